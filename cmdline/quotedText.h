@@ -74,7 +74,10 @@ void forEachLine(std::string_view text, Each&& each)
     }
 }
 
-inline bool isWordBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+inline bool isWordBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 // The line's words; false with `error` set at a malformed text.
 inline bool splitWords(std::string const& line, wordRules const& rules, std::vector<std::string>& out,

@@ -150,7 +150,7 @@ void* structBuilder::addStruct(unsigned long size, unsigned long initialCapacity
         if (size > cap)
             cap = static_cast<uint64_t>(size) + 512;
         if (cap > kCodecBlockLimit)
-            cap = kCodecBlockLimit;  // never below size: size is within the limit
+            cap = kCodecBlockLimit; // never below size: size is within the limit
         block_ = new (std::nothrow) char[cap];
         if (!block_)
             fail();
@@ -224,17 +224,44 @@ U getBE(stringBuilder& sb)
     return v;
 }
 
-}  // namespace
+} // namespace
 
-bool encodebool(stringBuilder& sb, bool* v) { return sb.append(*v ? 1 : 0); }
-bool encodeint(stringBuilder& sb, int* v) { return putBE<uint32_t>(sb, static_cast<uint32_t>(*v)); }
-bool encodemLong(stringBuilder& sb, mLong* v) { return putBE<uint32_t>(sb, static_cast<uint32_t>(*v)); }
-bool encodemULong(stringBuilder& sb, mULong* v) { return putBE<uint32_t>(sb, *v); }
-bool encodemShort(stringBuilder& sb, mShort* v) { return putBE<uint16_t>(sb, static_cast<uint16_t>(*v)); }
-bool encodemUShort(stringBuilder& sb, mUShort* v) { return putBE<uint16_t>(sb, *v); }
-bool encodemByte(stringBuilder& sb, mByte* v) { return sb.append(static_cast<char>(*v)); }
-bool encodemUByte(stringBuilder& sb, mUByte* v) { return sb.append(static_cast<char>(*v)); }
-bool encodemI64(stringBuilder& sb, mI64* v) { return putBE<uint64_t>(sb, static_cast<uint64_t>(*v)); }
+bool encodebool(stringBuilder& sb, bool* v)
+{
+    return sb.append(*v ? 1 : 0);
+}
+bool encodeint(stringBuilder& sb, int* v)
+{
+    return putBE<uint32_t>(sb, static_cast<uint32_t>(*v));
+}
+bool encodemLong(stringBuilder& sb, mLong* v)
+{
+    return putBE<uint32_t>(sb, static_cast<uint32_t>(*v));
+}
+bool encodemULong(stringBuilder& sb, mULong* v)
+{
+    return putBE<uint32_t>(sb, *v);
+}
+bool encodemShort(stringBuilder& sb, mShort* v)
+{
+    return putBE<uint16_t>(sb, static_cast<uint16_t>(*v));
+}
+bool encodemUShort(stringBuilder& sb, mUShort* v)
+{
+    return putBE<uint16_t>(sb, *v);
+}
+bool encodemByte(stringBuilder& sb, mByte* v)
+{
+    return sb.append(static_cast<char>(*v));
+}
+bool encodemUByte(stringBuilder& sb, mUByte* v)
+{
+    return sb.append(static_cast<char>(*v));
+}
+bool encodemI64(stringBuilder& sb, mI64* v)
+{
+    return putBE<uint64_t>(sb, static_cast<uint64_t>(*v));
+}
 
 bool encodemLongLong(stringBuilder& sb, mLongLong* v)
 {
@@ -333,8 +360,8 @@ bool decodecString(stringBuilder& sb, structBuilder& bb, cString* v)
     return true;
 }
 
-void* qvReserveArray(stringBuilder& sb, structBuilder& bb, uint32_t count,
-                     size_t elemSize, size_t elemAlign, uint32_t elemMinWire)
+void* qvReserveArray(stringBuilder& sb, structBuilder& bb, uint32_t count, size_t elemSize, size_t elemAlign,
+                     uint32_t elemMinWire)
 {
     uint64_t bytes = static_cast<uint64_t>(count) * elemSize;
     uint64_t wire = static_cast<uint64_t>(count) * elemMinWire;

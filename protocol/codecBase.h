@@ -35,13 +35,13 @@ constexpr uint32_t kCodecBlockLimit = 5242880;
 // Thrown by structBuilder::addStruct when the block had to grow: the message
 // is decoded again from its start into the larger block.
 struct tag_codecError {
-    uint32_t code;  // always 1
+    uint32_t code; // always 1
 };
 
 // Thrown when a message cannot be decoded (limit passed, count larger than
 // the bytes that are left, no memory).
 struct tag_codecFailure {
-    uint32_t code;  // always 2
+    uint32_t code; // always 2
 };
 
 // Collects the bytes of an outgoing message, or reads a received one.
@@ -185,16 +185,28 @@ inline bool qvWireCount(C c, uint32_t& n)
     n = static_cast<uint32_t>(c);
     return true;
 }
-inline bool qvWireCount(mUShort c, uint32_t& n) { n = c; return true; }
-inline bool qvWireCount(mULong c, uint32_t& n) { n = c; return true; }
-inline bool qvWireCount(mUByte c, uint32_t& n) { n = c; return true; }
+inline bool qvWireCount(mUShort c, uint32_t& n)
+{
+    n = c;
+    return true;
+}
+inline bool qvWireCount(mULong c, uint32_t& n)
+{
+    n = c;
+    return true;
+}
+inline bool qvWireCount(mUByte c, uint32_t& n)
+{
+    n = c;
+    return true;
+}
 
 // Reserves the elements of a variable array after its count was read. The
 // count is taken as an unsigned 32-bit number; the message fails when the
 // elements would pass the block limit or when even their smallest wire form
 // is longer than what is left of the message.
-void* qvReserveArray(stringBuilder& sb, structBuilder& bb, uint32_t count,
-                     size_t elemSize, size_t elemAlign, uint32_t elemMinWire);
+void* qvReserveArray(stringBuilder& sb, structBuilder& bb, uint32_t count, size_t elemSize, size_t elemAlign,
+                     uint32_t elemMinWire);
 
 // A record is encoded in two passes over its fields. The first (qvSizeSink)
 // adds up the frame's size and measures each string once; the second
@@ -210,7 +222,7 @@ public:
     template <typename T>
     void put(T)
     {
-        bytes_ += sizeof(T);  // bool included: one byte
+        bytes_ += sizeof(T); // bool included: one byte
     }
     // A string is cut at 65,535 characters, as encodecString does.
     void put(cString s)
@@ -262,7 +274,7 @@ public:
         put(len);
         if (len)
             std::memcpy(p_, s, len);
-        p_[len] = 0;  // always a real NUL, also where a long string was cut
+        p_[len] = 0; // always a real NUL, also where a long string was cut
         p_ += len + 1;
     }
     void bytes(void const* b, size_t n)
@@ -290,11 +302,11 @@ private:
 // One id of a program's message table.
 struct qvCodecEntry {
     uint32_t id;
-    uint32_t initialCapacity;  // first reservation; 0 means 1024
-    uint32_t recordSize;       // 0 for the records without fields
+    uint32_t initialCapacity; // first reservation; 0 means 1024
+    uint32_t recordSize;      // 0 for the records without fields
     uint32_t recordAlign;
-    bool (*size)(qvSizeSink&, void const*);    // false: a count the record cannot carry
-    void (*write)(qvWriteSink&, void const*);  // only after size said yes
+    bool (*size)(qvSizeSink&, void const*);   // false: a count the record cannot carry
+    void (*write)(qvWriteSink&, void const*); // only after size said yes
     bool (*decode)(stringBuilder&, structBuilder&, void*);
     char const* name;
 };

@@ -23,13 +23,24 @@ QV_CODEC_NS_OPEN
 
 #define QV_F(t, n) t n;
 #undef QV_FA
-#define QV_FA(t, n, alias) union { t n; t alias; };
+#define QV_FA(t, n, alias) \
+    union {                \
+        t n;               \
+        t alias;           \
+    };
 #define QV_A(t, n, k) t n[k];
 #define QV_R(rec, n) tag_##rec n;
 #define QV_RA(rec, n, k) tag_##rec n[k];
-#define QV_V(ct, t, cn, n) ct cn; t* n;
-#define QV_VR(ct, rec, cn, n) ct cn; tag_##rec* n;
-#define QV_DECLARE_RECORD(name) struct tag_##name { QV_REC_##name };
+#define QV_V(ct, t, cn, n) \
+    ct cn;                 \
+    t* n;
+#define QV_VR(ct, rec, cn, n) \
+    ct cn;                    \
+    tag_##rec* n;
+#define QV_DECLARE_RECORD(name) \
+    struct tag_##name {         \
+        QV_REC_##name           \
+    };
 QV_CODEC_RECORDS(QV_DECLARE_RECORD)
 #undef QV_DECLARE_RECORD
 #undef QV_FA
@@ -46,18 +57,18 @@ QV_CODEC_NS_CLOSE
 
 // Smallest wire size of each record: its strings empty, its arrays empty.
 #define QV_F(t, n) +QV_WIRE_##t
-#define QV_A(t, n, k) +(k) * QV_WIRE_##t
+#define QV_A(t, n, k) +(k)*QV_WIRE_##t
 #define QV_R(rec, n) +qvMinWireOf(static_cast<QV_CODEC_NSQ tag_##rec const*>(nullptr))
-#define QV_RA(rec, n, k) +(k) * qvMinWireOf(static_cast<QV_CODEC_NSQ tag_##rec const*>(nullptr))
+#define QV_RA(rec, n, k) +(k)*qvMinWireOf(static_cast<QV_CODEC_NSQ tag_##rec const*>(nullptr))
 #define QV_V(ct, t, cn, n) +QV_WIRE_##ct
 #define QV_VR(ct, rec, cn, n) +QV_WIRE_##ct
-#define QV_DECLARE_CODECS(name)                                                    \
-    constexpr uint32_t qvMinWireOf(QV_CODEC_NSQ tag_##name const*)                 \
-    {                                                                              \
-        return 0 QV_REC_##name;                                                    \
-    }                                                                              \
-    template <class Sink>                                                          \
-    bool encode##name(Sink& s, QV_CODEC_NSQ tag_##name const* r);                  \
+#define QV_DECLARE_CODECS(name)                                    \
+    constexpr uint32_t qvMinWireOf(QV_CODEC_NSQ tag_##name const*) \
+    {                                                              \
+        return 0 QV_REC_##name;                                    \
+    }                                                              \
+    template <class Sink>                                          \
+    bool encode##name(Sink& s, QV_CODEC_NSQ tag_##name const* r);  \
     bool decode##name(stringBuilder& sb, structBuilder& bb, QV_CODEC_NSQ tag_##name* r);
 QV_CODEC_RECORDS(QV_DECLARE_CODECS)
 #undef QV_DECLARE_CODECS
@@ -66,10 +77,10 @@ QV_CODEC_RECORDS(QV_DECLARE_CODECS)
 // Each record's id. A record listed for two ids is a second definition of
 // its qvRecordInfo here and does not build: give the second id a record of
 // its own.
-#define QV_RECORD_ID(id_, name_, cap_)                                             \
-    template <>                                                                    \
-    struct qvRecordInfo<QV_CODEC_NSQ tag_##name_> {                                \
-        static constexpr uint32_t id = id_;                                        \
+#define QV_RECORD_ID(id_, name_, cap_)              \
+    template <>                                     \
+    struct qvRecordInfo<QV_CODEC_NSQ tag_##name_> { \
+        static constexpr uint32_t id = id_;         \
     };
 QV_CODEC_IDS(QV_RECORD_ID)
 #undef QV_RECORD_ID

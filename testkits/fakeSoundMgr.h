@@ -50,8 +50,8 @@ public:
     }
     int timesPlayed(Qor::mSoundObj* sound) const
     {
-        return static_cast<int>(std::count_if(started.begin(), started.end(),
-                                              [&](auto const& p) { return p.second == sound; }));
+        return static_cast<int>(
+            std::count_if(started.begin(), started.end(), [&](auto const& p) { return p.second == sound; }));
     }
 
     std::vector<std::pair<unsigned long, Qor::mSoundObj*>> started;

@@ -14,7 +14,7 @@ namespace golden {
 namespace {
 
 struct sheet {
-    std::set<std::string> rows;   // name|state
+    std::set<std::string> rows; // name|state
     ~sheet() { write(); }
     void write() const
     {
@@ -27,8 +27,8 @@ struct sheet {
         for (std::string const& r : rows) {
             std::string name = r.substr(0, r.find('|'));
             std::string state = r.substr(r.find('|') + 1);
-            html << "<tr><td>" << name << "<br>" << state << "</td><td><img src=\"file://"
-                 << where().golden << "/" << name << ".png\"></td>";
+            html << "<tr><td>" << name << "<br>" << state << "</td><td><img src=\"file://" << where().golden << "/"
+                 << name << ".png\"></td>";
             if (state != "same")
                 html << "<td><img src=\"" << name << ".actual.png\"></td>";
             if (state == "differs")
@@ -92,8 +92,8 @@ std::string rgbaOf(Qor::mBitmap& b, Qor::mRect<short> const& r)
     if (!pngio::readRGBA(goldenPath, want, err)) {
         writePng(outBase + ".actual.png", r.width, r.height, actual);
         contact().rows.insert(name + "|missing");
-        return ::testing::AssertionFailure() << "no golden " << goldenPath << " (" << err
-                                             << "); the drawing is in " << outBase << ".actual.png";
+        return ::testing::AssertionFailure()
+               << "no golden " << goldenPath << " (" << err << "); the drawing is in " << outBase << ".actual.png";
     }
     if (want.width != r.width || want.height != r.height) {
         writePng(outBase + ".actual.png", r.width, r.height, actual);

@@ -19,8 +19,8 @@
 namespace golden {
 
 struct dirs {
-    std::string golden;   // the committed PNGs
-    std::string out;      // actual, difference and the contact sheet
+    std::string golden; // the committed PNGs
+    std::string out;    // actual, difference and the contact sheet
 };
 
 // Set once per test program; a program compiled with QV_GOLDEN_DIR and
@@ -30,8 +30,7 @@ dirs& where();
 inline bool const compiledDirs = (where() = dirs{QV_GOLDEN_DIR, QV_GOLDEN_OUT}, true);
 #endif
 
-::testing::AssertionResult matches(Qor::mBitmap& bitmap, Qor::mRect<short> const& rect,
-                                   std::string const& name);
+::testing::AssertionResult matches(Qor::mBitmap& bitmap, Qor::mRect<short> const& rect, std::string const& name);
 
 // The rectangle's pixels as 8-bit R, G, B, A rows (alpha forced to 255).
 std::string rgbaOf(Qor::mBitmap& bitmap, Qor::mRect<short> const& rect);

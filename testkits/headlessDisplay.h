@@ -15,8 +15,8 @@ struct headlessDisplay : Qor::mDisplay {
         mode = modeWindow;
         rezFits = rez800x600 | rez1024x768 | rez1280x1024;
         rezEqualsScreen = rez800x600 | rez1024x768 | rez1280x1024 | rez1600x1200;
-        back = Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit,
-                                    nullptr);
+        back =
+            Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
     }
     ~headlessDisplay() override { back->release(); }
     headlessDisplay(headlessDisplay const&) = delete;

@@ -52,7 +52,6 @@ public:
     // A host takes no server key shorter than 32 characters.
     static constexpr const char* kHostKey = "TestHostKey1-8c2f6a0d4e9b17356fa8";
 
-
 protected:
     explicit HostOverTcp(HostAddon addon) : addon_(addon) {}
 

@@ -21,10 +21,12 @@
 
 #include "testWait.h"
 
-inline std::string exeDir() {
+inline std::string exeDir()
+{
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
+    if (n <= 0)
+        return ".";
     std::string p(buf, size_t(n));
     return p.substr(0, p.rfind('/'));
 }
@@ -34,24 +36,28 @@ public:
     HostProcess() = default;
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
-    void init() {
+    void init()
+    {
         std::string tmpl = ::testing::TempDir() + "/qvhostXXXXXX";
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         mark = dir + "/mark";
     }
-    void finish() {
+    void finish()
+    {
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        if (out >= 0) close(out);
+        if (out >= 0)
+            close(out);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
     // Starts the host; returns the port it prints, or 0. The test modules
     // of the networking library write their marks where `mark` says.
-    int start(std::vector<std::string> args) {
+    int start(std::vector<std::string> args)
+    {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         posix_spawn_file_actions_t fa;
@@ -61,12 +67,14 @@ public:
         std::string exe = exeDir() + "/serverhost";
         args.insert(args.begin(), exe);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
-        std::vector<std::string> env = {"TAVREL_HOME=" + dir, "NET_ECHO_MARK=" + mark, "NET_ECHO2_MARK=" + mark + "2", "SDL_VIDEODRIVER=dummy",
-                                        "SDL_AUDIODRIVER=dummy"};
+        std::vector<std::string> env = {"TAVREL_HOME=" + dir, "NET_ECHO_MARK=" + mark, "NET_ECHO2_MARK=" + mark + "2",
+                                        "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
         std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
+        for (auto& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         EXPECT_EQ(posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&fa);
@@ -79,8 +87,10 @@ public:
             poll(&p, 1, 100);
             char buf[512];
             ssize_t n = read(out, buf, sizeof buf);
-            if (n > 0) printed.append(buf, size_t(n));
-            if (n == 0) break;
+            if (n > 0)
+                printed.append(buf, size_t(n));
+            if (n == 0)
+                break;
             size_t at = printed.find("listening on port ");
             if (at != std::string::npos && printed.find("log ", at) != std::string::npos)
                 return std::atoi(printed.c_str() + at + 18);
@@ -89,14 +99,16 @@ public:
     }
     // Waits for the host to end; its exit status, or -1 when it had not
     // ended by the tests' wait deadline.
-    int waitExit() {
+    int waitExit()
+    {
         int st = 0;
         if (!testwait::poll([&] { return waitpid(pid, &st, WNOHANG) == pid; }, 10))
             return -1;
         pid = -1;
         return WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
     }
-    std::string readMark() {
+    std::string readMark()
+    {
         std::ifstream f(mark);
         std::string s;
         std::getline(f, s);

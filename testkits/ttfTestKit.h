@@ -36,8 +36,8 @@ inline Bytes image(Bytes const& file)
 }
 
 // A new font over a copy of the image.
-inline Qor::mFont2* font(Bytes const& img, short size, std::uint16_t scale = 1000,
-                         std::uint16_t height = 1000, bool mono = false, int face = 0)
+inline Qor::mFont2* font(Bytes const& img, short size, std::uint16_t scale = 1000, std::uint16_t height = 1000,
+                         bool mono = false, int face = 0)
 {
     auto* copy = new unsigned char[img.size()];
     std::memcpy(copy, img.data(), img.size());
@@ -69,26 +69,26 @@ inline Bytes tinyFace(unsigned unitsPerEm = 1000, Tables const& extra = {})
     Bytes& head = t["head"];
     be32(head, 0x00010000);
     be32(head, 0x00010000);
-    be32(head, 0);              // checksum adjustment
+    be32(head, 0); // checksum adjustment
     be32(head, 0x5F0F3CF5);
-    be16(head, 0);              // flags
+    be16(head, 0); // flags
     be16(head, unitsPerEm);
     for (int i = 0; i < 4; i++)
-        be32(head, 0);          // created, modified
+        be32(head, 0); // created, modified
     be16(head, 0);
     be16(head, 0);
     be16(head, 600);
-    be16(head, 800);            // bounding box
+    be16(head, 800); // bounding box
     be16(head, 0);
     be16(head, 8);
     be16(head, 2);
-    be16(head, 0);              // short offsets
+    be16(head, 0); // short offsets
     be16(head, 0);
 
     Bytes& hhea = t["hhea"];
     be32(hhea, 0x00010000);
-    be16(hhea, 800);            // ascender
-    be16(hhea, 0xFF38);         // descender -200
+    be16(hhea, 800);    // ascender
+    be16(hhea, 0xFF38); // descender -200
     be16(hhea, 0);
     be16(hhea, 600);
     be16(hhea, 0);
@@ -100,7 +100,7 @@ inline Bytes tinyFace(unsigned unitsPerEm = 1000, Tables const& extra = {})
     for (int i = 0; i < 4; i++)
         be16(hhea, 0);
     be16(hhea, 0);
-    be16(hhea, 3);              // metrics for all three glyphs
+    be16(hhea, 3); // metrics for all three glyphs
 
     Bytes& maxp = t["maxp"];
     be32(maxp, 0x00010000);
@@ -114,15 +114,15 @@ inline Bytes tinyFace(unsigned unitsPerEm = 1000, Tables const& extra = {})
         be16(maxp, 0);
 
     Bytes box;
-    be16(box, 1);               // one contour
+    be16(box, 1); // one contour
     be16(box, 100);
     be16(box, 0);
     be16(box, 500);
     be16(box, 700);
-    be16(box, 3);               // last point
-    be16(box, 0);               // no instructions
+    be16(box, 3); // last point
+    be16(box, 0); // no instructions
     for (int i = 0; i < 4; i++)
-        box.push_back(0x01);    // on-curve, long coordinates
+        box.push_back(0x01); // on-curve, long coordinates
     for (int dx : {100, 400, 0, -400})
         be16(box, static_cast<unsigned>(dx) & 0xFFFF);
     for (int dy : {0, 0, 700, 0})
@@ -192,34 +192,32 @@ inline Bytes tinyFace(unsigned unitsPerEm = 1000, Tables const& extra = {})
 // `depth` bits per pixel, holding glyph 1 ('A') only: `width` x `rows`
 // pixels, rows of `data` byte-aligned as stored, the glyph's top-left at
 // (bearingX, bearingY) from the pen on the baseline.
-inline Tables greyStrike(int ppem, int depth, int width, int rows, int bearingX, int bearingY,
-                         Bytes const& data)
+inline Tables greyStrike(int ppem, int depth, int width, int rows, int bearingX, int bearingY, Bytes const& data)
 {
     using namespace detail;
     Tables t;
     Bytes& eblc = t["EBLC"];
     be32(eblc, 0x00020000);
-    be32(eblc, 1);                    // one strike
-    be32(eblc, 8 + 48);               // its index sub-table array
-    be32(eblc, 24);                   // array, sub-table header and offsets
+    be32(eblc, 1);      // one strike
+    be32(eblc, 8 + 48); // its index sub-table array
+    be32(eblc, 24);     // array, sub-table header and offsets
     be32(eblc, 1);
-    be32(eblc, 0);                    // colour reference
-    Bytes line = {static_cast<unsigned char>(ppem), 0xFC, static_cast<unsigned char>(width), 1, 0,
-                  0, 0, 0, 0, 0, 0, 0};
-    eblc.insert(eblc.end(), line.begin(), line.end());   // horizontal metrics
-    eblc.insert(eblc.end(), line.begin(), line.end());   // vertical metrics
+    be32(eblc, 0); // colour reference
+    Bytes line = {static_cast<unsigned char>(ppem), 0xFC, static_cast<unsigned char>(width), 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    eblc.insert(eblc.end(), line.begin(), line.end()); // horizontal metrics
+    eblc.insert(eblc.end(), line.begin(), line.end()); // vertical metrics
     be16(eblc, 1);
-    be16(eblc, 1);                    // glyphs 1 to 1
+    be16(eblc, 1); // glyphs 1 to 1
     eblc.push_back(static_cast<unsigned char>(ppem));
     eblc.push_back(static_cast<unsigned char>(ppem));
     eblc.push_back(static_cast<unsigned char>(depth));
-    eblc.push_back(1);                // horizontal
+    eblc.push_back(1); // horizontal
     be16(eblc, 1);
     be16(eblc, 1);
-    be32(eblc, 8);                    // the sub-table, after this array
-    be16(eblc, 1);                    // index format 1: 32-bit offsets
-    be16(eblc, 1);                    // image format 1: small metrics, byte-aligned rows
-    be32(eblc, 4);                    // images start after the EBDT version
+    be32(eblc, 8); // the sub-table, after this array
+    be16(eblc, 1); // index format 1: 32-bit offsets
+    be16(eblc, 1); // image format 1: small metrics, byte-aligned rows
+    be32(eblc, 4); // images start after the EBDT version
     be32(eblc, 0);
     be32(eblc, static_cast<std::uint32_t>(5 + data.size()));
 

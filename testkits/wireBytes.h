@@ -24,11 +24,20 @@ inline std::string u32(uint32_t v)
     return bytes({int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)});
 }
 
-inline std::string u16(uint16_t v) { return bytes({int(v >> 8), int(v & 0xFF)}); }
+inline std::string u16(uint16_t v)
+{
+    return bytes({int(v >> 8), int(v & 0xFF)});
+}
 
-inline std::string str(std::string const& s) { return u16(uint16_t(s.size())) + s + std::string(1, '\0'); }
+inline std::string str(std::string const& s)
+{
+    return u16(uint16_t(s.size())) + s + std::string(1, '\0');
+}
 
-inline std::string head(uint32_t id) { return "wKzR" + u32(id); }
+inline std::string head(uint32_t id)
+{
+    return "wKzR" + u32(id);
+}
 
 // The big-endian 32-bit value at `at` (the caller checks the size).
 inline uint32_t read32(std::string const& b, std::size_t at)

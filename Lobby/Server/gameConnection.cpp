@@ -19,10 +19,14 @@ const char* const kLobbyConnName = "#Lobby";
 
 } // namespace
 
-gameConnection::gameConnection(MessageFactory* f, const std::string& lobbyKey, const char* service,
-                               const char* module, const char* t, int index, tag_lobbyUserInfo3* record)
-    : factory(f), serviceName(service ? service : ""), moduleName(module ? module : ""), title(t ? t : ""),
-      gameIndex(index), key(lobbyKey)
+gameConnection::gameConnection(MessageFactory* f, const std::string& lobbyKey, const char* service, const char* module,
+                               const char* t, int index, tag_lobbyUserInfo3* record)
+    : factory(f),
+      serviceName(service ? service : ""),
+      moduleName(module ? module : ""),
+      title(t ? t : ""),
+      gameIndex(index),
+      key(lobbyKey)
 {
     gameConnection** link = &head;
     while (*link)
@@ -94,8 +98,9 @@ void gameConnection::enqueueMsg(tag_lobbyUserInfo3* record, bool sent)
             unsigned long id = 0;
             void* block = factory->decodeMessage(bytes, &id);
             delete bytes;
-            copy = qvDispatch(id, block, qvOverload{[](tag_lobbyUserInfo3& r) { return &r; },
-                                                    [](qvUnhandled) -> tag_lobbyUserInfo3* { return nullptr; }});
+            copy = qvDispatch(id, block,
+                              qvOverload{[](tag_lobbyUserInfo3& r) { return &r; },
+                                         [](qvUnhandled) -> tag_lobbyUserInfo3* { return nullptr; }});
             if (!copy)
                 delete[] static_cast<char*>(block);
         }
@@ -148,13 +153,14 @@ void gameConnection::onConnectionSucceeded(Connection3* conn, unsigned long, std
 
 int gameConnection::onMessageReceived(unsigned long id, void* record, Connection3*, unsigned long)
 {
-    qvDispatch(id, record, qvOverload{[this](tag_lobbyUsersOK& r) { sendAllUsers(r.refNumber); },
-                                      // A player the lobby sent here left the game.
-                                      [this](tag_lobbyUserResign& r) {
-                                          if (server && r.text)
-                                              server->leftGame(serviceName, r.text);
-                                      },
-                                      [](qvUnhandled) {}});
+    qvDispatch(id, record,
+               qvOverload{[this](tag_lobbyUsersOK& r) { sendAllUsers(r.refNumber); },
+                          // A player the lobby sent here left the game.
+                          [this](tag_lobbyUserResign& r) {
+                              if (server && r.text)
+                                  server->leftGame(serviceName, r.text);
+                          },
+                          [](qvUnhandled) {}});
     return 1;
 }
 
@@ -186,9 +192,15 @@ void gameConnection::lost()
         server->gameGone(serviceName);
 }
 
-void gameConnection::onConnectionFailed(int) { lost(); }
+void gameConnection::onConnectionFailed(int)
+{
+    lost();
+}
 
-void gameConnection::onConnectionDropped(int, Connection3*, unsigned long) { lost(); }
+void gameConnection::onConnectionDropped(int, Connection3*, unsigned long)
+{
+    lost();
+}
 
 void gameConnection::notifyAllUsersOfFailure()
 {
@@ -208,7 +220,7 @@ void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
     for (uint32_t i = 0; i < record->playerCount && record->players; ++i) {
         const char* name = record->players[i].userName;
         if (!name || !*name)
-            continue;  // never a nameless record that stands for a connection
+            continue; // never a nameless record that stands for a connection
         userQueue* u = userQueue::find(std::string(name ? name : ""), std::string());
         if (!u)
             continue;

@@ -18,7 +18,7 @@ namespace lobbyServerNS {
 enum { kHandOverTimeoutMs = 10000 };
 
 struct messageStore {
-    tag_lobbyUserInfo3* record;  // private copy, one block (array delete)
+    tag_lobbyUserInfo3* record; // private copy, one block (array delete)
     bool sent;
     messageStore* next;
     uint32_t deadline;
@@ -26,8 +26,8 @@ struct messageStore {
 
 class gameConnection final : public MessageListener3, public ConnectionListener3 {
 public:
-    gameConnection(MessageFactory* factory, const std::string& key, const char* serviceName, const char* moduleName, const char* title,
-                   int gameIndex, tag_lobbyUserInfo3* record);
+    gameConnection(MessageFactory* factory, const std::string& key, const char* serviceName, const char* moduleName,
+                   const char* title, int gameIndex, tag_lobbyUserInfo3* record);
     ~gameConnection();
     gameConnection(const gameConnection&) = delete;
     gameConnection& operator=(const gameConnection&) = delete;
@@ -69,7 +69,7 @@ private:
     void lost();
     void sendPending();
 
-    std::string key;  // what "#Lobby" proves to the game server
+    std::string key; // what "#Lobby" proves to the game server
     gameConnection* next = nullptr;
     messageStore* pending = nullptr;
 

@@ -129,9 +129,15 @@ struct range {
 
 } // namespace
 
-const std::vector<std::string>& addonNames() { return g_addons; }
+const std::vector<std::string>& addonNames()
+{
+    return g_addons;
+}
 
-void setAddonFolderGetter(addonFolderGetter getter) { g_folderGetter = getter ? getter : appFolder; }
+void setAddonFolderGetter(addonFolderGetter getter)
+{
+    g_folderGetter = getter ? getter : appFolder;
+}
 
 bool handleFile(const char* cname)
 {
@@ -171,7 +177,10 @@ void iterateAddons()
     }
 }
 
-void freeAddons() { g_addons.clear(); }
+void freeAddons()
+{
+    g_addons.clear();
+}
 
 std::string trimAddonLine(const std::string& line)
 {
@@ -273,7 +282,7 @@ std::unique_ptr<gameListData> buildGameList2(const std::vector<std::string>& nam
 
         bool haveCount = false, sortChecked = false;
         int64_t wanted = 0;
-        int field = 0;          // fields of the game being read
+        int field = 0; // fields of the game being read
         size_t complete = 0;
         tag_lobbyGameRecord2* g = nullptr;
         for (const std::string& raw : lines) {
@@ -299,16 +308,36 @@ std::unique_ptr<gameListData> buildGameList2(const std::vector<std::string>& nam
                 g = &data->newEntry();
             }
             switch (field) {
-            case 0: g->serviceName = data->keep(line); break;
-            case 1: g->moduleName = data->keep(line); break;
-            case 2: g->title = data->keep(line); break;
-            case 3: g->minVersion = prefixedNumber(line); break;
-            case 4: g->version = prefixedNumber(line); break;
-            case 5: g->packageName = data->keep(line); break;
-            case 6: g->archiveName = data->keep(line); break;
-            case 7: g->buttonResId = clampU32(leadingDecimal(line)); break;
-            case 8: g->options = data->keep(line); break;
-            case 9: g->disabled = leadingDecimal(line) != 0; break;
+            case 0:
+                g->serviceName = data->keep(line);
+                break;
+            case 1:
+                g->moduleName = data->keep(line);
+                break;
+            case 2:
+                g->title = data->keep(line);
+                break;
+            case 3:
+                g->minVersion = prefixedNumber(line);
+                break;
+            case 4:
+                g->version = prefixedNumber(line);
+                break;
+            case 5:
+                g->packageName = data->keep(line);
+                break;
+            case 6:
+                g->archiveName = data->keep(line);
+                break;
+            case 7:
+                g->buttonResId = clampU32(leadingDecimal(line));
+                break;
+            case 8:
+                g->options = data->keep(line);
+                break;
+            case 9:
+                g->disabled = leadingDecimal(line) != 0;
+                break;
             }
             if (++field == 10) {
                 field = 0;
@@ -318,7 +347,7 @@ std::unique_ptr<gameListData> buildGameList2(const std::vector<std::string>& nam
             }
         }
         if (field != 0)
-            data->dropLast();  // a game cut short by the end of the file
+            data->dropLast(); // a game cut short by the end of the file
         r.count = data->size() - r.first;
         if (r.count > 0)
             ranges.push_back(r);

@@ -41,7 +41,7 @@ void iterateAddons();
 // Where iterateAddons looks: folder 0 preferences, 1 application support,
 // 2 application; may throw when the host has not set it. Tests replace it.
 using addonFolderGetter = Qor::mDir* (*)(int which);
-void setAddonFolderGetter(addonFolderGetter getter);  // null: the application's folders
+void setAddonFolderGetter(addonFolderGetter getter); // null: the application's folders
 // The per-name test; true when the name was collected.
 bool handleFile(const char* name);
 void freeAddons();
@@ -60,7 +60,7 @@ public:
     size_t capacity() const { return cap; }
 
     // Builder side.
-    tag_lobbyGameRecord2& newEntry();   // grows when full
+    tag_lobbyGameRecord2& newEntry(); // grows when full
     void dropLast();
     char* keep(const std::string& text);
     void reorder(const std::vector<size_t>& order);

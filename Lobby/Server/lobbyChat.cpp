@@ -86,8 +86,11 @@ template <typename Chat>
 class chatFanOut {
 public:
     chatFanOut(MessageCodec* codec, userDataQueue* sender, const char* line, const std::string* filteredLine)
-        : text(line), filtered(filteredLine), asWritten(make(sender, line)),
-          asFiltered(make(sender, filteredLine ? filteredLine->c_str() : line)), sharedAsWritten(codec, &asWritten),
+        : text(line),
+          filtered(filteredLine),
+          asWritten(make(sender, line)),
+          asFiltered(make(sender, filteredLine ? filteredLine->c_str() : line)),
+          sharedAsWritten(codec, &asWritten),
           sharedFiltered(codec, &asFiltered)
     {
     }

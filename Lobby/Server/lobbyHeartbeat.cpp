@@ -19,7 +19,10 @@ const uint32_t kPingCheckMs = 15000;
 const uint32_t kPingSlots = kPingSweepMs / 1000;
 const uint32_t kDayCheckMs = 14400000;
 
-bool reached(uint32_t t, uint32_t at) { return int32_t(t - at) >= 0; }
+bool reached(uint32_t t, uint32_t at)
+{
+    return int32_t(t - at) >= 0;
+}
 
 } // namespace
 
@@ -119,8 +122,8 @@ void Server::pingRound(uint32_t t)
 
 void Server::flushDropLogs(uint32_t t, bool atStop)
 {
-    for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &secondLogins, &refusedLogins, &refusedNames,
-                          &refusedGroups, &repeatedQuestions, &untrustedMarkers})
+    for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &secondLogins, &refusedLogins, &refusedNames, &refusedGroups,
+                          &repeatedQuestions, &untrustedMarkers})
         d->flush(t, atStop);
 }
 

@@ -40,24 +40,24 @@ loginData readLoginFields(const R& r)
 
 loginData readLogin(unsigned long id, void* record)
 {
-    return qvDispatch(id, record, qvOverload{
-        [](tag_lobbyUser& r) {
-            loginData d;
-            d.name = str(r.userName);
-            d.version = r.version;
-            d.platform = 1;
-            d.account = d.name;
-            return d;
-        },
-        [](tag_lobbyUser2& r) { return readLoginFields(r); },
-        [](tag_lobbyUser3& r) { return readLoginFields(r); },
-        [](tag_lobbyUser4& r) { return readLoginFields(r); },
-        [](tag_lobbyUser5& r) {
-            loginData d = readLoginFields(r);
-            d.account = str(r.guidName);
-            return d;
-        },
-        [](qvUnhandled) { return loginData(); }});
+    return qvDispatch(id, record,
+                      qvOverload{[](tag_lobbyUser& r) {
+                                     loginData d;
+                                     d.name = str(r.userName);
+                                     d.version = r.version;
+                                     d.platform = 1;
+                                     d.account = d.name;
+                                     return d;
+                                 },
+                                 [](tag_lobbyUser2& r) { return readLoginFields(r); },
+                                 [](tag_lobbyUser3& r) { return readLoginFields(r); },
+                                 [](tag_lobbyUser4& r) { return readLoginFields(r); },
+                                 [](tag_lobbyUser5& r) {
+                                     loginData d = readLoginFields(r);
+                                     d.account = str(r.guidName);
+                                     return d;
+                                 },
+                                 [](qvUnhandled) { return loginData(); }});
 }
 
 // A text a user may be known by: displayable in the records' room and
@@ -82,15 +82,14 @@ bool usableName(const loginData& login, bool guest, bool trusted)
     if (!plainName(login.account))
         return false;
     if (guest)
-        return true;  // the guest rule gives a guest a clean name of its own
+        return true; // the guest rule gives a guest a clean name of its own
     if (!login.name[0] || !plainName(login.name))
         return false;
     if (login.name[0] == '#')
         return trusted;
     if (srvChosenNameFault(login.name, kMaxUserNameLength) != srvNameFault::none)
         return false;
-    return login.account == login.name ||
-           srvChosenNameFault(login.account, kMaxUserNameLength) == srvNameFault::none;
+    return login.account == login.name || srvChosenNameFault(login.account, kMaxUserNameLength) == srvNameFault::none;
 }
 
 } // namespace

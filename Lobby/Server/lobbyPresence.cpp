@@ -159,8 +159,8 @@ void Server::noteUnlisting(const std::string& name, uint64_t listed)
 
 bool Server::unlistNewestGuest()
 {
-    auto it = std::find_if(listedUsers.rbegin(), listedUsers.rend(),
-                           [&](const userQueue* q) { return arrived[q].guest; });
+    auto it =
+        std::find_if(listedUsers.rbegin(), listedUsers.rend(), [&](const userQueue* q) { return arrived[q].guest; });
     if (it == listedUsers.rend())
         return false;
     const userQueue* guest = *it;

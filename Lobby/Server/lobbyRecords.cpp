@@ -7,11 +7,9 @@
 
 namespace lobbyServerNS {
 
-userDataQueue::userDataQueue(const char* name, const char* accountName, Connection3* conn,
-                             unsigned long routingId, const std::string* hostText, userMessageListener* l,
-                             std::string& uniqueId)
-    : userQueue(name ? name : "", accountName ? accountName : "", conn, uint32_t(routingId), l,
-                uniqueId),
+userDataQueue::userDataQueue(const char* name, const char* accountName, Connection3* conn, unsigned long routingId,
+                             const std::string* hostText, userMessageListener* l, std::string& uniqueId)
+    : userQueue(name ? name : "", accountName ? accountName : "", conn, uint32_t(routingId), l, uniqueId),
       hostAddress(hostText ? *hostText : std::string())
 {
 }
@@ -21,8 +19,8 @@ userDataQueue::~userDataQueue()
     if (!getUserName().empty())
         srvLog("PINGSTAT: user \"%s\" - Count=%u TotalTime=%u Bad=%u MaxTimes=%u %u %u %u %u %u %u %u %u %u.\n",
                srvOneLine(getUserName()).c_str(), pingCount, pingTotal, slowPings, maxPingTimes[0], maxPingTimes[1],
-               maxPingTimes[2], maxPingTimes[3], maxPingTimes[4], maxPingTimes[5], maxPingTimes[6],
-               maxPingTimes[7], maxPingTimes[8], maxPingTimes[9]);
+               maxPingTimes[2], maxPingTimes[3], maxPingTimes[4], maxPingTimes[5], maxPingTimes[6], maxPingTimes[7],
+               maxPingTimes[8], maxPingTimes[9]);
     delete[] confirmationCode;
     confirmationCode = nullptr;
 }

@@ -18,13 +18,13 @@ namespace lobbyServerNS {
 
 // Bits of a lobby user record's state word (dataBits).
 enum : uint32_t {
-    ubPingPending = 1u << 0,   // a ping went out and is not answered yet
+    ubPingPending = 1u << 0, // a ping went out and is not answered yet
     ubDropAtDeadline = 1u << 2,
     ubWaitConfirm = 1u << 3,
     ubTimedOut = 1u << 7,
     ubProxy = 1u << 30,
     ubReady = 1u << 31,
-    ubWaitingMask = 0x7Eu,     // bits 1-6
+    ubWaitingMask = 0x7Eu, // bits 1-6
 };
 
 // The longest user name: the clients and the game servers keep a name for
@@ -107,8 +107,14 @@ private:
 };
 
 // The lobby user record of a framework record (every user of this server is one).
-inline userDataQueue* asLobbyUser(userQueue* u) { return dynamic_cast<userDataQueue*>(u); }
-inline groupDataQueue* asLobbyGroup(groupQueue* g) { return dynamic_cast<groupDataQueue*>(g); }
+inline userDataQueue* asLobbyUser(userQueue* u)
+{
+    return dynamic_cast<userDataQueue*>(u);
+}
+inline groupDataQueue* asLobbyGroup(groupQueue* g)
+{
+    return dynamic_cast<groupDataQueue*>(g);
+}
 
 class serverProxy {
 public:

@@ -229,46 +229,49 @@ void Server::sendLine(userQueue* user, const std::string& text)
 
 bool Server::handleMessage(userDataQueue* sender, unsigned long id, void* record)
 {
-    qvDispatch(id, record, qvOverload{
-        [&](tag_lobbyPing& r) {
-            sender->dataBits &= ~ubPingPending;
-            sender->addPingTime(now() - r.sendTime);
-        },
-        [&](tag_lobbyChat& r) { chat(sender, id, r.text); },
-        [&](tag_lobbyGroupChat& r) { chat(sender, id, r.text); },
-        [&](tag_lobbyCreateGroup& r) { createGroup(sender, &r); },
-        [&](tag_lobbyJoinGroup& r) { joinGroup(sender, str(r.groupName)); },
-        [&](tag_lobbyLeaveGroup& r) {
-            const char* name = str(r.groupName);
-            if (!sender->getGroup()) {
-                sendLine(sender, lobbyText(txtLeaveNotMember));
-                return;
-            }
-            leaveGroup(sender);
-            tag_lobbyLeaveGroup lg;
-            lg.groupName = const_cast<char*>(name);
-            serverProxy::sendMessage(sender, &lg);
-        },
-        [&](tag_lobbyListGroup& r) { listGroup(sender, str(r.groupName)); },
-        [&](tag_lobbyReplyJoinGroup& r) { replyJoinGroup(sender, &r); },
-        [&](tag_lobbyAuthentication& r) { confirmation(sender, &r); },
-        [&](tag_lobbyIsCasino&) {
-            // Casino mode changes every later game: only a trusted peer (a
-            // server of ours, not a player's client) may set it.
-            if (sender->getRoutingID() == 0 && sender->getConnection() && sender->getConnection()->isTrusted())
-                casino = true;
-        },
-        [&](tag_lobbyRequestGame2& r) { requestGame(sender, &r); },
-        // The player's "Show chat from": Nobody (0) hears no chat, Everybody
-        // (2) hears it as written, any other choice the filtered text.
-        [&](tag_lobbyChatLevel& r) { sender->chatLevel = r.chatLevel == 0 || r.chatLevel == 2 ? uint16_t(r.chatLevel) : 1; },
-        [&](tag_lobbyListPlayers&) { listPlayers(sender); },
-        [&](tag_lobbyFindUser& r) { findPlayer(sender, str(r.userName)); },
-        // Asked to join a player: the lobby hands no one to another's seat,
-        // so the asker is told where that player is, as for a search.
-        [&](tag_lobbyRequestJoinUser& r) { findPlayer(sender, str(r.userName)); },
-        // Everything else is ignored.
-        [](qvUnhandled) {}});
+    qvDispatch(id, record,
+               qvOverload{[&](tag_lobbyPing& r) {
+                              sender->dataBits &= ~ubPingPending;
+                              sender->addPingTime(now() - r.sendTime);
+                          },
+                          [&](tag_lobbyChat& r) { chat(sender, id, r.text); },
+                          [&](tag_lobbyGroupChat& r) { chat(sender, id, r.text); },
+                          [&](tag_lobbyCreateGroup& r) { createGroup(sender, &r); },
+                          [&](tag_lobbyJoinGroup& r) { joinGroup(sender, str(r.groupName)); },
+                          [&](tag_lobbyLeaveGroup& r) {
+                              const char* name = str(r.groupName);
+                              if (!sender->getGroup()) {
+                                  sendLine(sender, lobbyText(txtLeaveNotMember));
+                                  return;
+                              }
+                              leaveGroup(sender);
+                              tag_lobbyLeaveGroup lg;
+                              lg.groupName = const_cast<char*>(name);
+                              serverProxy::sendMessage(sender, &lg);
+                          },
+                          [&](tag_lobbyListGroup& r) { listGroup(sender, str(r.groupName)); },
+                          [&](tag_lobbyReplyJoinGroup& r) { replyJoinGroup(sender, &r); },
+                          [&](tag_lobbyAuthentication& r) { confirmation(sender, &r); },
+                          [&](tag_lobbyIsCasino&) {
+                              // Casino mode changes every later game: only a trusted peer (a
+                              // server of ours, not a player's client) may set it.
+                              if (sender->getRoutingID() == 0 && sender->getConnection() &&
+                                  sender->getConnection()->isTrusted())
+                                  casino = true;
+                          },
+                          [&](tag_lobbyRequestGame2& r) { requestGame(sender, &r); },
+                          // The player's "Show chat from": Nobody (0) hears no chat, Everybody
+                          // (2) hears it as written, any other choice the filtered text.
+                          [&](tag_lobbyChatLevel& r) {
+                              sender->chatLevel = r.chatLevel == 0 || r.chatLevel == 2 ? uint16_t(r.chatLevel) : 1;
+                          },
+                          [&](tag_lobbyListPlayers&) { listPlayers(sender); },
+                          [&](tag_lobbyFindUser& r) { findPlayer(sender, str(r.userName)); },
+                          // Asked to join a player: the lobby hands no one to another's seat,
+                          // so the asker is told where that player is, as for a search.
+                          [&](tag_lobbyRequestJoinUser& r) { findPlayer(sender, str(r.userName)); },
+                          // Everything else is ignored.
+                          [](qvUnhandled) {}});
     return true;
 }
 

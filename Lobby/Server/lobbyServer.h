@@ -155,10 +155,10 @@ private:
         bool listed = false;
     };
     uint64_t presenceSerial = 0;
-    std::vector<const userQueue*> listedUsers;               // told to everyone, in the order listed
-    std::map<const userQueue*, uint64_t> listedAt;           // of each listed player
-    std::map<const groupQueue*, uint64_t> listedGroups;      // groups told to everyone, and when
-    std::map<const userQueue*, presenceEntry> arrived;       // everyone in the lobby now
+    std::vector<const userQueue*> listedUsers;          // told to everyone, in the order listed
+    std::map<const userQueue*, uint64_t> listedAt;      // of each listed player
+    std::map<const groupQueue*, uint64_t> listedGroups; // groups told to everyone, and when
+    std::map<const userQueue*, presenceEntry> arrived;  // everyone in the lobby now
     // The players not listed, by heardUpTo: the named ones take a place
     // that frees before the guests do.
     std::set<std::pair<uint64_t, const userQueue*>> hiddenNamed, hiddenGuests;
@@ -195,9 +195,9 @@ private:
         uint32_t leftAt = 0;
     };
     std::vector<gameVisit> toldToGo;
-    std::vector<gameVisit> atGame;   // in the order they went
+    std::vector<gameVisit> atGame; // in the order they went
     std::vector<gameVisit>::iterator visitOf(std::vector<gameVisit>& in, const std::string& name);
-    void tellListed(const std::string& line);   // a raw line to everyone listed
+    void tellListed(const std::string& line); // a raw line to everyone listed
     void tellLeft(const std::string& name);   // 1004 to everyone listed
     // The visits `over` holds for end: the others hear the players left,
     // and their places are free.
@@ -216,7 +216,6 @@ public:
     const std::vector<gameVisit>& playersAtGames() const { return atGame; }
 
 private:
-
     std::set<std::string> heartbeatErrors;
     // Join questions still open when their group went away (group name,
     // asking user), oldest first: an answer for a group that is gone counts

@@ -8,7 +8,10 @@
 
 namespace lobbyServerNS {
 
-inline uint32_t now() { return srvEnv().curTime(); }
+inline uint32_t now()
+{
+    return srvEnv().curTime();
+}
 
 // A deadline `ms` from now; 0 means "none" to the user list, so never 0.
 inline uint32_t deadlineIn(uint32_t ms)
@@ -17,8 +20,14 @@ inline uint32_t deadlineIn(uint32_t ms)
     return t ? t : 1;
 }
 
-inline const char* str(const char* s) { return s ? s : ""; }
+inline const char* str(const char* s)
+{
+    return s ? s : "";
+}
 
-inline char* cstr(const std::string& s) { return const_cast<char*>(s.c_str()); }
+inline char* cstr(const std::string& s)
+{
+    return const_cast<char*>(s.c_str());
+}
 
 } // namespace lobbyServerNS

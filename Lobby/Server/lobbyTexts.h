@@ -19,9 +19,9 @@ enum lobbyTextId {
     txtGuestChat,
     txtSquelched,
     txtChatTooFast,
-    txtChatTooLongHead,  // followed by the bound and txtChatTooLongTail
+    txtChatTooLongHead, // followed by the bound and txtChatTooLongTail
     txtChatTooLongTail,
-    txtHostResultHead,   // followed by the result text and txtHostResultTail
+    txtHostResultHead, // followed by the result text and txtHostResultTail
     txtHostResultTail,
     // Creating a group.
     txtCreateInGroup,
@@ -41,7 +41,7 @@ enum lobbyTextId {
     txtJoinNoLongerExists,
     txtJoinLeaderSaidNo,
     txtJoinGroupGone,
-    txtOfficeErrorHead,  // followed by the group name and txtOfficeErrorTail
+    txtOfficeErrorHead, // followed by the group name and txtOfficeErrorTail
     txtOfficeErrorTail,
     // Leaving and listing.
     txtLeaveNotMember,
@@ -53,7 +53,7 @@ enum lobbyTextId {
     txtGameNoOptions,
     txtGameInvalidOption,
     txtGameGroupMismatch,
-    txtNotInstalledHead,  // followed by the game's title and txtNotInstalledTail
+    txtNotInstalledHead, // followed by the game's title and txtNotInstalledTail
     txtNotInstalledTail,
     txtCount
 };

@@ -15,7 +15,10 @@ systemLoadQueue::systemLoadQueue(lobbyServerNS::tag_olUserDBLobbyRoomLoad* recor
 {
 }
 
-systemLoadQueue::~systemLoadQueue() { freeQ(); }
+systemLoadQueue::~systemLoadQueue()
+{
+    freeQ();
+}
 
 void systemLoadQueue::append(lobbyServerNS::tag_olUserDBSystemLoad* record)
 {

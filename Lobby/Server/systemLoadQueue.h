@@ -10,7 +10,7 @@
 namespace lobbyServerNS {
 struct tag_olUserDBSystemLoad;
 struct tag_olUserDBLobbyRoomLoad;
-}
+} // namespace lobbyServerNS
 
 namespace QV_SERVER_NS {
 

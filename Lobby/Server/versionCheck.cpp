@@ -7,8 +7,7 @@ namespace lobbyServerNS {
 
 upgradeKind checkClientVersion(uint32_t version, const clientLimits& lim)
 {
-    uint32_t major = version >> 24, minor = (version >> 16) & 0xFF, rev = (version >> 8) & 0xFF,
-             build = version & 0xFF;
+    uint32_t major = version >> 24, minor = (version >> 16) & 0xFF, rev = (version >> 8) & 0xFF, build = version & 0xFF;
     bool full = false, update = false;
 
     if (major <= 2)
@@ -29,9 +28,7 @@ upgradeKind checkClientVersion(uint32_t version, const clientLimits& lim)
             update = true;
     }
     if (major == lim.major) {
-        bool above = minor != lim.minor ? minor > lim.minor
-                   : rev != lim.rev     ? rev > lim.rev
-                                        : build > lim.build;
+        bool above = minor != lim.minor ? minor > lim.minor : rev != lim.rev ? rev > lim.rev : build > lim.build;
         if (above)
             full = true;
     }
@@ -54,8 +51,7 @@ const char* platformSuffix(uint16_t platform)
 
 std::string packageName(upgradeKind kind, uint32_t version, uint16_t platform, const clientLimits& lim)
 {
-    uint32_t major = version >> 24, minor = (version >> 16) & 0xFF, rev = (version >> 8) & 0xFF,
-             build = version & 0xFF;
+    uint32_t major = version >> 24, minor = (version >> 16) & 0xFF, rev = (version >> 8) & 0xFF, build = version & 0xFF;
     std::string suffix = platformSuffix(platform);
     switch (kind) {
     case upgradeKind::none:
@@ -83,9 +79,9 @@ bool applyLimitSetting(const std::string& text, uint32_t builtIn, uint32_t& limi
     if (end == text.c_str() || errno == ERANGE)
         return false;
     if (v < long(builtIn))
-        return true;  // values below the default are ignored by design
+        return true; // values below the default are ignored by design
     if (v > 255)
-        return false;  // would not fit its byte of the packed version
+        return false; // would not fit its byte of the packed version
     limit = uint32_t(v);
     return true;
 }

@@ -14,11 +14,20 @@ TEST(CommandLineNumbers, TheWholeArgumentInRangeOrNothing)
         long long value;
     };
     Case const cases[] = {
-        {"42", 10, true, 42},         {"0", 10, true, 0},          {"100", 10, true, 100},
-        {"-7", 10, true, -7},         {"0x70006", 0, true, 0x70006}, {"0x70006", 10, false, 0},
-        {"12x", 10, false, 0},        {"", 10, false, 0},          {" 5", 10, false, 0},
-        {"5 ", 10, false, 0},         {"458759", 10, false, 0},    {"-101", 10, false, 0},
-        {"99999999999999999999", 10, false, 0},                    {"1e3", 10, false, 0},
+        {"42", 10, true, 42},
+        {"0", 10, true, 0},
+        {"100", 10, true, 100},
+        {"-7", 10, true, -7},
+        {"0x70006", 0, true, 0x70006},
+        {"0x70006", 10, false, 0},
+        {"12x", 10, false, 0},
+        {"", 10, false, 0},
+        {" 5", 10, false, 0},
+        {"5 ", 10, false, 0},
+        {"458759", 10, false, 0},
+        {"-101", 10, false, 0},
+        {"99999999999999999999", 10, false, 0},
+        {"1e3", 10, false, 0},
     };
     for (Case const& c : cases) {
         long long got = -12345;

@@ -12,10 +12,10 @@ namespace {
 
 using words = std::vector<std::string>;
 
-toolcli::wordRules const sheet{};                       // style sheets
-toolcli::wordRules const dialog{true, true, false};      // dialog sources
-toolcli::wordRules const play{true, false, true};        // play files
-toolcli::wordRules const data{false, false, false};      // machine data files
+toolcli::wordRules const sheet{};                   // style sheets
+toolcli::wordRules const dialog{true, true, false}; // dialog sources
+toolcli::wordRules const play{true, false, true};   // play files
+toolcli::wordRules const data{false, false, false}; // machine data files
 
 TEST(LineWords, SplitUnderEachFormatsRules)
 {

@@ -12,13 +12,21 @@
 #include <cstdint>
 #include <cstring>
 
-std::string* MessageFactory::encodeMessage(void*, unsigned long) { return nullptr; }
-void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id) {
-    if (bytes->size() < 8) return nullptr;
+std::string* MessageFactory::encodeMessage(void*, unsigned long)
+{
+    return nullptr;
+}
+void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id)
+{
+    if (bytes->size() < 8)
+        return nullptr;
     *id = 1;
     return new char[bytes->size()];
 }
-void MessageFactory::releaseMessage(void* record) { delete[] static_cast<char*>(record); }
+void MessageFactory::releaseMessage(void* record)
+{
+    delete[] static_cast<char*>(record);
+}
 
 namespace {
 
@@ -30,7 +38,8 @@ struct Quiet final : MessageListener3, ConnectionListener3 {
     void onConnectionDropped(int, Connection3*, unsigned long) override {}
 };
 
-vorsk::Core* core() {
+vorsk::Core* core()
+{
     static vorsk::Core* c = [] {
         auto* k = new vorsk::Core(vorsk::Mode::online);
         k->setListenPort(0);
@@ -44,7 +53,8 @@ vorsk::Core* core() {
     return c;
 }
 
-bool readFrame(int fd, vorsk::Core* k, std::string& payload) {
+bool readFrame(int fd, vorsk::Core* k, std::string& payload)
+{
     vorsk::FrameReader in(1 << 16);
     uint8_t type;
     uint32_t rid;
@@ -52,19 +62,24 @@ bool readFrame(int fd, vorsk::Core* k, std::string& payload) {
         k->pump(0);
         char buf[512];
         ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
-        if (n > 0) in.append(buf, size_t(n));
-        if (in.next(type, rid, payload) == vorsk::FrameReader::gotFrame) return true;
+        if (n > 0)
+            in.append(buf, size_t(n));
+        if (in.next(type, rid, payload) == vorsk::FrameReader::gotFrame)
+            return true;
     }
     return false;
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
     vorsk::Core* k = core();
     int sv[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, sv) != 0) return 0;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, sv) != 0)
+        return 0;
     k->acceptSocket(sv[0], "fuzz");
     if (data[0] & 1) {
         std::string p;
@@ -86,15 +101,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t off = 1;
     while (off < size) {
         ssize_t n = send(sv[1], data + off, size - off, MSG_NOSIGNAL);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         off += size_t(n);
         k->pump(0);
     }
-    for (int i = 0; i < 4; ++i) k->pump(0);
+    for (int i = 0; i < 4; ++i)
+        k->pump(0);
     close(sv[1]);
-    for (int i = 0; i < 50 && k->socketCount() > 0; ++i) k->pump(0);
+    for (int i = 0; i < 50 && k->socketCount() > 0; ++i)
+        k->pump(0);
     // Every socket and every connection of a closed peer is gone again (the
     // listening connection stays).
-    if (k->socketCount() != 0 || k->connectionCount() != 1) __builtin_trap();
+    if (k->socketCount() != 0 || k->connectionCount() != 1)
+        __builtin_trap();
     return 0;
 }

@@ -40,8 +40,8 @@ int main(int argc, char** argv)
                              frame(vorsk::fRecord, 0, record(7, std::string(40, 'x'))));
     seeds.put("text_lines", std::string(1, '\1') + frame(vorsk::fText, 0, "hello\r\n") +
                                 frame(vorsk::fText, 0, std::string(300, 't')));
-    seeds.put("routes", std::string(1, '\1') + frame(vorsk::fRouteOpen, 5, "") + frame(vorsk::fRecord, 5, record(1, "r")) +
-                            frame(vorsk::fRouteClose, 5, ""));
+    seeds.put("routes", std::string(1, '\1') + frame(vorsk::fRouteOpen, 5, "") +
+                            frame(vorsk::fRecord, 5, record(1, "r")) + frame(vorsk::fRouteClose, 5, ""));
     seeds.put("split_frame", std::string(1, '\1') + frame(vorsk::fRecord, 0, record(2, "abc")).substr(0, 6));
     return seeds.finish();
 }

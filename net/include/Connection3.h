@@ -43,10 +43,10 @@ enum VorskReason : int {
     vorskNameRejected = 3, // the connection's name was refused
     vorskKeyRejected = 4,  // the connection's key did not prove itself
     // dropped only:
-    vorskPeerClosed = 1,   // the peer disconnected or the link closed
-    vorskBadFrame = 2,     // the peer broke the framing rules
-    vorskOverflow = 3,     // the peer did not read its output in time
-    vorskStalled = 4,      // the peer stopped in the middle of a frame
+    vorskPeerClosed = 1, // the peer disconnected or the link closed
+    vorskBadFrame = 2,   // the peer broke the framing rules
+    vorskOverflow = 3,   // the peer did not read its output in time
+    vorskStalled = 4,    // the peer stopped in the middle of a frame
 };
 
 // The frame cap of a network client that has not logged in yet.
@@ -84,8 +84,8 @@ public:
     // Offers the named service; every client that connects is reported through
     // onConnectionSucceeded on a connection object of its own (routing id 0),
     // which the library owns. Returns 0 when the service cannot be offered.
-    virtual int listen(char const* service, ConnectionListener3* listener, int reserved,
-                       MessageCodec* factory, MessageListener3* msgListener) = 0;
+    virtual int listen(char const* service, ConnectionListener3* listener, int reserved, MessageCodec* factory,
+                       MessageListener3* msgListener) = 0;
     // Starts connecting to the named service; succeeded or failed follows.
     virtual int connect(char const* service, ConnectionListener3* listener, MessageCodec* factory,
                         MessageListener3* msgListener, int reserved1, int reserved2) = 0;
@@ -129,7 +129,7 @@ protected:
 namespace VorskUtils {
 // Told by a server each time its user count falls to 0.
 VORSK_API void clientsDisconnected(char const* serverName);
-}
+} // namespace VorskUtils
 
 extern "C" {
 VORSK_API Connection3* newConnection3();

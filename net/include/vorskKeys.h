@@ -16,7 +16,8 @@ constexpr size_t kMinServerKeyLength = 32;
 
 // How many entries of a comma list of keys are shorter than the minimum
 // (empty entries are skipped, as the library skips them).
-inline size_t shortServerKeys(const std::string& list) {
+inline size_t shortServerKeys(const std::string& list)
+{
     size_t shortOnes = 0, length = 0;
     for (size_t i = 0; i <= list.size(); ++i) {
         if (i < list.size() && list[i] != ',') {
@@ -36,16 +37,21 @@ inline size_t shortServerKeys(const std::string& list) {
 // on as the one before ("0123456789abcdef...", "aaaa...").
 constexpr size_t kMinDistinctKeyCharacters = 8;
 
-inline bool plainServerKey(const std::string& key) {
+inline bool plainServerKey(const std::string& key)
+{
     const size_t n = key.size();
     bool seen[256] = {};
     size_t distinct = 0;
-    for (unsigned char c : key) distinct += !seen[c], seen[c] = true;
-    if (distinct < kMinDistinctKeyCharacters) return true;
+    for (unsigned char c : key)
+        distinct += !seen[c], seen[c] = true;
+    if (distinct < kMinDistinctKeyCharacters)
+        return true;
     for (size_t p = 1; p <= n / 2; ++p) {
         size_t i = p;
-        while (i < n && key[i] == key[i - p]) ++i;
-        if (i == n) return true;
+        while (i < n && key[i] == key[i - p])
+            ++i;
+        if (i == n)
+            return true;
     }
     size_t sameStep = 0;
     for (size_t i = 2; i < n; ++i)
@@ -54,10 +60,12 @@ inline bool plainServerKey(const std::string& key) {
 }
 
 // How many entries of a comma list of keys are long enough but plain.
-inline size_t plainServerKeys(const std::string& list) {
+inline size_t plainServerKeys(const std::string& list)
+{
     size_t plain = 0, start = 0;
     for (size_t i = 0; i <= list.size(); ++i) {
-        if (i < list.size() && list[i] != ',') continue;
+        if (i < list.size() && list[i] != ',')
+            continue;
         const size_t length = i - start;
         if (length >= kMinServerKeyLength) {
             std::string key = list.substr(start, length);

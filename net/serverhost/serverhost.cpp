@@ -49,7 +49,8 @@ struct Loaded {
 // A quit request (SIGINT/SIGTERM become one) ends the loop.
 class QuitHandler : public Qor::mEvHandler {
 public:
-    bool onSysEvent(Qor::mSysEvent const& ev) override {
+    bool onSysEvent(Qor::mSysEvent const& ev) override
+    {
         if (ev.type == Qor::mSysEvent::seQuit) {
             Qor::mApp::app->shutdown(0);
             return true;
@@ -64,12 +65,14 @@ constexpr char kUsage[] =
     "  until SIGINT or SIGTERM; settings in serverhost.pref of the preferences folder.\n"
     "  --port N  the listening port, 0-65535 (0: any free port, printed at start)\n";
 
-int usage() {
+int usage()
+{
     return toolcli::usage(kUsage);
 }
 
 // Outside text for a message: bytes that are not printable as \xNN.
-std::string shown(const std::string& text) {
+std::string shown(const std::string& text)
+{
     std::string out;
     for (unsigned char c : text.substr(0, 64)) {
         if (c >= 0x20 && c < 0x7f && c != '\\') {
@@ -85,7 +88,8 @@ std::string shown(const std::string& text) {
 
 // The command line: the port (-1: the profile's) and the module names.
 // Returns -1 when it is usable, else the exit status.
-int parseArgs(int argc, char** argv, int& port, std::vector<std::string>& names) {
+int parseArgs(int argc, char** argv, int& port, std::vector<std::string>& names)
+{
     if (toolcli::asksHelp(argc, argv))
         return toolcli::usage(kUsage, true);
     for (int i = 1; i < argc; ++i) {
@@ -110,9 +114,11 @@ int parseArgs(int argc, char** argv, int& port, std::vector<std::string>& names)
 
 // The profile's port, checked here so that a wrong value stops the host
 // instead of binding some other port.
-bool profilePort(int& port) {
+bool profilePort(int& port)
+{
     std::string text = Qor::mApp::app->getProfileString("Vorsk", "port", "7171");
-    if (vorsk::parsePort(text, port)) return true;
+    if (vorsk::parsePort(text, port))
+        return true;
     std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
     std::fprintf(stderr,
                  "serverhost: the port setting in %s/serverhost.pref ([Vorsk] port=%s) is not a port number "
@@ -124,12 +130,14 @@ bool profilePort(int& port) {
 
 // A short or plain server key could be guessed over the network: the host
 // does not start with one. The keys themselves are never shown.
-bool serverKeysStrong() {
+bool serverKeysStrong()
+{
     std::string list = Qor::mApp::app->getProfileString("Vorsk", "serverKeys", "");
     size_t shortOnes = vorsk::shortServerKeys(list);
     size_t plainOnes = vorsk::plainServerKeys(list);
     std::fill(list.begin(), list.end(), '\0');
-    if (shortOnes == 0 && plainOnes == 0) return true;
+    if (shortOnes == 0 && plainOnes == 0)
+        return true;
     std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
     if (shortOnes == 0) {
         std::fprintf(stderr,
@@ -152,10 +160,12 @@ bool serverKeysStrong() {
 
 // The log's rotation size ([Log] rotateMB), read before the first line is
 // written.
-void readLogSettings() {
+void readLogSettings()
+{
     auto* sys = dynamic_cast<Qor::macIFace*>(Qor::mApp::sys);
     std::string text = Qor::mApp::app->getProfileString("Log", "rotateMB", "");
-    if (!sys || text.empty()) return;
+    if (!sys || text.empty())
+        return;
     int mb = 0;
     if (vorsk::parsePort(text, mb) && mb >= 1 && mb <= 4095)
         sys->logRotateBytes = uint64_t(mb) << 20;
@@ -165,14 +175,16 @@ void readLogSettings() {
 }
 
 // Loads and enters each module in order; false at the first that fails.
-bool loadModules(const std::vector<std::string>& names, std::vector<Loaded>& loaded) {
+bool loadModules(const std::vector<std::string>& names, std::vector<Loaded>& loaded)
+{
     for (auto& n : names) {
         Qor::mModule* m = Qor::mModule::load(n.c_str());
         auto entry = m ? reinterpret_cast<serverEntryFn>(m->getEntryPoint("serverEntryPoint")) : nullptr;
         if (!entry) {
             std::fprintf(stderr, "serverhost: cannot load server module %s\n", n.c_str());
             Qor::mApp::app->writeLog("ERROR: cannot load server module %s", n.c_str());
-            if (m) m->release();
+            if (m)
+                m->release();
             return false;
         }
         loaded.push_back({n, m, reinterpret_cast<void (*)()>(m->getEntryPoint("serverCleanupEntry"))});
@@ -183,7 +195,8 @@ bool loadModules(const std::vector<std::string>& names, std::vector<Loaded>& loa
 }
 
 // Runs the event loop until a quit request; 1 when nothing listens.
-int serve() {
+int serve()
+{
     std::string logPath = std::string(Qor::mApp::app->getPrefsDir()->getPath()) + "/serverhost.log";
     int bound = VorskHostBoundPort();
     if (!bound) {
@@ -201,26 +214,32 @@ int serve() {
 }
 
 // Every module's cleanup (last entered first), the library's, then unloading.
-void unloadModules(std::vector<Loaded>& loaded) {
+void unloadModules(std::vector<Loaded>& loaded)
+{
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
-        if (it->cleanup) it->cleanup();
+        if (it->cleanup)
+            it->cleanup();
         Qor::mApp::app->writeLog("server module %s cleaned up", it->name.c_str());
     }
     Cleanup();
-    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) it->module->release();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+        it->module->release();
     loaded.clear();
 }
 
 // Every client holds a descriptor: the soft open-file limit goes up to the
 // hard one before the library sizes its socket cap from it.
-void raiseFileLimit() {
+void raiseFileLimit()
+{
     rlimit rl{};
-    if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return;
+    if (getrlimit(RLIMIT_NOFILE, &rl) != 0)
+        return;
     rlim_t soft = rl.rlim_cur;
     if (rl.rlim_cur != rl.rlim_max) {
         rlimit raised = rl;
         raised.rlim_cur = rl.rlim_max;
-        if (setrlimit(RLIMIT_NOFILE, &raised) == 0) rl = raised;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            rl = raised;
     }
     auto text = [](rlim_t v) { return v == RLIM_INFINITY ? std::string("unlimited") : std::to_string(v); };
     Qor::mApp::app->writeLog("open-file limit: %s (was %s), hard limit %s", text(rl.rlim_cur).c_str(),
@@ -230,11 +249,13 @@ void raiseFileLimit() {
 // One host per data folder: a second one would replace the first's money
 // files under it. Taken before any module opens a file; the folder and what
 // the host writes in it are its owner's alone.
-bool lockDataFolder(Qor::mFolderLock& lock) {
+bool lockDataFolder(Qor::mFolderLock& lock)
+{
     std::string dir = Qor::mApp::app->getPrefsDir()->getPath();
     ::chmod(dir.c_str(), 0700);
     std::string why;
-    if (lock.take(dir, "serverhost.lock", why)) return true;
+    if (lock.take(dir, "serverhost.lock", why))
+        return true;
     std::fprintf(stderr, "serverhost: the data folder %s is in use by another host (%s); stopping\n", dir.c_str(),
                  why.c_str());
     return false;
@@ -242,13 +263,15 @@ bool lockDataFolder(Qor::mFolderLock& lock) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Whatever the caller's mask: money, keys and chat logs are not for
     // other users of the machine.
     ::umask(077);
     int port = -1;
     std::vector<std::string> names;
-    if (int st = parseArgs(argc, argv, port, names); st >= 0) return st;
+    if (int st = parseArgs(argc, argv, port, names); st >= 0)
+        return st;
 
     std::vector<Loaded> loaded;
     int status = 0;

@@ -12,8 +12,7 @@
 namespace vorsk {
 
 std::string makeNonce();
-std::string makeProof(std::string_view key, std::string_view nonce, std::string_view name,
-                      std::string_view service);
+std::string makeProof(std::string_view key, std::string_view nonce, std::string_view name, std::string_view service);
 // True when proof matches one of the keys. Every key is tried, so the time
 // taken does not tell which one matched.
 bool proofMatchesAny(const std::vector<std::string>& keys, std::string_view proof, std::string_view nonce,

@@ -5,18 +5,27 @@
 
 namespace vorsk {
 
-Conn::~Conn() { wipe(key_); }
+Conn::~Conn()
+{
+    wipe(key_);
+}
 
-void Conn::release() { core_->dispose(this); }
+void Conn::release()
+{
+    core_->dispose(this);
+}
 
 int Conn::listen(char const* service, ConnectionListener3* listener, int, MessageCodec* factory,
-                 MessageListener3* msgListener) {
-    if (state_ != State::idle || !service || !validServiceName(service)) return 0;
+                 MessageListener3* msgListener)
+{
+    if (state_ != State::idle || !service || !validServiceName(service))
+        return 0;
     if (core_->services_.count(service)) {
         core_->log(std::string("service already offered: ") + service);
         return 0;
     }
-    if (core_->mode_ == Mode::online && !core_->openListener()) return 0;
+    if (core_->mode_ == Mode::online && !core_->openListener())
+        return 0;
     service_ = service;
     listener_ = listener;
     codec_ = factory;
@@ -27,8 +36,10 @@ int Conn::listen(char const* service, ConnectionListener3* listener, int, Messag
 }
 
 int Conn::connect(char const* service, ConnectionListener3* listener, MessageCodec* factory,
-                  MessageListener3* msgListener, int, int) {
-    if (state_ != State::idle) return 0;
+                  MessageListener3* msgListener, int, int)
+{
+    if (state_ != State::idle)
+        return 0;
     listener_ = listener;
     codec_ = factory;
     msgListener_ = msgListener;
@@ -45,7 +56,8 @@ int Conn::connect(char const* service, ConnectionListener3* listener, MessageCod
     return 1;
 }
 
-void Conn::disconnect(unsigned long connId) {
+void Conn::disconnect(unsigned long connId)
+{
     if (connId != 0) {
         uint32_t rid = uint32_t(connId);
         if (routes_.erase(rid) && (state_ == State::connected) && sock_)
@@ -55,12 +67,16 @@ void Conn::disconnect(unsigned long connId) {
     core_->closeQuietly(this);
 }
 
-int Conn::sendMessage(std::string* text, unsigned long connId, bool ownText) {
-    if (!text) return 0;
+int Conn::sendMessage(std::string* text, unsigned long connId, bool ownText)
+{
+    if (!text)
+        return 0;
     std::string bytes = ownText ? std::move(*text) : *text;
-    if (ownText) delete text;
+    if (ownText)
+        delete text;
     uint32_t rid = uint32_t(connId);
-    if (state_ != State::connected || (rid != 0 && !routes_.count(rid))) return 0;
+    if (state_ != State::connected || (rid != 0 && !routes_.count(rid)))
+        return 0;
     if (peer_) {
         core_->sendLocal(this, Core::Event::text, std::move(bytes));
         return 1;
@@ -68,13 +84,18 @@ int Conn::sendMessage(std::string* text, unsigned long connId, bool ownText) {
     return core_->sendFrame(this, fText, rid, bytes);
 }
 
-int Conn::sendMessage(unsigned long id, void* record) { return sendMessage(id, record, 0); }
+int Conn::sendMessage(unsigned long id, void* record)
+{
+    return sendMessage(id, record, 0);
+}
 
-bool Conn::mayRecord(uint32_t rid) const {
+bool Conn::mayRecord(uint32_t rid) const
+{
     return state_ == State::connected && codec_ && (rid == 0 || routes_.count(rid));
 }
 
-int Conn::sendRecordBytes(std::string&& bytes, uint32_t rid) {
+int Conn::sendRecordBytes(std::string&& bytes, uint32_t rid)
+{
     if (peer_) {
         core_->sendLocal(this, Core::Event::record, std::move(bytes));
         return 1;
@@ -82,40 +103,55 @@ int Conn::sendRecordBytes(std::string&& bytes, uint32_t rid) {
     return core_->sendFrame(this, fRecord, rid, bytes);
 }
 
-int Conn::sendMessage(unsigned long id, void* record, unsigned long connId) {
+int Conn::sendMessage(unsigned long id, void* record, unsigned long connId)
+{
     uint32_t rid = uint32_t(connId);
-    if (!mayRecord(rid)) return 0;
+    if (!mayRecord(rid))
+        return 0;
     std::string* enc = nullptr;
     try {
         enc = codec_->encodeMessage(record, (unsigned long)uint32_t(id));
     } catch (...) {
         enc = nullptr;
     }
-    if (!enc) return 0;
+    if (!enc)
+        return 0;
     std::string bytes = std::move(*enc);
     delete enc;
     return sendRecordBytes(std::move(bytes), rid);
 }
 
-int Conn::sendEncoded(unsigned long, void*, std::string const& bytes, unsigned long connId) {
+int Conn::sendEncoded(unsigned long, void*, std::string const& bytes, unsigned long connId)
+{
     uint32_t rid = uint32_t(connId);
-    if (!mayRecord(rid) || bytes.empty()) return 0;
+    if (!mayRecord(rid) || bytes.empty())
+        return 0;
     // A socket copies the bytes into its output at once: no copy of our own.
-    if (!peer_) return core_->sendFrame(this, fRecord, rid, bytes);
+    if (!peer_)
+        return core_->sendFrame(this, fRecord, rid, bytes);
     return sendRecordBytes(std::string(bytes), rid);
 }
 
-bool Conn::isTrusted() { return trusted_; }
+bool Conn::isTrusted()
+{
+    return trusted_;
+}
 
-void Conn::setName(char const* name) { name_ = name ? name : ""; }
+void Conn::setName(char const* name)
+{
+    name_ = name ? name : "";
+}
 
-void Conn::setKey(char const* key) {
+void Conn::setKey(char const* key)
+{
     wipe(key_);
     key_ = key ? key : "";
 }
 
-void Conn::setFrameLimit(unsigned long bytes) {
-    if (sock_) core_->setFrameLimit(this, bytes);
+void Conn::setFrameLimit(unsigned long bytes)
+{
+    if (sock_)
+        core_->setFrameLimit(this, bytes);
 }
 
 } // namespace vorsk

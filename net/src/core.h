@@ -29,18 +29,19 @@ namespace vorsk {
 enum class Mode { offline, online };
 
 struct Limits {
-    size_t maxFrame = 8u << 20;          // payload bytes of one frame
+    size_t maxFrame = 8u << 20;               // payload bytes of one frame
     size_t loginFrame = vorskLoginFrameLimit; // frame cap of an unproved client until the server raises it
-    size_t maxQueuedOutput = 16u << 20;  // bytes waiting to be written on one connection
-    size_t loginQueuedOutput = 64u << 10; // the same for an unproved client until its server raises its frame limit
-    size_t maxBufferedInput = 64u << 20; // bytes of unfinished frames across all connections
-    size_t maxSockets = 8192;            // accepted + outgoing sockets (the settings' value, else the descriptor limit less a reserve)
-    uint32_t handshakeMs = 15000;        // connect, look-up and key proof
-    uint32_t stallMs = 30000;            // a frame unfinished this long after its first byte
-    uint32_t outputStallMs = 60000;      // queued output with no progress
-    uint32_t closingMs = 5000;           // flushing after a disconnect
-    size_t readPerPump = 256u << 10;     // fairness between sockets
-    size_t sendAtOnce = 64u << 10;       // queued bytes that leave before the end of the pump
+    size_t maxQueuedOutput = 16u << 20;       // bytes waiting to be written on one connection
+    size_t loginQueuedOutput = 64u << 10;     // the same for an unproved client until its server raises its frame limit
+    size_t maxBufferedInput = 64u << 20;      // bytes of unfinished frames across all connections
+    size_t maxSockets =
+        8192; // accepted + outgoing sockets (the settings' value, else the descriptor limit less a reserve)
+    uint32_t handshakeMs = 15000;    // connect, look-up and key proof
+    uint32_t stallMs = 30000;        // a frame unfinished this long after its first byte
+    uint32_t outputStallMs = 60000;  // queued output with no progress
+    uint32_t closingMs = 5000;       // flushing after a disconnect
+    size_t readPerPump = 256u << 10; // fairness between sockets
+    size_t sendAtOnce = 64u << 10;   // queued bytes that leave before the end of the pump
     // Failed server-key proofs from one address: the first few are checked
     // at once; after each further one the address waits twice as long before
     // its next proof is checked, up to proofLockoutMs. Its failures are
@@ -49,7 +50,7 @@ struct Limits {
     uint32_t proofBackoffMs = 1000;
     uint32_t proofLockoutMs = 600000;
     uint32_t proofForgetMs = 3600000;
-    size_t proofAddressesKept = 4096;    // addresses remembered at most
+    size_t proofAddressesKept = 4096; // addresses remembered at most
     // Failed proofs of the whole host, from any address: proofHostWideFree at
     // once, then one more each proofHostWideMs. Past that, proofs are checked
     // only from addresses that proved a key before (at most
@@ -114,12 +115,12 @@ private:
     ConnectionListener3* listener_ = nullptr;
     MessageCodec* codec_ = nullptr;
     MessageListener3* msgListener_ = nullptr;
-    bool accepted_ = false;  // made by the library for a client of a listening connection
+    bool accepted_ = false; // made by the library for a client of a listening connection
     bool trusted_ = false;
-    uint64_t parent_ = 0;    // listening connection of an accepted one
-    uint64_t peer_ = 0;      // the other end of an in-process pair
-    uint64_t sock_ = 0;      // TCP socket id
-    std::string peerHost_;   // accepted over TCP: the peer's address
+    uint64_t parent_ = 0;       // listening connection of an accepted one
+    uint64_t peer_ = 0;         // the other end of an in-process pair
+    uint64_t sock_ = 0;         // TCP socket id
+    std::string peerHost_;      // accepted over TCP: the peer's address
     std::set<uint32_t> routes_; // routing ids a trusted proxy opened
 };
 
@@ -200,8 +201,8 @@ private:
     void deliver(Event& ev);
     void deliverTo(Conn* c, Event& ev);
     void deliverRecord(Conn* c, Event& ev);
-    void dispose(Conn* c);              // destroy now (listening children closed silently)
-    void closeQuietly(Conn* c);         // app-side close of rid 0
+    void dispose(Conn* c);      // destroy now (listening children closed silently)
+    void closeQuietly(Conn* c); // app-side close of rid 0
     void closeChildren(Conn* listening);
     void peerGone(Conn* c, int reason); // the link died under an open connection
     // A connection for a client of a listening connection, open at once.
@@ -227,8 +228,8 @@ private:
     void onReadable(Sock& s);
     bool cutFrames(Sock& s);
     void onWritable(Sock& s);
-    void sockFailed(Sock& s, int reason);   // before the connection was made
-    void sockDropped(Sock& s, int reason);  // an open connection lost its link
+    void sockFailed(Sock& s, int reason);  // before the connection was made
+    void sockDropped(Sock& s, int reason); // an open connection lost its link
     void closeSock(uint64_t id);
     void closeAfterFlush(Sock& s);
     void checkTimeouts();
@@ -288,11 +289,11 @@ private:
     std::unordered_map<uint64_t, Conn*> conns_;
     std::vector<Conn*> doomed_;
     std::deque<Event> events_;
-    std::map<std::string, uint64_t> services_;   // offered service -> listening connection
+    std::map<std::string, uint64_t> services_; // offered service -> listening connection
     std::map<uint64_t, std::unique_ptr<Sock>> socks_;
     uint64_t nextSock_ = 1;
-    size_t queuedOut_ = 0; // output bytes waiting on all sockets together
-    size_t bufferedIn_ = 0; // input bytes buffered on all sockets together
+    size_t queuedOut_ = 0;         // output bytes waiting on all sockets together
+    size_t bufferedIn_ = 0;        // input bytes buffered on all sockets together
     std::vector<uint64_t> queued_; // sockets with output queued since the last flush
     struct Timer {
         uint32_t due;
@@ -306,7 +307,7 @@ private:
     bool listenerWatched_ = false;
     bool delivering_ = false; // callbacks run: their output waits for the end of the pump
     int listenFd_ = -1;
-    int spareFd_ = -1;    // held back so that a connection can be refused at the open-file limit
+    int spareFd_ = -1;          // held back so that a connection can be refused at the open-file limit
     bool acceptPaused_ = false; // no descriptor to refuse with: the listener rests until acceptPauseEnd_
     uint32_t acceptPauseEnd_ = 0;
     int boundPort_ = 0;
@@ -324,8 +325,8 @@ private:
         uint32_t waitUntil = 0; // no proof is checked before this (once count passed the free ones)
     };
     std::unordered_map<std::string, ProofFailures> proofFailures_;
-    uint32_t hostProofTokens_ = 0;    // failures the host may still take at once
-    uint32_t hostProofTokensAt_ = 0;  // when they were last topped up
+    uint32_t hostProofTokens_ = 0;   // failures the host may still take at once
+    uint32_t hostProofTokensAt_ = 0; // when they were last topped up
     bool hostProofTokensSet_ = false;
     std::deque<std::string> goodAddresses_; // addresses that proved a key, latest last
 };

@@ -14,22 +14,22 @@ namespace vorsk {
 class DropLog {
 public:
     enum Kind {
-        garbage,         // bytes before or during the handshake that are no handshake
-        badFrame,        // an established peer broke the framing rules
-        overflow,        // a peer that does not read its output
-        stalled,         // a frame not finished within its time
-        outputStalled,   // queued output that makes no progress
-        untrustedProxy,  // proxy frames from a peer that proved no server key
-        acceptRefused,   // a connection turned away at the open-file or socket limit
-        memoryBound,     // a partial frame dropped to keep within the input memory bound
-        outputBound,     // a peer dropped to keep the host's queued output within its bound
-        silent,          // an accepted connection that sent nothing within its short time
-        perAddress,      // a connection turned away past the per-address cap on connections not yet logged in
-        keyRejected,     // a server name that did not prove a configured key
-        keyBackoff,      // a server name refused unchecked: its address failed too many proofs of late
-        keyBackoffHost,  // a server name refused unchecked: the host failed too many proofs of late
-        perAddressHeld,  // a connection turned away past the per-address cap on all connections
-        waitedTooLong,   // a connection that waited for a place under the per-address cap past its handshake time
+        garbage,        // bytes before or during the handshake that are no handshake
+        badFrame,       // an established peer broke the framing rules
+        overflow,       // a peer that does not read its output
+        stalled,        // a frame not finished within its time
+        outputStalled,  // queued output that makes no progress
+        untrustedProxy, // proxy frames from a peer that proved no server key
+        acceptRefused,  // a connection turned away at the open-file or socket limit
+        memoryBound,    // a partial frame dropped to keep within the input memory bound
+        outputBound,    // a peer dropped to keep the host's queued output within its bound
+        silent,         // an accepted connection that sent nothing within its short time
+        perAddress,     // a connection turned away past the per-address cap on connections not yet logged in
+        keyRejected,    // a server name that did not prove a configured key
+        keyBackoff,     // a server name refused unchecked: its address failed too many proofs of late
+        keyBackoffHost, // a server name refused unchecked: the host failed too many proofs of late
+        perAddressHeld, // a connection turned away past the per-address cap on all connections
+        waitedTooLong,  // a connection that waited for a place under the per-address cap past its handshake time
         kindCount
     };
     static constexpr uint32_t kIntervalMs = 60000;
@@ -49,7 +49,7 @@ private:
     struct State {
         bool reported = false; // a line was written at lastReport
         uint32_t lastReport = 0;
-        size_t pending = 0;    // events since that line
+        size_t pending = 0; // events since that line
         size_t total = 0;
     };
     static const char* what(Kind kind);

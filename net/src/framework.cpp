@@ -47,7 +47,8 @@ constexpr int kLongestSleepMs = 1000;
 // program without a configured key (a player's offline client) gets a random
 // one for its own modules: they read it from the profile, where it is put
 // before any of them is loaded.
-std::string makeProcessKey(Qor::mApp& app) {
+std::string makeProcessKey(Qor::mApp& app)
+{
     static const char hex[] = "0123456789abcdef";
     std::string raw = makeNonce();
     std::string key;
@@ -62,8 +63,10 @@ std::string makeProcessKey(Qor::mApp& app) {
 }
 
 // A whole number from lo to hi, or nothing when the text is none.
-bool parseCount(const std::string& text, unsigned long long lo, unsigned long long hi, unsigned long long& n) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+bool parseCount(const std::string& text, unsigned long long lo, unsigned long long hi, unsigned long long& n)
+{
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return false;
     char* end = nullptr;
     errno = 0;
     n = std::strtoull(text.c_str(), &end, 10);
@@ -71,10 +74,12 @@ bool parseCount(const std::string& text, unsigned long long lo, unsigned long lo
 }
 
 // The settings the library runs with, read once from the program's profile.
-Settings readSettings() {
+Settings readSettings()
+{
     Settings s;
     Qor::mApp* app = Qor::mApp::app;
-    if (!app) return s;
+    if (!app)
+        return s;
     auto get = [app](const char* key, const char* def) {
         try {
             const char* v = app->getProfileString("Vorsk", key, def);
@@ -110,14 +115,17 @@ Settings readSettings() {
         if (parseCount(maxSockets, 1, 100000000ull, n))
             s.maxSockets = size_t(n);
         else
-            app->writeLog("Vorsk: the profile's maxSockets is not a positive number; the descriptor limit less "
-                          "a reserve it is");
+            app->writeLog(
+                "Vorsk: the profile's maxSockets is not a positive number; the descriptor limit less "
+                "a reserve it is");
     }
     // The per-address caps: a count, 0 for none.
-    for (auto [key, value, def] : {std::tuple{"maxPendingPerAddress", &s.maxPendingPerAddress, kDefaultPendingPerAddress},
-                                   std::tuple{"maxPerAddress", &s.maxPerAddress, kDefaultPerAddress}}) {
+    for (auto [key, value, def] :
+         {std::tuple{"maxPendingPerAddress", &s.maxPendingPerAddress, kDefaultPendingPerAddress},
+          std::tuple{"maxPerAddress", &s.maxPerAddress, kDefaultPerAddress}}) {
         std::string text = get(key, "");
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         if (parseCount(text, 0, 100000000ull, n))
             *value = size_t(n);
         else
@@ -141,15 +149,18 @@ struct ServerModule {
 
 class Glue final : public Qor::mCycleKiller {
 public:
-    Glue() : core(kMode, readSettings()) {
+    Glue() : core(kMode, readSettings())
+    {
         core.hooks.clock = [] {
-            if (Qor::mApp::sys) return Qor::mApp::sys->now();
+            if (Qor::mApp::sys)
+                return Qor::mApp::sys->now();
             timespec ts{};
             clock_gettime(CLOCK_MONOTONIC, &ts);
             return uint32_t(uint64_t(ts.tv_sec) * 1000u + uint64_t(ts.tv_nsec) / 1000000u);
         };
         core.hooks.serviceTable = [](const std::string& service) {
-            if (!Qor::mApp::app) return std::string();
+            if (!Qor::mApp::app)
+                return std::string();
             try {
                 const char* v = Qor::mApp::app->getProfileString("Vorsk Services", service.c_str(), "");
                 return std::string(v ? v : "");
@@ -160,7 +171,8 @@ public:
         // The file the lobby client writes with the framework's ini files,
         // found the same way (along the search list).
         core.hooks.configString = [](const char* file, const char* section, const char* key, const char* def) {
-            if (!Qor::mApp::app) return readIniValue(file, section, key, def);
+            if (!Qor::mApp::app)
+                return readIniValue(file, section, key, def);
             try {
                 Qor::mIniFile ini(file);
                 const char* v = ini.getStr(section, key, def);
@@ -170,61 +182,78 @@ public:
             }
         };
         core.hooks.log = [](const std::string& line) {
-            if (Qor::mApp::app) Qor::mApp::app->writeLog("Vorsk: %s", line.c_str());
+            if (Qor::mApp::app)
+                Qor::mApp::app->writeLog("Vorsk: %s", line.c_str());
         };
         core.hooks.logSource = [](const std::string& source) {
-            if (Qor::mApp::sys) Qor::mApp::sys->logSource = source;
+            if (Qor::mApp::sys)
+                Qor::mApp::sys->logSource = source;
         };
         core.hooks.startServerModule = [this](const std::string& name) { return startServerModule(name); };
     }
 
-    void onIdle() override {
+    void onIdle() override
+    {
         Qor::sysIFace* sys = Qor::mApp::sys;
         bool quiet = (!Qor::mEvent::evQueue || Qor::mEvent::evQueue->empty()) && !Qor::mApp::sirqPendingFlag.load();
-        if (!quiet || (sys && sys->inputWaiting())) return core.pump(0);
-        if (!sys) return core.pump(kQuietWaitMs);
+        if (!quiet || (sys && sys->inputWaiting()))
+            return core.pump(0);
+        if (!sys)
+            return core.pump(kQuietWaitMs);
         // The program sleeps here, in one poll of the sockets, the wake-ups
         // and the window's input, until the next due timer or the next
         // call another idle procedure asks for.
         int wakeFd = sys->wakeDescriptor();
         int timeout = wakeFd >= 0 ? kLongestSleepMs : kQuietWaitMs;
         for (int32_t due : {sys->msUntilNextDue(), othersDue()})
-            if (due >= 0 && due < timeout) timeout = int(due);
+            if (due >= 0 && due < timeout)
+                timeout = int(due);
         core.pump(timeout, wakeFd);
-        if (wakeFd >= 0) sys->clearWakeUps();
+        if (wakeFd >= 0)
+            sys->clearWakeUps();
     }
 
     // The soonest call the other idle procedures (but the platform's timer
     // service) ask for; -1 when none asks.
-    int32_t othersDue() const {
+    int32_t othersDue() const
+    {
         auto const* idle = Qor::mApp::app ? Qor::mApp::app->getIdleList() : nullptr;
         int32_t soonest = -1;
-        if (!idle) return soonest;
+        if (!idle)
+            return soonest;
         for (Qor::mCycleKiller* p : *idle) {
-            if (!p || p == this || p == Qor::mApp::sys) continue;
+            if (!p || p == this || p == Qor::mApp::sys)
+                continue;
             int32_t const d = p->msUntilWork();
-            if (d >= 0 && (soonest < 0 || d < soonest)) soonest = d;
+            if (d >= 0 && (soonest < 0 || d < soonest))
+                soonest = d;
         }
         return soonest;
     }
 
-    void attach() {
+    void attach()
+    {
         if (!attached && Qor::mApp::app) {
             Qor::mApp::app->addIdleProc(this);
             attached = true;
         }
     }
 
-    void detach() {
-        if (attached && Qor::mApp::app) Qor::mApp::app->removeIdle(this);
+    void detach()
+    {
+        if (attached && Qor::mApp::app)
+            Qor::mApp::app->removeIdle(this);
         attached = false;
     }
 
     // Offline: the server module of a service, loaded and entered as a host would.
-    bool startServerModule(const std::string& name) {
-        if (!Qor::mApp::app || !Qor::mModule::isModuleName(name.c_str())) return false;
+    bool startServerModule(const std::string& name)
+    {
+        if (!Qor::mApp::app || !Qor::mModule::isModuleName(name.c_str()))
+            return false;
         Qor::mModule* m = Qor::mModule::load(name.c_str());
-        if (!m) return false;
+        if (!m)
+            return false;
         auto entry = reinterpret_cast<serverEntryFn>(m->getEntryPoint("serverEntryPoint"));
         if (!entry) {
             m->release();
@@ -235,7 +264,8 @@ public:
         return true;
     }
 
-    void cleanup() {
+    void cleanup()
+    {
         // The servers end first, while their connections still exist.
         for (auto it = modules.rbegin(); it != modules.rend(); ++it)
             if (it->cleanup) {
@@ -248,7 +278,8 @@ public:
                 }
             }
         core.cleanup();
-        for (auto it = modules.rbegin(); it != modules.rend(); ++it) it->module->release();
+        for (auto it = modules.rbegin(); it != modules.rend(); ++it)
+            it->module->release();
         modules.clear();
         detach();
     }
@@ -260,38 +291,59 @@ public:
 
 Glue* g_glue = nullptr;
 
-Glue& glue() {
-    if (!g_glue) g_glue = new Glue;
+Glue& glue()
+{
+    if (!g_glue)
+        g_glue = new Glue;
     g_glue->attach();
     return *g_glue;
 }
 
 // Unloading without "Cleanup" must not leave the idle procedure behind.
 struct Unload {
-    ~Unload() {
-        if (g_glue) g_glue->detach();
+    ~Unload()
+    {
+        if (g_glue)
+            g_glue->detach();
     }
 } g_unload;
 
 } // namespace
 
-Connection3* Connection3::newConnection() { return glue().core.newConnection(); }
+Connection3* Connection3::newConnection()
+{
+    return glue().core.newConnection();
+}
 
-void VorskUtils::clientsDisconnected(char const* serverName) { glue().core.clientsDisconnected(serverName); }
+void VorskUtils::clientsDisconnected(char const* serverName)
+{
+    glue().core.clientsDisconnected(serverName);
+}
 
 extern "C" {
 
-VORSK_API Connection3* newConnection3() { return Connection3::newConnection(); }
+VORSK_API Connection3* newConnection3()
+{
+    return Connection3::newConnection();
+}
 
-VORSK_API void Cleanup() {
+VORSK_API void Cleanup()
+{
     // The object stays: "Cleanup" may come from inside one of our own
     // callbacks (a session that migrates on a record), whose poll step then
     // returns through it. The library is linked not to be unmapped either.
-    if (g_glue) g_glue->cleanup();
+    if (g_glue)
+        g_glue->cleanup();
 }
 
 // For the server host: the port to listen on (before the first listen; 0:
 // any free port) and the port actually bound (0 before any listen).
-VORSK_API void VorskHostSetPort(int port) { glue().core.setListenPort(port); }
-VORSK_API int VorskHostBoundPort() { return g_glue ? g_glue->core.boundPort() : 0; }
+VORSK_API void VorskHostSetPort(int port)
+{
+    glue().core.setListenPort(port);
+}
+VORSK_API int VorskHostBoundPort()
+{
+    return g_glue ? g_glue->core.boundPort() : 0;
+}
 }

@@ -13,39 +13,50 @@
 
 namespace vorsk {
 
-void Core::onFrame(Sock& s, uint8_t type, uint32_t rid, std::string& payload) {
+void Core::onFrame(Sock& s, uint8_t type, uint32_t rid, std::string& payload)
+{
     switch (s.phase) {
     case Sock::waitHello:
     case Sock::waitProof:
-        if (rid != 0) return garbageBeforeHandshake(s);
+        if (rid != 0)
+            return garbageBeforeHandshake(s);
         return serverFrame(s, type, payload);
     case Sock::nsWaitReply:
     case Sock::waitChallenge:
     case Sock::waitWelcome:
-        if (rid != 0) return sockFailed(s, vorskUnreachable);
+        if (rid != 0)
+            return sockFailed(s, vorskUnreachable);
         return clientFrame(s, type, payload);
     case Sock::established:
-        if (Conn* c = find(s.conn)) return establishedFrame(s, c, type, rid, payload);
+        if (Conn* c = find(s.conn))
+            return establishedFrame(s, c, type, rid, payload);
         return closeAfterFlush(s);
-    default: return;
+    default:
+        return;
     }
 }
 
 // ---------------------------------------------------------------- accepting side
 
-void Core::garbageBeforeHandshake(Sock& s) {
+void Core::garbageBeforeHandshake(Sock& s)
+{
     logDrop(DropLog::garbage, s.peerAddr);
     closeSock(s.id);
 }
 
-void Core::serverFrame(Sock& s, uint8_t type, std::string& payload) {
-    if (s.phase == Sock::waitHello && type == fLookup) return answerLookup(s, payload);
-    if (s.phase == Sock::waitHello && type == fHello) return acceptHello(s, payload);
-    if (s.phase == Sock::waitProof && type == fProof) return acceptProof(s, payload);
+void Core::serverFrame(Sock& s, uint8_t type, std::string& payload)
+{
+    if (s.phase == Sock::waitHello && type == fLookup)
+        return answerLookup(s, payload);
+    if (s.phase == Sock::waitHello && type == fHello)
+        return acceptHello(s, payload);
+    if (s.phase == Sock::waitProof && type == fProof)
+        return acceptProof(s, payload);
     garbageBeforeHandshake(s);
 }
 
-void Core::refuse(Sock& s, int status) {
+void Core::refuse(Sock& s, int status)
+{
     std::string p;
     p.push_back(char(status));
     putStr(p, "");
@@ -53,17 +64,20 @@ void Core::refuse(Sock& s, int status) {
     closeAfterFlush(s);
 }
 
-void Core::answerLookup(Sock& s, std::string& payload) {
+void Core::answerLookup(Sock& s, std::string& payload)
+{
     // Name-server look-up: services of this process answer with the address
     // the question came in on.
     PayloadReader r(payload);
     std::string service;
-    if (!r.str(service, kMaxNameLength) || !r.atEnd()) return garbageBeforeHandshake(s);
+    if (!r.str(service, kMaxNameLength) || !r.atEnd())
+        return garbageBeforeHandshake(s);
     std::string p;
     auto it = services_.find(offeredName(service));
     if (it != services_.end() && find(it->second)) {
         std::string host = localHostOf(s.fd);
-        if (!settings.advertiseHost.empty() && settings.advertiseHost.size() < 256) host = settings.advertiseHost;
+        if (!settings.advertiseHost.empty() && settings.advertiseHost.size() < 256)
+            host = settings.advertiseHost;
         p.push_back(1);
         putStr(p, host);
         putBE16(p, uint16_t(boundPort_));
@@ -76,15 +90,18 @@ void Core::answerLookup(Sock& s, std::string& payload) {
     closeAfterFlush(s);
 }
 
-void Core::acceptHello(Sock& s, std::string& payload) {
+void Core::acceptHello(Sock& s, std::string& payload)
+{
     PayloadReader r(payload);
     uint8_t version;
     if (!r.u8(version) || !r.str(s.name, 65535) || !r.str(s.service, 65535) || !r.atEnd())
         return garbageBeforeHandshake(s);
     auto it = services_.find(offeredName(s.service));
     Conn* l = it == services_.end() ? nullptr : find(it->second);
-    if (version != kProtocolVersion || !l || l->state_ != Conn::State::listening) return refuse(s, vorskUnreachable);
-    if (!validName(s.name)) return refuse(s, vorskNameRejected);
+    if (version != kProtocolVersion || !l || l->state_ != Conn::State::listening)
+        return refuse(s, vorskUnreachable);
+    if (!validName(s.name))
+        return refuse(s, vorskNameRejected);
     if (s.name[0] == '#' && proofsRefused(s.peerHost)) {
         // No challenge, no check: guessing keys from this address has to wait.
         ++stats.refusedBackoff;
@@ -105,10 +122,13 @@ void Core::acceptHello(Sock& s, std::string& payload) {
     onWritable(s);
 }
 
-void Core::acceptProof(Sock& s, std::string& payload) {
-    if (payload.size() != kMacSize) return garbageBeforeHandshake(s);
+void Core::acceptProof(Sock& s, std::string& payload)
+{
+    if (payload.size() != kMacSize)
+        return garbageBeforeHandshake(s);
     Conn* l = find(s.listening);
-    if (!l || l->state_ != Conn::State::listening) return refuse(s, vorskUnreachable);
+    if (!l || l->state_ != Conn::State::listening)
+        return refuse(s, vorskUnreachable);
     // Only the configured server keys are trust anchors: not the keys this
     // process's own servers listen under.
     bool proved = false;
@@ -147,9 +167,11 @@ void Core::acceptProof(Sock& s, std::string& payload) {
     onWritable(s);
 }
 
-bool Core::proofsRefused(const std::string& host) {
+bool Core::proofsRefused(const std::string& host)
+{
     auto it = proofFailures_.find(host);
-    if (it == proofFailures_.end()) return false;
+    if (it == proofFailures_.end())
+        return false;
     ProofFailures& f = it->second;
     uint32_t t = now();
     if (reached(t, f.last + limits.proofForgetMs)) {
@@ -159,7 +181,8 @@ bool Core::proofsRefused(const std::string& host) {
     return f.count > limits.proofFailuresFree && !reached(t, f.waitUntil);
 }
 
-bool Core::hostWideProofsRefused(const std::string& host) {
+bool Core::hostWideProofsRefused(const std::string& host)
+{
     uint32_t t = now();
     if (!hostProofTokensSet_) {
         hostProofTokensSet_ = true;
@@ -168,42 +191,51 @@ bool Core::hostWideProofsRefused(const std::string& host) {
     } else if (limits.proofHostWideMs > 0) {
         uint32_t more = (t - hostProofTokensAt_) / limits.proofHostWideMs;
         if (more > 0) {
-            hostProofTokens_ = uint32_t(std::min<uint64_t>(limits.proofHostWideFree, uint64_t(hostProofTokens_) + more));
+            hostProofTokens_ =
+                uint32_t(std::min<uint64_t>(limits.proofHostWideFree, uint64_t(hostProofTokens_) + more));
             hostProofTokensAt_ += more * limits.proofHostWideMs;
         }
-        if (hostProofTokens_ >= limits.proofHostWideFree) hostProofTokensAt_ = t;
+        if (hostProofTokens_ >= limits.proofHostWideFree)
+            hostProofTokensAt_ = t;
     }
-    if (hostProofTokens_ > 0) return false;
+    if (hostProofTokens_ > 0)
+        return false;
     return std::find(goodAddresses_.begin(), goodAddresses_.end(), host) == goodAddresses_.end();
 }
 
-void Core::proofPassed(const std::string& host) {
+void Core::proofPassed(const std::string& host)
+{
     proofFailures_.erase(host);
     if (auto it = std::find(goodAddresses_.begin(), goodAddresses_.end(), host); it != goodAddresses_.end())
         goodAddresses_.erase(it);
     goodAddresses_.push_back(host);
-    while (goodAddresses_.size() > limits.proofGoodAddressesKept) goodAddresses_.pop_front();
+    while (goodAddresses_.size() > limits.proofGoodAddressesKept)
+        goodAddresses_.pop_front();
 }
 
-void Core::proofFailed(const std::string& host) {
+void Core::proofFailed(const std::string& host)
+{
     uint32_t t = now();
     // The host's count: hostWideProofsRefused topped it up when the hello came.
-    if (hostProofTokens_ > 0) --hostProofTokens_;
+    if (hostProofTokens_ > 0)
+        --hostProofTokens_;
     if (!proofFailures_.count(host) && proofFailures_.size() >= limits.proofAddressesKept) {
         // Full: the forgotten go first, else the quietest.
         std::erase_if(proofFailures_, [&](const auto& e) { return reached(t, e.second.last + limits.proofForgetMs); });
         if (proofFailures_.size() >= limits.proofAddressesKept) {
-            auto quietest = std::min_element(proofFailures_.begin(), proofFailures_.end(), [](const auto& a, const auto& b) {
-                return int32_t(a.second.last - b.second.last) < 0;
-            });
+            auto quietest = std::min_element(
+                proofFailures_.begin(), proofFailures_.end(),
+                [](const auto& a, const auto& b) { return int32_t(a.second.last - b.second.last) < 0; });
             proofFailures_.erase(quietest);
         }
     }
     ProofFailures& f = proofFailures_[host];
-    if (f.count > 0 && reached(t, f.last + limits.proofForgetMs)) f = ProofFailures{};
+    if (f.count > 0 && reached(t, f.last + limits.proofForgetMs))
+        f = ProofFailures{};
     ++f.count;
     f.last = t;
-    if (f.count <= limits.proofFailuresFree) return;
+    if (f.count <= limits.proofFailuresFree)
+        return;
     // 1, 2, 4 ... times the first wait, at most the lock-out.
     uint32_t doublings = std::min<uint32_t>(f.count - limits.proofFailuresFree - 1, 31);
     uint64_t wait = uint64_t(limits.proofBackoffMs) << doublings;
@@ -212,29 +244,39 @@ void Core::proofFailed(const std::string& host) {
 
 // ---------------------------------------------------------------- connecting side
 
-void Core::clientFrame(Sock& s, uint8_t type, std::string& payload) {
+void Core::clientFrame(Sock& s, uint8_t type, std::string& payload)
+{
     Conn* c = find(s.conn);
-    if (!c || c->state_ != Conn::State::connecting) return closeSock(s.id);
-    if (s.phase == Sock::nsWaitReply && type == fLookupReply) return onLookupReply(s, payload);
-    if (s.phase == Sock::waitChallenge && type == fChallenge) return onChallenge(s, payload);
+    if (!c || c->state_ != Conn::State::connecting)
+        return closeSock(s.id);
+    if (s.phase == Sock::nsWaitReply && type == fLookupReply)
+        return onLookupReply(s, payload);
+    if (s.phase == Sock::waitChallenge && type == fChallenge)
+        return onChallenge(s, payload);
     if ((s.phase == Sock::waitChallenge || s.phase == Sock::waitWelcome) && type == fWelcome)
         return onWelcome(s, c, payload);
     sockFailed(s, vorskUnreachable);
 }
 
-void Core::onLookupReply(Sock& s, std::string& payload) {
+void Core::onLookupReply(Sock& s, std::string& payload)
+{
     PayloadReader r(payload);
     uint8_t found;
     uint16_t port;
     std::string host;
-    if (!r.u8(found) || !r.str(host, 255) || !r.u16(port) || !r.atEnd()) return sockFailed(s, vorskUnreachable);
-    if (!found || port == 0 || host.empty()) return sockFailed(s, vorskUnreachable);
-    if (!openSocketTo(s, host, port)) return sockFailed(s, vorskUnreachable);
+    if (!r.u8(found) || !r.str(host, 255) || !r.u16(port) || !r.atEnd())
+        return sockFailed(s, vorskUnreachable);
+    if (!found || port == 0 || host.empty())
+        return sockFailed(s, vorskUnreachable);
+    if (!openSocketTo(s, host, port))
+        return sockFailed(s, vorskUnreachable);
     s.phase = Sock::svcConnecting;
 }
 
-void Core::onChallenge(Sock& s, std::string& payload) {
-    if (payload.size() != kNonceSize) return sockFailed(s, vorskUnreachable);
+void Core::onChallenge(Sock& s, std::string& payload)
+{
+    if (payload.size() != kNonceSize)
+        return sockFailed(s, vorskUnreachable);
     // Only a server name proves a key. A player's key is not checked by the
     // library, so nothing derived from it leaves this process.
     std::string proof = makeProof(s.name[0] == '#' ? s.key : std::string(), payload, s.name, s.service);
@@ -244,16 +286,19 @@ void Core::onChallenge(Sock& s, std::string& payload) {
     onWritable(s);
 }
 
-void Core::onWelcome(Sock& s, Conn* c, std::string& payload) {
+void Core::onWelcome(Sock& s, Conn* c, std::string& payload)
+{
     PayloadReader r(payload);
     uint8_t status;
     std::string info;
-    if (!r.u8(status) || !r.str(info, 65535) || !r.atEnd()) return sockFailed(s, vorskUnreachable);
+    if (!r.u8(status) || !r.str(info, 65535) || !r.atEnd())
+        return sockFailed(s, vorskUnreachable);
     if (status != 0) {
         int reason = status == vorskNameRejected || status == vorskKeyRejected ? int(status) : int(vorskUnreachable);
         return sockFailed(s, reason);
     }
-    if (s.phase != Sock::waitWelcome) return sockFailed(s, vorskUnreachable);
+    if (s.phase != Sock::waitWelcome)
+        return sockFailed(s, vorskUnreachable);
     s.phase = Sock::established;
     s.hasDeadline = false;
     s.in.setMaxFrame(limits.maxFrame);
@@ -264,33 +309,44 @@ void Core::onWelcome(Sock& s, Conn* c, std::string& payload) {
 
 // ---------------------------------------------------------------- established
 
-void Core::establishedFrame(Sock& s, Conn* c, uint8_t type, uint32_t rid, std::string& payload) {
+void Core::establishedFrame(Sock& s, Conn* c, uint8_t type, uint32_t rid, std::string& payload)
+{
     auto drop = [&](DropLog::Kind kind) {
         ++stats.droppedBadFrame;
         logDrop(kind, c->info_);
         sockDropped(s, vorskBadFrame);
     };
-    if (c->state_ != Conn::State::connected) return;
+    if (c->state_ != Conn::State::connected)
+        return;
     switch (type) {
     case fRecord:
     case fText:
         if (rid != 0) {
-            if (!c->trusted_) return drop(DropLog::untrustedProxy);
-            if (!c->routes_.count(rid)) return; // a user that already left
+            if (!c->trusted_)
+                return drop(DropLog::untrustedProxy);
+            if (!c->routes_.count(rid))
+                return; // a user that already left
         }
         post(type == fRecord ? Event::record : Event::text, c->serial_, rid, 0, std::move(payload));
         return;
     case fRouteOpen:
-        if (!c->trusted_) return drop(DropLog::untrustedProxy);
-        if (!c->accepted_ || rid == 0 || !payload.empty()) return drop(DropLog::badFrame);
-        if (c->routes_.insert(rid).second) post(Event::succeeded, c->serial_, rid);
+        if (!c->trusted_)
+            return drop(DropLog::untrustedProxy);
+        if (!c->accepted_ || rid == 0 || !payload.empty())
+            return drop(DropLog::badFrame);
+        if (c->routes_.insert(rid).second)
+            post(Event::succeeded, c->serial_, rid);
         return;
     case fRouteClose:
-        if (!c->trusted_) return drop(DropLog::untrustedProxy);
-        if (rid == 0 || !payload.empty()) return drop(DropLog::badFrame);
-        if (c->routes_.erase(rid)) post(Event::dropped, c->serial_, rid, vorskPeerClosed);
+        if (!c->trusted_)
+            return drop(DropLog::untrustedProxy);
+        if (rid == 0 || !payload.empty())
+            return drop(DropLog::badFrame);
+        if (c->routes_.erase(rid))
+            post(Event::dropped, c->serial_, rid, vorskPeerClosed);
         return;
-    default: return drop(DropLog::badFrame);
+    default:
+        return drop(DropLog::badFrame);
     }
 }
 

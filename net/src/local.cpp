@@ -5,9 +5,11 @@
 
 namespace vorsk {
 
-bool Core::startModuleFor(const std::string& service) {
+bool Core::startModuleFor(const std::string& service)
+{
     std::string module = moduleForService(service);
-    if (modulesTried_.count(module)) return true;
+    if (modulesTried_.count(module))
+        return true;
     modulesTried_.insert(module);
     bool ok = false;
     try {
@@ -22,21 +24,26 @@ bool Core::startModuleFor(const std::string& service) {
     return ok;
 }
 
-void Core::localConnect(Conn* c) {
+void Core::localConnect(Conn* c)
+{
     uint64_t serial = c->serial_;
     auto fail = [&](int reason) {
         c->state_ = Conn::State::closed;
-        if (c->listener_) c->listener_->onConnectionFailed(reason);
+        if (c->listener_)
+            c->listener_->onConnectionFailed(reason);
     };
     auto it = services_.find(c->service_);
     if (it == services_.end() && mode_ == Mode::offline && hooks.startServerModule) {
         startModuleFor(c->service_);
-        if (!find(serial)) return; // the entry point released the connection
+        if (!find(serial))
+            return; // the entry point released the connection
         it = services_.find(c->service_);
     }
     Conn* l = it == services_.end() ? nullptr : find(it->second);
-    if (!l || l->state_ != Conn::State::listening) return fail(vorskUnreachable);
-    if (!validName(c->name_)) return fail(vorskNameRejected);
+    if (!l || l->state_ != Conn::State::listening)
+        return fail(vorskUnreachable);
+    if (!validName(c->name_))
+        return fail(vorskNameRejected);
     bool proved = false;
     if (c->name_[0] == '#') {
         std::string nonce = makeNonce();
@@ -57,8 +64,10 @@ void Core::localConnect(Conn* c) {
     post(Event::succeeded, c->serial_);
 }
 
-void Core::sendLocal(Conn* c, Event::Kind k, std::string&& bytes) {
-    if (Conn* p = find(c->peer_)) post(k, p->serial_, 0, 0, std::move(bytes));
+void Core::sendLocal(Conn* c, Event::Kind k, std::string&& bytes)
+{
+    if (Conn* p = find(c->peer_))
+        post(k, p->serial_, 0, 0, std::move(bytes));
 }
 
 } // namespace vorsk

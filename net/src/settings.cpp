@@ -6,27 +6,34 @@
 
 namespace vorsk {
 
-Settings::~Settings() {
-    for (auto& k : serverKeys) wipe(k);
+Settings::~Settings()
+{
+    for (auto& k : serverKeys)
+        wipe(k);
 }
 
-std::vector<std::string> splitKeys(const std::string& list) {
+std::vector<std::string> splitKeys(const std::string& list)
+{
     std::vector<std::string> keys;
     size_t start = 0;
     while (start <= list.size()) {
         size_t comma = list.find(',', start);
-        if (comma == std::string::npos) comma = list.size();
+        if (comma == std::string::npos)
+            comma = list.size();
         std::string k = list.substr(start, comma - start);
-        if (!k.empty()) keys.push_back(std::move(k));
+        if (!k.empty())
+            keys.push_back(std::move(k));
         start = comma + 1;
     }
     return keys;
 }
 
 std::string readIniValue(const std::string& file, const std::string& wantSection, const std::string& wantKey,
-                         const std::string& def) {
+                         const std::string& def)
+{
     std::ifstream f(file, std::ios::binary);
-    if (!f) return def;
+    if (!f)
+        return def;
     // Lines end with LF, CRLF or a bare CR; the file is read in bounded
     // pieces and overlong lines are skipped.
     std::string line, section;
@@ -37,20 +44,27 @@ std::string readIniValue(const std::string& file, const std::string& wantSection
         l.swap(line);
         bool skip = overlong;
         overlong = false;
-        if (skip || ++lines > 10000) return false;
-        while (!l.empty() && l.back() == ' ') l.pop_back();
-        if (l.empty() || l[0] == ';' || l[0] == '#') return false;
+        if (skip || ++lines > 10000)
+            return false;
+        while (!l.empty() && l.back() == ' ')
+            l.pop_back();
+        if (l.empty() || l[0] == ';' || l[0] == '#')
+            return false;
         if (l[0] == '[') {
             size_t e = l.find(']');
             section = e == std::string::npos ? "" : l.substr(1, e - 1);
             return false;
         }
         size_t eq = l.find('=');
-        if (eq == std::string::npos || section != wantSection) return false;
+        if (eq == std::string::npos || section != wantSection)
+            return false;
         std::string key = l.substr(0, eq), value = l.substr(eq + 1);
-        while (!key.empty() && key.back() == ' ') key.pop_back();
-        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-        if (key != wantKey) return false;
+        while (!key.empty() && key.back() == ' ')
+            key.pop_back();
+        while (!value.empty() && value.front() == ' ')
+            value.erase(0, 1);
+        if (key != wantKey)
+            return false;
         line = std::move(value);
         return true;
     };
@@ -60,13 +74,17 @@ std::string readIniValue(const std::string& file, const std::string& wantSection
         for (std::streamsize i = 0; i < n; ++i) {
             char c = buf[i];
             if (c == '\r' || c == '\n') {
-                if (take()) return line;
+                if (take())
+                    return line;
                 continue;
             }
-            if (line.size() >= 4096) overlong = true;
-            else line.push_back(c);
+            if (line.size() >= 4096)
+                overlong = true;
+            else
+                line.push_back(c);
         }
-        if (lines > 10000) return def;
+        if (lines > 10000)
+            return def;
     }
     return take() ? line : def;
 }

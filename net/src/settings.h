@@ -20,15 +20,15 @@ constexpr size_t kDefaultPerAddress = 512;
 constexpr uint32_t kDefaultSilentMs = 5000;
 
 struct Settings {
-    int port = kDefaultPort;              // listening port; 0: any free port
-    bool portValid = true;                // false: the configured port was no port; nothing listens
+    int port = kDefaultPort; // listening port; 0: any free port
+    bool portValid = true;   // false: the configured port was no port; nothing listens
     std::string listenAddress = "0.0.0.0";
     // Keys that make a "#" peer trusted. None is built in: without any, no
     // peer is trusted.
     std::vector<std::string> serverKeys;
-    std::string advertiseHost;            // the host look-ups name instead of the local address
+    std::string advertiseHost;                                 // the host look-ups name instead of the local address
     size_t maxHostOutput = size_t(kDefaultHostOutputMB) << 20; // queued output of all connections together
-    size_t maxSockets = 0;                // open sockets at most; 0: the descriptor limit less a reserve
+    size_t maxSockets = 0; // open sockets at most; 0: the descriptor limit less a reserve
     // Connections from one address that have neither proved a server key nor
     // been logged in by their server; 0: no cap.
     size_t maxPendingPerAddress = kDefaultPendingPerAddress;
@@ -41,7 +41,7 @@ struct Settings {
     Settings() = default;
     Settings(const Settings&) = default;
     Settings& operator=(const Settings&) = default;
-    ~Settings();                          // wipes the keys
+    ~Settings(); // wipes the keys
 };
 
 // The socket cap of a host that sets none: its open-file limit less a

@@ -21,12 +21,14 @@ namespace {
 // How long the listener rests when a connection could not even be refused.
 constexpr uint32_t kAcceptPauseMs = 100;
 
-void setSockOpts(int fd) {
+void setSockOpts(int fd)
+{
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-std::string addrText(const sockaddr_storage& a) {
+std::string addrText(const sockaddr_storage& a)
+{
     char host[INET6_ADDRSTRLEN] = "?";
     int port = 0;
     if (a.ss_family == AF_INET) {
@@ -41,20 +43,26 @@ std::string addrText(const sockaddr_storage& a) {
     return std::string(host) + ":" + std::to_string(port);
 }
 
-int openSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
+int openSpare()
+{
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
 
 // "host:port" without the port: connections are counted per address.
-std::string hostPart(const std::string& peer) {
+std::string hostPart(const std::string& peer)
+{
     size_t colon = peer.rfind(':');
     return colon == std::string::npos ? peer : peer.substr(0, colon);
 }
 
 } // namespace
 
-std::string localHostOf(int fd) {
+std::string localHostOf(int fd)
+{
     sockaddr_storage a{};
     socklen_t len = sizeof a;
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return "?";
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+        return "?";
     std::string host = addrText(a);
     host.erase(host.rfind(':'));
     return host;
@@ -62,17 +70,19 @@ std::string localHostOf(int fd) {
 
 // ---------------------------------------------------------------- output
 
-int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payload) {
+int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payload)
+{
     auto it = socks_.find(c->sock_);
-    if (it == socks_.end()) return 0;
+    if (it == socks_.end())
+        return 0;
     Sock& s = *it->second;
     if (payload.size() > limits.maxFrame) {
         log("record too large to send on " + c->info_);
         return 0;
     }
     const size_t need = payload.size() + kFrameHead;
-    const size_t bound = s.loginBound ? std::min(limits.loginQueuedOutput, limits.maxQueuedOutput)
-                                      : limits.maxQueuedOutput;
+    const size_t bound =
+        s.loginBound ? std::min(limits.loginQueuedOutput, limits.maxQueuedOutput) : limits.maxQueuedOutput;
     if (s.pendingOut() + need > bound) {
         // The peer does not read: drop it rather than grow without bound.
         ++stats.droppedOverflow;
@@ -80,7 +90,8 @@ int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payloa
         sockDropped(s, vorskOverflow);
         return 0;
     }
-    if (queuedOut_ + need > settings.maxHostOutput && !boundOutputMemory(s, need)) return 0;
+    if (queuedOut_ + need > settings.maxHostOutput && !boundOutputMemory(s, need))
+        return 0;
     bool wasEmpty = s.pendingOut() == 0;
     if (s.outPos > 0 && s.outPos == s.out.size()) {
         s.out.clear();
@@ -103,14 +114,17 @@ int Core::sendFrame(Conn* c, uint8_t type, uint32_t rid, std::string_view payloa
     } else if (!s.connecting()) {
         uint64_t id = s.id;
         onWritable(s);
-        if (auto again = socks_.find(id); again != socks_.end()) touch(*again->second);
+        if (auto again = socks_.find(id); again != socks_.end())
+            touch(*again->second);
     }
     return 1;
 }
 
-void Core::setFrameLimit(Conn* c, size_t bytes) {
+void Core::setFrameLimit(Conn* c, size_t bytes)
+{
     auto it = socks_.find(c->sock_);
-    if (it == socks_.end() || it->second->phase != Sock::established) return;
+    if (it == socks_.end() || it->second->phase != Sock::established)
+        return;
     it->second->in.setMaxFrame(bytes == 0 || bytes > limits.maxFrame ? limits.maxFrame : bytes);
     // A server raises the limit when it accepts a login: from then on the
     // client may also be sent what a player gets.
@@ -120,43 +134,55 @@ void Core::setFrameLimit(Conn* c, size_t bytes) {
     }
 }
 
-void Core::countOutput(Sock& s) {
+void Core::countOutput(Sock& s)
+{
     queuedOut_ += s.pendingOut();
     queuedOut_ -= s.counted;
     s.counted = s.pendingOut();
 }
 
-bool Core::boundOutputMemory(Sock& target, size_t need) {
+bool Core::boundOutputMemory(Sock& target, size_t need)
+{
     // The largest queues go first: a peer that reads what it is sent never
     // holds much for long.
     std::vector<std::pair<size_t, uint64_t>> queued;
     for (auto& [id, s] : socks_)
-        if (s->pendingOut() > 0) queued.push_back({s->pendingOut(), id});
+        if (s->pendingOut() > 0)
+            queued.push_back({s->pendingOut(), id});
     std::sort(queued.begin(), queued.end(), std::greater<>());
     const uint64_t targetId = target.id;
     bool targetGone = false;
     for (auto [size, id] : queued) {
-        if (queuedOut_ + need <= settings.maxHostOutput) break;
+        if (queuedOut_ + need <= settings.maxHostOutput)
+            break;
         auto it = socks_.find(id);
-        if (it == socks_.end()) continue;
+        if (it == socks_.end())
+            continue;
         Sock& s = *it->second;
         ++stats.droppedOutputBound;
         logDrop(DropLog::outputBound, s.peerAddr + ", " + std::to_string(size) + " bytes queued");
         targetGone = targetGone || id == targetId;
-        if (s.phase == Sock::established) sockDropped(s, vorskOverflow);
-        else if (s.phase == Sock::closing || s.serverSide()) closeSock(id);
-        else sockFailed(s, vorskUnreachable);
+        if (s.phase == Sock::established)
+            sockDropped(s, vorskOverflow);
+        else if (s.phase == Sock::closing || s.serverSide())
+            closeSock(id);
+        else
+            sockFailed(s, vorskUnreachable);
     }
     return !targetGone && queuedOut_ + need <= settings.maxHostOutput;
 }
 
-void Core::onWritable(Sock& s) {
+void Core::onWritable(Sock& s)
+{
     if (s.phase == Sock::nsConnecting || s.phase == Sock::svcConnecting) {
         int err = 0;
         socklen_t len = sizeof err;
-        if (getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0) err = errno;
-        if (err == EINPROGRESS || err == EALREADY) return;
-        if (err != 0) return sockFailed(s, vorskUnreachable);
+        if (getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &err, &len) != 0)
+            err = errno;
+        if (err == EINPROGRESS || err == EALREADY)
+            return;
+        if (err != 0)
+            return sockFailed(s, vorskUnreachable);
         if (s.phase == Sock::nsConnecting) {
             s.phase = Sock::nsWaitReply;
         } else {
@@ -176,18 +202,23 @@ void Core::onWritable(Sock& s) {
             s.lastSend = now();
             continue;
         }
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        if (w < 0 && errno == EINTR)
+            continue;
         // The link broke.
-        if (s.phase == Sock::closing) return closeSock(s.id);
-        if (s.phase == Sock::established) return sockDropped(s, vorskPeerClosed);
+        if (s.phase == Sock::closing)
+            return closeSock(s.id);
+        if (s.phase == Sock::established)
+            return sockDropped(s, vorskPeerClosed);
         return sockFailed(s, vorskUnreachable);
     }
     countOutput(s);
     if (s.pendingOut() == 0) {
         s.out.clear();
         s.outPos = 0;
-        if (s.out.capacity() > (1u << 20)) s.out.shrink_to_fit();
+        if (s.out.capacity() > (1u << 20))
+            s.out.shrink_to_fit();
         if (s.phase == Sock::closing) {
             ::shutdown(s.fd, SHUT_WR);
             closeSock(s.id);
@@ -202,7 +233,8 @@ void Core::onWritable(Sock& s) {
 
 // Cuts the frames that are complete and hands each on; false when the socket
 // is gone or no longer takes frames.
-bool Core::cutFrames(Sock& s) {
+bool Core::cutFrames(Sock& s)
+{
     uint64_t id = s.id;
     uint8_t type;
     uint32_t rid;
@@ -210,7 +242,8 @@ bool Core::cutFrames(Sock& s) {
     bool cut = false;
     for (;;) {
         auto res = s.in.next(type, rid, payload);
-        if (res == FrameReader::needMore) break;
+        if (res == FrameReader::needMore)
+            break;
         if (res == FrameReader::badFrame) {
             ++stats.droppedBadFrame;
             if (s.phase == Sock::established) {
@@ -226,8 +259,10 @@ bool Core::cutFrames(Sock& s) {
         cut = true;
         onFrame(s, type, rid, payload);
         auto it = socks_.find(id);
-        if (it == socks_.end() || it->second.get() != &s) return false;
-        if (s.phase == Sock::closing || s.phase == Sock::svcConnecting) return false;
+        if (it == socks_.end() || it->second.get() != &s)
+            return false;
+        if (s.phase == Sock::closing || s.phase == Sock::svcConnecting)
+            return false;
     }
     // A frame's time runs from its first byte, not from the latest one.
     if (!s.in.partial()) {
@@ -239,7 +274,8 @@ bool Core::cutFrames(Sock& s) {
     return true;
 }
 
-void Core::onReadable(Sock& s) {
+void Core::onReadable(Sock& s)
+{
     if (s.phase == Sock::nsConnecting || s.phase == Sock::svcConnecting) {
         onWritable(s); // a failed connect shows as readable
         return;
@@ -252,7 +288,8 @@ void Core::onReadable(Sock& s) {
         ssize_t r = ::recv(s.fd, buf, sizeof buf, 0);
         if (r > 0) {
             total += size_t(r);
-            if (s.phase == Sock::closing) continue; // ignored
+            if (s.phase == Sock::closing)
+                continue; // ignored
             if (!s.heard && s.phase == Sock::waitHello) {
                 // It spoke: the whole handshake time from its accept is its own.
                 s.heard = true;
@@ -261,21 +298,26 @@ void Core::onReadable(Sock& s) {
             // Cut frames as they come, so that one read holds at most one
             // unfinished frame plus what just arrived.
             s.in.append(buf, size_t(r));
-            if (!cutFrames(s)) return;
+            if (!cutFrames(s))
+                return;
             continue;
         }
         if (r == 0) {
             eof = true;
             break;
         }
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            break;
         eof = true;
         break;
     }
-    if (!eof) return;
+    if (!eof)
+        return;
     switch (s.phase) {
-    case Sock::established: return sockDropped(s, s.in.partial() ? vorskStalled : vorskPeerClosed);
+    case Sock::established:
+        return sockDropped(s, s.in.partial() ? vorskStalled : vorskPeerClosed);
     case Sock::closing:
         if (s.pendingOut() > 0) {
             s.peerEof = true; // keep flushing until the deadline
@@ -283,21 +325,26 @@ void Core::onReadable(Sock& s) {
         }
         return closeSock(id);
     case Sock::waitHello:
-    case Sock::waitProof: return closeSock(id);
-    default: return sockFailed(s, vorskUnreachable);
+    case Sock::waitProof:
+        return closeSock(id);
+    default:
+        return sockFailed(s, vorskUnreachable);
     }
 }
 
 // ---------------------------------------------------------------- sockets
 
-bool Core::openListener() {
-    if (listenFd_ >= 0) return true;
+bool Core::openListener()
+{
+    if (listenFd_ >= 0)
+        return true;
     if (!settings.portValid) {
         log("not listening: the configured port is no port number");
         return false;
     }
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     int one = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
@@ -317,11 +364,13 @@ bool Core::openListener() {
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     boundPort_ = ntohs(a.sin_port);
     listenFd_ = fd;
-    if (spareFd_ < 0) spareFd_ = openSpare();
+    if (spareFd_ < 0)
+        spareFd_ = openSpare();
     return true;
 }
 
-void Core::readNameServer(std::string& host, int& port) const {
+void Core::readNameServer(std::string& host, int& port) const
+{
     host = "127.0.0.1";
     port = kDefaultPort;
     if (!nsHost_.empty()) {
@@ -331,14 +380,19 @@ void Core::readNameServer(std::string& host, int& port) const {
     }
     std::string url = hooks.configString("config.txt", "Server", "nameServerURL", "");
     std::string portText = hooks.configString("config.txt", "Server", "nameServerPort", "");
-    if (size_t p = url.find("://"); p != std::string::npos) url.erase(0, p + 3);
-    if (size_t p = url.find('/'); p != std::string::npos) url.erase(p);
-    if (!url.empty() && url.size() < 256) host = url;
+    if (size_t p = url.find("://"); p != std::string::npos)
+        url.erase(0, p + 3);
+    if (size_t p = url.find('/'); p != std::string::npos)
+        url.erase(p);
+    if (!url.empty() && url.size() < 256)
+        host = url;
     int p = 0;
-    if (parsePort(portText, p) && p > 0) port = p;
+    if (parsePort(portText, p) && p > 0)
+        port = p;
 }
 
-bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
+bool Core::openSocketTo(Sock& s, const std::string& host, int port)
+{
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV | AI_NUMERICHOST;
@@ -347,26 +401,32 @@ bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
     if (getaddrinfo(host.c_str(), portText.c_str(), &hints, &res) != 0) {
         // A host name: the resolver may block briefly.
         hints.ai_flags &= ~AI_NUMERICHOST;
-        if (getaddrinfo(host.c_str(), portText.c_str(), &hints, &res) != 0) return false;
+        if (getaddrinfo(host.c_str(), portText.c_str(), &hints, &res) != 0)
+            return false;
     }
     // IPv4 first: listening sockets are IPv4, and a name such as "localhost"
     // often resolves to ::1 before 127.0.0.1.
     int fd = -1;
     for (int pass = 0; pass < 2 && fd < 0; ++pass) {
         for (addrinfo* ai = res; ai; ai = ai->ai_next) {
-            if ((ai->ai_family == AF_INET) != (pass == 0)) continue;
+            if ((ai->ai_family == AF_INET) != (pass == 0))
+                continue;
             fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
-            if (fd < 0) continue;
+            if (fd < 0)
+                continue;
             setSockOpts(fd);
-            if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0 || errno == EINPROGRESS) break;
+            if (::connect(fd, ai->ai_addr, ai->ai_addrlen) == 0 || errno == EINPROGRESS)
+                break;
             ::close(fd);
             fd = -1;
         }
     }
     freeaddrinfo(res);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     unwatch(s);
-    if (s.fd >= 0) ::close(s.fd);
+    if (s.fd >= 0)
+        ::close(s.fd);
     s.fd = fd;
     s.in = FrameReader(kMaxHandshakeFrame);
     s.out.clear();
@@ -376,7 +436,8 @@ bool Core::openSocketTo(Sock& s, const std::string& host, int port) {
     return true;
 }
 
-void Core::startLookup(Conn* c) {
+void Core::startLookup(Conn* c)
+{
     if (socks_.size() >= limits.maxSockets) {
         c->state_ = Conn::State::closed;
         post(Event::failed, c->serial_, 0, vorskUnreachable);
@@ -398,32 +459,38 @@ void Core::startLookup(Conn* c) {
     c->sock_ = s->id;
     Sock& ref = *s;
     socks_[s->id] = std::move(s);
-    if (!ok) return sockFailed(ref, vorskUnreachable);
+    if (!ok)
+        return sockFailed(ref, vorskUnreachable);
     std::string p;
     putStr(p, ref.service);
     appendFrame(ref.out, fLookup, 0, p);
     touch(ref);
 }
 
-void Core::closeSock(uint64_t id) {
+void Core::closeSock(uint64_t id)
+{
     auto it = socks_.find(id);
-    if (it == socks_.end()) return;
+    if (it == socks_.end())
+        return;
     queuedOut_ -= it->second->counted;
     bufferedIn_ -= it->second->countedIn;
     if (it->second->phase == Sock::waitPlace) {
         if (auto w = waitingByHost_.find(it->second->peerHost); w != waitingByHost_.end()) {
             std::erase(w->second, id);
-            if (w->second.empty()) waitingByHost_.erase(w);
+            if (w->second.empty())
+                waitingByHost_.erase(w);
         }
     }
     stopHeld(*it->second);
     stopPending(*it->second);
     unwatch(*it->second);
-    if (Conn* c = find(it->second->conn); c && c->sock_ == id) c->sock_ = 0;
+    if (Conn* c = find(it->second->conn); c && c->sock_ == id)
+        c->sock_ = 0;
     socks_.erase(it);
 }
 
-void Core::closeAfterFlush(Sock& s) {
+void Core::closeAfterFlush(Sock& s)
+{
     // What was queued still goes out; input is read and dropped meanwhile, so
     // that the close is a plain FIN and not a reset that could cost the peer
     // the last bytes.
@@ -431,13 +498,15 @@ void Core::closeAfterFlush(Sock& s) {
     s.phase = Sock::closing;
     s.inFrame = false;
     wipe(s.key);
-    if (s.pendingOut() == 0) return closeSock(s.id);
+    if (s.pendingOut() == 0)
+        return closeSock(s.id);
     s.hasDeadline = true;
     s.deadline = now() + limits.closingMs;
     schedule(s);
 }
 
-void Core::sockFailed(Sock& s, int reason) {
+void Core::sockFailed(Sock& s, int reason)
+{
     Conn* c = find(s.conn);
     uint64_t id = s.id;
     if (c && c->state_ == Conn::State::connecting) {
@@ -448,7 +517,8 @@ void Core::sockFailed(Sock& s, int reason) {
     closeSock(id);
 }
 
-void Core::sockDropped(Sock& s, int reason) {
+void Core::sockDropped(Sock& s, int reason)
+{
     Conn* c = find(s.conn);
     uint64_t id = s.id;
     if (c) {
@@ -460,7 +530,8 @@ void Core::sockDropped(Sock& s, int reason) {
 
 // ---------------------------------------------------------------- accepting
 
-void Core::acceptPending() {
+void Core::acceptPending()
+{
     for (int k = 0; k < 256; ++k) {
         sockaddr_storage a{};
         socklen_t len = sizeof a;
@@ -471,8 +542,8 @@ void Core::acceptPending() {
                 // away, rather than waiting in the backlog for nothing.
                 ::close(fd);
                 ++stats.refusedAtCap;
-                logDrop(DropLog::acceptRefused, addrText(a) + ", " + std::to_string(limits.maxSockets) +
-                                                    " sockets open (maxSockets)");
+                logDrop(DropLog::acceptRefused,
+                        addrText(a) + ", " + std::to_string(limits.maxSockets) + " sockets open (maxSockets)");
                 continue;
             }
             std::string peer = addrText(a);
@@ -506,13 +577,15 @@ void Core::acceptPending() {
             acceptSocket(fd, peer);
             continue;
         }
-        if (errno != EMFILE && errno != ENFILE) return;
+        if (errno != EMFILE && errno != ENFILE)
+            return;
         // Out of descriptors: the waiting client would keep the listener
         // readable forever. Give up the spare to take it and close it.
         if (spareFd_ >= 0) {
             ::close(spareFd_);
             int refused = ::accept(listenFd_, nullptr, nullptr);
-            if (refused >= 0) ::close(refused);
+            if (refused >= 0)
+                ::close(refused);
             spareFd_ = openSpare();
         }
         if (spareFd_ < 0) {
@@ -525,7 +598,8 @@ void Core::acceptPending() {
     }
 }
 
-Core::Sock& Core::addAccepted(int fd, const std::string& peer, bool waiting) {
+Core::Sock& Core::addAccepted(int fd, const std::string& peer, bool waiting)
+{
     auto s = std::make_unique<Sock>();
     s->id = nextSock_++;
     s->fd = fd;
@@ -542,31 +616,37 @@ Core::Sock& Core::addAccepted(int fd, const std::string& peer, bool waiting) {
     return ref;
 }
 
-void Core::acceptSocket(int fd, const std::string& peer) {
+void Core::acceptSocket(int fd, const std::string& peer)
+{
     Sock& s = addAccepted(fd, peer, false);
     // A connection that says nothing at all gets a shorter time than one
     // whose handshake is under way.
-    if (settings.silentMs > 0) s.deadline = s.acceptedAt + std::min(settings.silentMs, limits.handshakeMs);
+    if (settings.silentMs > 0)
+        s.deadline = s.acceptedAt + std::min(settings.silentMs, limits.handshakeMs);
     s.pending = true;
     ++pendingByHost_[s.peerHost];
     touch(s);
 }
 
-void Core::waitForPlace(int fd, const std::string& peer) {
+void Core::waitForPlace(int fd, const std::string& peer)
+{
     Sock& s = addAccepted(fd, peer, true);
     ++stats.waitedForPlace;
     waitingByHost_[s.peerHost].push_back(s.id);
     touch(s); // nothing is read until it is admitted
 }
 
-void Core::admitWaiting(const std::string& host) {
+void Core::admitWaiting(const std::string& host)
+{
     auto w = waitingByHost_.find(host);
-    if (w == waitingByHost_.end()) return;
+    if (w == waitingByHost_.end())
+        return;
     while (!w->second.empty() && !pendingCapReached(host)) {
         uint64_t id = w->second.front();
         w->second.pop_front();
         auto it = socks_.find(id);
-        if (it == socks_.end() || it->second->phase != Sock::waitPlace) continue;
+        if (it == socks_.end() || it->second->phase != Sock::waitPlace)
+            continue;
         Sock& s = *it->second;
         s.phase = Sock::waitHello;
         s.pending = true;
@@ -578,39 +658,52 @@ void Core::admitWaiting(const std::string& host) {
         s.deadline = settings.silentMs > 0 && int32_t(silentEnd - end) < 0 ? silentEnd : end;
         touch(s);
     }
-    if (w->second.empty()) waitingByHost_.erase(w);
+    if (w->second.empty())
+        waitingByHost_.erase(w);
 }
 
-size_t Core::waitingCount(const std::string& host) const {
+size_t Core::waitingCount(const std::string& host) const
+{
     auto it = waitingByHost_.find(host);
     return it == waitingByHost_.end() ? 0 : it->second.size();
 }
 
-size_t Core::perAddressCap() const {
+size_t Core::perAddressCap() const
+{
     const size_t half = std::max<size_t>(1, limits.maxSockets / 2);
     return settings.maxPerAddress == 0 ? half : std::min(settings.maxPerAddress, half);
 }
 
-void Core::stopHeld(Sock& s) {
-    if (!s.held) return;
+void Core::stopHeld(Sock& s)
+{
+    if (!s.held)
+        return;
     s.held = false;
     auto it = heldByHost_.find(s.peerHost);
-    if (it == heldByHost_.end()) return;
-    if (--it->second == 0) heldByHost_.erase(it);
+    if (it == heldByHost_.end())
+        return;
+    if (--it->second == 0)
+        heldByHost_.erase(it);
 }
 
-bool Core::pendingCapReached(const std::string& host) const {
-    if (settings.maxPendingPerAddress == 0) return false;
+bool Core::pendingCapReached(const std::string& host) const
+{
+    if (settings.maxPendingPerAddress == 0)
+        return false;
     auto it = pendingByHost_.find(host);
     return it != pendingByHost_.end() && it->second >= settings.maxPendingPerAddress;
 }
 
-void Core::stopPending(Sock& s) {
-    if (!s.pending) return;
+void Core::stopPending(Sock& s)
+{
+    if (!s.pending)
+        return;
     s.pending = false;
     auto it = pendingByHost_.find(s.peerHost);
-    if (it == pendingByHost_.end()) return;
-    if (--it->second == 0) pendingByHost_.erase(it);
+    if (it == pendingByHost_.end())
+        return;
+    if (--it->second == 0)
+        pendingByHost_.erase(it);
     admitWaiting(s.peerHost);
 }
 

@@ -36,22 +36,26 @@ constexpr size_t kMaxNameLength = 63;
 // not make us buffer a record-sized frame.
 constexpr size_t kMaxHandshakeFrame = 1024;
 
-inline void putBE16(std::string& s, uint16_t v) {
+inline void putBE16(std::string& s, uint16_t v)
+{
     s.push_back(char(v >> 8));
     s.push_back(char(v));
 }
-inline void putBE32(std::string& s, uint32_t v) {
+inline void putBE32(std::string& s, uint32_t v)
+{
     s.push_back(char(v >> 24));
     s.push_back(char(v >> 16));
     s.push_back(char(v >> 8));
     s.push_back(char(v));
 }
-inline uint32_t getBE32(const unsigned char* p) {
+inline uint32_t getBE32(const unsigned char* p)
+{
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 // A short string: u16 length and the bytes (no NUL). Texts longer than 65535
 // bytes never pass through here (names, services, hosts).
-inline void putStr(std::string& s, std::string_view v) {
+inline void putStr(std::string& s, std::string_view v)
+{
     putBE16(s, uint16_t(v.size()));
     s.append(v.data(), v.size());
 }

@@ -32,14 +32,17 @@ using Clock = std::chrono::steady_clock;
 // The server: accepts every login at its first line and answers it.
 struct Server final : MessageListener3, ConnectionListener3 {
     size_t up = 0;
-    void onMessageReceived(std::string* t, Connection3* c, unsigned long rid) override {
+    void onMessageReceived(std::string* t, Connection3* c, unsigned long rid) override
+    {
         c->setFrameLimit(0);
         c->sendMessage(t, rid);
     }
     int onMessageReceived(unsigned long, void*, Connection3*, unsigned long) override { return 1; }
     // Every other connection is logged in at once: the crowd holds both kinds.
-    void onConnectionSucceeded(Connection3* c, unsigned long, std::string const*) override {
-        if (++up % 2) c->setFrameLimit(0);
+    void onConnectionSucceeded(Connection3* c, unsigned long, std::string const*) override
+    {
+        if (++up % 2)
+            c->setFrameLimit(0);
     }
     void onConnectionFailed(int) override {}
     void onConnectionDropped(int, Connection3*, unsigned long) override {}
@@ -55,10 +58,12 @@ struct Player final : MessageListener3, ConnectionListener3 {
 };
 
 template <class Pred>
-bool pumpUntil(Core& a, Core& b, Pred pred, int ms = 10000) {
+bool pumpUntil(Core& a, Core& b, Pred pred, int ms = 10000)
+{
     auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
-        if (Clock::now() > end) return false;
+        if (Clock::now() > end)
+            return false;
         a.pump(0);
         b.pump(1);
     }
@@ -66,7 +71,8 @@ bool pumpUntil(Core& a, Core& b, Pred pred, int ms = 10000) {
 }
 
 // Mean seconds of `n` honest logins, one after another.
-double honestLogins(Core& server, Core& client, int n) {
+double honestLogins(Core& server, Core& client, int n)
+{
     MessageFactory codec;
     double total = 0;
     for (int i = 0; i < n; ++i) {
@@ -79,26 +85,31 @@ double honestLogins(Core& server, Core& client, int n) {
         c->sendMessage(new std::string("login"), 0, true);
         pumpUntil(server, client, [&] { return p.in || p.failed; });
         total += std::chrono::duration<double>(Clock::now() - t0).count();
-        if (p.failed) return -1;
+        if (p.failed)
+            return -1;
         c->disconnect(0);
         c->release();
-        for (int k = 0; k < 5; ++k) server.pump(0), client.pump(0);
+        for (int k = 0; k < 5; ++k)
+            server.pump(0), client.pump(0);
     }
     return total / n;
 }
 
 // A raw connection from `from` that goes through the handshake as a player.
-int hostile(int port, const std::string& from) {
+int hostile(int port, const std::string& from)
+{
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in b{};
     b.sin_family = AF_INET;
     inet_pton(AF_INET, from.c_str(), &b.sin_addr);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&b), sizeof b) != 0) return ::close(fd), -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&b), sizeof b) != 0)
+        return ::close(fd), -1;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return ::close(fd), -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+        return ::close(fd), -1;
     fcntl(fd, F_SETFL, O_NONBLOCK);
     std::string hello;
     hello.push_back(char(kProtocolVersion));
@@ -106,25 +117,30 @@ int hostile(int port, const std::string& from) {
     putStr(hello, "svc");
     std::string f;
     appendFrame(f, fHello, 0, hello);
-    if (::send(fd, f.data(), f.size(), MSG_NOSIGNAL) != ssize_t(f.size())) return ::close(fd), -1;
+    if (::send(fd, f.data(), f.size(), MSG_NOSIGNAL) != ssize_t(f.size()))
+        return ::close(fd), -1;
     return fd;
 }
 
 // Reads a challenge from fd when it came and answers it; true once answered.
-bool answerChallenge(int fd, FrameReader& in) {
+bool answerChallenge(int fd, FrameReader& in)
+{
     char buf[512];
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n > 0) in.append(buf, size_t(n));
+    if (n > 0)
+        in.append(buf, size_t(n));
     uint8_t type;
     uint32_t rid;
     std::string payload;
-    if (in.next(type, rid, payload) != FrameReader::gotFrame || type != fChallenge) return false;
+    if (in.next(type, rid, payload) != FrameReader::gotFrame || type != fChallenge)
+        return false;
     std::string f;
     appendFrame(f, fProof, 0, makeProof("", payload, "guest", "svc"));
     return ::send(fd, f.data(), f.size(), MSG_NOSIGNAL) == ssize_t(f.size());
 }
 
-void BM_HonestLoginBesideHostileConnections(benchmark::State& state) {
+void BM_HonestLoginBesideHostileConnections(benchmark::State& state)
+{
     rlimit rl{};
     getrlimit(RLIMIT_NOFILE, &rl);
     rl.rlim_cur = rl.rlim_max;
@@ -150,7 +166,8 @@ void BM_HonestLoginBesideHostileConnections(benchmark::State& state) {
         for (int i = 0; i < hostiles; i += 50) {
             std::vector<int> batch;
             std::vector<FrameReader> readers;
-            const std::string from = "127.0." + std::to_string(1 + i / 50 / 250) + "." + std::to_string(2 + (i / 50) % 250);
+            const std::string from =
+                "127.0." + std::to_string(1 + i / 50 / 250) + "." + std::to_string(2 + (i / 50) % 250);
             for (int k = 0; k < 50 && i + k < hostiles; ++k) {
                 int fd = hostile(server.boundPort(), from);
                 if (fd < 0) {
@@ -164,7 +181,8 @@ void BM_HonestLoginBesideHostileConnections(benchmark::State& state) {
             size_t left = batch.size();
             pumpUntil(server, client, [&] {
                 for (size_t k = 0; k < batch.size(); ++k)
-                    if (!answered[k] && answerChallenge(batch[k], readers[k])) answered[k] = true, --left;
+                    if (!answered[k] && answerChallenge(batch[k], readers[k]))
+                        answered[k] = true, --left;
                 return left == 0;
             });
             fds.insert(fds.end(), batch.begin(), batch.end());
@@ -172,9 +190,11 @@ void BM_HonestLoginBesideHostileConnections(benchmark::State& state) {
         pumpUntil(server, client, [&] { return srv.up >= upBefore + size_t(hostiles); });
         busy = honestLogins(server, client, logins);
         state.SetIterationTime(quiet + busy);
-        for (int fd : fds) ::close(fd);
+        for (int fd : fds)
+            ::close(fd);
         fds.clear();
-        pumpUntil(server, client, [&] { return server.socketCount() == 0; }, 20000);
+        pumpUntil(
+            server, client, [&] { return server.socketCount() == 0; }, 20000);
     }
     if (quiet <= 0 || busy <= 0) {
         state.SkipWithError("a login failed");
@@ -186,6 +206,10 @@ void BM_HonestLoginBesideHostileConnections(benchmark::State& state) {
     state.counters["ratio_login"] = busy / quiet;
 }
 
-BENCHMARK(BM_HonestLoginBesideHostileConnections)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HonestLoginBesideHostileConnections)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

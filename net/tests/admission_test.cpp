@@ -14,15 +14,18 @@ using nettest::RawPeer;
 
 constexpr const char* kKey = "5f0c2a9e81d4b7364ac0e95d12f8b3a7";
 
-size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
+size_t countContaining(const std::vector<std::string>& lines, const std::string& part)
+{
     size_t n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    for (auto& l : lines)
+        n += l.find(part) != std::string::npos;
     return n;
 }
 
 class Admission : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         server.hooks.clock = [this] { return clock; };
         server.hooks.log = [this](const std::string& l) { logged.push_back(l); };
         server.settings.serverKeys = splitKeys(kKey);
@@ -32,7 +35,8 @@ protected:
         ASSERT_EQ(listening->listen("svc", &srv, 0, &codec, &srv), 1);
     }
     // A raw peer that completed the handshake as a player (not logged in).
-    std::unique_ptr<RawPeer> player(const char* from = nullptr) {
+    std::unique_ptr<RawPeer> player(const char* from = nullptr)
+    {
         auto p = std::make_unique<RawPeer>(server, server.boundPort(), from);
         size_t ups = srv.up.size();
         EXPECT_EQ(p->handshake("player", "", "svc"), 0);
@@ -54,20 +58,23 @@ protected:
 // it is closed at once and logged once a minute. A login, a proved server
 // key or a close gives the place to the oldest waiting one, whose hello is
 // then answered; other addresses have caps of their own.
-TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn) {
+TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
+{
     server.settings.maxPendingPerAddress = 3;
     const struct {
         const char* what;
         std::function<void(std::unique_ptr<RawPeer>&)> giveBack; // by the first of the three held
     } cases[] = {
-        {"its server logs it in", [&](auto& p) {
+        {"its server logs it in",
+         [&](auto& p) {
              size_t ups = srv.up.size();
              ASSERT_EQ(p->handshake("player", "", "svc"), 0);
              ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
              srv.up.back()->setFrameLimit(0);
          }},
         {"it proves a server key", [&](auto& p) { ASSERT_EQ(p->handshake("#Server", kKey, "svc"), 0); }},
-        {"it closes", [&](auto& p) {
+        {"it closes",
+         [&](auto& p) {
              size_t sockets = server.socketCount();
              p.reset();
              ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() == sockets - 1; }));
@@ -79,10 +86,11 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn) {
         held.push_back(std::make_unique<RawPeer>(server, server.boundPort())); // silent so far
         held.push_back(player());                                              // no login yet
         held.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
-        held.back()->sendRaw(std::string("\0\0", 2));                          // mid-frame
+        held.back()->sendRaw(std::string("\0\0", 2)); // mid-frame
         const size_t refusedBefore = server.stats.refusedPerAddress;
         std::vector<std::unique_ptr<RawPeer>> waiting;
-        for (int i = 0; i < 3; ++i) waiting.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
+        for (int i = 0; i < 3; ++i)
+            waiting.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
         waiting[0]->sendHello("player", "svc");
         EXPECT_TRUE(waiting[0]->quietFor(50)) << "no answer while it waits";
         {
@@ -120,7 +128,8 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn) {
 
 // A connection waits for a place within its handshake time only, counted
 // from its accept: past it, it is closed and logged.
-TEST_F(Admission, AConnectionWaitsForAPlaceWithinItsHandshakeTimeOnly) {
+TEST_F(Admission, AConnectionWaitsForAPlaceWithinItsHandshakeTimeOnly)
+{
     server.settings.maxPendingPerAddress = 1;
     auto first = player(); // through the handshake, not logged in: no deadline of its own
     RawPeer waiting(server, server.boundPort());
@@ -147,7 +156,8 @@ TEST_F(Admission, AConnectionWaitsForAPlaceWithinItsHandshakeTimeOnly) {
 // Logged in or not, one address holds at most maxPerAddress connections,
 // and never more than half the host's sockets; a proved server is no
 // player of its address, and other addresses keep their room.
-TEST_F(Admission, OneAddressHoldsAtMostItsShareOfTheHostLoggedInOrNot) {
+TEST_F(Admission, OneAddressHoldsAtMostItsShareOfTheHostLoggedInOrNot)
+{
     server.settings.maxPendingPerAddress = 0;
     const struct {
         const char* what;
@@ -189,7 +199,8 @@ TEST_F(Admission, OneAddressHoldsAtMostItsShareOfTheHostLoggedInOrNot) {
 // Guesses spread over many addresses: past the host's free failures each
 // further address is refused unchecked, one more guess a second; the key's
 // owner, from an address that proved it before, is still checked and let in.
-TEST_F(Admission, FailedKeyProofsAreLimitedHostWideButNotForTheKeysOwner) {
+TEST_F(Admission, FailedKeyProofsAreLimitedHostWideButNotForTheKeysOwner)
+{
     server.limits.proofHostWideFree = 4;
     ASSERT_EQ(RawPeer(server, server.boundPort(), "127.0.0.1").handshake("#Owner", kKey, "svc"), 0);
     bool challenged = false;
@@ -226,7 +237,8 @@ TEST_F(Admission, FailedKeyProofsAreLimitedHostWideButNotForTheKeysOwner) {
 
 // A connection that has sent nothing is closed after the short silent time;
 // one whose handshake has begun keeps the whole handshake time.
-TEST_F(Admission, ASilentConnectionIsClosedSoonerThanAHandshakeUnderWay) {
+TEST_F(Admission, ASilentConnectionIsClosedSoonerThanAHandshakeUnderWay)
+{
     ASSERT_LT(server.settings.silentMs, server.limits.handshakeMs);
     RawPeer silent(server, server.boundPort());
     RawPeer talking(server, server.boundPort());
@@ -250,14 +262,15 @@ TEST_F(Admission, ASilentConnectionIsClosedSoonerThanAHandshakeUnderWay) {
 // next proof is even looked at (the right key too), up to the lock-out; a
 // player from the same address is not held up, and the right key after the
 // wait clears the record.
-TEST_F(Admission, FailedKeyProofsFromOneAddressAreSlowedThenRefused) {
+TEST_F(Admission, FailedKeyProofsFromOneAddressAreSlowedThenRefused)
+{
     server.limits.proofLockoutMs = 4000;
     const uint32_t firstWait = server.limits.proofBackoffMs;
     struct Try {
         const char* what;
         uint32_t after; // ms on the clock since the previous try
         const char* key;
-        bool checked;   // got a challenge
+        bool checked; // got a challenge
         int status;
     };
     std::vector<Try> tries;
@@ -296,7 +309,8 @@ TEST_F(Admission, FailedKeyProofsFromOneAddressAreSlowedThenRefused) {
 
 // Refusals of server keys reach the log through the drop log only: a burst
 // of bad proofs makes one line, and one more with its count a minute later.
-TEST_F(Admission, KeyRejectionsReachTheLogOnceAMinute) {
+TEST_F(Admission, KeyRejectionsReachTheLogOnceAMinute)
+{
     server.limits.proofFailuresFree = 1000; // no back-off: every proof is checked
     for (int i = 0; i < 60; ++i) {
         RawPeer guesser(server, server.boundPort());

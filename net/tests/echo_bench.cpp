@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Echo final : MessageListener3, ConnectionListener3 {
     void onMessageReceived(std::string* t, Connection3* c, unsigned long rid) override { c->sendMessage(t, rid); }
-    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
+    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override
+    {
         c->sendMessage(id, rec, rid);
         return 1;
     }
@@ -39,7 +40,8 @@ struct Sink final : MessageListener3, ConnectionListener3 {
     Clock::time_point roundStart;
     double rttSum = 0;
     void onMessageReceived(std::string*, Connection3*, unsigned long) override {}
-    int onMessageReceived(unsigned long, void*, Connection3*, unsigned long) override {
+    int onMessageReceived(unsigned long, void*, Connection3*, unsigned long) override
+    {
         ++got;
         rttSum += std::chrono::duration<double, std::micro>(Clock::now() - roundStart).count();
         return 1;
@@ -55,7 +57,8 @@ struct Result {
 
 // The same frames through plain sockets: one echo server, n clients, each
 // round every client sends one frame and waits for it to come back.
-Result plainEcho(int n, const std::string& frame, int rounds) {
+Result plainEcho(int n, const std::string& frame, int rounds)
+{
     int lfd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -96,7 +99,8 @@ Result plainEcho(int n, const std::string& frame, int rounds) {
             for (int i = 0; i < n; ++i) {
                 if (fds[size_t(i)].revents & POLLIN) {
                     ssize_t k = recv(sv[size_t(i)], buf, sizeof buf, 0);
-                    if (k > 0) send(sv[size_t(i)], buf, size_t(k), 0);
+                    if (k > 0)
+                        send(sv[size_t(i)], buf, size_t(k), 0);
                 }
                 if (fds[size_t(n + i)].revents & POLLIN) {
                     ssize_t k = recv(cl[size_t(i)], buf, sizeof buf, 0);
@@ -109,13 +113,16 @@ Result plainEcho(int n, const std::string& frame, int rounds) {
         }
     }
     double secs = std::chrono::duration<double>(Clock::now() - t0).count();
-    for (int f : cl) close(f);
-    for (int f : sv) close(f);
+    for (int f : cl)
+        close(f);
+    for (int f : sv)
+        close(f);
     close(lfd);
     return {double(n) * rounds / secs, rtt / (double(n) * rounds)};
 }
 
-void BM_Echo(benchmark::State& state) {
+void BM_Echo(benchmark::State& state)
+{
     const int n = int(state.range(0));
     Core server(Mode::online), client(Mode::online);
     server.setListenPort(0);
@@ -134,10 +141,11 @@ void BM_Echo(benchmark::State& state) {
         c->connect("bench", &sink, &codec, &sink, 0, 0);
         conns.push_back(c);
     }
-    if (!testwait::until([&] { return sink.up == size_t(n); }, [&] {
-            server.pump(0);
-            client.pump(0);
-        })) {
+    if (!testwait::until([&] { return sink.up == size_t(n); },
+                         [&] {
+                             server.pump(0);
+                             client.pump(0);
+                         })) {
         state.SkipWithError("not every client connected");
         client.cleanup();
         server.cleanup();
@@ -154,7 +162,8 @@ void BM_Echo(benchmark::State& state) {
     for (auto _ : state) {
         sink.got = 0;
         sink.roundStart = Clock::now();
-        for (Connection3* c : conns) c->sendMessage(1059, rec.get());
+        for (Connection3* c : conns)
+            c->sendMessage(1059, rec.get());
         while (sink.got < size_t(n)) {
             server.pump(0);
             client.pump(0);

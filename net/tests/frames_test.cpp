@@ -17,15 +17,18 @@ namespace {
 using namespace vorsk;
 using nettest::RawPeer;
 
-size_t countContaining(const std::vector<std::string>& lines, const std::string& part) {
+size_t countContaining(const std::vector<std::string>& lines, const std::string& part)
+{
     size_t n = 0;
-    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    for (auto& l : lines)
+        n += l.find(part) != std::string::npos;
     return n;
 }
 
 class Frames : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         server.hooks.clock = [this] { return clock; };
         server.settings.serverKeys = splitKeys("Qvantorp"); // the fixture's; none is built in
         server.setListenPort(0);
@@ -41,7 +44,8 @@ protected:
         ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return goodRec.count("up") == 1; }));
     }
     // The good client sends n records and waits for their echoes.
-    void exchange(int n) {
+    void exchange(int n)
+    {
         size_t before = goodRec.count("rec");
         for (int i = 0; i < n; ++i) {
             OwnedRec r(seq++, "steady");
@@ -67,15 +71,18 @@ struct BadCase {
     int reason;
 };
 
-std::string head(uint32_t len) {
+std::string head(uint32_t len)
+{
     std::string h;
     putBE32(h, len);
     return h;
 }
 
-TEST_F(Frames, BrokenPeersAreDroppedOthersKeepWorking) {
+TEST_F(Frames, BrokenPeersAreDroppedOthersKeepWorking)
+{
     const BadCase cases[] = {
-        {"frame over the cap", [](RawPeer& p) { p.sendRaw(head(5 + 1025) + std::string(10, 'x')); }, false, vorskBadFrame},
+        {"frame over the cap", [](RawPeer& p) { p.sendRaw(head(5 + 1025) + std::string(10, 'x')); }, false,
+         vorskBadFrame},
         {"length below the head", [](RawPeer& p) { p.sendRaw(head(3) + "abc"); }, false, vorskBadFrame},
         {"zero length", [](RawPeer& p) { p.sendRaw(head(0)); }, false, vorskBadFrame},
         {"garbage bytes", [](RawPeer& p) { p.sendRaw("GARBAGE GARBAGE GARBAGE"); }, false, vorskBadFrame},
@@ -84,7 +91,12 @@ TEST_F(Frames, BrokenPeersAreDroppedOthersKeepWorking) {
         {"routed frame from an untrusted peer", [](RawPeer& p) { p.sendFrame(fRecord, 7, "x"); }, false, vorskBadFrame},
         {"route opened by an untrusted peer", [](RawPeer& p) { p.sendFrame(fRouteOpen, 7, ""); }, false, vorskBadFrame},
         {"stops mid-frame", [](RawPeer& p) { p.sendRaw(head(5 + 100) + std::string(30, 'x')); }, true, vorskStalled},
-        {"closes mid-frame", [](RawPeer& p) { p.sendRaw(head(5 + 100) + std::string(30, 'x')); p.close(); }, false, vorskStalled},
+        {"closes mid-frame",
+         [](RawPeer& p) {
+             p.sendRaw(head(5 + 100) + std::string(30, 'x'));
+             p.close();
+         },
+         false, vorskStalled},
     };
     exchange(5);
     for (const auto& c : cases) {
@@ -106,17 +118,20 @@ TEST_F(Frames, BrokenPeersAreDroppedOthersKeepWorking) {
     }
     // The good client saw every echo, once and in order.
     std::vector<std::string> expect;
-    for (uint32_t i = 0; i < seq; ++i) expect.push_back("rec 0 9 " + std::to_string(i) + " steady");
+    for (uint32_t i = 0; i < seq; ++i)
+        expect.push_back("rec 0 9 " + std::to_string(i) + " steady");
     std::vector<std::string> got;
     for (auto& e : goodRec.events)
-        if (e.rfind("rec", 0) == 0) got.push_back(e);
+        if (e.rfind("rec", 0) == 0)
+            got.push_back(e);
     EXPECT_EQ(got, expect);
     EXPECT_EQ(goodRec.count("down"), 0u);
 }
 
-TEST_F(Frames, GarbageBeforeTheHandshakeClosesTheSocketSilently) {
+TEST_F(Frames, GarbageBeforeTheHandshakeClosesTheSocketSilently)
+{
     const std::string junk[] = {
-        "GET / HTTP/1.1\r\n\r\n",                          // length far over the cap
+        "GET / HTTP/1.1\r\n\r\n",                                 // length far over the cap
         std::string("\x00\x00\x00\x06\x63\x00\x00\x00\x00z", 10), // unknown type
         std::string("\x00\x00\x00\x05\x01\x00\x00\x00\x00", 9),   // hello without a body
         std::string("\x00\x00\x00\x05\x03\x00\x00\x00\x00", 9),   // proof before hello
@@ -135,11 +150,12 @@ TEST_F(Frames, GarbageBeforeTheHandshakeClosesTheSocketSilently) {
 // Before the handshake only small frames are accepted, whatever the record
 // cap: a peer that proved nothing is closed at the length, not buffered up to
 // a record-sized frame.
-TEST_F(Frames, LargeFrameBeforeTheHandshakeIsRefusedAtItsLength) {
+TEST_F(Frames, LargeFrameBeforeTheHandshakeIsRefusedAtItsLength)
+{
     server.limits.maxFrame = 8u << 20;
     const std::string heads[] = {
-        head(5 + kMaxHandshakeFrame + 1) + std::string(100, 'h'),   // a hello too big to be one
-        head(5 + (1u << 20)) + std::string(100, 'h'),              // a record-sized frame
+        head(5 + kMaxHandshakeFrame + 1) + std::string(100, 'h'), // a hello too big to be one
+        head(5 + (1u << 20)) + std::string(100, 'h'),             // a record-sized frame
     };
     for (const auto& h : heads) {
         RawPeer peer(server, server.boundPort());
@@ -165,7 +181,8 @@ TEST_F(Frames, LargeFrameBeforeTheHandshakeIsRefusedAtItsLength) {
     exchange(1);
 }
 
-TEST_F(Frames, SilentHandshakeIsClosedOnTheClock) {
+TEST_F(Frames, SilentHandshakeIsClosedOnTheClock)
+{
     RawPeer peer(server, server.boundPort());
     pumpUntil({&server}, [&] { return server.socketCount() == 2; });
     ASSERT_EQ(server.socketCount(), 2u);
@@ -174,7 +191,8 @@ TEST_F(Frames, SilentHandshakeIsClosedOnTheClock) {
     exchange(1);
 }
 
-TEST_F(Frames, TrustedProxyCarriesRoutedUsers) {
+TEST_F(Frames, TrustedProxyCarriesRoutedUsers)
+{
     RawPeer proxy(server, server.boundPort());
     ASSERT_EQ(proxy.handshake("#Proxy", "Qvantorp", "svc"), 0);
     ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == 2; }));
@@ -210,7 +228,8 @@ TEST_F(Frames, TrustedProxyCarriesRoutedUsers) {
     EXPECT_EQ(srv.events.back(), "down 1 20");
 }
 
-TEST_F(Frames, PeerThatDoesNotReadIsDroppedAtTheOutputCap) {
+TEST_F(Frames, PeerThatDoesNotReadIsDroppedAtTheOutputCap)
+{
     server.limits.maxQueuedOutput = 256 << 10;
     server.limits.maxFrame = 64 << 10;
     RawPeer sink(server, server.boundPort());
@@ -220,7 +239,8 @@ TEST_F(Frames, PeerThatDoesNotReadIsDroppedAtTheOutputCap) {
     c->setFrameLimit(0); // logged in: past the small bound of a client before its login
     OwnedRec big(1, std::string(60000, 'b'));
     int sent = 0;
-    while (sent < 5000 && c->sendMessage(5, big.get()) == 1) ++sent;
+    while (sent < 5000 && c->sendMessage(5, big.get()) == 1)
+        ++sent;
     EXPECT_LT(sent, 5000);
     ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
     EXPECT_EQ(srv.latest("down"), "down 3 0");
@@ -234,7 +254,8 @@ namespace {
 
 // A peer that stops reading is dropped once its output makes no progress for
 // the output time-out, even below the size cap.
-TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
+TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock)
+{
     server.limits.maxFrame = 64 << 10;
     RawPeer sink(server, server.boundPort());
     ASSERT_EQ(sink.handshake("sink", "", "svc"), 0);
@@ -242,8 +263,10 @@ TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
     Connection3* c = srv.up.back();
     c->setFrameLimit(0); // logged in: past the small bound of a client before its login
     OwnedRec big(1, std::string(60000, 'b'));
-    for (int i = 0; i < 150; ++i) ASSERT_EQ(c->sendMessage(5, big.get()), 1); // 9 MB, under the 16 MB cap
-    for (int i = 0; i < 20; ++i) server.pump(1);
+    for (int i = 0; i < 150; ++i)
+        ASSERT_EQ(c->sendMessage(5, big.get()), 1); // 9 MB, under the 16 MB cap
+    for (int i = 0; i < 20; ++i)
+        server.pump(1);
     EXPECT_EQ(srv.count("down"), 0u);
     clock += server.limits.outputStallMs + 1;
     ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
@@ -254,7 +277,8 @@ TEST_F(Frames, PeerThatStopsReadingIsDroppedOnTheClock) {
 // Output to a client that proved no server key is bounded small until its
 // server accepts a login (and raises its frame limit); peers that never read
 // are then held to the per-connection bound.
-TEST_F(Frames, UnprovedClientsGetLittleOutputBeforeTheirLogin) {
+TEST_F(Frames, UnprovedClientsGetLittleOutputBeforeTheirLogin)
+{
     server.limits.maxFrame = 64 << 10;
     server.limits.maxQueuedOutput = 64 << 20;
     OwnedRec big(1, std::string(60000, 'b'));
@@ -271,9 +295,11 @@ TEST_F(Frames, UnprovedClientsGetLittleOutputBeforeTheirLogin) {
         ASSERT_EQ(sink.handshake("sink", "", "svc"), 0);
         ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
         Connection3* c = srv.up.back();
-        if (k.loggedIn) c->setFrameLimit(0);
+        if (k.loggedIn)
+            c->setFrameLimit(0);
         size_t sent = 0;
-        while (sent < sixteenMB && c->sendMessage(5, big.get()) == 1) ++sent;
+        while (sent < sixteenMB && c->sendMessage(5, big.get()) == 1)
+            ++sent;
         EXPECT_EQ(sent < sixteenMB, k.dropped) << sent << " records";
         if (k.dropped) {
             ASSERT_TRUE(pumpUntil({&server, &good}, [&] { return srv.count("down") == 1; }));
@@ -287,7 +313,8 @@ TEST_F(Frames, UnprovedClientsGetLittleOutputBeforeTheirLogin) {
 // The output queued for all connections together has a bound of its own:
 // past it the peers holding the most are dropped (and logged), the others
 // keep working.
-TEST_F(Frames, QueuedOutputOfTheWholeHostIsBounded) {
+TEST_F(Frames, QueuedOutputOfTheWholeHostIsBounded)
+{
     std::vector<std::string> logged;
     server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
     server.limits.maxFrame = 64 << 10;
@@ -322,7 +349,8 @@ namespace {
 
 // A client that proved no server key may send only what a login needs until
 // the server raises its cap; a proved server may send full frames at once.
-TEST_F(Frames, UnprovedClientsHaveALoginSizedCapUntilTheServerRaisesIt) {
+TEST_F(Frames, UnprovedClientsHaveALoginSizedCapUntilTheServerRaisesIt)
+{
     server.limits.maxFrame = 64 << 10;
     const struct {
         const char* what;
@@ -346,7 +374,8 @@ TEST_F(Frames, UnprovedClientsHaveALoginSizedCapUntilTheServerRaisesIt) {
         ASSERT_EQ(peer.handshake(c.name, c.key, "svc"), 0);
         ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
         Connection3* conn = srv.up.back();
-        if (c.raiseTo != ~0ul) conn->setFrameLimit(c.raiseTo);
+        if (c.raiseTo != ~0ul)
+            conn->setFrameLimit(c.raiseTo);
         size_t texts = srv.count("text"), downs = srv.count("down");
         peer.sendFrame(fText, 0, std::string(c.size, 't'));
         ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.count("text") > texts || srv.count("down") > downs; }));
@@ -354,14 +383,16 @@ TEST_F(Frames, UnprovedClientsHaveALoginSizedCapUntilTheServerRaisesIt) {
         if (c.dropped) {
             EXPECT_EQ(srv.events.back(), "down 2 0");
         }
-        if (!c.dropped) conn->disconnect(0);
+        if (!c.dropped)
+            conn->disconnect(0);
         exchange(1);
     }
 }
 
 // A frame's time runs from its first byte: trickling bytes does not keep an
 // unfinished frame alive, but each new frame gets its own time.
-TEST_F(Frames, AFrameMustFinishInTimeHoweverSlowlyItTrickles) {
+TEST_F(Frames, AFrameMustFinishInTimeHoweverSlowlyItTrickles)
+{
     const uint32_t quarter = server.limits.stallMs / 4;
     RawPeer peer(server, server.boundPort());
     ASSERT_EQ(peer.handshake("slow", "", "svc"), 0);
@@ -389,7 +420,8 @@ TEST_F(Frames, AFrameMustFinishInTimeHoweverSlowlyItTrickles) {
 
 // Unfinished frames across all connections share one bound; past it the
 // largest is dropped first, and the drop is logged.
-TEST_F(Frames, BufferedInputAcrossConnectionsIsBounded) {
+TEST_F(Frames, BufferedInputAcrossConnectionsIsBounded)
+{
     std::vector<std::string> logged;
     server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
     server.limits.maxFrame = 64 << 10;
@@ -421,14 +453,16 @@ TEST_F(Frames, BufferedInputAcrossConnectionsIsBounded) {
     ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.count("text") == 2; }));
     EXPECT_EQ(srv.count("down"), 1u);
     size_t lines = 0;
-    for (auto& l : logged) lines += l.find("buffered input") != std::string::npos;
+    for (auto& l : logged)
+        lines += l.find("buffered input") != std::string::npos;
     EXPECT_EQ(lines, 1u);
     exchange(1);
 }
 
 // Every kind of drop is logged, but at most once a minute per kind; what came
 // in between is reported with its count.
-TEST_F(Frames, DropsAreLoggedOnceAMinutePerKindWithACount) {
+TEST_F(Frames, DropsAreLoggedOnceAMinutePerKindWithACount)
+{
     std::vector<std::string> logged;
     server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
     for (int i = 0; i < 3; ++i) {
@@ -459,7 +493,8 @@ TEST_F(Frames, DropsAreLoggedOnceAMinutePerKindWithACount) {
 
 // At the open-file limit a waiting client is refused (closed) and logged,
 // instead of leaving the listener readable for a poll loop to spin on.
-TEST_F(Frames, ConnectionsAtTheOpenFileLimitAreRefusedAndLogged) {
+TEST_F(Frames, ConnectionsAtTheOpenFileLimitAreRefusedAndLogged)
+{
     std::vector<std::string> logged;
     server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
     RawPeer peer(server, server.boundPort()); // waits in the listener's queue
@@ -485,7 +520,8 @@ TEST_F(Frames, ConnectionsAtTheOpenFileLimitAreRefusedAndLogged) {
 
 // Past the socket cap a client is closed at once and counted, not left
 // waiting in the listener's queue with no answer.
-TEST_F(Frames, ConnectionsPastTheSocketCapAreClosedAndCounted) {
+TEST_F(Frames, ConnectionsPastTheSocketCapAreClosedAndCounted)
+{
     std::vector<std::string> logged;
     server.hooks.log = [&](const std::string& l) { logged.push_back(l); };
     const size_t cap = server.socketCount() + 1;
@@ -512,7 +548,8 @@ TEST_F(Frames, ConnectionsPastTheSocketCapAreClosedAndCounted) {
 // holds, unless enough gathered to go early; no peer's order changes. A
 // record for all three is encoded once by the sender and its bytes go to
 // each as they stand, in their place among the lines.
-TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
+TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer)
+{
     struct Case {
         const char* what;
         size_t sendAtOnce;
@@ -542,11 +579,13 @@ TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
             for (int n = 0; n < 30; ++n) {
                 std::string text = "line " + std::to_string(n);
                 EXPECT_EQ(conns[size_t(n % 3)]->sendMessage(&text, 0, false), 1);
-                if (n % 5 != 4) continue;
+                if (n % 5 != 4)
+                    continue;
                 OwnedRec rec = shared(n);
                 std::unique_ptr<std::string> bytes(codec.encodeMessage(rec.get(), 7));
                 const int encodedBefore = testcodec::encodedCount;
-                for (Connection3* to : conns) EXPECT_EQ(to->sendEncoded(7, rec.get(), *bytes, 0), 1);
+                for (Connection3* to : conns)
+                    EXPECT_EQ(to->sendEncoded(7, rec.get(), *bytes, 0), 1);
                 EXPECT_EQ(testcodec::encodedCount, encodedBefore);
             }
             fired = true;
@@ -576,7 +615,8 @@ TEST_F(Frames, QueuedRecordsLeaveTogetherInOrderPerPeer) {
                 }
             }
         }
-        for (size_t i = 0; i < 3; ++i) srv.up.pop_back();
+        for (size_t i = 0; i < 3; ++i)
+            srv.up.pop_back();
     }
     exchange(1);
 }

@@ -135,9 +135,9 @@ TEST_F(Host, DeletingTheLockFileLetsNoSecondHostInAndAKilledHostsLockIsTakenOver
     const std::string log = readAll(prefs + "/serverhost.log");
     const size_t line = log.find("took over the data folder ");
     ASSERT_NE(line, std::string::npos) << log;
-    EXPECT_NE(log.find("/config/Tavrel from process " + std::to_string(first) + ", which ended without releasing it",
-                       line),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("/config/Tavrel from process " + std::to_string(first) + ", which ended without releasing it", line),
+        std::string::npos)
         << log;
 
     ASSERT_EQ(kill(pid, SIGTERM), 0);

@@ -28,7 +28,8 @@ namespace {
 
 using namespace vorsk;
 
-void writePref(const std::string& home, const std::string& text) {
+void writePref(const std::string& home, const std::string& text)
+{
     std::filesystem::create_directories(home + "/config/Tavrel");
     std::ofstream(home + "/config/Tavrel/serverhost.pref") << text;
 }
@@ -40,7 +41,8 @@ constexpr const char* kKeyA = "Qvantorp-6b1f0e93c2d84a57b9e0f1a2";
 constexpr const char* kKeyB = "Marnivex-d07c4e1a95b3f8260c7e4d19";
 const std::string kKeyedPref = std::string("[Vorsk]\nserverKeys=") + kKeyA + "," + kKeyB + "\n";
 
-TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
+TEST_F(Host, ServesAModuleAndStopsOnSigterm)
+{
     writePref(dir, kKeyedPref);
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
@@ -67,11 +69,15 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
         c->conn->connect("NetEcho", &c->rec, &codec, &c->rec, 0, 0);
         clients.push_back(std::move(c));
     }
-    ASSERT_TRUE(pumpUntil({&core}, [&] {
-        for (auto& c : clients)
-            if (c->rec.count("up") != 1) return false;
-        return true;
-    }, 10000));
+    ASSERT_TRUE(pumpUntil(
+        {&core},
+        [&] {
+            for (auto& c : clients)
+                if (c->rec.count("up") != 1)
+                    return false;
+            return true;
+        },
+        10000));
     for (size_t i = 0; i < clients.size(); ++i) {
         auto& c = clients[i];
         OwnedRec r(uint32_t(i), "over tcp");
@@ -79,11 +85,15 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
         c->conn->sendMessage(new std::string("trusted?"), 0, true);
         c->conn->sendMessage(new std::string("~!@text"), 0, true);
     }
-    ASSERT_TRUE(pumpUntil({&core}, [&] {
-        for (auto& c : clients)
-            if (c->rec.events.size() < 4) return false;
-        return true;
-    }, 10000));
+    ASSERT_TRUE(pumpUntil(
+        {&core},
+        [&] {
+            for (auto& c : clients)
+                if (c->rec.events.size() < 4)
+                    return false;
+            return true;
+        },
+        10000));
     for (size_t i = 0; i < clients.size(); ++i) {
         SCOPED_TRACE(i);
         std::vector<std::string> expect = {"up 0", "rec 0 42 " + std::to_string(i) + " over tcp",
@@ -109,14 +119,19 @@ TEST_F(Host, ServesAModuleAndStopsOnSigterm) {
     EXPECT_EQ(log.find(kKeyA), std::string::npos);
     EXPECT_EQ(log.find(kKeyB), std::string::npos);
     // The clients see the host go.
-    EXPECT_TRUE(pumpUntil({&core}, [&] {
-        for (auto& c : clients)
-            if (c->rec.count("down") != 1) return false;
-        return true;
-    }, 10000));
+    EXPECT_TRUE(pumpUntil(
+        {&core},
+        [&] {
+            for (auto& c : clients)
+                if (c->rec.count("down") != 1)
+                    return false;
+            return true;
+        },
+        10000));
 }
 
-TEST_F(Host, SecondHostOnABusyPortStops) {
+TEST_F(Host, SecondHostOnABusyPortStops)
+{
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
     HostProcess second;
@@ -129,7 +144,8 @@ TEST_F(Host, SecondHostOnABusyPortStops) {
     EXPECT_EQ(waitExit(), 0);
 }
 
-TEST_F(Host, RefusesUnknownModulesAndBadNames) {
+TEST_F(Host, RefusesUnknownModulesAndBadNames)
+{
     EXPECT_EQ(start({"--port", "0", "NoSuchModule"}), 0);
     EXPECT_EQ(waitExit(), 1);
     EXPECT_EQ(start({"../evil"}), 0);
@@ -142,7 +158,8 @@ namespace {
 
 // One host holding two servers: both are found through its one port, and a
 // server reaches the other inside the host, trusted by its server key.
-TEST_F(Host, TwoModulesInOneHost) {
+TEST_F(Host, TwoModulesInOneHost)
+{
     writePref(dir, kKeyedPref);
     int port = start({"--port", "0", "NetEcho", "NetEcho2"});
     ASSERT_GT(port, 0) << printed;
@@ -176,34 +193,41 @@ TEST_F(Host, TwoModulesInOneHost) {
 namespace {
 
 // Processor time (user and system) a process has used so far, in seconds.
-double cpuSeconds(pid_t pid) {
+double cpuSeconds(pid_t pid)
+{
     std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     size_t close = stat.rfind(')');
-    if (close == std::string::npos) return -1;
+    if (close == std::string::npos)
+        return -1;
     std::istringstream rest(stat.substr(close + 2));
     std::string field;
     unsigned long long utime = 0, stime = 0;
     for (int i = 3; i <= 15 && rest >> field; ++i) { // fields 14 and 15: utime, stime
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
+        if (i == 14)
+            utime = std::stoull(field);
+        if (i == 15)
+            stime = std::stoull(field);
     }
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
 // An idle host sleeps until a socket, a timer or a signal needs it; a client
 // that sends one record a second costs it next to nothing.
-TEST_F(Host, IdleHostSleeps) {
+TEST_F(Host, IdleHostSleeps)
+{
     int port = start({"--port", "0", "Hallmoot3"});
     ASSERT_GT(port, 0) << printed;
     // Start-up work is done once the host's processor time stops moving
     // for a fifth of a second (however long a busy machine makes it take).
     double c0 = cpuSeconds(pid);
-    ASSERT_TRUE(testwait::poll([&] {
-        usleep(200000);
-        double const now = cpuSeconds(pid);
-        return std::exchange(c0, now) == now;
-    }, 0));
+    ASSERT_TRUE(testwait::poll(
+        [&] {
+            usleep(200000);
+            double const now = cpuSeconds(pid);
+            return std::exchange(c0, now) == now;
+        },
+        0));
     sleep(3);
     double idle = cpuSeconds(pid) - c0;
     EXPECT_LT(idle, 0.1);
@@ -221,7 +245,8 @@ TEST_F(Host, IdleHostSleeps) {
         OwnedRec r(i, "tick");
         ASSERT_EQ(c->sendMessage(42, r.get()), 1);
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        while (std::chrono::steady_clock::now() < end) core.pump(50);
+        while (std::chrono::steady_clock::now() < end)
+            core.pump(50);
     }
     double busy = cpuSeconds(pid) - c0;
     EXPECT_LT(busy, 0.2);
@@ -235,7 +260,8 @@ TEST_F(Host, IdleHostSleeps) {
 
 // Only the keys of the host's settings make a "#" peer trusted: not the
 // lobby's own listening key, which is public.
-TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
+TEST_F(Host, OnlyConfiguredServerKeysAreTrusted)
+{
     const std::string k1 = "K1-the-only-key-of-this-host-0123456789";
     writePref(dir, "[Vorsk]\nserverKeys=" + k1 + "\n");
     int port = start({"--port", "0", "Hallmoot3"});
@@ -263,7 +289,8 @@ TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
     bob->sendMessage(new std::string("PROXYMARK"), 0, true);
     ASSERT_TRUE(pumpUntil({&core}, [&] { return player.count("down") == 1; }));
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end) core.pump(20);
+    while (std::chrono::steady_clock::now() < end)
+        core.pump(20);
     EXPECT_EQ(withK1.count("down"), 0u);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(waitExit(), 0);
@@ -272,7 +299,8 @@ TEST_F(Host, OnlyConfiguredServerKeysAreTrusted) {
 // A port that is no port number stops the host with status 1, whether it
 // comes from the command line or from the profile; it never binds some
 // other port.
-TEST_F(Host, RefusesAPortThatIsNoPortNumber) {
+TEST_F(Host, RefusesAPortThatIsNoPortNumber)
+{
     const char* bad[] = {"abc", "70000", "-1", "7171x", "71 71", "0x1F"};
     auto reap = [&] { // a host that wrongly went on running
         if (pid > 0) {
@@ -284,13 +312,15 @@ TEST_F(Host, RefusesAPortThatIsNoPortNumber) {
     for (const char* p : bad) {
         SCOPED_TRACE(p);
         writePref(dir, std::string("[Vorsk]\nport=") + p + "\n");
-        if (out >= 0) close(out);
+        if (out >= 0)
+            close(out);
         printed.clear();
         EXPECT_EQ(start({"NetEcho"}), 0) << printed;
         EXPECT_EQ(waitExit(), 1);
         reap();
         EXPECT_EQ(printed.find("listening"), std::string::npos);
-        if (out >= 0) close(out);
+        if (out >= 0)
+            close(out);
         printed.clear();
         EXPECT_EQ(start({"--port", p, "NetEcho"}), 0) << printed;
         EXPECT_EQ(waitExit(), 1);
@@ -302,19 +332,23 @@ TEST_F(Host, RefusesAPortThatIsNoPortNumber) {
 
 namespace {
 
-std::string slurp(const std::string& path) {
+std::string slurp(const std::string& path)
+{
     std::ifstream f(path);
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-size_t linesWith(const std::string& text, const std::string& part) {
+size_t linesWith(const std::string& text, const std::string& part)
+{
     size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
     return n;
 }
 
 // A plain TCP socket to the host, from 127.0.0.1.
-int dial(int port) {
+int dial(int port)
+{
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -325,9 +359,11 @@ int dial(int port) {
 }
 
 // Whether the host closes the socket within ms.
-bool closedWithin(int fd, int ms) {
+bool closedWithin(int fd, int ms)
+{
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, ms) <= 0) return false;
+    if (::poll(&p, 1, ms) <= 0)
+        return false;
     char c;
     return ::recv(fd, &c, 1, 0) <= 0;
 }
@@ -335,7 +371,8 @@ bool closedWithin(int fd, int ms) {
 // A server key under 128 bits (32 hex digits), or one too plain to be
 // random, could be guessed over the network: the host stops with status 1
 // before it listens, and its log says why without showing the key.
-TEST_F(Host, RefusesServerKeysShorterThan128BitsOrPlain) {
+TEST_F(Host, RefusesServerKeysShorterThan128BitsOrPlain)
+{
     const std::string hex32 = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
     const struct {
         const char* what;
@@ -354,13 +391,15 @@ TEST_F(Host, RefusesServerKeysShorterThan128BitsOrPlain) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writePref(dir, "[Vorsk]\nserverKeys=" + c.keys + "\n");
-        if (out >= 0) close(out);
+        if (out >= 0)
+            close(out);
         out = -1;
         printed.clear();
         int port = start({"--port", "0", "NetEcho"});
         if (c.starts) {
             EXPECT_GT(port, 0) << printed;
-            if (pid > 0) kill(pid, SIGTERM);
+            if (pid > 0)
+                kill(pid, SIGTERM);
             EXPECT_EQ(waitExit(), 0);
         } else {
             EXPECT_EQ(port, 0) << printed;
@@ -383,7 +422,8 @@ TEST_F(Host, RefusesServerKeysShorterThan128BitsOrPlain) {
 // Guessing keys against a running host: after the free guesses the right
 // key too waits its turn, then passes; the host's log holds one line per
 // kind, however many guesses came.
-TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute) {
+TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute)
+{
     writePref(dir, kKeyedPref);
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
@@ -401,7 +441,8 @@ TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute) {
         c->release();
         return r.events.empty() ? std::string() : r.events[0];
     };
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(attempt("guess"), "failed 4") << i;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(attempt("guess"), "failed 4") << i;
     // The host's second of waiting starts at the sixth failure, which it
     // saw after this attempt began: when the next attempt has ended within
     // a second of that, the host saw it inside the wait. A machine too busy
@@ -427,14 +468,16 @@ TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute) {
 // The profile's cap on connections from one address that have not logged in,
 // and its short time for a connection that says nothing: one past the cap
 // waits for a place and, silent too, goes as soon as it has one.
-TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
+TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon)
+{
     writePref(dir, kKeyedPref + "maxPendingPerAddress=3\nsilentHandshakeMs=300\n");
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
     // Every handshake's own time runs from its accept, after t0.
     auto const t0 = std::chrono::steady_clock::now();
     int held[3];
-    for (int& fd : held) fd = dial(port);
+    for (int& fd : held)
+        fd = dial(port);
     int over = dial(port);
     for (int fd : held) {
         EXPECT_TRUE(closedWithin(fd, testwait::budgetMs())) << "silent";
@@ -464,10 +507,12 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon) {
 
 // The profile's rotation size: a log that the next line would take past it
 // becomes serverhost.log.1 whole, and the host goes on in a new file.
-TEST_F(Host, TheLogRotatesAtTheProfilesSize) {
+TEST_F(Host, TheLogRotatesAtTheProfilesSize)
+{
     const std::string logPath = dir + "/config/Tavrel/serverhost.log";
     std::string old;
-    while (old.size() < (1u << 20) - 100) old += std::string(99, 'o') + "\n";
+    while (old.size() < (1u << 20) - 100)
+        old += std::string(99, 'o') + "\n";
     const struct {
         const char* what;
         const char* setting;
@@ -478,7 +523,8 @@ TEST_F(Host, TheLogRotatesAtTheProfilesSize) {
         std::filesystem::remove(logPath + ".1");
         writePref(dir, kKeyedPref + c.setting);
         std::ofstream(logPath, std::ios::binary | std::ios::trunc) << old;
-        if (out >= 0) close(out);
+        if (out >= 0)
+            close(out);
         out = -1;
         printed.clear();
         ASSERT_GT(start({"--port", "0", "NetEcho"}), 0) << printed;
@@ -501,7 +547,8 @@ TEST_F(Host, TheLogRotatesAtTheProfilesSize) {
 
 // One address cannot fill a host: logged in or not, past maxPerAddress its
 // connections are turned away at once, while another address still gets in.
-TEST_F(Host, OneAddressCannotFillTheHost) {
+TEST_F(Host, OneAddressCannotFillTheHost)
+{
     writePref(dir, "[Vorsk]\nmaxPerAddress=4\nmaxPendingPerAddress=0\n");
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
@@ -527,7 +574,8 @@ TEST_F(Host, OneAddressCannotFillTheHost) {
 // A crowd behind one address: past its cap of connections not yet logged
 // in, a newcomer waits (its look-up and its connection to the service
 // alike) and gets in once a place frees, rather than being turned away.
-TEST_F(Host, PastThePendingCapAClientWaitsForAPlace) {
+TEST_F(Host, PastThePendingCapAClientWaitsForAPlace)
+{
     writePref(dir, "[Vorsk]\nmaxPendingPerAddress=2\n");
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
@@ -541,9 +589,12 @@ TEST_F(Host, PastThePendingCapAClientWaitsForAPlace) {
     Connection3* c = core.newConnection();
     c->setName("carol");
     c->connect("NetEcho", &rec, &codec, &rec, 0, 0);
-    EXPECT_FALSE(pumpUntil({&core}, [&] { return !rec.events.empty(); }, 1000)) << "it waits";
+    EXPECT_FALSE(pumpUntil(
+        {&core}, [&] { return !rec.events.empty(); }, 1000))
+        << "it waits";
     a.reset();
-    ASSERT_TRUE(pumpUntil({&core}, [&] { return !rec.events.empty(); }, 10000));
+    ASSERT_TRUE(pumpUntil(
+        {&core}, [&] { return !rec.events.empty(); }, 10000));
     EXPECT_EQ(rec.events[0], "up 0");
     c->disconnect(0);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
@@ -554,7 +605,8 @@ TEST_F(Host, PastThePendingCapAClientWaitsForAPlace) {
 // causes are cut short and limited to its share a minute, the rest told in
 // one line; a rejected key proof from another address before its flood is
 // still in the log or its rotations after it.
-TEST_F(Host, AFloodFromOneClientPushesNoOtherEventOutOfTheLog) {
+TEST_F(Host, AFloodFromOneClientPushesNoOtherEventOutOfTheLog)
+{
     writePref(dir, kKeyedPref + "[Log]\nrotateMB=1\n");
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
@@ -567,7 +619,8 @@ TEST_F(Host, AFloodFromOneClientPushesNoOtherEventOutOfTheLog) {
     ASSERT_EQ(flood.handshake("flooder", "", "NetEcho"), 0);
     const std::string junk(4000, '\x01');
     std::string frames;
-    for (int i = 0; i < 3000; ++i) appendFrame(frames, fText, 0, "log " + junk);
+    for (int i = 0; i < 3000; ++i)
+        appendFrame(frames, fText, 0, "log " + junk);
     ASSERT_TRUE(flood.sendAll(frames));
     nettest::RawPeer echo(idle, port, "127.0.0.4");
     ASSERT_EQ(echo.handshake("later", "", "NetEcho"), 0);
@@ -577,7 +630,8 @@ TEST_F(Host, AFloodFromOneClientPushesNoOtherEventOutOfTheLog) {
     EXPECT_EQ(waitExit(), 0);
     const std::string logPath = dir + "/config/Tavrel/serverhost.log";
     std::string all;
-    for (const char* suffix : {".3", ".2", ".1", ""}) all += slurp(logPath + suffix);
+    for (const char* suffix : {".3", ".2", ".1", ""})
+        all += slurp(logPath + suffix);
     EXPECT_EQ(linesWith(all, "rejected a server key proof (#Marker from 127.0.0.3:"), 1u);
     EXPECT_EQ(linesWith(all, "NetEcho: a client says after the flood"), 1u);
     EXPECT_EQ(linesWith(all, "NetEcho: a client says \x01"), 20u) << "its share of a minute";

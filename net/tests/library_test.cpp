@@ -29,19 +29,23 @@ using testkit::loopUntil;
 struct Rec : MessageListener3, ConnectionListener3 {
     virtual ~Rec() = default;
     std::vector<std::string> events;
-    void onMessageReceived(std::string* text, Connection3*, unsigned long rid) override {
+    void onMessageReceived(std::string* text, Connection3*, unsigned long rid) override
+    {
         events.push_back("text " + std::to_string(rid) + " " + *text);
     }
-    int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long rid) override {
+    int onMessageReceived(unsigned long id, void* rec, Connection3*, unsigned long rid) override
+    {
         auto* r = static_cast<TestRec*>(rec);
         events.push_back("rec " + std::to_string(rid) + " " + std::to_string(id) + " " + std::to_string(r->seq));
         return 1;
     }
-    void onConnectionSucceeded(Connection3*, unsigned long rid, std::string const*) override {
+    void onConnectionSucceeded(Connection3*, unsigned long rid, std::string const*) override
+    {
         events.push_back("up " + std::to_string(rid));
     }
     void onConnectionFailed(int reason) override { events.push_back("failed " + std::to_string(reason)); }
-    void onConnectionDropped(int reason, Connection3*, unsigned long rid) override {
+    void onConnectionDropped(int reason, Connection3*, unsigned long rid) override
+    {
         events.push_back("down " + std::to_string(reason) + " " + std::to_string(rid));
     }
 };
@@ -49,7 +53,8 @@ struct Rec : MessageListener3, ConnectionListener3 {
 // The framework application of this test program, made once.
 class App : public Host {
 public:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         home = ::testing::TempDir() + "/netlibXXXXXX";
         ASSERT_NE(mkdtemp(home.data()), nullptr);
         setenv("TAVREL_HOME", home.c_str(), 1);
@@ -60,7 +65,8 @@ public:
         // The keys that make "#" peers trusted; the library has none of its own.
         Qor::mApp::app->setProfileString("Vorsk", "serverKeys", "Qvantorp,Marnivex");
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         Qor::mApp::app->internalTerminate();
         self->release();
         Qor::mApp::internalTermQorva();
@@ -69,12 +75,14 @@ public:
     }
     // The echo module marks the home at its cleanup; the next test starts
     // with no mark of this one's.
-    void TearDown() override {
+    void TearDown() override
+    {
         std::error_code ec;
         std::filesystem::remove(home + "/mark", ec);
         Host::TearDown();
     }
-    static std::string homeMark() {
+    static std::string homeMark()
+    {
         std::ifstream f(home + "/mark");
         std::string s;
         std::getline(f, s);
@@ -87,7 +95,8 @@ public:
 using NewConnection = Connection3* (*)();
 using CleanupFn = void (*)();
 
-TEST_F(App, OfflineConnectLoadsTheServerModule) {
+TEST_F(App, OfflineConnectLoadsTheServerModule)
+{
     Qor::mModule* net = Qor::mModule::load("Vorsk3");
     ASSERT_NE(net, nullptr);
     auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
@@ -131,7 +140,8 @@ TEST_F(App, OfflineConnectLoadsTheServerModule) {
 // A program whose connections are idle sleeps in the library's poll: until
 // the next due timer, or until a wake-up (what a signal sends), and spends
 // next to no processor time meanwhile.
-TEST_F(App, IdleMainLoopSleepsUntilATimerOrAWakeUp) {
+TEST_F(App, IdleMainLoopSleepsUntilATimerOrAWakeUp)
+{
     Qor::mModule* net = Qor::mModule::load("Vorsk3");
     ASSERT_NE(net, nullptr);
     auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
@@ -147,7 +157,8 @@ TEST_F(App, IdleMainLoopSleepsUntilATimerOrAWakeUp) {
         getrusage(RUSAGE_SELF, &u);
         return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
     };
-    for (int i = 0; i < 3; ++i) Qor::mApp::app->handleEvent(); // settle what the load queued
+    for (int i = 0; i < 3; ++i)
+        Qor::mApp::app->handleEvent(); // settle what the load queued
     bool fired = false;
     new Due(&fired);
     double cpu0 = cpuMs();
@@ -160,8 +171,8 @@ TEST_F(App, IdleMainLoopSleepsUntilATimerOrAWakeUp) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(fired);
     EXPECT_GE(ms, 290);
-    EXPECT_LT(ms, 900);        // on time, not at the end of a long sleep
-    EXPECT_LT(steps, 50);      // slept, did not spin
+    EXPECT_LT(ms, 900);   // on time, not at the end of a long sleep
+    EXPECT_LT(steps, 50); // slept, did not spin
     EXPECT_LT(cpuMs() - cpu0, 100.0);
     // A wake-up ends a sleep at once; with nothing due the step then sleeps
     // its longest.
@@ -182,14 +193,16 @@ TEST_F(App, IdleMainLoopSleepsUntilATimerOrAWakeUp) {
 
 // A session that migrates on a record calls "Cleanup" and releases the
 // library from inside the record handler; the poll step must survive it.
-TEST_F(App, CleanupAndReleaseInsideACallback) {
+TEST_F(App, CleanupAndReleaseInsideACallback)
+{
     Qor::mModule* net = Qor::mModule::load("Vorsk3");
     ASSERT_NE(net, nullptr);
     auto make = reinterpret_cast<NewConnection>(net->getEntryPoint("newConnection3"));
     auto cleanup = reinterpret_cast<CleanupFn>(net->getEntryPoint("Cleanup"));
     struct Migrating final : Rec {
         std::function<void()> onFirst;
-        int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
+        int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override
+        {
             int r = Rec::onMessageReceived(id, rec, c, rid);
             if (onFirst) {
                 auto f = std::move(onFirst);
@@ -227,7 +240,8 @@ TEST_F(App, CleanupAndReleaseInsideACallback) {
     EXPECT_EQ(homeMark(), "cleanup");
 }
 
-TEST_F(App, OnlineClientFindsTheHostThroughConfigFile) {
+TEST_F(App, OnlineClientFindsTheHostThroughConfigFile)
+{
     int port = start({"--port", "0", "NetEcho"});
     ASSERT_GT(port, 0) << printed;
     ASSERT_TRUE(testkit::pointClientsAt(port));

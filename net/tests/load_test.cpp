@@ -12,10 +12,9 @@ using namespace vorsk;
 
 struct EchoServer final : MessageListener3, ConnectionListener3 {
     size_t clients = 0, drops = 0, records = 0;
-    void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override {
-        c->sendMessage(text, rid);
-    }
-    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
+    void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override { c->sendMessage(text, rid); }
+    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override
+    {
         ++records;
         c->sendMessage(id, rec, rid);
         return 1;
@@ -30,12 +29,14 @@ struct Clients final : MessageListener3, ConnectionListener3 {
     size_t up = 0, failed = 0, dropped = 0, faults = 0, done = 0;
     uint32_t perClient = 0;
     void onMessageReceived(std::string*, Connection3*, unsigned long) override { ++faults; }
-    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long) override {
+    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long) override
+    {
         auto* r = static_cast<TestRec*>(rec);
         uint32_t& n = next[c];
         if (r->seq != n || id != 100 + r->seq % 5 || std::string(r->text, r->length) != "load" + std::to_string(r->seq))
             ++faults;
-        if (++n == perClient) ++done;
+        if (++n == perClient)
+            ++done;
         return 1;
     }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { ++up; }
@@ -43,7 +44,8 @@ struct Clients final : MessageListener3, ConnectionListener3 {
     void onConnectionDropped(int, Connection3*, unsigned long) override { ++dropped; }
 };
 
-TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
+TEST(Load, FiveHundredClientsTwoHundredRecordsEach)
+{
     constexpr int kClients = 500;
     constexpr uint32_t kRecords = 200;
     Core server(Mode::online), client(Mode::online);
@@ -85,7 +87,8 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach) {
         << "done " << cl.done << " records at server " << echo.records;
     EXPECT_EQ(cl.faults, 0u);
     EXPECT_EQ(echo.records, size_t(kClients) * kRecords);
-    for (auto& [c, n] : cl.next) EXPECT_EQ(n, kRecords);
+    for (auto& [c, n] : cl.next)
+        EXPECT_EQ(n, kRecords);
     // Buffers stay small: a few kilobytes per client at the peak.
     RecordProperty("peakBufferedBytes", std::to_string(server.stats.peakBufferedBytes));
     EXPECT_LT(server.stats.peakBufferedBytes, size_t(kClients) * (16u << 10));

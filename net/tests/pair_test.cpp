@@ -17,16 +17,19 @@ class Pair : public PairFixture {};
 // one codec for both.
 class TcpPair : public ::testing::Test {
 protected:
-    TcpPair() {
+    TcpPair()
+    {
         srvCore.setListenPort(0);
         srvCore.settings.serverKeys = vorsk::splitKeys("Qvantorp"); // the fixture's; none is built in
     }
-    bool listen(const char* service, Recorder& rec) {
+    bool listen(const char* service, Recorder& rec)
+    {
         return srvCore.newConnection()->listen(service, &rec, 0, &codec, &rec) == 1;
     }
     // A client connection asking for `service`; the client finds the server
     // through the name server it is told of, or through its configuration.
-    Connection3* connect(const char* service, Recorder& rec, const char* name = "p") {
+    Connection3* connect(const char* service, Recorder& rec, const char* name = "p")
+    {
         Connection3* c = core.newConnection();
         c->setName(name);
         c->connect(service, &rec, &codec, &rec, 0, 0);
@@ -39,7 +42,8 @@ protected:
     MessageFactory codec;
 };
 
-TEST_P(Pair, RecordsAndTextBothWaysInOrder) {
+TEST_P(Pair, RecordsAndTextBothWaysInOrder)
+{
     Recorder srv, cli;
     srv.echo = true;
     Connection3* l = listen("svc", srv);
@@ -83,7 +87,8 @@ TEST_P(Pair, RecordsAndTextBothWaysInOrder) {
     l->release();
 }
 
-TEST_P(Pair, UnknownIdsAreNotSentAndUnknownBytesNotDelivered) {
+TEST_P(Pair, UnknownIdsAreNotSentAndUnknownBytesNotDelivered)
+{
     Recorder srv, cli;
     Connection3* l = listen("svc", srv);
     Connection3* c = connect("svc", cli);
@@ -105,13 +110,17 @@ public:
     std::set<void*> live;
     int made = 0, stray = 0;
 
-    ~ModuleCodec() {
-        for (void* b : live) std::free(b);
+    ~ModuleCodec()
+    {
+        for (void* b : live)
+            std::free(b);
     }
     std::string* encodeMessage(void* record, unsigned long id) override { return inner.encodeMessage(record, id); }
-    void* decodeMessage(std::string* data, unsigned long* id) override {
+    void* decodeMessage(std::string* data, unsigned long* id) override
+    {
         auto* rec = static_cast<TestRec*>(inner.decodeMessage(data, id));
-        if (!rec) return nullptr;
+        if (!rec)
+            return nullptr;
         size_t size = sizeof(TestRec) + rec->length;
         void* block = std::malloc(size);
         std::memcpy(block, rec, size);
@@ -120,7 +129,8 @@ public:
         ++made;
         return block;
     }
-    void releaseMessage(void* record) override {
+    void releaseMessage(void* record) override
+    {
         if (!live.erase(record)) {
             ++stray;
             return;
@@ -134,7 +144,8 @@ private:
 
 // A block the handler keeps is its own; every other one goes back to the
 // codec that decoded it, never to the library's allocator.
-TEST_P(Pair, KeptRecordsBelongToTheHandler) {
+TEST_P(Pair, KeptRecordsBelongToTheHandler)
+{
     ModuleCodec module;
     Recorder srv, cli;
     srv.keepRecords = 2;
@@ -151,7 +162,8 @@ TEST_P(Pair, KeptRecordsBelongToTheHandler) {
     EXPECT_EQ(reinterpret_cast<TestRec*>(srv.kept[1])->seq, 1u);
     EXPECT_EQ(module.made, 3);
     EXPECT_EQ(module.live, std::set<void*>(srv.kept.begin(), srv.kept.end()));
-    for (char* k : srv.kept) module.releaseMessage(k);
+    for (char* k : srv.kept)
+        module.releaseMessage(k);
     srv.kept.clear();
     EXPECT_TRUE(module.live.empty());
     EXPECT_EQ(module.stray, 0);
@@ -159,7 +171,8 @@ TEST_P(Pair, KeptRecordsBelongToTheHandler) {
     l->release();
 }
 
-TEST_P(Pair, ServiceNobodyOffersIsUnreachable) {
+TEST_P(Pair, ServiceNobodyOffersIsUnreachable)
+{
     Recorder srv, cli;
     Connection3* l = listen("svc", srv);
     Connection3* c = connect("nobody", cli);
@@ -176,16 +189,17 @@ struct KeyCase {
     const char* outcome; // "failed 3", "failed 4", "trusted", "untrusted"
 };
 
-TEST_P(Pair, NamesKeysAndTrust) {
+TEST_P(Pair, NamesKeysAndTrust)
+{
     const KeyCase cases[] = {
-        {"#Lobby", "Qvantorp", "trusted"},        // the first configured key
-        {"#Lobby", "Marnivex", "trusted"},        // the second
-        {"#Lobby", "wrong", "failed 4"},          // a server name needs a server key
+        {"#Lobby", "Qvantorp", "trusted"}, // the first configured key
+        {"#Lobby", "Marnivex", "trusted"}, // the second
+        {"#Lobby", "wrong", "failed 4"},   // a server name needs a server key
         {"#Lobby", "", "failed 4"},
-        {"alice", "secret", "untrusted"},         // players are never trusted ...
-        {"alice", "Qvantorp", "untrusted"},       // ... not even with a server key as password
-        {"", "x", "failed 3"},                    // no name
-        {"bad\nname", "x", "failed 3"},           // control characters
+        {"alice", "secret", "untrusted"},   // players are never trusted ...
+        {"alice", "Qvantorp", "untrusted"}, // ... not even with a server key as password
+        {"", "x", "failed 3"},              // no name
+        {"bad\nname", "x", "failed 3"},     // control characters
         {"0123456789012345678901234567890123456789012345678901234567890123", "x", "failed 3"}, // 64 bytes
     };
     Recorder srv;
@@ -195,9 +209,11 @@ TEST_P(Pair, NamesKeysAndTrust) {
         Recorder cli;
         size_t before = srv.up.size();
         Connection3* c = connect("svc", cli, k.name, k.key);
-        ASSERT_TRUE(until([&] { return cli.count("failed") == 1 || (cli.count("up") == 1 && srv.up.size() > before); }));
+        ASSERT_TRUE(
+            until([&] { return cli.count("failed") == 1 || (cli.count("up") == 1 && srv.up.size() > before); }));
         std::string outcome = cli.events[0];
-        if (outcome == "up 0") outcome = srv.up.back()->isTrusted() ? "trusted" : "untrusted";
+        if (outcome == "up 0")
+            outcome = srv.up.back()->isTrusted() ? "trusted" : "untrusted";
         EXPECT_EQ(outcome, k.outcome);
         EXPECT_FALSE(c->isTrusted()); // trust is about the peer the server sees
         c->release();
@@ -215,9 +231,11 @@ TEST_P(Pair, NamesKeysAndTrust) {
 
 // No key is built in: a host configured with none trusts no peer, whatever
 // it proves, not even the keys that used to be built in.
-TEST_P(Pair, WithoutServerKeysNoPeerIsTrusted) {
+TEST_P(Pair, WithoutServerKeysNoPeerIsTrusted)
+{
     server->settings = vorsk::Settings();
-    if (GetParam() == Setup::tcp) server->setListenPort(0);
+    if (GetParam() == Setup::tcp)
+        server->setListenPort(0);
     Recorder srv;
     Connection3* l = listen("svc", srv, "Qvantorp");
     for (const char* key : {"Qvantorp", "Marnivex", "", "anything"}) {
@@ -232,7 +250,8 @@ TEST_P(Pair, WithoutServerKeysNoPeerIsTrusted) {
     l->release();
 }
 
-TEST_P(Pair, ConfiguredServerKeysReplaceTheBuiltInOnes) {
+TEST_P(Pair, ConfiguredServerKeysReplaceTheBuiltInOnes)
+{
     server->settings.serverKeys = vorsk::splitKeys("NewKey1,NewKey2");
     Recorder srv;
     // Listening under a built-in key does not make that key trusted again.
@@ -249,7 +268,8 @@ TEST_P(Pair, ConfiguredServerKeysReplaceTheBuiltInOnes) {
     l->release();
 }
 
-TEST_P(Pair, DisconnectReportsTheDropToThePeerOnly) {
+TEST_P(Pair, DisconnectReportsTheDropToThePeerOnly)
+{
     Recorder srv, cli;
     Connection3* l = listen("svc", srv);
     Connection3* c = connect("svc", cli);
@@ -262,7 +282,8 @@ TEST_P(Pair, DisconnectReportsTheDropToThePeerOnly) {
     EXPECT_EQ(srv.events[srv.events.size() - 2], "text 0 bye");
     EXPECT_EQ(srv.events.back(), "down 1 0");
     for (int i = 0; i < 5; ++i)
-        for (auto* k : cores) k->pump(0);
+        for (auto* k : cores)
+            k->pump(0);
     EXPECT_EQ(cli.count("down"), 0u); // the caller runs its own drop handling
     c->release();
 
@@ -279,7 +300,8 @@ TEST_P(Pair, DisconnectReportsTheDropToThePeerOnly) {
     l->release();
 }
 
-TEST_P(Pair, EverythingSentBeforeADisconnectArrives) {
+TEST_P(Pair, EverythingSentBeforeADisconnectArrives)
+{
     Recorder srv, cli;
     Connection3* l = listen("svc", srv);
     Connection3* c = connect("svc", cli);
@@ -292,7 +314,8 @@ TEST_P(Pair, EverythingSentBeforeADisconnectArrives) {
         ASSERT_EQ(srv.up[0]->sendMessage(77, big.get()), 1);
     }
     srv.up[0]->disconnect(0);
-    for (int i = 0; i < 50; ++i) c->sendMessage(new std::string("still here"), 0, true);
+    for (int i = 0; i < 50; ++i)
+        c->sendMessage(new std::string("still here"), 0, true);
     ASSERT_TRUE(until([&] { return cli.count("down") == 1; }));
     ASSERT_EQ(cli.count("rec"), 100u);
     EXPECT_EQ(cli.events[100].substr(0, 12), "rec 0 77 99 ");
@@ -301,7 +324,8 @@ TEST_P(Pair, EverythingSentBeforeADisconnectArrives) {
     l->release();
 }
 
-TEST_P(Pair, ReleaseInsideCallbacks) {
+TEST_P(Pair, ReleaseInsideCallbacks)
+{
     Recorder srv, cli;
     srv.echo = true;
     Connection3* l = listen("svc", srv);
@@ -332,22 +356,26 @@ TEST_P(Pair, ReleaseInsideCallbacks) {
     c2->release();
 }
 
-TEST_P(Pair, CleanupDisposesEverythingWithoutCallbacks) {
+TEST_P(Pair, CleanupDisposesEverythingWithoutCallbacks)
+{
     Recorder srv, cli;
     listen("svc", srv);
     connect("svc", cli);
     ASSERT_TRUE(until([&] { return cli.count("up") == 1 && srv.up.size() == 1; }));
     size_t a = srv.events.size(), b = cli.events.size();
-    for (auto* k : cores) k->cleanup();
+    for (auto* k : cores)
+        k->cleanup();
     EXPECT_EQ(server->connectionCount(), 0u);
     EXPECT_EQ(client->connectionCount(), 0u);
     EXPECT_EQ(server->socketCount(), 0u);
-    for (auto* k : cores) k->pump(0);
+    for (auto* k : cores)
+        k->pump(0);
     EXPECT_EQ(srv.events.size(), a);
     EXPECT_EQ(cli.events.size(), b);
 }
 
-TEST_P(Pair, SecondListenOnOneServiceIsRefused) {
+TEST_P(Pair, SecondListenOnOneServiceIsRefused)
+{
     Recorder srv;
     Connection3* l = listen("svc", srv);
     Connection3* l2 = server->newConnection();
@@ -360,7 +388,8 @@ TEST_P(Pair, SecondListenOnOneServiceIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Transports, Pair, ::testing::Values(Setup::inProcess, Setup::tcp),
                          [](const auto& row) { return row.param == Setup::inProcess ? "InProcess" : "Tcp"; });
 
-TEST(InProcess, ConnectStartsTheServerModuleOfTheService) {
+TEST(InProcess, ConnectStartsTheServerModuleOfTheService)
+{
     Core core(vorsk::Mode::offline);
     MessageFactory codec;
     const int decodedBefore = testcodec::decodedCount;
@@ -369,7 +398,8 @@ TEST(InProcess, ConnectStartsTheServerModuleOfTheService) {
     std::vector<std::string> started;
     core.hooks.startServerModule = [&](const std::string& module) {
         started.push_back(module);
-        if (module != "Hallmoot3") return false;
+        if (module != "Hallmoot3")
+            return false;
         Connection3* l = core.newConnection();
         l->setName("#Hallmoot3");
         l->listen("Hallmoot3", &srv, 0, &codec, &srv);
@@ -397,7 +427,8 @@ TEST(InProcess, ConnectStartsTheServerModuleOfTheService) {
     EXPECT_EQ(started.back(), "Nope");
 }
 
-TEST(Tcp, UnreachableNameServerFails) {
+TEST(Tcp, UnreachableNameServerFails)
+{
     Core core(vorsk::Mode::online);
     // A port nobody listens on: take a free one and close it again.
     Core probe(vorsk::Mode::online);
@@ -417,7 +448,8 @@ TEST(Tcp, UnreachableNameServerFails) {
     EXPECT_EQ(cli.events[0], "failed 1");
 }
 
-TEST(Tcp, HandshakeTimesOutOnTheClock) {
+TEST(Tcp, HandshakeTimesOutOnTheClock)
+{
     uint32_t fake = 1000;
     Core srvCore(vorsk::Mode::online);
     srvCore.setListenPort(0);
@@ -434,7 +466,8 @@ TEST(Tcp, HandshakeTimesOutOnTheClock) {
     Connection3* c = core.newConnection();
     c->setName("p");
     c->connect("svc", &cli, &codec, &cli, 0, 0);
-    for (int i = 0; i < 20; ++i) core.pump(1);
+    for (int i = 0; i < 20; ++i)
+        core.pump(1);
     EXPECT_TRUE(cli.events.empty());
     fake += core.limits.handshakeMs + 1;
     ASSERT_TRUE(pumpUntil({&core}, [&] { return cli.count("failed") == 1; }));
@@ -445,7 +478,8 @@ TEST(Tcp, HandshakeTimesOutOnTheClock) {
 
 namespace {
 
-TEST_F(TcpPair, NameServerComesFromConfigFile) {
+TEST_F(TcpPair, NameServerComesFromConfigFile)
+{
     Recorder srv, cli;
     srv.echo = true;
     ASSERT_TRUE(listen("lobbyServer", srv));
@@ -468,7 +502,8 @@ TEST_F(TcpPair, NameServerComesFromConfigFile) {
     EXPECT_EQ(cli.events.back(), "text 0 hello");
 }
 
-TEST(IniValue, BoundedReads) {
+TEST(IniValue, BoundedReads)
+{
     std::string path = ::testing::TempDir() + "/net_ini.txt";
     {
         std::ofstream f(path);
@@ -495,7 +530,8 @@ namespace {
 
 // A fake server that records what a connecting client sends: a player's
 // password must not reach it in any form, a server name's key only as a proof.
-TEST(Tcp, PlayerKeyNeverLeavesTheProcess) {
+TEST(Tcp, PlayerKeyNeverLeavesTheProcess)
+{
     int lfd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -583,11 +619,14 @@ TEST(Tcp, PlayerKeyNeverLeavesTheProcess) {
 
 namespace {
 
-TEST(InProcess, ProfileMapsServicesToModules) {
+TEST(InProcess, ProfileMapsServicesToModules)
+{
     Core core(vorsk::Mode::offline);
     core.hooks.serviceTable = [](const std::string& service) {
-        if (service == "lobby") return std::string("Hallmoot3");
-        if (service == "evil") return std::string("../x");
+        if (service == "lobby")
+            return std::string("Hallmoot3");
+        if (service == "evil")
+            return std::string("../x");
         return std::string();
     };
     std::vector<std::string> started;
@@ -611,7 +650,8 @@ TEST(InProcess, ProfileMapsServicesToModules) {
 
 namespace {
 
-TEST_F(TcpPair, HostNamesResolveToTheIPv4Listener) {
+TEST_F(TcpPair, HostNamesResolveToTheIPv4Listener)
+{
     Recorder srv, cli;
     ASSERT_TRUE(listen("svc", srv));
     findServerAt("localhost");
@@ -624,7 +664,8 @@ TEST_F(TcpPair, HostNamesResolveToTheIPv4Listener) {
 
 namespace {
 
-TEST_F(TcpPair, HostTableAnswersOtherServiceNames) {
+TEST_F(TcpPair, HostTableAnswersOtherServiceNames)
+{
     srvCore.hooks.serviceTable = [](const std::string& service) {
         return service == "lobbyServer" ? std::string("Hallmoot3") : std::string();
     };

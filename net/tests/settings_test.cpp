@@ -16,16 +16,16 @@ namespace {
 
 using namespace vorsk;
 
-TEST(Settings, PortNumbers) {
+TEST(Settings, PortNumbers)
+{
     const struct {
         const char* text;
         bool ok;
         int port;
     } cases[] = {
-        {"7171", true, 7171}, {"0", true, 0},       {"65535", true, 65535}, {"00080", true, 80},
-        {"65536", false, 0},  {"abc", false, 0},    {"", false, 0},         {"-1", false, 0},
-        {"+80", false, 0},    {" 80", false, 0},    {"80 ", false, 0},      {"8o", false, 0},
-        {"0x50", false, 0},   {"999999", false, 0}, {"4294967376", false, 0},
+        {"7171", true, 7171}, {"0", true, 0},   {"65535", true, 65535}, {"00080", true, 80},  {"65536", false, 0},
+        {"abc", false, 0},    {"", false, 0},   {"-1", false, 0},       {"+80", false, 0},    {" 80", false, 0},
+        {"80 ", false, 0},    {"8o", false, 0}, {"0x50", false, 0},     {"999999", false, 0}, {"4294967376", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -35,7 +35,8 @@ TEST(Settings, PortNumbers) {
     }
 }
 
-TEST(Settings, KeyListsSkipEmptyEntries) {
+TEST(Settings, KeyListsSkipEmptyEntries)
+{
     EXPECT_EQ(splitKeys("K1"), std::vector<std::string>{"K1"});
     EXPECT_EQ(splitKeys("K1,,K2,"), (std::vector<std::string>{"K1", "K2"}));
     EXPECT_TRUE(splitKeys("").empty());
@@ -44,7 +45,8 @@ TEST(Settings, KeyListsSkipEmptyEntries) {
 
 // A server key long enough but plain is refused like a short one; the keys a
 // host makes for itself (32 random hex digits) all pass.
-TEST(Settings, PlainServerKeysAreToldFromRandomOnes) {
+TEST(Settings, PlainServerKeysAreToldFromRandomOnes)
+{
     const struct {
         const char* what;
         std::string key;
@@ -73,12 +75,14 @@ TEST(Settings, PlainServerKeysAreToldFromRandomOnes) {
     const char* hex = "0123456789abcdef";
     for (int i = 0; i < 100000; ++i) {
         std::string key;
-        for (int k = 0; k < 32; ++k) key.push_back(hex[rng() % 16]);
+        for (int k = 0; k < 32; ++k)
+            key.push_back(hex[rng() % 16]);
         ASSERT_FALSE(plainServerKey(key)) << key;
     }
 }
 
-TEST(Settings, IniValuesWhateverTheLineEnds) {
+TEST(Settings, IniValuesWhateverTheLineEnds)
+{
     char path[] = "/tmp/vorskiniXXXXXX";
     int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -88,8 +92,9 @@ TEST(Settings, IniValuesWhateverTheLineEnds) {
         SCOPED_TRACE(eol[0] == '\r' ? (eol[1] ? "CRLF" : "CR") : "LF");
         std::string e = eol;
         std::ofstream(path, std::ios::binary)
-            << "; comment" << e << "[Other]" << e << "nameServerURL=wrong" << e << "[Server]" << e << "junk=" << overlong
-            << e << "nameServerURL = host.example" << e << "nameServerPort=7272"; // no end of line at the end
+            << "; comment" << e << "[Other]" << e << "nameServerURL=wrong" << e << "[Server]" << e
+            << "junk=" << overlong << e << "nameServerURL = host.example" << e
+            << "nameServerPort=7272"; // no end of line at the end
         EXPECT_EQ(readIniValue(path, "Server", "nameServerURL", "def"), "host.example");
         EXPECT_EQ(readIniValue(path, "Server", "nameServerPort", "def"), "7272");
         EXPECT_EQ(readIniValue(path, "Server", "junk", "def"), "def"); // overlong lines are skipped

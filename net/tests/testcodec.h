@@ -19,22 +19,27 @@ struct TestRec {
 };
 
 namespace testcodec {
-inline int decodedCount = 0; // blocks decoded in this program so far
-inline int encodedCount = 0; // records encoded in this program so far
+inline int decodedCount = 0;  // blocks decoded in this program so far
+inline int encodedCount = 0;  // records encoded in this program so far
 inline int releasedCount = 0; // decoded blocks released through the codec so far
 
-inline void put32(std::string& s, uint32_t v) {
-    for (int i = 3; i >= 0; --i) s.push_back(char(v >> (8 * i)));
+inline void put32(std::string& s, uint32_t v)
+{
+    for (int i = 3; i >= 0; --i)
+        s.push_back(char(v >> (8 * i)));
 }
-inline uint32_t get32(const std::string& s, size_t at) {
+inline uint32_t get32(const std::string& s, size_t at)
+{
     return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 | uint32_t(uint8_t(s[at + 2])) << 8 |
            uint8_t(s[at + 3]);
 }
 } // namespace testcodec
 
-inline std::string* MessageFactory::encodeMessage(void* record, unsigned long id) {
+inline std::string* MessageFactory::encodeMessage(void* record, unsigned long id)
+{
     using namespace testcodec;
-    if (id < 1 || id > 9999) return nullptr; // unknown to this "program"
+    if (id < 1 || id > 9999)
+        return nullptr; // unknown to this "program"
     auto* r = static_cast<TestRec*>(record);
     ++encodedCount;
     auto* s = new std::string("wKzR");
@@ -45,14 +50,18 @@ inline std::string* MessageFactory::encodeMessage(void* record, unsigned long id
     return s;
 }
 
-inline void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id) {
+inline void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id)
+{
     using namespace testcodec;
     const std::string& b = *bytes;
-    if (b.size() < 16 || b.compare(0, 4, "wKzR") != 0) return nullptr;
+    if (b.size() < 16 || b.compare(0, 4, "wKzR") != 0)
+        return nullptr;
     *id = get32(b, 4);
-    if (*id < 1 || *id > 9999) return nullptr;
+    if (*id < 1 || *id > 9999)
+        return nullptr;
     uint32_t len = get32(b, 12);
-    if (len != b.size() - 16) return nullptr;
+    if (len != b.size() - 16)
+        return nullptr;
     char* block = new char[sizeof(TestRec) + len];
     auto* r = reinterpret_cast<TestRec*>(block);
     r->seq = get32(b, 8);
@@ -63,14 +72,16 @@ inline void* MessageFactory::decodeMessage(std::string* bytes, unsigned long* id
     return block;
 }
 
-inline void MessageFactory::releaseMessage(void* record) {
+inline void MessageFactory::releaseMessage(void* record)
+{
     ++testcodec::releasedCount;
     delete[] static_cast<char*>(record);
 }
 
 // A record on the heap, as the senders keep them.
 struct OwnedRec {
-    explicit OwnedRec(uint32_t seq, const std::string& text) : block(new char[sizeof(TestRec) + text.size()]) {
+    explicit OwnedRec(uint32_t seq, const std::string& text) : block(new char[sizeof(TestRec) + text.size()])
+    {
         auto* r = get();
         r->seq = seq;
         r->length = uint32_t(text.size());

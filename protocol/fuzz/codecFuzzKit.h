@@ -61,7 +61,7 @@ inline void qvFuzzRoundTrip(const qvFuzzCodec& c, std::string message)
         return;
     std::unique_ptr<std::string> again(c.encode(block.get(), id));
     if (!again)
-        __builtin_trap();  // a decoded record must always encode
+        __builtin_trap(); // a decoded record must always encode
     unsigned long id2 = 0;
     std::unique_ptr<char[]> block2(static_cast<char*>(c.decode(again.get(), &id2)));
     if (!block2 || id2 != id)

@@ -25,7 +25,7 @@ void* decode(std::string* data, unsigned long* id)
     return MessageFactory().decodeMessage(data, id);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -9,7 +9,7 @@
 
 namespace lobbyClientNS {
 qvCodecEntry const* qvCodecTable(size_t* count);
-}  // namespace lobbyClientNS
+} // namespace lobbyClientNS
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -20,10 +20,16 @@ namespace {
 
 MessageFactory factory;
 
-std::string* encode(void* record, unsigned long id) { return factory.encodeMessage(record, id); }
-void* decode(std::string* data, unsigned long* id) { return factory.decodeMessage(data, id); }
+std::string* encode(void* record, unsigned long id)
+{
+    return factory.encodeMessage(record, id);
+}
+void* decode(std::string* data, unsigned long* id)
+{
+    return factory.decodeMessage(data, id);
+}
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

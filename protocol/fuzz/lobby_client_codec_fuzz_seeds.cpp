@@ -16,8 +16,13 @@ int main(int argc, char** argv)
     qvSeedWriter seeds(argc, argv);
     std::string const head = "\xFEwKzR";
     seeds.put("golden_keepalive", head + std::string("\x00\x00\x04\x23", 4));
-    seeds.put("golden_login", head + std::string("\x00\x00\x04\x1F\x00\x00\x00\x00\x00\x03" "Ann" "\x00\x00"
-                                                 "\x03\x02\x01\x09\x00\x02", 21) + std::string(12, '\0'));
+    seeds.put("golden_login", head +
+                                  std::string("\x00\x00\x04\x1F\x00\x00\x00\x00\x00\x03"
+                                              "Ann"
+                                              "\x00\x00"
+                                              "\x03\x02\x01\x09\x00\x02",
+                                              21) +
+                                  std::string(12, '\0'));
     seeds.put("golden_chunk_ack", head + std::string("\x00\x00\x00\x6C\x00\x00\x00\x07\x00\x02", 10));
     return seeds.finish();
 }

@@ -9,12 +9,12 @@ namespace slotsServerNS {
 qvCodecEntry const* qvCodecTable(size_t* count);
 std::string* qvEncodeMessage(void* record, unsigned long id);
 void* qvDecodeMessage(std::string* data, unsigned long* id);
-}  // namespace slotsServerNS
+} // namespace slotsServerNS
 namespace slotsClientNS {
 qvCodecEntry const* qvCodecTable(size_t* count);
 std::string* qvEncodeMessage(void* record, unsigned long id);
 void* qvDecodeMessage(std::string* data, unsigned long* id);
-}  // namespace slotsClientNS
+} // namespace slotsClientNS
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -35,7 +35,7 @@ void* decodeOrNull(std::string* message, unsigned long* id)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {

@@ -2,6 +2,8 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_DOWNLOAD_H
 #define QV_PROTOCOL_RECORDS_DOWNLOAD_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 // Pings come from the server and go back unchanged.
 #define QV_REC_downloadPing QV_F(mULong, value1) QV_F(mULong, value2)
@@ -36,4 +38,5 @@
 
 QV_MESSAGE_FAMILY(downloadMsg, QV_IDS_DOWNLOAD)
 
+// clang-format on
 #endif

@@ -2,6 +2,8 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_GAMESERVER_H
 #define QV_PROTOCOL_RECORDS_GAMESERVER_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #define QV_REC_DONTUSE_lobbyUserInfo                                              \
     QV_F(mULong, refNumber) QV_VR(mUShort, seatPlayer, playerCount, players)        \
@@ -91,4 +93,5 @@
 
 QV_MESSAGE_FAMILY(gameServerMsg, QV_IDS_GAMESERVER)
 
+// clang-format on
 #endif

@@ -2,6 +2,8 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_LOBBY_H
 #define QV_PROTOCOL_RECORDS_LOBBY_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 // A client version packs major.minor.revision.build into one u32.
 #define QV_REC_lobbyUser \
@@ -162,4 +164,5 @@
 
 QV_MESSAGE_FAMILY(lobbyMsg, QV_IDS_LOBBY)
 
+// clang-format on
 #endif

@@ -2,6 +2,8 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_OLUSERDB_H
 #define QV_PROTOCOL_RECORDS_OLUSERDB_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #define QV_REC_olUserDBUser QV_F(mULong, value) QV_F(cString, userName)
 #define QV_REC_DONTUSE_olUserDBGroup \
@@ -106,4 +108,5 @@
 
 QV_MESSAGE_FAMILY(olUserDbMsg, QV_IDS_OLUSERDB)
 
+// clang-format on
 #endif

@@ -3,6 +3,8 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_REPORT_H
 #define QV_PROTOCOL_RECORDS_REPORT_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #define QV_REPORT_LEAD QV_F(mULong, value1) QV_F(mULong, value2)
 #define QV_REC_zbSess QV_REPORT_LEAD QV_F(cString, text)
@@ -55,4 +57,5 @@
 
 QV_MESSAGE_FAMILY(reportMsg, QV_IDS_REPORT)
 
+// clang-format on
 #endif

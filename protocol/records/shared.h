@@ -2,6 +2,8 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_SHARED_H
 #define QV_PROTOCOL_RECORDS_SHARED_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #define QV_REC_seatPlayer                                                         \
     QV_F(mULong, number) QV_F(cString, userName) QV_F(bool, sysop) QV_F(bool, flag2) \
@@ -22,4 +24,5 @@
 #define QV_RECORDS_SHARED(R) \
     R(seatPlayer) R(seatPlayer2) R(lobbyGameGroupUser) R(BoardTheme) R(BoardAIRating) R(DBPlayerRating)
 
+// clang-format on
 #endif

@@ -3,6 +3,8 @@
 // string. Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_SLOTSDB_H
 #define QV_PROTOCOL_RECORDS_SLOTSDB_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #define QV_REC_slotsDBGetUserInfo QV_F(mULong, head1) QV_F(mULong, head2) QV_F(cString, accountName)
 #define QV_REC_slotsDBUserInfo                                                    \
@@ -43,4 +45,5 @@
 
 QV_MESSAGE_FAMILY(slotsDbMsg, QV_IDS_SLOTSDB)
 
+// clang-format on
 #endif

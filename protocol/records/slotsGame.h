@@ -4,6 +4,8 @@
 // in slotsLayout.h. Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_SLOTSGAME_H
 #define QV_PROTOCOL_RECORDS_SLOTSGAME_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #include "slotsLayout.h"
 
@@ -137,4 +139,5 @@
 
 QV_MESSAGE_FAMILY(slotsMsg, QV_IDS_SLOTSGAME)
 
+// clang-format on
 #endif

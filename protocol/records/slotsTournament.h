@@ -2,6 +2,8 @@
 // codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_SLOTSTOURNAMENT_H
 #define QV_PROTOCOL_RECORDS_SLOTSTOURNAMENT_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #define QV_REC_SLOTS_TNMT_RECORD QV_F(cString, playerName) QV_F(mUShort, value) QV_F(int, credit)
 #define QV_REC_SLOTS_TNMT_RECORDS \
@@ -25,4 +27,5 @@
 
 QV_MESSAGE_FAMILY(slotsTnmtMsg, QV_IDS_SLOTSTNMT)
 
+// clang-format on
 #endif

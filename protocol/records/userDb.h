@@ -3,6 +3,8 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_USERDB_H
 #define QV_PROTOCOL_RECORDS_USERDB_H
+// The record tables keep their hand layout, a record's fields as they group.
+// clang-format off
 
 #define QV_UDB_LEAD QV_F(mULong, lead1) QV_F(mULong, lead2)
 #define QV_REC_highScoreItem QV_F(cString, name) QV_F(mLong, score) QV_F(mULong, value)
@@ -202,4 +204,5 @@
 
 QV_MESSAGE_FAMILY(userDbMsg, QV_IDS_USERDB)
 
+// clang-format on
 #endif

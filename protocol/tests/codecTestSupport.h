@@ -92,62 +92,72 @@ inline bool qvSame(T const& a, T const& b)
 // Generated per record: qvFill(record, filler), qvDiff(a, b) (empty when
 // equal, else the path of the first field that differs) and qvHasArrays.
 #define QV_F(t, n) f.fill(r->n);
-#define QV_A(t, n, k) for (size_t i_ = 0; i_ < (k); ++i_) f.fill(r->n[i_]);
+#define QV_A(t, n, k)                   \
+    for (size_t i_ = 0; i_ < (k); ++i_) \
+        f.fill(r->n[i_]);
 #define QV_R(rec, n) qvFill(&r->n, f);
-#define QV_RA(rec, n, k) for (size_t i_ = 0; i_ < (k); ++i_) qvFill(&r->n[i_], f);
-#define QV_V(ct, t, cn, n)                                                         \
-    {                                                                              \
-        uint32_t c_ = f.count();                                                   \
-        r->cn = static_cast<ct>(c_);                                               \
-        r->n = f.alloc<t>(c_);                                                     \
-        for (uint32_t i_ = 0; i_ < c_; ++i_) f.fill(r->n[i_]);                     \
+#define QV_RA(rec, n, k)                \
+    for (size_t i_ = 0; i_ < (k); ++i_) \
+        qvFill(&r->n[i_], f);
+#define QV_V(ct, t, cn, n)                   \
+    {                                        \
+        uint32_t c_ = f.count();             \
+        r->cn = static_cast<ct>(c_);         \
+        r->n = f.alloc<t>(c_);               \
+        for (uint32_t i_ = 0; i_ < c_; ++i_) \
+            f.fill(r->n[i_]);                \
     }
-#define QV_VR(ct, rec, cn, n)                                                      \
-    {                                                                              \
-        uint32_t c_ = f.count();                                                   \
-        r->cn = static_cast<ct>(c_);                                               \
-        r->n = f.alloc<QV_CODEC_NSQ tag_##rec>(c_);                              \
-        for (uint32_t i_ = 0; i_ < c_; ++i_) qvFill(&r->n[i_], f);                 \
+#define QV_VR(ct, rec, cn, n)                       \
+    {                                               \
+        uint32_t c_ = f.count();                    \
+        r->cn = static_cast<ct>(c_);                \
+        r->n = f.alloc<QV_CODEC_NSQ tag_##rec>(c_); \
+        for (uint32_t i_ = 0; i_ < c_; ++i_)        \
+            qvFill(&r->n[i_], f);                   \
     }
-#define QV_GEN_FILL(name)                                                          \
-    inline void qvFill(QV_CODEC_NSQ tag_##name* r, qvFiller& f)                  \
-    {                                                                              \
-        (void)r;                                                                   \
-        (void)f;                                                                   \
-        QV_REC_##name                                                              \
+#define QV_GEN_FILL(name)                                       \
+    inline void qvFill(QV_CODEC_NSQ tag_##name* r, qvFiller& f) \
+    {                                                           \
+        (void)r;                                                \
+        (void)f;                                                \
+        QV_REC_##name                                           \
     }
 QV_CODEC_RECORDS(QV_GEN_FILL)
 #undef QV_GEN_FILL
 #include "codecFieldFormsEnd.inc"
 
-#define QV_F(t, n) \
-    if (!qvSame(a->n, b->n)) return "." #n;
-#define QV_A(t, n, k)                                                              \
-    for (size_t i_ = 0; i_ < (k); ++i_)                                            \
-        if (!qvSame(a->n[i_], b->n[i_])) return "." #n "[" + std::to_string(i_) + "]";
-#define QV_R(rec, n) \
-    if (std::string d_ = qvDiff(&a->n, &b->n); !d_.empty()) return "." #n + d_;
-#define QV_RA(rec, n, k)                                                           \
-    for (size_t i_ = 0; i_ < (k); ++i_)                                            \
-        if (std::string d_ = qvDiff(&a->n[i_], &b->n[i_]); !d_.empty())            \
+#define QV_F(t, n)           \
+    if (!qvSame(a->n, b->n)) \
+        return "." #n;
+#define QV_A(t, n, k)                    \
+    for (size_t i_ = 0; i_ < (k); ++i_)  \
+        if (!qvSame(a->n[i_], b->n[i_])) \
+            return "." #n "[" + std::to_string(i_) + "]";
+#define QV_R(rec, n)                                        \
+    if (std::string d_ = qvDiff(&a->n, &b->n); !d_.empty()) \
+        return "." #n + d_;
+#define QV_RA(rec, n, k)                                                \
+    for (size_t i_ = 0; i_ < (k); ++i_)                                 \
+        if (std::string d_ = qvDiff(&a->n[i_], &b->n[i_]); !d_.empty()) \
             return "." #n "[" + std::to_string(i_) + "]" + d_;
-#define QV_V(ct, t, cn, n)                                                         \
-    if (a->cn != b->cn) return "." #cn;                                            \
-    for (uint32_t i_ = 0; i_ < static_cast<uint32_t>(a->cn); ++i_)                 \
-        if (!qvSame(a->n[i_], b->n[i_])) return "." #n "[" + std::to_string(i_) + "]";
-#define QV_VR(ct, rec, cn, n)                                                      \
-    if (a->cn != b->cn) return "." #cn;                                            \
-    for (uint32_t i_ = 0; i_ < static_cast<uint32_t>(a->cn); ++i_)                 \
-        if (std::string d_ = qvDiff(&a->n[i_], &b->n[i_]); !d_.empty())            \
+#define QV_V(ct, t, cn, n)                                         \
+    if (a->cn != b->cn)                                            \
+        return "." #cn;                                            \
+    for (uint32_t i_ = 0; i_ < static_cast<uint32_t>(a->cn); ++i_) \
+        if (!qvSame(a->n[i_], b->n[i_]))                           \
+            return "." #n "[" + std::to_string(i_) + "]";
+#define QV_VR(ct, rec, cn, n)                                           \
+    if (a->cn != b->cn)                                                 \
+        return "." #cn;                                                 \
+    for (uint32_t i_ = 0; i_ < static_cast<uint32_t>(a->cn); ++i_)      \
+        if (std::string d_ = qvDiff(&a->n[i_], &b->n[i_]); !d_.empty()) \
             return "." #n "[" + std::to_string(i_) + "]" + d_;
-#define QV_GEN_DIFF(name)                                                          \
-    inline std::string qvDiff(QV_CODEC_NSQ tag_##name const* a,                  \
-                              QV_CODEC_NSQ tag_##name const* b)                  \
-    {                                                                              \
-        (void)a;                                                                   \
-        (void)b;                                                                   \
-        QV_REC_##name                                                              \
-        return std::string();                                                      \
+#define QV_GEN_DIFF(name)                                                                         \
+    inline std::string qvDiff(QV_CODEC_NSQ tag_##name const* a, QV_CODEC_NSQ tag_##name const* b) \
+    {                                                                                             \
+        (void)a;                                                                                  \
+        (void)b;                                                                                  \
+        QV_REC_##name return std::string();                                                       \
     }
 QV_CODEC_RECORDS(QV_GEN_DIFF)
 #undef QV_GEN_DIFF
@@ -159,8 +169,11 @@ QV_CODEC_RECORDS(QV_GEN_DIFF)
 #define QV_RA(rec, n, k) QV_R(rec, n)
 #define QV_V(ct, t, cn, n) || true
 #define QV_VR(ct, rec, cn, n) || true
-#define QV_GEN_HAS(name) \
-    constexpr bool qvHasArrays(QV_CODEC_NSQ tag_##name const*) { return false QV_REC_##name; }
+#define QV_GEN_HAS(name)                                       \
+    constexpr bool qvHasArrays(QV_CODEC_NSQ tag_##name const*) \
+    {                                                          \
+        return false QV_REC_##name;                            \
+    }
 QV_CODEC_RECORDS(QV_GEN_HAS)
 #undef QV_GEN_HAS
 #include "codecFieldFormsEnd.inc"
@@ -174,13 +187,15 @@ struct qvTestEntry {
     std::string (*diff)(void const*, void const*);
 };
 
-#define QV_GEN_TEST_ENTRY(id, name, cap)                                           \
-    qvTestEntry{id, "tag_" #name, sizeof(QV_CODEC_NSQ tag_##name),               \
-                qvHasArrays(static_cast<QV_CODEC_NSQ tag_##name const*>(nullptr)), \
+#define QV_GEN_TEST_ENTRY(id, name, cap)                                                           \
+    qvTestEntry{id,                                                                                \
+                "tag_" #name,                                                                      \
+                sizeof(QV_CODEC_NSQ tag_##name),                                                   \
+                qvHasArrays(static_cast<QV_CODEC_NSQ tag_##name const*>(nullptr)),                 \
                 [](void* r, qvFiller& f) { qvFill(static_cast<QV_CODEC_NSQ tag_##name*>(r), f); }, \
-                [](void const* a, void const* b) {                                 \
-                    return qvDiff(static_cast<QV_CODEC_NSQ tag_##name const*>(a), \
-                                  static_cast<QV_CODEC_NSQ tag_##name const*>(b)); \
+                [](void const* a, void const* b) {                                                 \
+                    return qvDiff(static_cast<QV_CODEC_NSQ tag_##name const*>(a),                  \
+                                  static_cast<QV_CODEC_NSQ tag_##name const*>(b));                 \
                 }},
 inline std::vector<qvTestEntry> const& qvTestTable()
 {

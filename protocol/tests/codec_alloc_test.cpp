@@ -35,7 +35,7 @@ void* take(std::size_t n)
     return std::malloc(n ? n : 1);
 }
 
-}  // namespace
+} // namespace
 
 void* operator new(std::size_t n)
 {
@@ -61,10 +61,22 @@ void* operator new[](std::size_t n, std::nothrow_t const&) noexcept
 }
 // Kept out of line: inlined into code that calls the standard operator new,
 // the compiler would take the free() for a mismatched release.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 using namespace lobbyServerNS;
 
@@ -98,7 +110,7 @@ TEST(OutOfMemory, EncodingGivesTheWholeFrameOrNothing)
     MessageFactory factory;
     std::unique_ptr<std::string> full(factory.encodeMessage(&sample.list, qvIdOf<tag_lobbyUserList>.wire));
     ASSERT_NE(full, nullptr);
-    ASSERT_GT(full->size(), 2048u);  // the buffer has to grow on the way
+    ASSERT_GT(full->size(), 2048u); // the buffer has to grow on the way
 
     int nulls = 0;
     for (long k = 0;; ++k) {
@@ -153,4 +165,4 @@ TEST(OutOfMemory, DecodingGivesTheWholeRecordOrNothing)
     EXPECT_GT(nulls, 0);
 }
 
-}  // namespace
+} // namespace

@@ -21,13 +21,13 @@ std::string written(stringBuilder const& sb)
 TEST(StringBuilder, GrowsAndKeepsWhatWasWritten)
 {
     stringBuilder sb;
-    EXPECT_EQ(sb.getString(), nullptr);  // never written nor set
+    EXPECT_EQ(sb.getString(), nullptr); // never written nor set
     ASSERT_TRUE(sb.append('a'));
     EXPECT_EQ(sb.size(), 1024);
     for (int i = 1; i < 1024; ++i)
         ASSERT_TRUE(sb.append(static_cast<char>(i)));
     EXPECT_EQ(sb.size(), 1024);
-    ASSERT_TRUE(sb.append('z'));  // the 1025th byte
+    ASSERT_TRUE(sb.append('z')); // the 1025th byte
     EXPECT_EQ(sb.size(), 2048);
     std::string s = written(sb);
     ASSERT_EQ(s.size(), 1025u);
@@ -46,7 +46,7 @@ TEST(StringBuilder, ReadsBorrowedBytesAndGivesZeroPastTheEnd)
     EXPECT_EQ(sb.get(), 2);
     EXPECT_EQ(sb.get(), 0);
     EXPECT_EQ(sb.position(), 2);  // stays at the end
-    EXPECT_EQ(written(sb), data);  // a reader gives the borrowed bytes
+    EXPECT_EQ(written(sb), data); // a reader gives the borrowed bytes
     EXPECT_FALSE(sb.set(nullptr));
 
     // Appending to a reader drops the borrowed data and starts writing.
@@ -89,8 +89,7 @@ TEST(BaseCodecs, EveryWidthAndSign)
         {"mUByte 0x80", [] { return enc<mUByte, encodemUByte>(0x80); }, bytes({0x80})},
         {"bool true", [] { return enc<bool, encodebool>(true); }, bytes({1})},
         {"bool false", [] { return enc<bool, encodebool>(false); }, bytes({0})},
-        {"mI64", [] { return enc<mI64, encodemI64>(0x0102030405060708LL); },
-         bytes({1, 2, 3, 4, 5, 6, 7, 8})},
+        {"mI64", [] { return enc<mI64, encodemI64>(0x0102030405060708LL); }, bytes({1, 2, 3, 4, 5, 6, 7, 8})},
         {"mLongLong -2", [] { return enc<mLongLong, encodemLongLong>(-2); },
          bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE})},
         {"str null", [] { return encStr(nullptr); }, bytes({0, 0, 0})},
@@ -107,7 +106,7 @@ TEST(BaseCodecs, DecodersReadBigEndianAndZerosPastTheEnd)
     sb.set(&data);
     mULong u;
     decodemULong(sb, bb, &u);
-    EXPECT_EQ(u, 16908288u);  // 0x01020000
+    EXPECT_EQ(u, 16908288u); // 0x01020000
 
     data = bytes({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0xFE, 0x80});
     sb.set(&data);
@@ -126,8 +125,8 @@ TEST(BaseCodecs, DecodersReadBigEndianAndZerosPastTheEnd)
     bool t = false, f = true;
     decodebool(sb, bb, &t);
     decodebool(sb, bb, &f);
-    EXPECT_TRUE(t);   // any byte but 0
-    EXPECT_FALSE(f);  // past the end
+    EXPECT_TRUE(t);  // any byte but 0
+    EXPECT_FALSE(f); // past the end
 }
 
 TEST(BaseCodecs, StringDecodeForcesTheNulAndStaysInStep)
@@ -140,8 +139,8 @@ TEST(BaseCodecs, StringDecodeForcesTheNulAndStaysInStep)
     Case const cases[] = {
         {bytes({0, 0, 0}), "", 3},
         {bytes({0, 3, 'a', 'b', 'c', 0}), "abc", 6},
-        {bytes({0, 2, 'a', 'b', 'c', 'd'}), "ab", 5},  // last byte not NUL
-        {bytes({0, 5, 'a'}), "a", 3},                  // cut short
+        {bytes({0, 2, 'a', 'b', 'c', 'd'}), "ab", 5}, // last byte not NUL
+        {bytes({0, 5, 'a'}), "a", 3},                 // cut short
     };
     for (auto const& c : cases) {
         stringBuilder sb;
@@ -170,7 +169,7 @@ TEST(BaseCodecs, EmptyStringReservesOneByte)
 TEST(BaseCodecs, LongStringsAreCutWithARealNul)
 {
     std::string text(70000, 'x');
-    text[65535] = 'Y';  // the character after the cut must not travel
+    text[65535] = 'Y'; // the character after the cut must not travel
     stringBuilder sb;
     cString p = text.data();
     ASSERT_TRUE(encodecString(sb, &p));
@@ -224,7 +223,7 @@ TEST(StructBuilder, GrowthAsksForARestart)
     structBuilder big;
     big.addStruct(1000, 1024);
     EXPECT_THROW(big.addStruct(3000, 0), tag_codecError);
-    EXPECT_EQ(big.capacity(), 4512u);  // need + 512, not capacity + 1024
+    EXPECT_EQ(big.capacity(), 4512u); // need + 512, not capacity + 1024
 }
 
 TEST(StructBuilder, ReservationsFollowEachOther)
@@ -233,7 +232,7 @@ TEST(StructBuilder, ReservationsFollowEachOther)
     char* a = static_cast<char*>(bb.addStruct(3, 64));
     char* b = static_cast<char*>(bb.addStruct(5, 0));
     EXPECT_EQ(b, a + 3);
-    char* c = static_cast<char*>(bb.addStruct(8, 0, 8));  // aligned for its type
+    char* c = static_cast<char*>(bb.addStruct(8, 0, 8)); // aligned for its type
     EXPECT_EQ(c, a + 8);
     EXPECT_EQ(bb.used(), 16u);
 }
@@ -248,7 +247,7 @@ TEST(StructBuilder, RestartsStayFewForLargeMessages)
     unsigned long const piece = 100, pieces = (kCodecBlockLimit - 1024) / piece;
     for (;;) {
         try {
-            bb.addStruct(64, 0, 8);  // the record
+            bb.addStruct(64, 0, 8); // the record
             for (unsigned long i = 0; i < pieces; ++i)
                 bb.addStruct(piece, 0);
             break;
@@ -275,7 +274,7 @@ TEST(StructBuilder, LimitOfOneRequest)
     } catch (tag_codecFailure const& e) {
         EXPECT_EQ(e.code, 2u);
     }
-    EXPECT_EQ(bb.capacity(), 0u);  // block released
+    EXPECT_EQ(bb.capacity(), 0u); // block released
     EXPECT_EQ(bb.used(), 0u);
     EXPECT_EQ(bb.getData(), nullptr);
 }
@@ -330,9 +329,8 @@ TEST(VariableArrays, CountsAreCheckedBeforeReserving)
         if (c.ok)
             EXPECT_NO_THROW(qvReserveArray(sb, bb, c.count, c.elemSize, 8, c.minWire)) << c.what;
         else
-            EXPECT_THROW(qvReserveArray(sb, bb, c.count, c.elemSize, 8, c.minWire), tag_codecFailure)
-                << c.what;
+            EXPECT_THROW(qvReserveArray(sb, bb, c.count, c.elemSize, 8, c.minWire), tag_codecFailure) << c.what;
     }
 }
 
-}  // namespace
+} // namespace

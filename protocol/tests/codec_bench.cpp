@@ -20,7 +20,7 @@ struct Sample {
     unsigned long id = 0;
     void* record = nullptr;
     std::string frame;
-    double memcpyNs = 0;  // measured once
+    double memcpyNs = 0; // measured once
 };
 
 // The sample, made on first use: `make` builds its record with the sample's
@@ -130,12 +130,30 @@ void decode(benchmark::State& state, Sample& s)
     report(state, s, std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count());
 }
 
-void BM_Encode_KeepAlive(benchmark::State& st) { encode(st, keepAlive()); }
-void BM_Decode_KeepAlive(benchmark::State& st) { decode(st, keepAlive()); }
-void BM_Encode_UserList_40(benchmark::State& st) { encode(st, userList()); }
-void BM_Decode_UserList_40(benchmark::State& st) { decode(st, userList()); }
-void BM_Encode_SystemLoad_20000(benchmark::State& st) { encode(st, systemLoad()); }
-void BM_Decode_SystemLoad_20000(benchmark::State& st) { decode(st, systemLoad()); }
+void BM_Encode_KeepAlive(benchmark::State& st)
+{
+    encode(st, keepAlive());
+}
+void BM_Decode_KeepAlive(benchmark::State& st)
+{
+    decode(st, keepAlive());
+}
+void BM_Encode_UserList_40(benchmark::State& st)
+{
+    encode(st, userList());
+}
+void BM_Decode_UserList_40(benchmark::State& st)
+{
+    decode(st, userList());
+}
+void BM_Encode_SystemLoad_20000(benchmark::State& st)
+{
+    encode(st, systemLoad());
+}
+void BM_Decode_SystemLoad_20000(benchmark::State& st)
+{
+    decode(st, systemLoad());
+}
 
 BENCHMARK(BM_Encode_KeepAlive);
 BENCHMARK(BM_Decode_KeepAlive);
@@ -144,4 +162,4 @@ BENCHMARK(BM_Decode_UserList_40);
 BENCHMARK(BM_Encode_SystemLoad_20000);
 BENCHMARK(BM_Decode_SystemLoad_20000);
 
-}  // namespace
+} // namespace

@@ -80,12 +80,11 @@ TEST(Catalogue, InitialCapacities)
     Row const rows[] = {
         {16, {401, 418, 900, 1000}},
         {64, {202, 203, 204, 205, 206}},
-        {256, {200, 207, 214, 216, 226, 232, 240, 247, 260, 267, 500, 501, 502, 514, 521, 522,
-               523, 526, 1053}},
+        {256, {200, 207, 214, 216, 226, 232, 240, 247, 260, 267, 500, 501, 502, 514, 521, 522, 523, 526, 1053}},
         {512, {201, 215, 519, 520, 901, 1001, 1002, 1003, 1004, 1034, 1051}},
         {768, {1043, 1055, 1061}},
-        {1024, {217, 218, 400, 412, 414, 417, 422, 423, 506, 507, 515, 524, 527, 529, 1005, 1006,
-                1007, 1008, 1009, 1010, 1011, 1052}},
+        {1024, {217, 218, 400, 412,  414,  417,  422,  423,  506,  507,  515,
+                524, 527, 529, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1052}},
         {3072, {1013, 1057}},
         {4096, {510, 533}},
     };
@@ -109,7 +108,7 @@ TEST(Catalogue, UnknownIds)
 
     unsigned long id = 7;
     EXPECT_EQ(decode(head(300), &id), nullptr);
-    EXPECT_EQ(id, 300u);  // stored once the magic matched
+    EXPECT_EQ(id, 300u); // stored once the magic matched
     EXPECT_EQ(decode(head(199) + u32(1), &id), nullptr);
     EXPECT_EQ(id, 199u);
 }
@@ -145,9 +144,9 @@ TEST(Catalogue, FrameHead)
 
 struct Golden {
     char const* what;
-    uint32_t id;  // 0: a base value alone, no frame
+    uint32_t id; // 0: a base value alone, no frame
     std::function<std::string()> encoded;
-    std::string expected;  // the whole frame, or the value's bytes
+    std::string expected; // the whole frame, or the value's bytes
 };
 
 template <typename T>
@@ -190,8 +189,7 @@ std::vector<Golden> goldenRows()
     rows.push_back({"mUShort 1", 0, [] { return base<mUShort>(encodemUShort, 1); }, bytes({0, 1})});
     rows.push_back({"str abc", 0, [] { return base<cString>(encodecString, f.string("abc")); },
                     bytes({0, 3, 0x61, 0x62, 0x63, 0})});
-    rows.push_back({"str empty", 0, [] { return base<cString>(encodecString, f.string("")); },
-                    bytes({0, 0, 0})});
+    rows.push_back({"str empty", 0, [] { return base<cString>(encodecString, f.string("")); }, bytes({0, 0, 0})});
     rows.push_back({"1059 keep-alive, head alone", 1059, [] { return enc(nullptr, 1059); },
                     bytes({'w', 'K', 'z', 'R', 0x00, 0x00, 0x04, 0x23})});
     rows.push_back({"428 keep-alive, head alone", 428, [] { return enc(nullptr, 428); },
@@ -260,9 +258,8 @@ std::vector<Golden> goldenRows()
                         tag_lobbyUserInfo3 r = sampleUserInfo3(f);
                         return enc(&r, 422);
                     },
-                    head(422) + u32(9) + u16(0) + kEmpty3 + kEmpty3 + kEmpty3 + kEmpty3 + str("o") +
-                        bytes({1}) + u32(3) + kEmpty3 + bytes({0, 0}) + kEmpty3 + kEmpty3 + str("L") +
-                        bytes({0})});
+                    head(422) + u32(9) + u16(0) + kEmpty3 + kEmpty3 + kEmpty3 + kEmpty3 + str("o") + bytes({1}) +
+                        u32(3) + kEmpty3 + bytes({0, 0}) + kEmpty3 + kEmpty3 + str("L") + bytes({0})});
     rows.push_back({"423 is a string and a whole 422", 423,
                     [] {
                         tag_lobbyUserInfo3_Proxy r{f.string("p"), sampleUserInfo3(f)};
@@ -278,21 +275,20 @@ std::vector<Golden> goldenRows()
                         return enc(&r, 415);
                     },
                     head(415) + str("p") + str("h") + u32(4) + u32(5) + str("r")});
-    rows.push_back({"1063 seatPlayer alone is 30 bytes", 1063,
-                    [] {
-                        tag_seatPlayer r{0, f.string("ab"), false, false, false, 1, 0, f.string("localhost")};
-                        return enc(&r, 1063);
-                    },
-                    head(1063) + bytes({0, 0, 0, 0, 0, 2, 0x61, 0x62, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) +
-                        str("localhost")});
+    rows.push_back(
+        {"1063 seatPlayer alone is 30 bytes", 1063,
+         [] {
+             tag_seatPlayer r{0, f.string("ab"), false, false, false, 1, 0, f.string("localhost")};
+             return enc(&r, 1063);
+         },
+         head(1063) + bytes({0, 0, 0, 0, 0, 2, 0x61, 0x62, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) + str("localhost")});
     rows.push_back({"429 DBPlayerRating is 61 bytes", 429,
                     [] {
                         tag_DBPlayerRating r{true, 1, 2, 3, -4, 5, 6, 7, -8, {9, 10, 11, 12, 13, 14, 15}};
                         return enc(&r, 429);
                     },
-                    head(429) + bytes({1}) + u32(1) + u32(2) + u32(3) + u32(0xFFFFFFFC) + u32(5) +
-                        u32(6) + u32(7) + u32(0xFFFFFFF8) + u32(9) + u32(10) + u32(11) + u32(12) +
-                        u32(13) + u32(14) + u32(15)});
+                    head(429) + bytes({1}) + u32(1) + u32(2) + u32(3) + u32(0xFFFFFFFC) + u32(5) + u32(6) + u32(7) +
+                        u32(0xFFFFFFF8) + u32(9) + u32(10) + u32(11) + u32(12) + u32(13) + u32(14) + u32(15)});
     rows.push_back({"1218 twelve bytes", 1218,
                     [] {
                         tag_hxWRN_Result r{1, 2, 3};
@@ -314,8 +310,8 @@ std::vector<Golden> goldenRows()
                         r.value8 = 8;
                         return enc(&r, 1215);
                     },
-                    head(1215) + u32(1) + u32(2) + kEmpty3 + kEmpty3 + kEmpty3 + u32(3) + u32(4) +
-                        u32(5) + u32(6) + u32(7) + u32(8) + u32(0) + u32(0) + u32(0)});
+                    head(1215) + u32(1) + u32(2) + kEmpty3 + kEmpty3 + kEmpty3 + u32(3) + u32(4) + u32(5) + u32(6) +
+                        u32(7) + u32(8) + u32(0) + u32(0) + u32(0)});
     rows.push_back({"901 byte count is a u32", 901,
                     [] {
                         mUByte b[3] = {1, 2, 3};
@@ -336,10 +332,14 @@ std::vector<Golden> goldenRows()
                         r.text2 = f.string("");
                         mLong v = 1;
                         r.value1 = v++;
-                        for (auto& x : r.group2) x = v++;
-                        for (auto& x : r.values6) x = v++;
-                        for (auto& x : r.group14) x = v++;
-                        for (auto& x : r.values18) x = v++;
+                        for (auto& x : r.group2)
+                            x = v++;
+                        for (auto& x : r.values6)
+                            x = v++;
+                        for (auto& x : r.group14)
+                            x = v++;
+                        for (auto& x : r.values18)
+                            x = v++;
                         return enc(&r, 259);
                     },
                     [] {
@@ -383,9 +383,8 @@ std::vector<Golden> goldenRows()
                         tag_DONTUSE_olUserDBGroupList r{5, 2, groups};
                         return enc(&r, 506);
                     },
-                    head(506) + u32(5) + u16(2) + str("a") + str("b") + str("c") + u16(3) + u32(1) +
-                        str("x") + u32(2) + str("y") + u32(3) + str("z") + kEmpty3 + kEmpty3 + kEmpty3 +
-                        u16(0)});
+                    head(506) + u32(5) + u16(2) + str("a") + str("b") + str("c") + u16(3) + u32(1) + str("x") + u32(2) +
+                        str("y") + u32(3) + str("z") + kEmpty3 + kEmpty3 + kEmpty3 + u16(0)});
     rows.push_back({"231 elements carry their own leading pair", 231,
                     [] {
                         tag_userDBUserInfo4 u{};
@@ -397,24 +396,24 @@ std::vector<Golden> goldenRows()
                         tag_userDBsolUserInfo4 r{0, 0, 1, &u, f.string(""), {7, 8, 9}};
                         return enc(&r, 231);
                     },
-                    head(231) + u32(0) + u32(0) + u32(1) + u32(0x11) + u32(0x22) + kEmpty3 + kEmpty3 +
-                        kEmpty3 + kEmpty3 + u32(0) + u32(0) + u32(0) + u32(0) + kEmpty3 + kEmpty3 +
-                        kEmpty3 + u32(0) + kEmpty3 + kEmpty3 + u32(7) + u32(8) + u32(9)});
-    rows.push_back({"234 four single bytes", 234,
-                    [] {
-                        tag_userDBboardUpdateStats r{0, 0, f.string(""), f.string(""), true, -2, false, true, -1, 6};
-                        return enc(&r, 234);
-                    },
-                    head(234) + u32(0) + u32(0) + kEmpty3 + kEmpty3 + bytes({1, 0xFE, 0, 1}) +
-                        u32(0xFFFFFFFF) + u32(6)});
+                    head(231) + u32(0) + u32(0) + u32(1) + u32(0x11) + u32(0x22) + kEmpty3 + kEmpty3 + kEmpty3 +
+                        kEmpty3 + u32(0) + u32(0) + u32(0) + u32(0) + kEmpty3 + kEmpty3 + kEmpty3 + u32(0) + kEmpty3 +
+                        kEmpty3 + u32(7) + u32(8) + u32(9)});
+    rows.push_back(
+        {"234 four single bytes", 234,
+         [] {
+             tag_userDBboardUpdateStats r{0, 0, f.string(""), f.string(""), true, -2, false, true, -1, 6};
+             return enc(&r, 234);
+         },
+         head(234) + u32(0) + u32(0) + kEmpty3 + kEmpty3 + bytes({1, 0xFE, 0, 1}) + u32(0xFFFFFFFF) + u32(6)});
     rows.push_back({"273 BoardAIRating carries four i64", 273,
                     [] {
                         tag_BoardAIRating a{f.string("n"), 2, {1, -1, 3, 4}};
                         tag_userDBBoardUpdateAIRatings r{0, 0, f.string(""), 1, &a};
                         return enc(&r, 273);
                     },
-                    head(273) + u32(0) + u32(0) + kEmpty3 + u32(1) + str("n") + u32(2) + u32(0) +
-                        u32(1) + u32(0xFFFFFFFF) + u32(0xFFFFFFFF) + u32(0) + u32(3) + u32(0) + u32(4)});
+                    head(273) + u32(0) + u32(0) + kEmpty3 + u32(1) + str("n") + u32(2) + u32(0) + u32(1) +
+                        u32(0xFFFFFFFF) + u32(0xFFFFFFFF) + u32(0) + u32(3) + u32(0) + u32(4)});
     rows.push_back({"1031 goes to game 100000 + index", 1031,
                     [] {
                         tag_lobbyGoToGameIx r{f.string("s"), f.string("m"), 100003};
@@ -511,7 +510,7 @@ TEST(Catalogue, UserListLargerThanItsFirstBlockDecodesThroughARestart)
         users[i] = {static_cast<mULong>(i), f.string(name.c_str()), i % 2 == 0, 0x03020109};
         stringBytes += name.size() + 1;
     }
-    ASSERT_GT(stringBytes, 1024u);  // the 1024-byte first block cannot hold it
+    ASSERT_GT(stringBytes, 1024u); // the 1024-byte first block cannot hold it
     tag_lobbyUserList list{40, users};
     std::string wire = encode(&list, 1005);
     unsigned long id = 0;
@@ -588,7 +587,7 @@ TEST(Catalogue, SecretsLeaveNoTrace)
         unsigned long got = 0;
         qvBlock b = decode(wire, &got);
         EXPECT_NE(b, nullptr);
-        decode(wire.substr(0, wire.size() / 2), &got);  // and cut short
+        decode(wire.substr(0, wire.size() / 2), &got); // and cut short
     }
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
@@ -609,13 +608,15 @@ TEST(Limits, BadCountsFailTheMessage)
         {"231 int count -1", head(231) + u32(0) + u32(0) + u32(0xFFFFFFFF), 231},
         {"245 int count -1", head(245) + u32(0) + u32(0) + u32(0xFFFFFFFF), 245},
         {"273 negative count", head(273) + u32(0) + u32(0) + kEmpty3 + u32(0x80000000), 273},
-        {"425 i32 count -1", head(425) + kEmpty3 + kEmpty3 + kEmpty3 + kEmpty3 + bytes({0, 0}) +
-                                 u32(0) + u32(0xFFFFFFFF), 425},
-        {"1215 i32 count -1", head(1215) + u32(0) + u32(0) + kEmpty3 + kEmpty3 + kEmpty3 + u32(0) +
-                                  u32(0) + u32(0) + u32(0) + u32(0) + u32(0) + u32(0xFFFFFFFF), 1215},
+        {"425 i32 count -1",
+         head(425) + kEmpty3 + kEmpty3 + kEmpty3 + kEmpty3 + bytes({0, 0}) + u32(0) + u32(0xFFFFFFFF), 425},
+        {"1215 i32 count -1",
+         head(1215) + u32(0) + u32(0) + kEmpty3 + kEmpty3 + kEmpty3 + u32(0) + u32(0) + u32(0) + u32(0) + u32(0) +
+             u32(0) + u32(0xFFFFFFFF),
+         1215},
         {"518 reservation over the limit", head(518) + u32(0x00200000), 518},
-        {"1005 count larger than the bytes left", head(1005) + u16(100) + u32(0) + str("a") +
-                                                      bytes({0}) + u32(1), 1005},
+        {"1005 count larger than the bytes left", head(1005) + u16(100) + u32(0) + str("a") + bytes({0}) + u32(1),
+         1005},
         {"1005 one user cut short", head(1005) + u16(1) + u32(0), 1005},
     };
     for (auto const& c : cases) {
@@ -638,10 +639,10 @@ TEST(Limits, TheWholeBlockIsCapped)
             wire += element;
         return wire;
     };
-    size_t const perElement = sizeof(tag_olUserDBLobbyCount) + 1;  // the element and its NUL
+    size_t const perElement = sizeof(tag_olUserDBLobbyCount) + 1; // the element and its NUL
     uint32_t const fits = static_cast<uint32_t>((kCodecBlockLimit - 64) / perElement);
     uint32_t const tooMany = static_cast<uint32_t>(kCodecBlockLimit / perElement) + 1000;
-    ASSERT_LE(uint64_t(tooMany) * sizeof(tag_olUserDBLobbyCount), kCodecBlockLimit);  // each request fits
+    ASSERT_LE(uint64_t(tooMany) * sizeof(tag_olUserDBLobbyCount), kCodecBlockLimit); // each request fits
 
     unsigned long id = 0;
     qvBlock ok = decode(lobbyLoad(fits), &id);
@@ -689,11 +690,11 @@ TEST(Encoding, ManyStringsOfEveryLengthInOneFrame)
         std::string const& text = i == 150 ? names[i].substr(0, 65535) : names[i];
         expected += u32(static_cast<uint32_t>(i)) + str(text) + bytes({i % 2 == 0 ? 1 : 0}) + u32(0x01020304);
     }
-    users[7].userName = nullptr;  // sent as the empty string
+    users[7].userName = nullptr; // sent as the empty string
     std::string const seventh = u32(7) + str(names[7]);
     expected.replace(expected.find(seventh), seventh.size(), u32(7) + str(""));
     tag_lobbyUserList list{static_cast<mUShort>(users.size()), users.data()};
     EXPECT_EQ(encode(&list, 1005), expected);
 }
 
-}  // namespace
+} // namespace

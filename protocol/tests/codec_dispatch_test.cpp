@@ -46,16 +46,17 @@ TEST(Dispatch, EveryIdReachesItsOwnRecord)
         void const* handed = nullptr;
         size_t size = 0;
         std::string diff = "not compared";
-        bool fallback = qvDispatch(got, block.get(), qvOverload{
-            [&](auto& r) {
-                using R = std::remove_cvref_t<decltype(r)>;
-                routedTo = qvIdOf<R>.wire;
-                handed = &r;
-                size = std::is_empty_v<R> ? 0 : sizeof(R);
-                diff = qvDiff(&r, static_cast<R const*>(static_cast<void const*>(record.get())));
-                return false;
-            },
-            [&](qvUnhandled) { return true; }});
+        bool fallback =
+            qvDispatch(got, block.get(),
+                       qvOverload{[&](auto& r) {
+                                      using R = std::remove_cvref_t<decltype(r)>;
+                                      routedTo = qvIdOf<R>.wire;
+                                      handed = &r;
+                                      size = std::is_empty_v<R> ? 0 : sizeof(R);
+                                      diff = qvDiff(&r, static_cast<R const*>(static_cast<void const*>(record.get())));
+                                      return false;
+                                  },
+                                  [&](qvUnhandled) { return true; }});
         EXPECT_FALSE(fallback) << id;
         EXPECT_EQ(routedTo, id);
         EXPECT_EQ(handed, block.get()) << id;
@@ -126,8 +127,7 @@ TEST(Dispatch, EachIdToItsOverloadTheRestToTheFallback)
         {"another family", *std::unique_ptr<std::string>(qvEncode(info)), 4, "user info g1"},
         {"overload by const reference", *std::unique_ptr<std::string>(qvEncode(ok)), 5, "users ok 42"},
         {"known id without overload", *std::unique_ptr<std::string>(qvEncode(user)), 0, "fallback 1001"},
-        {"same fields as chat, other record", *std::unique_ptr<std::string>(qvEncode(groupChat)), 0,
-         "fallback 1003"},
+        {"same fields as chat, other record", *std::unique_ptr<std::string>(qvEncode(groupChat)), 0, "fallback 1003"},
     };
     MessageFactory factory;
     for (Case const& c : cases) {
@@ -206,4 +206,4 @@ TEST(Dispatch, RecordsEncodeUnderTheirOwnIds)
     EXPECT_EQ(std::unique_ptr<std::string>(qvEncode(broken)), nullptr);
 }
 
-}  // namespace
+} // namespace

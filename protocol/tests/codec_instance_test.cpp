@@ -35,17 +35,16 @@
 
 // ---- a global-namespace instance with slots-shaped records
 #define QV_REC_sampleClassInfo QV_F(cString, code) QV_F(cString, pack) QV_A(mULong, values, 2)
-#define QV_REC_sampleNode                                                         \
-    QV_F(mULong, machineId) QV_F(cString, title) QV_F(mUShort, flags)               \
-    QV_VR(mShort, sampleClassInfo, classCount, classes)
+#define QV_REC_sampleNode   \
+    QV_F(mULong, machineId) \
+    QV_F(cString, title) QV_F(mUShort, flags) QV_VR(mShort, sampleClassInfo, classCount, classes)
 #define QV_REC_sampleList QV_VR(mUShort, sampleNode, nodeCount, nodes)
 #define QV_REC_sampleWords QV_V(mShort, mLong, wordCount, words)
 #define QV_REC_sampleResult QV_F(mLong, number) QV_A(mShort, stops, 5) QV_A(mLong, words, 20)
 #define QV_CODEC_NS_OPEN
 #define QV_CODEC_NS_CLOSE
 #define QV_CODEC_NSQ ::
-#define QV_CODEC_RECORDS(R) \
-    R(sampleClassInfo) R(sampleNode) R(sampleList) R(sampleWords) R(sampleResult)
+#define QV_CODEC_RECORDS(R) R(sampleClassInfo) R(sampleNode) R(sampleList) R(sampleWords) R(sampleResult)
 #define QV_CODEC_IDS(M) M(9021, sampleList, 0) M(9031, sampleWords, 0) M(9023, sampleResult, 0)
 #include "codecInstance.h"
 #include "codecInstance.inc"
@@ -97,8 +96,7 @@ TEST(ClientInstance, SpeaksTheSameBytesAsTheServer)
     char name[] = "ab";
     lobbyClientNS::tag_lobbyUser login{0, name, false, 0x03020109};
     Frame client{std::unique_ptr<std::string>(lobbyClientNS::qvEncodeMessage(&login, 1001))};
-    EXPECT_EQ(client.str(), bytes({'w', 'K', 'z', 'R', 0, 0, 3, 0xE9, 0, 0, 0, 0, 0, 2, 0x61, 0x62, 0, 0,
-                                   3, 2, 1, 9}));
+    EXPECT_EQ(client.str(), bytes({'w', 'K', 'z', 'R', 0, 0, 3, 0xE9, 0, 0, 0, 0, 0, 2, 0x61, 0x62, 0, 0, 3, 2, 1, 9}));
 
     // The server's codec object reads it, and its answer reads back here.
     MessageFactory server;
@@ -153,4 +151,4 @@ TEST(GlobalInstance, NestedArraysAndSignedCounts)
     EXPECT_EQ(wf.str().substr(8), bytes({0, 3, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE, 0, 0, 0, 3}));
 }
 
-}  // namespace
+} // namespace

@@ -23,9 +23,9 @@ namespace {
 std::string wireName(char const* type)
 {
     static std::map<std::string, std::string> const names = {
-        {"bool", "bool"},   {"int", "int"},     {"mLong", "i32"},     {"mULong", "u32"},
-        {"mShort", "i16"},  {"mUShort", "u16"}, {"mByte", "i8"},      {"mUByte", "u8"},
-        {"mI64", "i64"},    {"mLongLong", "i64"}, {"cString", "str"}};
+        {"bool", "bool"},  {"int", "int"},       {"mLong", "i32"},  {"mULong", "u32"},
+        {"mShort", "i16"}, {"mUShort", "u16"},   {"mByte", "i8"},   {"mUByte", "u8"},
+        {"mI64", "i64"},   {"mLongLong", "i64"}, {"cString", "str"}};
     auto it = names.find(type);
     return it == names.end() ? std::string("?") + type : it->second;
 }
@@ -43,7 +43,7 @@ std::string join(std::vector<std::string> const& tokens)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // The layout of each record as the catalogue gives it.
 #define QV_DECLARE_SIG(name) std::string qvSig(lobbyServerNS::tag_##name const*);
@@ -51,18 +51,21 @@ QV_CODEC_RECORDS(QV_DECLARE_SIG)
 #undef QV_DECLARE_SIG
 
 #define QV_F(t, n) out.push_back(wireName(#t));
-#define QV_A(t, n, k) for (int i_ = 0; i_ < (k); ++i_) out.push_back(wireName(#t));
+#define QV_A(t, n, k)                \
+    for (int i_ = 0; i_ < (k); ++i_) \
+        out.push_back(wireName(#t));
 #define QV_R(rec, n) out.push_back(qvSig(static_cast<lobbyServerNS::tag_##rec const*>(nullptr)));
-#define QV_RA(rec, n, k) for (int i_ = 0; i_ < (k); ++i_) QV_R(rec, n)
+#define QV_RA(rec, n, k)             \
+    for (int i_ = 0; i_ < (k); ++i_) \
+    QV_R(rec, n)
 #define QV_V(ct, t, cn, n) out.push_back(wireName(#ct) + "[" + wireName(#t) + "]");
 #define QV_VR(ct, rec, cn, n) \
     out.push_back(wireName(#ct) + "[" + qvSig(static_cast<lobbyServerNS::tag_##rec const*>(nullptr)) + "]");
-#define QV_DEFINE_SIG(name)                                    \
-    std::string qvSig(lobbyServerNS::tag_##name const*)        \
-    {                                                          \
-        std::vector<std::string> out;                          \
-        QV_REC_##name                                          \
-        return join(out);                                      \
+#define QV_DEFINE_SIG(name)                             \
+    std::string qvSig(lobbyServerNS::tag_##name const*) \
+    {                                                   \
+        std::vector<std::string> out;                   \
+        QV_REC_##name return join(out);                 \
     }
 QV_CODEC_RECORDS(QV_DEFINE_SIG)
 #undef QV_DEFINE_SIG
@@ -157,8 +160,7 @@ std::map<uint32_t, std::string> expectedLayouts()
 
     // Lobby server and game server, 400-429.
     std::string const info = J({"u32", arr("u16", seat), s3, "bool", arr("u16", "u32"), "u32"});
-    std::string const info2 =
-        J({"u32", arr("u16", seat), "str bool", arr("u16", "u32"), "u32 str bool bool str"});
+    std::string const info2 = J({"u32", arr("u16", seat), "str bool", arr("u16", "u32"), "u32 str bool bool str"});
     std::string const sysopResult = "str u32 u32 str";
     std::string const delayed = "str i32";
     std::string const command = "str str u32";
@@ -201,8 +203,7 @@ std::map<uint32_t, std::string> expectedLayouts()
     m[1211] = J({"u32 u32 i32", s2});
     m[1212] = J({"u32 u32", s3, "i32 str i32 i32"});
     m[1213] = J({"u32 u32", s2});
-    m[1215] = J({"u32 u32", s3, "i32 i32 u32 i32 i32 i32", arr("i32", "str"), arr("i32", "str"),
-                 arr("i32", "str")});
+    m[1215] = J({"u32 u32", s3, "i32 i32 u32 i32 i32 i32", arr("i32", "str"), arr("i32", "str"), arr("i32", "str")});
     m[1216] = m[1217] = "u32 u32 str i32";
     m[1218] = "u32 u32 u32";
 
@@ -222,8 +223,7 @@ std::map<uint32_t, std::string> expectedLayouts()
     u[216] = u[241] = s3;
     u[217] = J({s3, rep(4, "u32"), s3, "u32"});
     u[219] = u[269] = J({s2, hs, "bool"});
-    u[220] = u[228] = u[230] = u[238] = u[243] = u[244] = u[246] = u[249] = u[253] = u[261] =
-        u[268] = u[270] = s2;
+    u[220] = u[228] = u[230] = u[238] = u[243] = u[244] = u[246] = u[249] = u[253] = u[261] = u[268] = u[270] = s2;
     u[221] = u[271] = J({"str bool str", arr("u32", hs), arr("u32", hs)});
     u[222] = J({s3, rep(4, "u32")});
     u[223] = J({s3, "u32"});
@@ -303,16 +303,15 @@ TEST(CatalogueLayout, EveryRecordMatchesTheMessageTables)
 // empty strings and empty arrays encodes to the smallest size of its tokens.
 TEST(CatalogueLayout, EmptyRecordsEncodeToTheirSmallestSize)
 {
-    static std::map<std::string, size_t> const width = {
-        {"u8", 1}, {"i8", 1}, {"bool", 1}, {"u16", 2}, {"i16", 2}, {"u32", 4},
-        {"i32", 4}, {"int", 4}, {"i64", 8}, {"str", 3}};
+    static std::map<std::string, size_t> const width = {{"u8", 1},  {"i8", 1},  {"bool", 1}, {"u16", 2}, {"i16", 2},
+                                                        {"u32", 4}, {"i32", 4}, {"int", 4},  {"i64", 8}, {"str", 3}};
     auto smallest = [](std::string const& layout) {
         size_t total = 0, depth = 0, start = 0;
         for (size_t i = 0; i <= layout.size(); ++i) {
             bool end = i == layout.size() || layout[i] == ' ';
             if (i < layout.size() && layout[i] == '[') {
                 if (depth++ == 0)
-                    total += width.at(layout.substr(start, i - start));  // the count alone
+                    total += width.at(layout.substr(start, i - start)); // the count alone
                 continue;
             }
             if (i < layout.size() && layout[i] == ']') {
@@ -328,7 +327,7 @@ TEST(CatalogueLayout, EmptyRecordsEncodeToTheirSmallestSize)
         return total;
     };
     MessageFactory factory;
-    std::vector<char> zero(1 << 16, 0);  // a zeroed record: null strings go as empty ones
+    std::vector<char> zero(1 << 16, 0); // a zeroed record: null strings go as empty ones
     for (auto const& [id, layout] : expectedLayouts()) {
         std::unique_ptr<std::string> wire(factory.encodeMessage(zero.data(), id));
         ASSERT_NE(wire, nullptr) << id;
@@ -336,4 +335,4 @@ TEST(CatalogueLayout, EmptyRecordsEncodeToTheirSmallestSize)
     }
 }
 
-}  // namespace
+} // namespace

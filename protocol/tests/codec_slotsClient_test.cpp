@@ -12,7 +12,7 @@ using namespace slotsClientNS;
 namespace slotsServerNS {
 std::string* qvEncodeMessage(void* record, unsigned long id);
 void* qvDecodeMessage(std::string* data, unsigned long* id);
-}  // namespace slotsServerNS
+} // namespace slotsServerNS
 
 namespace {
 
@@ -62,4 +62,4 @@ TEST(SlotsClientCodec, EveryIdRoundTripsAndMatchesTheServer)
     }
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ namespace lobbyServerNS {
 qvCodecEntry const* qvCodecTable(size_t* count);
 std::string* qvEncodeMessage(void* record, unsigned long id);
 void* qvDecodeMessage(std::string* data, unsigned long* id);
-}  // namespace lobbyServerNS
+} // namespace lobbyServerNS
 
 namespace {
 
@@ -38,7 +38,10 @@ qvBlock decode(std::string data, unsigned long* id)
     }
 }
 
-char* text(const char* t) { return const_cast<char*>(t); }
+char* text(const char* t)
+{
+    return const_cast<char*>(t);
+}
 
 TEST(SlotsServerCodec, GoldenBytes)
 {
@@ -67,15 +70,15 @@ TEST(SlotsServerCodec, GoldenBytes)
     info.lines = 9;
     info.text1 = text("");
     info.text2 = text("");
-    std::string infoBody = u32(0x4000FFFF) + u16(1) + u16(0) + u16(0) + u16(0) + u32(25) + u32(400) +
-                           u32(2500000) + u32(0) + u32(3) + u32(0) + u16(0) + u16(0) + u16(15) + u16(0) +
-                           u16(0) + bytes({1, 0}) + u32(9) + u32(0) + str("") + str("");
+    std::string infoBody = u32(0x4000FFFF) + u16(1) + u16(0) + u16(0) + u16(0) + u32(25) + u32(400) + u32(2500000) +
+                           u32(0) + u32(3) + u32(0) + u16(0) + u16(0) + u16(15) + u16(0) + u16(0) + bytes({1, 0}) +
+                           u32(9) + u32(0) + str("") + str("");
 
     tag_SLOTS_MACHINEINFO layout{};
     layout.MachineID = 1001;
-    std::string layoutBody = u16(0) + u16(0) + u16(0) + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) +
-                             u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u32(0) + u32(0) + u32(0) +
-                             u16(0) + u16(0) + u16(0) + u32(0);
+    std::string layoutBody = u16(0) + u16(0) + u16(0) + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) + u16(0) +
+                             u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u32(0) + u32(0) + u32(0) + u16(0) + u16(0) +
+                             u16(0) + u32(0);
 
     tag_slotsDBChatLevel level{0, 0, text("Ann"), 3};
     tag_SLOTS_USER user{0, text("Ann")};
@@ -125,7 +128,7 @@ TEST(SlotsServerCodec, GoldenBytes)
     qvCodecEntry const* table = qvCodecTable(&n);
     for (size_t i = 0; i < n; ++i) {
         if (table[i].id == gameServerMsg::lobbyGameKeepAlive) {
-            EXPECT_EQ(table[i].recordSize, 0u);  // decoding takes a one-byte block
+            EXPECT_EQ(table[i].recordSize, 0u); // decoding takes a one-byte block
         }
     }
 }
@@ -161,10 +164,10 @@ TEST(SlotsServerCodec, KnowsExactlyItsSixFamilies)
     EXPECT_EQ(decode("", &id), nullptr);
     EXPECT_EQ(id, 5u);
 
-    std::map<uint32_t, uint32_t> capacity = {{8020, 1},    {401, 16},   {418, 16},   {8000, 16},   {305, 32},
-                                             {8004, 32},   {705, 64},   {700, 128},  {702, 128},   {704, 512},
-                                             {8002, 512},  {8003, 512}, {8005, 512}, {8006, 512},  {8007, 512},
-                                             {701, 2048},  {703, 2048}, {8021, 1000000}, {8030, 1024000}};
+    std::map<uint32_t, uint32_t> capacity = {{8020, 1},   {401, 16},   {418, 16},       {8000, 16},     {305, 32},
+                                             {8004, 32},  {705, 64},   {700, 128},      {702, 128},     {704, 512},
+                                             {8002, 512}, {8003, 512}, {8005, 512},     {8006, 512},    {8007, 512},
+                                             {701, 2048}, {703, 2048}, {8021, 1000000}, {8030, 1024000}};
     for (uint32_t i = 8008; i <= 8014; ++i)
         capacity[i] = 1024;
     for (size_t i = 0; i < n; ++i) {
@@ -242,17 +245,16 @@ TEST(SlotsServerCodec, CraftedCountsFailInsideTheBlockLimit)
          head(8021) + u16(1) + u32(1) + str("a") + str("b") + u16(0) + u16(0x7FFF)},
         {"negative class count", head(8021) + u16(1) + u32(1) + str("a") + str("b") + u16(0) + u16(0xFFFF)},
         {"negative sprite count", head(8030) + machineHead + u16(0xFFFF)},
-        {"2^31 - 1 reels",
-         head(8030) + machineHead + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) +
-             u16(0) + u16(0) + u16(0) + u32(5) + u32(1) + u32(0x7FFFFFFF)},
-        {"one reel claiming 32767 stops",
-         head(8030) + machineHead + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) +
-             u16(0) + u16(0) + u16(0) + u32(5) + u32(1) + u32(1) + std::string(22, '\0') + u16(0) +
-             std::string(12, '\0') + u16(0x7FFF)},
-        {"script image past the limit",
-         head(8030) + machineHead + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) +
-             u16(0) + u16(0) + u16(0) + u32(5) + u32(1) + u32(0) + u16(0) + u16(0) + u16(0) + u32(6000000) +
-             std::string(6000000, 'x')},
+        {"2^31 - 1 reels", head(8030) + machineHead + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) +
+                               u16(0) + u16(0) + u16(0) + u16(0) + u32(5) + u32(1) + u32(0x7FFFFFFF)},
+        {"one reel claiming 32767 stops", head(8030) + machineHead + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) +
+                                              u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u32(5) + u32(1) +
+                                              u32(1) + std::string(22, '\0') + u16(0) + std::string(12, '\0') +
+                                              u16(0x7FFF)},
+        {"script image past the limit", head(8030) + machineHead + u16(0) + u16(1001) + u16(0) + u16(0) + u16(0) +
+                                            u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u16(0) + u32(5) + u32(1) +
+                                            u32(0) + u16(0) + u16(0) + u16(0) + u32(6000000) +
+                                            std::string(6000000, 'x')},
         {"65535 nested tournament records", head(703) + u32(0) + u16(0xFFFF)},
         {"script words past the end", head(8031) + u16(0x7FFF) + u32(1)},
     };
@@ -295,4 +297,4 @@ TEST(SlotsServerCodec, LargeLayoutDecodesAfterGrowing)
     EXPECT_EQ(got->scriptData[1999999], mUByte(1999999 * 7));
 }
 
-}  // namespace
+} // namespace

@@ -23,14 +23,16 @@ const char* const kBadPointPushUp =
     "btree::pushUp() - insertPoint is < 0 so something is totally horked (should be impossible).\n";
 const char* const kBadPointSplit =
     "btree::splitNode() - insertPoint is < 0 so something is totally horked (should be impossible).\n";
-const char* const kLeafEmptied =
-    "deleteLeafItem() had error - node count was 0, but node was not root.\n";
+const char* const kLeafEmptied = "deleteLeafItem() had error - node count was 0, but node was not root.\n";
 const char* const kBadBranches = "a seemingly internal node had incorrect number of branches.\n";
 const char* const kBadParent = "Parent of a node was incorrect.\n";
 const char* const kOutOfOrder = "validateNode failed - out of order items.\n";
 const char* const kBadCount = "a node had an incorrect number of items.\n";
 
-[[noreturn]] void fail(const char* text) { throw btreeError(text); }
+[[noreturn]] void fail(const char* text)
+{
+    throw btreeError(text);
+}
 
 } // namespace
 
@@ -184,7 +186,7 @@ void btree::splitNode(tag_node* node, int i, tag_dataChunk* pair, tag_node* righ
     }
     tag_node* r = newNode();
 
-    doInsert(node, rightChild, pair, i);   // 5 pairs, 6 children
+    doInsert(node, rightChild, pair, i); // 5 pairs, 6 children
 
     tag_dataChunk* middle = node->items[2];
     r->items[0] = node->items[3];

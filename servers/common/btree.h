@@ -29,10 +29,10 @@ struct tag_dataChunk {
 };
 
 struct tag_node {
-    int count;                  // pairs in use
-    tag_node* parent;           // NULL at the root
-    tag_dataChunk* items[5];    // ascending; the fifth only while splitting
-    tag_node* children[6];      // child i < pair i < child i+1
+    int count;               // pairs in use
+    tag_node* parent;        // NULL at the root
+    tag_dataChunk* items[5]; // ascending; the fifth only while splitting
+    tag_node* children[6];   // child i < pair i < child i+1
 };
 
 class btree {

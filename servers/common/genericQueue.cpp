@@ -10,8 +10,7 @@ namespace qvsrv {
 // ---------------------------------------------------------------------------
 // Items
 
-genericQueueItem::genericQueueItem(genericQueue* list, void* d)
-    : next(nullptr), prev(nullptr), data(d), owner(nullptr)
+genericQueueItem::genericQueueItem(genericQueue* list, void* d) : next(nullptr), prev(nullptr), data(d), owner(nullptr)
 {
     if (list)
         list->insertItem(this);
@@ -22,24 +21,29 @@ genericQueueItem::~genericQueueItem()
     genericQueue* o = owner;
     if (!o)
         return;
-    o->remove(this, false);  // returns at once while the list deletes items itself
+    o->remove(this, false); // returns at once while the list deletes items itself
     owner = nullptr;
     if (o->freeData)
         o->freeData(data);
 }
 
-genericQueueItem* genericQueueItem::getHead() const { return owner ? owner->head : nullptr; }
+genericQueueItem* genericQueueItem::getHead() const
+{
+    return owner ? owner->head : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // The list
 
 genericQueue::genericQueue(compareFn cmp, freeFn fd)
-    : head(nullptr), tail(nullptr), index(nullptr), busy(false), useIndex(cmp != nullptr), compare(cmp),
-      freeData(fd)
+    : head(nullptr), tail(nullptr), index(nullptr), busy(false), useIndex(cmp != nullptr), compare(cmp), freeData(fd)
 {
 }
 
-genericQueue::~genericQueue() { freeAll(); }
+genericQueue::~genericQueue()
+{
+    freeAll();
+}
 
 void genericQueue::insertItem(genericQueueItem* item)
 {
@@ -226,8 +230,8 @@ owningLobbyInfo* owningLobbyInfo::findByName(const std::string& name)
     return item ? static_cast<owningLobbyInfo*>(item->getData()) : nullptr;
 }
 
-void owningLobbyInfo::updateOwningLobbyInfo(const std::string& name, const std::string& d1,
-                                            const std::string& d2, Connection3* conn, uint32_t rid)
+void owningLobbyInfo::updateOwningLobbyInfo(const std::string& name, const std::string& d1, const std::string& d2,
+                                            Connection3* conn, uint32_t rid)
 {
     owningLobbyInfo* rec = findByName(name);
     if (!rec)

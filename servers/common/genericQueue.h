@@ -84,8 +84,7 @@ public:
 
     static owningLobbyInfo* findByName(const std::string& lobbyName);
     static void updateOwningLobbyInfo(const std::string& lobbyName, const std::string& details1,
-                                      const std::string& details2, Connection3* connection,
-                                      uint32_t routingID);
+                                      const std::string& details2, Connection3* connection, uint32_t routingID);
     static void freeAll();
 
     std::string lobbyName;

@@ -36,9 +36,17 @@ std::string fileNamePart(const std::string& name)
 } // namespace
 
 groupQueue::groupQueue(const std::string& name, const std::string& lbl, const std::string* ext)
-    : next(nullptr), prev(nullptr), groupName(new std::string(name)), label(lbl),
-      extra(ext ? new std::string(*ext) : nullptr), memberCount(0), firstMember(nullptr), lastMember(nullptr),
-      chatCount(0), chatNext(0), linked(true)
+    : next(nullptr),
+      prev(nullptr),
+      groupName(new std::string(name)),
+      label(lbl),
+      extra(ext ? new std::string(*ext) : nullptr),
+      memberCount(0),
+      firstMember(nullptr),
+      lastMember(nullptr),
+      chatCount(0),
+      chatNext(0),
+      linked(true)
 {
     if (!listHead && gAllowIx && !gNameIx)
         gNameIx = new btree(cmpNames);
@@ -65,7 +73,7 @@ void groupQueue::dropFromIndex()
     if (owner == this)
         gNameIx->deleteItem(groupName, nullptr);
     else if (pair->key == groupName && owner)
-        pair->key = owner->groupName;  // another group took the entry over: it keeps its own key
+        pair->key = owner->groupName; // another group took the entry over: it keeps its own key
 }
 
 void groupQueue::unlink()
@@ -185,7 +193,10 @@ bool groupQueue::removeUser(userQueue* user)
     return true;
 }
 
-userQueue* groupQueue::getFirstUser() const { return firstMember; }
+userQueue* groupQueue::getFirstUser() const
+{
+    return firstMember;
+}
 
 userQueue* groupQueue::getNextUser(userQueue* user) const
 {
@@ -200,8 +211,8 @@ bool groupQueue::storeChat(const char* sender, const char* alias, const char* te
     struct tm t {};
     localtime_r(&now, &t);
     char stamp[80];
-    snprintf(stamp, sizeof stamp, "%d-%d-%d %d:%d:%d - ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-             t.tm_hour, t.tm_min, t.tm_sec);
+    snprintf(stamp, sizeof stamp, "%d-%d-%d %d:%d:%d - ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+             t.tm_min, t.tm_sec);
     std::string line = stamp;
     bool hasSender = sender && *sender;
     bool hasAlias = alias && *alias;
@@ -220,8 +231,8 @@ bool groupQueue::storeChat(const char* sender, const char* alias, const char* te
     return true;
 }
 
-bool groupQueue::reportAbuse(const char* first, const char* reporter, const char* third,
-                             const char* comments, userQueue* reporterRecord)
+bool groupQueue::reportAbuse(const char* first, const char* reporter, const char* third, const char* comments,
+                             userQueue* reporterRecord)
 {
     if (!reporter || !*reporter || !third || !*third)
         return false;
@@ -237,12 +248,11 @@ bool groupQueue::reportAbuse(const char* first, const char* reporter, const char
     char numbers[64];
     uint32_t serial = abuseReportNum++;
     snprintf(numbers, sizeof numbers, "_%" PRIu32 "_%" PRIu32 ".txt", serial, srvEnv().random());
-    std::string fileName =
-        "abuse_report_" + fileNamePart(serverHelper::getThisServerName("UnknownServer")) + numbers;
+    std::string fileName = "abuse_report_" + fileNamePart(serverHelper::getThisServerName("UnknownServer")) + numbers;
 
     std::vector<std::string> lines;
-    lines.push_back("Abuse reported by: " + srvOneLine(reporter) + ", " + srvOneLine(first) + "(" +
-                    srvOneLine(third) + ")");
+    lines.push_back("Abuse reported by: " + srvOneLine(reporter) + ", " + srvOneLine(first) + "(" + srvOneLine(third) +
+                    ")");
     time_t now = srvEnv().wallTime();
     struct tm t {};
     localtime_r(&now, &t);
@@ -250,8 +260,8 @@ bool groupQueue::reportAbuse(const char* first, const char* reporter, const char
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     char when[64];
-    snprintf(when, sizeof when, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", days[t.tm_wday % 7],
-             months[t.tm_mon % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
+    snprintf(when, sizeof when, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", days[t.tm_wday % 7], months[t.tm_mon % 12],
+             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
     lines.push_back(when);
     if (comments && *comments)
         lines.push_back("Comments: " + srvOneLine(comments));

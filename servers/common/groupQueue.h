@@ -63,7 +63,7 @@ private:
     std::string label;
     std::string* extra;
     int memberCount;
-    userQueue* firstMember;  // the members are linked through their own records
+    userQueue* firstMember; // the members are linked through their own records
     userQueue* lastMember;
     int chatCount;
     int chatNext;

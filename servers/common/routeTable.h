@@ -83,7 +83,8 @@ public:
 
     size_t size() const { return count; }
 
-    template <typename F> void forEach(F&& f) const
+    template <typename F>
+    void forEach(F&& f) const
     {
         for (const slot& s : slots)
             if (s.user)

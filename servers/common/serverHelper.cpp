@@ -15,8 +15,8 @@ namespace qvsrv {
 std::string g_serverName;
 uint32_t guestNumber = 1;
 const char resSep = '\t';
-const char* const skipLogs[18] = {"bye",  "gh",     "lmao", "nh",  "ty",  "ty ty", "ty vm", "tyty", "tytyty",
-                                  "tyvm", "vg",     "vgh",  "vnh", "vvg", "wb",    "lol",   "wtg",  "k"};
+const char* const skipLogs[18] = {"bye",  "gh", "lmao", "nh",  "ty",  "ty ty", "ty vm", "tyty", "tytyty",
+                                  "tyvm", "vg", "vgh",  "vnh", "vvg", "wb",    "lol",   "wtg",  "k"};
 const char badWordChars[16] = "%#@$*!&#^*@$*%&";
 
 chatFilterList* serverHelper::filterList[27] = {};
@@ -35,7 +35,10 @@ char* copyText(const char* text)
     return p;
 }
 
-bool isAlnum(char c) { return srvIsAlpha(c) || srvIsDigit(c); }
+bool isAlnum(char c)
+{
+    return srvIsAlpha(c) || srvIsDigit(c);
+}
 
 } // namespace
 
@@ -49,7 +52,10 @@ chatFilterList::chatFilterList(const char* text)
 
 chatFilterList::chatFilterList(const std::string& text) : chatFilterList(text.c_str()) {}
 
-chatFilterList::~chatFilterList() { delete[] word; }
+chatFilterList::~chatFilterList()
+{
+    delete[] word;
+}
 
 // ---------------------------------------------------------------------------
 // Names
@@ -63,7 +69,10 @@ std::string serverHelper::getThisServerName(const char* defaultName)
     return srvEnv().profileString("Name", defaultName, defaultName);
 }
 
-int serverHelper::getThisServerInstanceNumber() { return 1; }
+int serverHelper::getThisServerInstanceNumber()
+{
+    return 1;
+}
 
 std::string serverHelper::getListenDescription(const char* name)
 {
@@ -120,8 +129,8 @@ bool serverHelper::validateGuestName(const char* requested, std::string& out, co
     return false;
 }
 
-bool serverHelper::createReservationString(std::string* out, const char* first, const char* second,
-                                           bool plainRandom, const char* /*spare*/)
+bool serverHelper::createReservationString(std::string* out, const char* first, const char* second, bool plainRandom,
+                                           const char* /*spare*/)
 {
     uint32_t r = srvEnv().random();
     if (!out)
@@ -200,12 +209,12 @@ char* serverHelper::filterChat(const char* text)
         if (!copy)
             copy = copyText(text);
         if (len <= 0) {
-            ++begin;  // never loop on an empty match
+            ++begin; // never loop on an empty match
             continue;
         }
         if (begin + len > n) {
-            srvLog("GenericSrv: Tried to write out of range - begin = %i, length = %i, message = %s!\n",
-                   begin, len, srvOneLine(text).c_str());
+            srvLog("GenericSrv: Tried to write out of range - begin = %i, length = %i, message = %s!\n", begin, len,
+                   srvOneLine(text).c_str());
             len = n - begin;
         }
         for (int k = begin; k < begin + len; ++k)

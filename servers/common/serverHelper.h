@@ -31,9 +31,9 @@ public:
     chatFilterList(const chatFilterList&) = delete;
     chatFilterList& operator=(const chatFilterList&) = delete;
 
-    char* word;                   // lower case
-    int qualifier;                // word: counts only standing alone; exception: offset of the word in it
-    chatFilterList* exceptions;   // allowed words containing this one
+    char* word;                 // lower case
+    int qualifier;              // word: counts only standing alone; exception: offset of the word in it
+    chatFilterList* exceptions; // allowed words containing this one
     chatFilterList* next;
 };
 
@@ -46,8 +46,8 @@ public:
     static bool validateName(const char* name);
     // uniqueId null stands for the id "0" (which never matches a record whose id is "").
     static bool validateGuestName(const char* requested, std::string& out, const std::string* uniqueId);
-    static bool createReservationString(std::string* out, const char* first, const char* second,
-                                        bool plainRandom, const char* spare);
+    static bool createReservationString(std::string* out, const char* first, const char* second, bool plainRandom,
+                                        const char* spare);
 
     // Chat.
     static bool initChatFiltering();

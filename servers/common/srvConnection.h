@@ -30,9 +30,7 @@ bool srvSendRecord(Connection3* connection, Record* record, uint32_t routingID)
 // record must not change while the object lives.
 class srvSharedRecord {
 public:
-    srvSharedRecord(MessageCodec* c, uint32_t id, void* r) : codec(c), messageId(id), record(r)
-    {
-    }
+    srvSharedRecord(MessageCodec* c, uint32_t id, void* r) : codec(c), messageId(id), record(r) {}
     template <typename Record>
     srvSharedRecord(MessageCodec* c, Record* r) : srvSharedRecord(c, static_cast<uint32_t>(qvIdOf<Record>.wire), r)
     {

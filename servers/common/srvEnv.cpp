@@ -16,7 +16,10 @@ namespace qvsrv {
 
 namespace {
 
-uint32_t defCurTime() { return Qor::mTimer::getCurTime(); }
+uint32_t defCurTime()
+{
+    return Qor::mTimer::getCurTime();
+}
 
 void defLogLine(const char* text)
 {
@@ -38,9 +41,15 @@ int defIniInt(const char* fileName, const char* section, const char* key, int de
     return ini.getInt(section, key, def);
 }
 
-uint32_t defRandom() { return uint32_t(Qor::mRandom::nextValue(0)); }
+uint32_t defRandom()
+{
+    return uint32_t(Qor::mRandom::nextValue(0));
+}
 
-time_t defWallTime() { return time(nullptr); }
+time_t defWallTime()
+{
+    return time(nullptr);
+}
 
 // Written to a temporary file first and renamed into place, so a report is
 // either complete or absent.
@@ -64,17 +73,22 @@ void defWriteTextFile(const std::string& name, const std::vector<std::string>& l
 
 serverEnv makeDefaults()
 {
-    return serverEnv{defCurTime, defLogLine, defProfileString, defIniInt, defRandom, defWallTime,
-                     defWriteTextFile};
+    return serverEnv{defCurTime, defLogLine, defProfileString, defIniInt, defRandom, defWallTime, defWriteTextFile};
 }
 
 serverEnv current = makeDefaults();
 
 } // namespace
 
-serverEnv& srvEnv() { return current; }
+serverEnv& srvEnv()
+{
+    return current;
+}
 
-void srvEnvReset() { current = makeDefaults(); }
+void srvEnvReset()
+{
+    current = makeDefaults();
+}
 
 std::string srvOwnServerKey(const char* section)
 {

@@ -36,10 +36,11 @@ bool unseen(unsigned char c)
 std::string lookOf(std::string_view name)
 {
     // ISO 8859-1 0xC0-0xFF without accents; 0 for signs that are no letter.
-    static const char kLatin1[] = "aaaaaaaceeeeiiii"
-                                  "dnooooo\0ouuuuyps"
-                                  "aaaaaaaceeeeiiii"
-                                  "dnooooo\0ouuuuypy";
+    static const char kLatin1[] =
+        "aaaaaaaceeeeiiii"
+        "dnooooo\0ouuuuyps"
+        "aaaaaaaceeeeiiii"
+        "dnooooo\0ouuuuypy";
     std::string out;
     out.reserve(name.size());
     for (char ch : name) {
@@ -74,14 +75,17 @@ bool reservedName(std::string_view name)
     std::string lower;
     for (char c : name.substr(0, 6))
         lower.push_back(srvLower(c));
-    const bool staffLike = lower.size() > 2 && startsWith(lookOf(lower.substr(0, 2)), "qx") &&
-                           lookOf(lower.substr(2, 1)).empty();
+    const bool staffLike =
+        lower.size() > 2 && startsWith(lookOf(lower.substr(0, 2)), "qx") && lookOf(lower.substr(2, 1)).empty();
     return staffLike || name.front() == '#' || startsWith(folded(name), "guest~");
 }
 
 } // namespace
 
-std::string srvNameLook(std::string_view name) { return lookOf(name); }
+std::string srvNameLook(std::string_view name)
+{
+    return lookOf(name);
+}
 
 std::string srvTrimmedName(std::string_view name)
 {

@@ -20,10 +20,10 @@ enum class srvNameFault {
     none,
     empty,
     tooLong,
-    control,    // a control character, a no-break space or a soft hyphen
-    spacing,    // a space at either end, or two in a row
-    reserved,   // the system's own or staff names, or the servers' guest names
-    guestLike,  // a guest's name, which would never be saved
+    control,   // a control character, a no-break space or a soft hyphen
+    spacing,   // a space at either end, or two in a row
+    reserved,  // the system's own or staff names, or the servers' guest names
+    guestLike, // a guest's name, which would never be saved
 };
 
 // The rule for a name a user chooses: 1 to maxBytes bytes of ISO 8859-1 text
@@ -48,8 +48,8 @@ std::string srvCleanChatLine(std::string_view text);
 // The chat bounds both servers take from their settings.
 struct srvChatBounds {
     enum : size_t { kDefaultLineBytes = 512, kDefaultWindowBytes = 4096, kMostBytes = 1u << 20 };
-    size_t lineBytes = kDefaultLineBytes;      // one line, after cleaning
-    size_t windowBytes = kDefaultWindowBytes;  // one sender's lines in the rate window
+    size_t lineBytes = kDefaultLineBytes;     // one line, after cleaning
+    size_t windowBytes = kDefaultWindowBytes; // one sender's lines in the rate window
 };
 
 // Reads a byte bound setting: a whole number from `least` to `most`; anything

@@ -19,7 +19,10 @@ inline bool srvIsAlpha(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-inline bool srvIsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool srvIsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 inline int srvStricmp(const char* a, const char* b)
 {
@@ -57,6 +60,9 @@ inline bool srvIequal(const std::string& a, const std::string& b)
 // and the other control characters become visible escapes (\r, \n, \xNN),
 // so a text can never end a line or start a new record.
 std::string srvOneLine(const char* text);
-inline std::string srvOneLine(const std::string& text) { return srvOneLine(text.c_str()); }
+inline std::string srvOneLine(const std::string& text)
+{
+    return srvOneLine(text.c_str());
+}
 
 } // namespace qvsrv

@@ -43,9 +43,18 @@ std::string decimal(uint32_t v)
     return buf;
 }
 
-const std::string* nameKeyOf(userQueue* u) { return &u->getNameKey(); }
-const std::string* guidKeyOf(userQueue* u) { return &u->getGuidNameKey(); }
-const std::string* routeKeyOf(userQueue* u) { return u->getRouteKey(); }
+const std::string* nameKeyOf(userQueue* u)
+{
+    return &u->getNameKey();
+}
+const std::string* guidKeyOf(userQueue* u)
+{
+    return &u->getGuidNameKey();
+}
+const std::string* routeKeyOf(userQueue* u)
+{
+    return u->getRouteKey();
+}
 
 // Route keys hold digits and ':' alone, where case plays no part: plain byte
 // order is the order of names, without the cost of folding case.
@@ -122,8 +131,7 @@ void placeKey(btree* ix, const std::string* key, userQueue* self)
 // record that still borrows this record's key string is moved to that
 // record's own string, so the index never keeps a pointer into a deleted
 // record.
-void dropKey(btree* ix, const std::string* key, userQueue* self,
-             const std::string* (*keyOf)(userQueue*))
+void dropKey(btree* ix, const std::string* key, userQueue* self, const std::string* (*keyOf)(userQueue*))
 {
     if (!ix || !key)
         return;
@@ -177,33 +185,32 @@ std::string userQueue::routeKeyFor(Connection3* conn, uint32_t rid)
     return std::string(buf, end);
 }
 
-userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn,
-                     uint32_t rid, userMessageListener* l, uint32_t uniqueId)
+userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn, uint32_t rid,
+                     userMessageListener* l, uint32_t uniqueId)
 {
     doInit(name, guidName, conn, rid, l, decimal(uniqueId));
 }
 
-userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn,
-                     uint32_t rid, userMessageListener* l, const std::string& uniqueId)
+userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn, uint32_t rid,
+                     userMessageListener* l, const std::string& uniqueId)
 {
     doInit(name, guidName, conn, rid, l, uniqueId);
 }
 
-userQueue* userQueue::append(const std::string& userName, const std::string& guidName,
-                             Connection3* conn, uint32_t rid, userMessageListener* l, uint32_t uniqueId)
+userQueue* userQueue::append(const std::string& userName, const std::string& guidName, Connection3* conn, uint32_t rid,
+                             userMessageListener* l, uint32_t uniqueId)
 {
     return new userQueue(userName, guidName, conn, rid, l, uniqueId);
 }
 
-userQueue* userQueue::append(const std::string& userName, const std::string& guidName,
-                             Connection3* conn, uint32_t rid, userMessageListener* l,
-                             const std::string& uniqueId)
+userQueue* userQueue::append(const std::string& userName, const std::string& guidName, Connection3* conn, uint32_t rid,
+                             userMessageListener* l, const std::string& uniqueId)
 {
     return new userQueue(userName, guidName, conn, rid, l, uniqueId);
 }
 
-void userQueue::doInit(const std::string& name, const std::string& guidName, Connection3* conn,
-                       uint32_t rid, userMessageListener* l, const std::string& idText)
+void userQueue::doInit(const std::string& name, const std::string& guidName, Connection3* conn, uint32_t rid,
+                       userMessageListener* l, const std::string& idText)
 {
     routeKey = new std::string(routeKeyFor(conn, rid));
     userName = name;
@@ -412,7 +419,10 @@ void userQueue::setName(const std::string& name)
     indexName();
 }
 
-void userQueue::setUniqueID(uint32_t id) { setUniqueID(decimal(id)); }
+void userQueue::setUniqueID(uint32_t id)
+{
+    setUniqueID(decimal(id));
+}
 
 void userQueue::setUniqueID(const std::string& id)
 {
@@ -472,10 +482,10 @@ void userQueue::checkTimeOuts(uint32_t now)
         if (u->timeoutAt != 0 && int32_t(u->timeoutAt - now) <= 0) {
             u->timeoutAt = 0;
             if (u->listener)
-                u->listener->onUserTimeout(u);  // may delete users, this one included
+                u->listener->onUserTimeout(u); // may delete users, this one included
         }
         if (timeOutNext != after) {
-            u = listHead;  // the next record went away: start again (handled ones have no deadline)
+            u = listHead; // the next record went away: start again (handled ones have no deadline)
             continue;
         }
         u = after;
@@ -561,7 +571,10 @@ connectionQueue::connectionQueue(Connection3* conn)
         cConnIx->insertItem(connection, this, true);
 }
 
-connectionQueue* connectionQueue::append(Connection3* conn) { return new connectionQueue(conn); }
+connectionQueue* connectionQueue::append(Connection3* conn)
+{
+    return new connectionQueue(conn);
+}
 
 void connectionQueue::unlink()
 {

@@ -33,21 +33,19 @@ protected:
 
 class userQueue {
 public:
-    userQueue(const std::string& userName, const std::string& guidName, Connection3* connection,
-              uint32_t routingID, userMessageListener* listener, uint32_t uniqueId);
-    userQueue(const std::string& userName, const std::string& guidName, Connection3* connection,
-              uint32_t routingID, userMessageListener* listener, const std::string& uniqueId);
+    userQueue(const std::string& userName, const std::string& guidName, Connection3* connection, uint32_t routingID,
+              userMessageListener* listener, uint32_t uniqueId);
+    userQueue(const std::string& userName, const std::string& guidName, Connection3* connection, uint32_t routingID,
+              userMessageListener* listener, const std::string& uniqueId);
     virtual ~userQueue();
 
     userQueue(const userQueue&) = delete;
     userQueue& operator=(const userQueue&) = delete;
 
-    static userQueue* append(const std::string& userName, const std::string& guidName,
-                             Connection3* connection, uint32_t routingID,
-                             userMessageListener* listener, uint32_t uniqueId);
-    static userQueue* append(const std::string& userName, const std::string& guidName,
-                             Connection3* connection, uint32_t routingID,
-                             userMessageListener* listener, const std::string& uniqueId);
+    static userQueue* append(const std::string& userName, const std::string& guidName, Connection3* connection,
+                             uint32_t routingID, userMessageListener* listener, uint32_t uniqueId);
+    static userQueue* append(const std::string& userName, const std::string& guidName, Connection3* connection,
+                             uint32_t routingID, userMessageListener* listener, const std::string& uniqueId);
 
     static userQueue* getHead() { return listHead; }
     userQueue* getNext() const { return next; }
@@ -139,8 +137,8 @@ private:
     static bool usingScreenNames;
     static bool checkedScreenNames;
 
-    void doInit(const std::string& userName, const std::string& guidName, Connection3* connection,
-                uint32_t routingID, userMessageListener* listener, const std::string& uniqueIdText);
+    void doInit(const std::string& userName, const std::string& guidName, Connection3* connection, uint32_t routingID,
+                userMessageListener* listener, const std::string& uniqueIdText);
     void unlink();
     void dropFromIndexes();
     void indexName();

@@ -21,7 +21,7 @@ constexpr uint32_t kSaveEveryMs = 5000;
 std::unordered_map<Connection3*, std::string> addresses;
 
 struct choosingState {
-    std::map<std::string, std::deque<uint32_t>> times;  // oldest first, each within the window
+    std::map<std::string, std::deque<uint32_t>> times; // oldest first, each within the window
     bool changed = false;
     bool saved = false;
     uint32_t lastSave = 0;
@@ -69,7 +69,10 @@ void noteConnectionAddress(Connection3* conn, const std::string& info)
     addresses[conn] = host;
 }
 
-void forgetConnectionAddress(Connection3* conn) { addresses.erase(conn); }
+void forgetConnectionAddress(Connection3* conn)
+{
+    addresses.erase(conn);
+}
 
 const std::string& connectionAddress(Connection3* conn)
 {
@@ -110,8 +113,7 @@ void loadChoosings(uint32_t now)
     if (r == fileRead::missing)
         return;
     if (r == fileRead::failed) {
-        srvLog("ERROR: could not read the machine choosings of the last minute from %s: %s", path.c_str(),
-               why.c_str());
+        srvLog("ERROR: could not read the machine choosings of the last minute from %s: %s", path.c_str(), why.c_str());
         return;
     }
     const int64_t wallNow = int64_t(srvEnv().wallTime());
@@ -182,8 +184,7 @@ void saveChoosings(uint32_t now, bool force)
     std::string why;
     const std::string path = slotsDataPath(kChoicesFile);
     if (!replaceFile(path, bytes, why)) {
-        srvLog("ERROR: could not save the machine choosings of the last minute to %s: %s", path.c_str(),
-               why.c_str());
+        srvLog("ERROR: could not save the machine choosings of the last minute to %s: %s", path.c_str(), why.c_str());
         return;
     }
     s.changed = false;

@@ -135,10 +135,11 @@ void GameManager::SendMachineList(Connection3* conn, unsigned long connId)
     std::vector<tag_SLOTS_MCHLISTNODE> nodes(n);
     for (size_t i = 0; i < n; ++i) {
         const machineClassInfo* c = findMachineClass(list[i].id);
-        classes[i] = tag_SLOTS_SCINFO{const_cast<char*>(c ? c->classCode : list[i].code),
-                                      const_cast<char*>(c ? c->pack : ""), {0, 0}};
-        nodes[i] = tag_SLOTS_MCHLISTNODE{list[i].id, const_cast<char*>(list[i].code),
-                                         const_cast<char*>(list[i].title), list[i].flags, 1, &classes[i]};
+        classes[i] = tag_SLOTS_SCINFO{
+            const_cast<char*>(c ? c->classCode : list[i].code), const_cast<char*>(c ? c->pack : ""), {0, 0}};
+        nodes[i] = tag_SLOTS_MCHLISTNODE{
+            list[i].id, const_cast<char*>(list[i].code), const_cast<char*>(list[i].title), list[i].flags, 1,
+            &classes[i]};
     }
     tag_SLOTS_MCHLIST msg{mUShort(n), nodes.data()};
     conn->sendMessage(slotsMsg::SLOTS_MCHLIST.wire, &msg, connId);

@@ -61,6 +61,9 @@ bool flushLeaverSaves()
     return savePlayersStreams(streams) && saved;
 }
 
-size_t leaverSavesHeld() { return heldRecords.size(); }
+size_t leaverSavesHeld()
+{
+    return heldRecords.size();
+}
 
 } // namespace QV_SERVER_NS

@@ -22,9 +22,15 @@ void machineFactory::add(uint32_t id, machineMaker make)
         table()[id] = make;
 }
 
-void machineFactory::remove(uint32_t id) { table().erase(id); }
+void machineFactory::remove(uint32_t id)
+{
+    table().erase(id);
+}
 
-void machineFactory::clear() { table().clear(); }
+void machineFactory::clear()
+{
+    table().clear();
+}
 
 machineMaker machineFactory::find(uint32_t id)
 {
@@ -32,7 +38,10 @@ machineMaker machineFactory::find(uint32_t id)
     return it == table().end() ? nullptr : it->second;
 }
 
-size_t machineFactory::size() { return table().size(); }
+size_t machineFactory::size()
+{
+    return table().size();
+}
 
 std::unique_ptr<SlotsMachine> machineFactory::create(uint32_t id)
 {

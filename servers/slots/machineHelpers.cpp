@@ -43,8 +43,7 @@ constexpr bitTables kBits = makeBitTables();
 int countbits(int32_t value)
 {
     uint32_t v = uint32_t(value);
-    return kBits.count[v & 0xFF] + kBits.count[(v >> 8) & 0xFF] + kBits.count[(v >> 16) & 0xFF] +
-           kBits.count[v >> 24];
+    return kBits.count[v & 0xFF] + kBits.count[(v >> 8) & 0xFF] + kBits.count[(v >> 16) & 0xFF] + kBits.count[v >> 24];
 }
 
 int lowestbit(int32_t value)
@@ -69,7 +68,10 @@ int highestbit(int32_t value)
     return -1;
 }
 
-uint32_t getCurTime() { return uint32_t(srvEnv().wallTime()); }
+uint32_t getCurTime()
+{
+    return uint32_t(srvEnv().wallTime());
+}
 
 int GetReelSymbolIndex(int32_t symbol, const int32_t (*map)[2], int count)
 {

@@ -515,6 +515,9 @@ const machineClassInfo* findMachineClass(uint32_t id)
     return it != end && it->id == id ? it : nullptr;
 }
 
-size_t machineClassCount() { return sizeof kMachineClasses / sizeof kMachineClasses[0]; }
+size_t machineClassCount()
+{
+    return sizeof kMachineClasses / sizeof kMachineClasses[0];
+}
 
 } // namespace QV_SERVER_NS

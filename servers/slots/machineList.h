@@ -14,7 +14,7 @@ struct machineListEntry {
     uint32_t id;
     const char* code;
     const char* title;
-    uint16_t flags;  // passed to the client unchanged
+    uint16_t flags; // passed to the client unchanged
 };
 
 struct machineClassInfo {

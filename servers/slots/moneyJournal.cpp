@@ -134,8 +134,14 @@ bool readPayload(const std::string& b, size_t at, size_t end, journalContents& o
 // puts dirty pages on disk at most 20 ms after an append.
 constexpr size_t kGrowStep = size_t(1) << 20;
 
-int realAllocate(int fd, off_t length) { return ::posix_fallocate(fd, 0, length); }
-int realSync(int fd) { return ::fdatasync(fd) == 0 ? 0 : errno; }
+int realAllocate(int fd, off_t length)
+{
+    return ::posix_fallocate(fd, 0, length);
+}
+int realSync(int fd)
+{
+    return ::fdatasync(fd) == 0 ? 0 : errno;
+}
 
 journalDisk disk{realAllocate, realSync};
 
@@ -260,7 +266,10 @@ uint32_t crc32Of(const void* data, size_t n)
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string journalHeader() { return std::string(kMagic, kHeader); }
+std::string journalHeader()
+{
+    return std::string(kMagic, kHeader);
+}
 
 std::string encodeJournalMoney(const journalMoney& m)
 {
@@ -521,10 +530,11 @@ bool replayJournal(bool acceptLoss)
             srvLog("the damaged money journal is kept as %s", copy.c_str());
     }
     if (c.lost() && !acceptLoss) {
-        srvLog("ERROR: the money journal %s lost records that no later record replaces: the players' files "
-               "would give them stale money, so the slots service does not start. The journal is left as it is; "
-               "to start with what it still holds, set acceptJournalLoss=1 in [SlotsServ] for one start",
-               path.c_str());
+        srvLog(
+            "ERROR: the money journal %s lost records that no later record replaces: the players' files "
+            "would give them stale money, so the slots service does not start. The journal is left as it is; "
+            "to start with what it still holds, set acceptJournalLoss=1 in [SlotsServ] for one start",
+            path.c_str());
         return false;
     }
     if (c.lost())
@@ -622,7 +632,10 @@ void closeJournal()
     downLogged = false;
 }
 
-bool journalIsOpen() { return journal != nullptr; }
+bool journalIsOpen()
+{
+    return journal != nullptr;
+}
 
 bool journalAppend(const std::string& record, bool syncNow)
 {
@@ -669,9 +682,15 @@ bool journalAccepts(size_t room)
     return true;
 }
 
-bool journalDown() { return currentFailure() != 0; }
+bool journalDown()
+{
+    return currentFailure() != 0;
+}
 
-uint32_t journalOutages() { return outages; }
+uint32_t journalOutages()
+{
+    return outages;
+}
 
 bool journalTryResume()
 {
@@ -701,7 +720,10 @@ bool journalTryResume()
     return true;
 }
 
-journalDisk& journalDiskCalls() { return disk; }
+journalDisk& journalDiskCalls()
+{
+    return disk;
+}
 
 bool checkpointJournal(size_t over)
 {

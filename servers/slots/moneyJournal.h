@@ -40,7 +40,7 @@ struct journalMoney {
     std::string key;
     qvMoney::Money bankroll;
     int32_t credit = 0, denomination = 0;
-    streamTable streams;  // the streams that changed
+    streamTable streams; // the streams that changed
 };
 
 struct journalStartTime {
@@ -48,9 +48,9 @@ struct journalStartTime {
 };
 
 enum class journalEnd {
-    clean,    // every byte after the last whole record is room (zeros)
-    torn,     // the last record was cut short (a write the crash stopped)
-    damaged,  // bytes after the last whole record failed their check
+    clean,   // every byte after the last whole record is room (zeros)
+    torn,    // the last record was cut short (a write the crash stopped)
+    damaged, // bytes after the last whole record failed their check
 };
 
 // Bytes between two whole records that are not a whole record themselves.
@@ -62,12 +62,12 @@ struct journalSkip {
     // stream names; bytes whose lengths do not lead to the next whole
     // record cannot be judged and are not replaced.
     bool replaced = false;
-    std::vector<std::string> keys;  // the players the damaged records name
+    std::vector<std::string> keys; // the players the damaged records name
 };
 
 struct journalContents {
     std::vector<journalMoney> money;          // in the order written
-    std::vector<journalStartTime> startTimes;  // likewise
+    std::vector<journalStartTime> startTimes; // likewise
     size_t goodBytes = 0;                     // up to the end of the last whole record
     size_t skippedBytes = 0;                  // of them, the bytes of skipped damage
     std::vector<journalSkip> skipped;         // damage with whole records after it
@@ -137,8 +137,8 @@ bool journalTryResume();
 // The calls that put the journal's bytes on disk, replaced by tests that
 // make them fail as a full or broken disk does. Each returns 0 or an errno.
 struct journalDisk {
-    std::atomic<int (*)(int fd, off_t length)> allocate;  // room for the file up to length
-    std::atomic<int (*)(int fd)> sync;                    // the written bytes to disk
+    std::atomic<int (*)(int fd, off_t length)> allocate; // room for the file up to length
+    std::atomic<int (*)(int fd)> sync;                   // the written bytes to disk
 };
 journalDisk& journalDiskCalls();
 // When the open journal holds more than `over` bytes of records, applies it

@@ -15,8 +15,8 @@ const char* const kPlayerFile = "druvslots.db";
 
 int32_t readBE32(const char* p)
 {
-    return int32_t(uint32_t(uint8_t(p[0])) << 24 | uint32_t(uint8_t(p[1])) << 16 |
-                   uint32_t(uint8_t(p[2])) << 8 | uint32_t(uint8_t(p[3])));
+    return int32_t(uint32_t(uint8_t(p[0])) << 24 | uint32_t(uint8_t(p[1])) << 16 | uint32_t(uint8_t(p[2])) << 8 |
+                   uint32_t(uint8_t(p[3])));
 }
 
 void appendBE32(std::string& b, int32_t value)
@@ -175,7 +175,10 @@ bool loadPlayerRecord(const std::string& key, PlayerRecord& out, int& version, b
     return found;
 }
 
-bool savePlayerRecord(const PlayerRecord& own) { return savePlayerRecords({own}); }
+bool savePlayerRecord(const PlayerRecord& own)
+{
+    return savePlayerRecords({own});
+}
 
 namespace {
 
@@ -191,7 +194,10 @@ std::string namesOf(const std::vector<PlayerRecord>& saves)
 
 } // namespace
 
-size_t playerFileRewrites() { return rewrites; }
+size_t playerFileRewrites()
+{
+    return rewrites;
+}
 
 bool savePlayerRecords(const std::vector<PlayerRecord>& owns)
 {
@@ -218,8 +224,7 @@ bool savePlayerRecords(const std::vector<PlayerRecord>& owns)
     if (image == fileImage::ok) {
         parsePlayerFile(bytes, version, records, emptyNames);
         if (emptyNames)
-            srvLog("WARNING: player file %s held %d record(s) without a name; dropped", path.c_str(),
-                   emptyNames);
+            srvLog("WARNING: player file %s held %d record(s) without a name; dropped", path.c_str(), emptyNames);
     }
     std::vector<PlayerRecord> out;
     out.reserve(records.size() + saves.size());

@@ -117,7 +117,7 @@ public:
 private:
     void grow();
     std::unique_ptr<tag_SLOTS_RESULT[]> slots;
-    size_t mask = 0;  // room - 1; the room is a power of two
+    size_t mask = 0; // room - 1; the room is a power of two
     size_t head = 0;
     size_t count = 0;
 };

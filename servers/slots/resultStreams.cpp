@@ -36,8 +36,7 @@ keyedRandom::keyedRandom(const resultSecret& k, std::string_view label)
     labelTaken.update(label.data(), label.size());
 }
 
-keyedRandom::keyedRandom(const hmacKey& k, const std::string& playerKey, uint32_t machine, uint32_t mode,
-                         uint32_t seq)
+keyedRandom::keyedRandom(const hmacKey& k, const std::string& playerKey, uint32_t machine, uint32_t mode, uint32_t seq)
     : key(&k), labelTaken(k.inner())
 {
     // The bytes of resultLabel, taken piece by piece.
@@ -105,10 +104,19 @@ void clearResultSecret()
     secretKey.reset();
 }
 
-const resultSecret* currentResultSecret() { return secretHeld.get(); }
-const hmacKey* currentResultKey() { return secretKey.get(); }
+const resultSecret* currentResultSecret()
+{
+    return secretHeld.get();
+}
+const hmacKey* currentResultKey()
+{
+    return secretKey.get();
+}
 
-bool systemRandomBytes(uint8_t* out, size_t n) { return RAND_bytes(out, int(n)) == 1; }
+bool systemRandomBytes(uint8_t* out, size_t n)
+{
+    return RAND_bytes(out, int(n)) == 1;
+}
 
 bool loadOrCreateSecret(const std::string& path, resultSecret& out, std::string& why)
 {

@@ -39,7 +39,7 @@ private:
     uint32_t next();
     std::optional<hmacKey> ownKey;
     const hmacKey* key;
-    sha256Stream labelTaken;  // the inner hash with the label taken
+    sha256Stream labelTaken; // the inner hash with the label taken
     uint32_t block = 0;
     uint32_t words[8] = {};
     int used = 8;

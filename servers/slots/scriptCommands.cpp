@@ -61,7 +61,7 @@ bool GameManager::machineUpdate(SlotsPlayer& p, const int32_t* w, int count)
     struct update {
         int32_t sub;
         uint32_t machine;
-        int words;  // words the sub-command reads
+        int words; // words the sub-command reads
     };
     static const update kUpdates[] = {
         {130, 8019, 1}, {131, 8019, 1}, {132, 8019, 1}, {133, 8025, 1}, {134, 8025, 3},
@@ -119,27 +119,41 @@ void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connec
         tag_SLOTS_USERINFO r = rec;
         const uint32_t f = rec.flags;
         r.flags = (f & ~0x80000000u) | 0x40000000u;
-        if (f & 0x4000) r.magnifyHint = int16_t(p.bMagnifyHint != 0);
-        if (f & 0x1) r.highPay = int16_t(p.bHighPay != 0);
+        if (f & 0x4000)
+            r.magnifyHint = int16_t(p.bMagnifyHint != 0);
+        if (f & 0x1)
+            r.highPay = int16_t(p.bHighPay != 0);
         // The client asks before it flushes its queue for a change.
         r.highPayOffered = (f & 0x1) && steeringAllowed(p);
-        if (f & 0x1000) r.displayOffset = int16_t(p.displayOffset);
-        if (f & 0x2000) r.machineDisplayOffset = int16_t(p.machineDisplayOffset);
-        if (f & 0x2) r.denomination = p.denomination;
-        if (f & 0x4) r.credit = p.credit;
+        if (f & 0x1000)
+            r.displayOffset = int16_t(p.displayOffset);
+        if (f & 0x2000)
+            r.machineDisplayOffset = int16_t(p.machineDisplayOffset);
+        if (f & 0x2)
+            r.denomination = p.denomination;
+        if (f & 0x4)
+            r.credit = p.credit;
         if (f & 0x8) {
             Money::words bankroll = p.bankroll.toWords();
             r.bankroll = bankroll.units;
             r.billions = bankroll.billions;
         }
-        if (f & 0x10) r.machineId = int16_t(p.machineChoice);
-        if (f & 0x20) r.artLetter = int16_t(p.artLetter);
-        if (f & 0x40) r.soundFlags = int16_t(p.soundFlags);
-        if (f & 0x80) r.spinSpeed = int16_t(p.spinSpeed);
-        if (f & 0x100) r.highPayWarning = int16_t(p.bHighPayWarning != 0);
-        if (f & 0x200) r.navCollapsed = p.bNavCollapsed != 0;
-        if (f & 0x400) r.lines = p.lastLines;
-        if (f & 0x800) r.betPerLine = p.lastBetPerLine;
+        if (f & 0x10)
+            r.machineId = int16_t(p.machineChoice);
+        if (f & 0x20)
+            r.artLetter = int16_t(p.artLetter);
+        if (f & 0x40)
+            r.soundFlags = int16_t(p.soundFlags);
+        if (f & 0x80)
+            r.spinSpeed = int16_t(p.spinSpeed);
+        if (f & 0x100)
+            r.highPayWarning = int16_t(p.bHighPayWarning != 0);
+        if (f & 0x200)
+            r.navCollapsed = p.bNavCollapsed != 0;
+        if (f & 0x400)
+            r.lines = p.lastLines;
+        if (f & 0x800)
+            r.betPerLine = p.lastBetPerLine;
         r.bankroll2 = r.bankroll;
         r.billions2 = r.billions;
         char empty[] = "";
@@ -154,7 +168,7 @@ void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connec
 void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
 {
     const uint32_t f = r.flags;
-    bool refused = (f & 0x8) != 0;  // the bankroll is never the client's to set
+    bool refused = (f & 0x8) != 0; // the bankroll is never the client's to set
     bool highPaySet = false;
     if ((f & 0x1) && steeringAllowed(p)) {
         p.bHighPay = r.highPay != 0;
@@ -172,15 +186,24 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
             refused = true;
         }
     }
-    if (f & 0x10) p.machineChoice = r.machineId;
-    if (f & 0x20) p.artLetter = r.artLetter;
-    if (f & 0x40) p.soundFlags = uint16_t(r.soundFlags);
-    if (f & 0x80) p.spinSpeed = uint16_t(r.spinSpeed);
-    if (f & 0x100) p.bHighPayWarning = r.highPayWarning != 0;
-    if (f & 0x200) p.bNavCollapsed = r.navCollapsed;
-    if (f & 0x1000) p.displayOffset = r.displayOffset;
-    if (f & 0x2000) p.machineDisplayOffset = r.machineDisplayOffset;
-    if (f & 0x4000) p.bMagnifyHint = r.magnifyHint != 0;
+    if (f & 0x10)
+        p.machineChoice = r.machineId;
+    if (f & 0x20)
+        p.artLetter = r.artLetter;
+    if (f & 0x40)
+        p.soundFlags = uint16_t(r.soundFlags);
+    if (f & 0x80)
+        p.spinSpeed = uint16_t(r.spinSpeed);
+    if (f & 0x100)
+        p.bHighPayWarning = r.highPayWarning != 0;
+    if (f & 0x200)
+        p.bNavCollapsed = r.navCollapsed;
+    if (f & 0x1000)
+        p.displayOffset = r.displayOffset;
+    if (f & 0x2000)
+        p.machineDisplayOffset = r.machineDisplayOffset;
+    if (f & 0x4000)
+        p.bMagnifyHint = r.magnifyHint != 0;
     if (refused)
         p.sendMoneyResync();
     // The queued results follow the new high-pay choice.

@@ -12,7 +12,10 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-std::string textOf(const char* t) { return t ? t : ""; }
+std::string textOf(const char* t)
+{
+    return t ? t : "";
+}
 
 const char* const kChatTooFast =
     "You are sending chat too quickly, so some of your lines were not sent. Please wait a few seconds.";
@@ -76,8 +79,9 @@ void Server::onChat(const tag_SlotsChat& r, Connection3* conn, unsigned long rid
         if (lobbyConnection->sendMessage(gameServerMsg::lobbySysOpCommand.wire, &cmd, 0))
             return;
     }
-    sendRaw(sender, "The server was unable to forward your system command for processing. Please return to the "
-                    "lobby and try the command again.");
+    sendRaw(sender,
+            "The server was unable to forward your system command for processing. Please return to the "
+            "lobby and try the command again.");
 }
 
 void Server::forwardChat(const tag_SlotsChat& r, userQueue* sender)
@@ -134,8 +138,10 @@ void Server::squelchUser(const tag_lobbySquelchUser& r)
         return;
     if (r.squelch) {
         u->dataBits |= squelched;
-        sendRaw(u, "You have been squelched, which means that you will no longer be able to chat.\nIf you think "
-                   "this is incorrect, please send a message to " + settings.supportAddress + ".");
+        sendRaw(u,
+                "You have been squelched, which means that you will no longer be able to chat.\nIf you think "
+                "this is incorrect, please send a message to " +
+                    settings.supportAddress + ".");
     } else {
         u->dataBits &= ~squelched;
         sendRaw(u, "You have been un-squelched, which means that you will again be able to chat.");
@@ -147,8 +153,10 @@ void Server::kickUser(const tag_lobbyKickUser& r)
     userQueue* u = userQueue::findAnyByGuidName(textOf(r.guidName));
     if (!u)
         return;
-    sendRaw(u, "You have been kicked off of this system.\nYou will be disconnected in five seconds.\nIf you think "
-               "this is incorrect, please send a message to " + settings.supportAddress + ".");
+    sendRaw(u,
+            "You have been kicked off of this system.\nYou will be disconnected in five seconds.\nIf you think "
+            "this is incorrect, please send a message to " +
+                settings.supportAddress + ".");
     u->dataBits = disconnectPending;
     u->timeoutAt = srvEnv().curTime() + 5000;
 }

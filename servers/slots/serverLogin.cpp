@@ -24,8 +24,7 @@ constexpr size_t kShownTextBytes = 200;
 
 bool loginRecord(unsigned long id)
 {
-    return id == slotsMsg::SLOTS_USER.wire || id == slotsMsg::SLOTS_USER3.wire ||
-           id == slotsMsg::SLOTS_PROTOCOL.wire;
+    return id == slotsMsg::SLOTS_USER.wire || id == slotsMsg::SLOTS_USER3.wire || id == slotsMsg::SLOTS_PROTOCOL.wire;
 }
 
 bool plainName(const std::string& name)
@@ -48,7 +47,10 @@ bool sameReservation(const std::string& a, const std::string& b)
     return diff == 0;
 }
 
-std::string textOf(const char* t) { return t ? t : ""; }
+std::string textOf(const char* t)
+{
+    return t ? t : "";
+}
 
 } // namespace
 
@@ -268,18 +270,45 @@ int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn,
 bool Server::lobbyRecord(unsigned long id, void* record, Connection3* conn, unsigned long rid)
 {
     const bool trusted = conn && conn->isTrusted();
-    bool handled = slotsServerNS::qvDispatch(
-        id, record,
-        qvOverload{
-            [&](tag_lobbyUserInfo3& r) { if (trusted) reserveTable(conn, rid, r); return true; },
-            [&](tag_lobbyUserDelayed& r) { if (trusted) userIsDelayed(r); return true; },
-            [&](tag_lobbySquelchUser& r) { if (trusted) squelchUser(r); return true; },
-            [&](tag_lobbyKickUser& r) { if (trusted) kickUser(r); return true; },
-            [&](tag_lobbyBroadcastMsg& r) { if (trusted) broadcast(r); return true; },
-            [&](tag_lobbySendPrivateMsg& r) { if (trusted) privateLine(r); return true; },
-            [&](tag_lobbySysopResult& r) { if (trusted) sysopResult(r); return true; },
-            [&](qvUnhandled) { return false; },
-        });
+    bool handled = slotsServerNS::qvDispatch(id, record,
+                                             qvOverload{
+                                                 [&](tag_lobbyUserInfo3& r) {
+                                                     if (trusted)
+                                                         reserveTable(conn, rid, r);
+                                                     return true;
+                                                 },
+                                                 [&](tag_lobbyUserDelayed& r) {
+                                                     if (trusted)
+                                                         userIsDelayed(r);
+                                                     return true;
+                                                 },
+                                                 [&](tag_lobbySquelchUser& r) {
+                                                     if (trusted)
+                                                         squelchUser(r);
+                                                     return true;
+                                                 },
+                                                 [&](tag_lobbyKickUser& r) {
+                                                     if (trusted)
+                                                         kickUser(r);
+                                                     return true;
+                                                 },
+                                                 [&](tag_lobbyBroadcastMsg& r) {
+                                                     if (trusted)
+                                                         broadcast(r);
+                                                     return true;
+                                                 },
+                                                 [&](tag_lobbySendPrivateMsg& r) {
+                                                     if (trusted)
+                                                         privateLine(r);
+                                                     return true;
+                                                 },
+                                                 [&](tag_lobbySysopResult& r) {
+                                                     if (trusted)
+                                                         sysopResult(r);
+                                                     return true;
+                                                 },
+                                                 [&](qvUnhandled) { return false; },
+                                             });
     if (handled && !trusted)
         untrustedRequests.note(srvEnv().curTime());
     return handled;
@@ -289,27 +318,47 @@ bool Server::dispatch(unsigned long id, void* record, Connection3* conn, unsigne
 {
     if (lobbyRecord(id, record, conn, rid))
         return true;
-    return slotsServerNS::qvDispatch(
-        id, record,
-        qvOverload{
-            [&](tag_SLOTS_PING& r) { onPing(r, conn, rid); return true; },
-            [&](tag_SLOTS_USER&) {
-                if (refusedLogin(conn, rid))
-                    return true;
-                removePlaceholder(conn, rid);
-                connectionError(conn, rid, kNotReserved, true);
-                return true;
-            },
-            [&](tag_SLOTS_USER3& r) { onLogin3(r, conn, rid); return true; },
-            [&](tag_SlotsChatLevel& r) { onChatLevel(r, conn, rid); return true; },
-            [&](tag_SlotsChat& r) { onChat(r, conn, rid); return true; },
-            [&](tag_SlotsGroupChat& r) { forwardGroupChat(r, conn, rid); return true; },
-            [&](tag_SLOTS_PROTOCOL& r) { onProtocol(r, conn, rid); return true; },
-            [&](tag_SLOTS_BOOTUSER& r) { bootUser(r, conn, rid); return true; },
-            // The host has no about box to show: a client may not open windows on it.
-            [&](tag_SLOTS_SHOWABOUTBOX&) { return true; },
-            [&](qvUnhandled) { return false; },
-        });
+    return slotsServerNS::qvDispatch(id, record,
+                                     qvOverload{
+                                         [&](tag_SLOTS_PING& r) {
+                                             onPing(r, conn, rid);
+                                             return true;
+                                         },
+                                         [&](tag_SLOTS_USER&) {
+                                             if (refusedLogin(conn, rid))
+                                                 return true;
+                                             removePlaceholder(conn, rid);
+                                             connectionError(conn, rid, kNotReserved, true);
+                                             return true;
+                                         },
+                                         [&](tag_SLOTS_USER3& r) {
+                                             onLogin3(r, conn, rid);
+                                             return true;
+                                         },
+                                         [&](tag_SlotsChatLevel& r) {
+                                             onChatLevel(r, conn, rid);
+                                             return true;
+                                         },
+                                         [&](tag_SlotsChat& r) {
+                                             onChat(r, conn, rid);
+                                             return true;
+                                         },
+                                         [&](tag_SlotsGroupChat& r) {
+                                             forwardGroupChat(r, conn, rid);
+                                             return true;
+                                         },
+                                         [&](tag_SLOTS_PROTOCOL& r) {
+                                             onProtocol(r, conn, rid);
+                                             return true;
+                                         },
+                                         [&](tag_SLOTS_BOOTUSER& r) {
+                                             bootUser(r, conn, rid);
+                                             return true;
+                                         },
+                                         // The host has no about box to show: a client may not open windows on it.
+                                         [&](tag_SLOTS_SHOWABOUTBOX&) { return true; },
+                                         [&](qvUnhandled) { return false; },
+                                     });
 }
 
 } // namespace QV_SERVER_NS

@@ -15,7 +15,10 @@ namespace {
 // its last renewal) is removed.
 constexpr uint32_t kReservationLife = 90000;
 
-std::string textOf(const char* t) { return t ? t : ""; }
+std::string textOf(const char* t)
+{
+    return t ? t : "";
+}
 
 bool plainName(const std::string& name)
 {
@@ -31,7 +34,9 @@ bool plainName(const std::string& name)
 
 slotsGroupQueue::slotsGroupQueue(const char* name, const char* description, const char* reservation, bool owned,
                                  const char* ownerName)
-    : groupQueue(name, description, nullptr), ownedGroup(owned), owner(textOf(ownerName)),
+    : groupQueue(name, description, nullptr),
+      ownedGroup(owned),
+      owner(textOf(ownerName)),
       reservationId(textOf(reservation))
 {
 }

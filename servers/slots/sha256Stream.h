@@ -22,7 +22,7 @@ public:
 private:
     void compress(const uint8_t block[64]);
     uint32_t h[8];
-    uint64_t total = 0;  // bytes taken
+    uint64_t total = 0; // bytes taken
     uint8_t buffer[64];
 };
 

@@ -31,11 +31,20 @@ bool exists(const std::string& path)
 
 } // namespace
 
-void setSlotsDataDir(const std::string& dir) { dataDir = dir.empty() ? std::string(".") : dir; }
+void setSlotsDataDir(const std::string& dir)
+{
+    dataDir = dir.empty() ? std::string(".") : dir;
+}
 
-const std::string& slotsDataDir() { return dataDir; }
+const std::string& slotsDataDir()
+{
+    return dataDir;
+}
 
-std::string slotsDataPath(const char* name) { return dataDir + "/" + name; }
+std::string slotsDataPath(const char* name)
+{
+    return dataDir + "/" + name;
+}
 
 fileRead readWholeFile(const std::string& path, std::string& out, std::string& why)
 {

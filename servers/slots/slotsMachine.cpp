@@ -125,7 +125,10 @@ int SlotsMachine::matchPayLine(const int32_t* symbols) const
     return payEntries;
 }
 
-uint32_t SlotsMachine::getJPStartingTime() const { return getCurTime(); }
+uint32_t SlotsMachine::getJPStartingTime() const
+{
+    return getCurTime();
+}
 
 void SlotsMachine::DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info)
 {

@@ -20,20 +20,20 @@ namespace QV_SERVER_NS {
 // symbol goes.
 constexpr uint32_t kBlankSymbol = 0x10000000;
 constexpr uint32_t kPlaceFlags = 0xE0000000;
-constexpr uint32_t kPlaceAnyRow = 0x20000000;   // on, above or below the line at random
-constexpr uint32_t kPlaceAbove = 0x40000000;    // one row above the line
-constexpr uint32_t kPlaceBelow = 0x80000000;    // one row below the line
-constexpr uint32_t kPlaceStacked = 0xC0000000;  // on the line, wanted symbols above and below too
+constexpr uint32_t kPlaceAnyRow = 0x20000000;  // on, above or below the line at random
+constexpr uint32_t kPlaceAbove = 0x40000000;   // one row above the line
+constexpr uint32_t kPlaceBelow = 0x80000000;   // one row below the line
+constexpr uint32_t kPlaceStacked = 0xC0000000; // on the line, wanted symbols above and below too
 
 struct ReelNode {
     uint32_t symbol;
     uint16_t weight;
-    int16_t cumWeight;  // this node's weight plus all before it on the reel
+    int16_t cumWeight; // this node's weight plus all before it on the reel
 };
 
 struct PayEntry {
-    int32_t masks[5];  // per reel the symbols the entry accepts (-1: anything)
-    int32_t kind;      // 1: the symbols may stand off the line; 0: on it
+    int32_t masks[5]; // per reel the symbols the entry accepts (-1: anything)
+    int32_t kind;     // 1: the symbols may stand off the line; 0: on it
     int32_t group;
     double payout;
 };
@@ -51,8 +51,8 @@ public:
     // A new result: twenty pre-drawn words, then a weighted stop per reel;
     // steered to a chosen outcome when steer is set. The references are the
     // player's bonus counters and spin count, which the base leaves alone.
-    virtual std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& counter1, int& counter2,
-                                                             int& counter3, int& spins);
+    virtual std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& counter1, int& counter2, int& counter3,
+                                                             int& spins);
     // The kind of result the next MakeResultItem makes, beyond high pay: a
     // machine whose results come from another strip set or another game
     // makes them from a stream of their own. 0 by default.

@@ -364,8 +364,8 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     std::unique_ptr<tag_SLOTS_RESULT> result;
     {
         streamScope scope(stream ? &*stream : nullptr);
-        result = machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2],
-                                         spinCount);
+        result =
+            machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2], spinCount);
     }
     if (!result)
         return nullptr;

@@ -42,15 +42,15 @@ extern const char* const kJournalDownText;
 // machine and the client may claim later: nothing a client claims is
 // honoured beyond it.
 struct featureLedger {
-    int32_t freeSpins = 0;          // spins with no charge (coins with free spin)
-    int32_t respins = 0;            // respins with no charge (video with respin)
-    int32_t respinBet = 0;          // coins a line, lines and denomination the owed free spins play at
+    int32_t freeSpins = 0; // spins with no charge (coins with free spin)
+    int32_t respins = 0;   // respins with no charge (video with respin)
+    int32_t respinBet = 0; // coins a line, lines and denomination the owed free spins play at
     int32_t respinLines = 0;
     int32_t respinDenomination = 0;
-    int32_t multiplier = 0;         // the multiplier the next spin may claim
-    std::vector<int32_t> picks;     // pick amounts dealt and not credited yet
-    int32_t pickDenomination = 0;   // the denomination they were dealt at
-    int64_t award = 0;              // credits the client may add by itself
+    int32_t multiplier = 0;       // the multiplier the next spin may claim
+    std::vector<int32_t> picks;   // pick amounts dealt and not credited yet
+    int32_t pickDenomination = 0; // the denomination they were dealt at
+    int64_t award = 0;            // credits the client may add by itself
 };
 
 class SlotsPlayer : public userQueue {
@@ -206,7 +206,7 @@ public:
             resultOrigin origin;
         };
         std::vector<entry> entries;
-        size_t head = 0;  // entries before it are played
+        size_t head = 0; // entries before it are played
     };
 
 private:
@@ -280,7 +280,7 @@ public:
     int32_t displayOffset;
     int32_t machineDisplayOffset;
     uint16_t chatLevel;
-    chatRate chatLimit;  // the lines this player may still chat
+    chatRate chatLimit; // the lines this player may still chat
     std::string reservationId;
     std::optional<std::string> ownerName;
     std::optional<std::string> requestedGroup;

@@ -77,15 +77,18 @@ Server::~Server()
     groupQueue::freeAll();
 }
 
-bool Server::isReady(userQueue* u) const { return u && !(u->dataBits & notReadyBits); }
+bool Server::isReady(userQueue* u) const
+{
+    return u && !(u->dataBits & notReadyBits);
+}
 
 void Server::removeRecord(userQueue* u)
 {
     userQueue::remove(u, true, true);
 }
 
-SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid, Connection3* conn,
-                                unsigned long rid, const char* group, const char* reservation)
+SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid, Connection3* conn, unsigned long rid,
+                                const char* group, const char* reservation)
 {
     try {
         return new SlotsPlayer(name.c_str(), guid.c_str(), conn, uint32_t(rid), this, group, reservation, false,
@@ -214,8 +217,8 @@ void Server::connectionError(Connection3* conn, unsigned long rid, const char* t
 
 void Server::onUserTimeout(userQueue* u)
 {
-    consoleLine("** Spindrel: Timed out \"%s\" databit=%X routingID=%u\n", srvOneLine(u->getUserName()).c_str(), u->dataBits,
-                u->getRoutingID());
+    consoleLine("** Spindrel: Timed out \"%s\" databit=%X routingID=%u\n", srvOneLine(u->getUserName()).c_str(),
+                u->dataBits, u->getRoutingID());
     if (u->dataBits & proxyRecord)
         return;
     if (u->dataBits & disconnectPending) {
@@ -229,8 +232,8 @@ void Server::onUserTimeout(userQueue* u)
                 --userCount;
         }
     } else if (u->dataBits & awaitingLobbyInfo) {
-        consoleLine("** Spindrel: Timed out waiting for lobby info - %s databit=%X\n", srvOneLine(u->getUserName()).c_str(),
-                    u->dataBits);
+        consoleLine("** Spindrel: Timed out waiting for lobby info - %s databit=%X\n",
+                    srvOneLine(u->getUserName()).c_str(), u->dataBits);
         u->dataBits &= ~awaitingLobbyInfo;
         userConnects(dynamic_cast<SlotsPlayer*>(u));
     } else if (u->dataBits & reservedBit) {

@@ -51,7 +51,7 @@ public:
 
 // What the server takes from the networking library, replaceable in tests.
 struct serverLinks {
-    Connection3* (*newConnection)() = nullptr;      // null: no listening connection
+    Connection3* (*newConnection)() = nullptr; // null: no listening connection
     void (*clientsDisconnected)(const char*) = nullptr;
 };
 
@@ -104,8 +104,8 @@ private:
     void removePlaceholder(Connection3* conn, unsigned long rid);
     void userConnects(SlotsPlayer* p);
     void checkVersions(uint32_t now);
-    SlotsPlayer* makePlayer(const std::string& name, const std::string& guid, Connection3* conn,
-                            unsigned long rid, const char* group, const char* reservation);
+    SlotsPlayer* makePlayer(const std::string& name, const std::string& guid, Connection3* conn, unsigned long rid,
+                            const char* group, const char* reservation);
     void removeRecord(userQueue* u);
 
     // Seating and groups (serverSeating.cpp).

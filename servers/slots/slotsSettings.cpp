@@ -62,7 +62,8 @@ void warn(const char* key, const std::string& text, const char* wanted)
 
 const std::vector<int32_t>& betLimits::knownDenominations()
 {
-    static const std::vector<int32_t> known = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 25, 50, 100, 500, 1000, 2000, 5000, 10000};
+    static const std::vector<int32_t> known = {1,  2,  3,  4,   5,   6,    7,    8,    9,
+                                               10, 25, 50, 100, 500, 1000, 2000, 5000, 10000};
     return known;
 }
 
@@ -77,8 +78,7 @@ bool betLimits::allowsSpin(int64_t credits, int32_t denomination) const
 }
 
 void readOperatorSettings(slotsSettings& s, const std::string& lineBytes, const std::string& windowBytes,
-                          const std::string& logChat, const std::string& denominations,
-                          const std::string& maxBetCents)
+                          const std::string& logChat, const std::string& denominations, const std::string& maxBetCents)
 {
     if (!srvReadByteBound(lineBytes, 1, srvChatBounds::kMostBytes, s.chat.lineBytes))
         warn("chatLineBytes", lineBytes, "not a number of bytes from 1 to 1048576");

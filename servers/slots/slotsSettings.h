@@ -55,14 +55,13 @@ constexpr size_t kLoggedChatBytes = 200;
 template <class Lookup>
 void readOperatorSettings(slotsSettings& s, Lookup&& value);
 void readOperatorSettings(slotsSettings& s, const std::string& lineBytes, const std::string& windowBytes,
-                          const std::string& logChat, const std::string& denominations,
-                          const std::string& maxBetCents);
+                          const std::string& logChat, const std::string& denominations, const std::string& maxBetCents);
 
 template <class Lookup>
 void readOperatorSettings(slotsSettings& s, Lookup&& value)
 {
-    readOperatorSettings(s, value("chatLineBytes"), value("chatWindowBytes"), value("logChat"),
-                         value("denominations"), value("maxBetCents"));
+    readOperatorSettings(s, value("chatLineBytes"), value("chatWindowBytes"), value("logChat"), value("denominations"),
+                         value("maxBetCents"));
 }
 
 } // namespace QV_SERVER_NS

@@ -15,19 +15,19 @@ namespace QV_SERVER_NS {
 
 struct SpinContext {
     // Set by the spin driver before evaluation.
-    int32_t played = 0;     // coins bet on a classic machine
-    int32_t lines = 0;      // lines played
-    int32_t betpl = 0;      // bet per line
-    int32_t spinbtn = 0;    // the spin control the client used
-    int32_t selectedP = 0;  // the player's pick (after a respin of some machines: held-reel count)
-    int32_t respin = 0;     // the request is a respin
+    int32_t played = 0;    // coins bet on a classic machine
+    int32_t lines = 0;     // lines played
+    int32_t betpl = 0;     // bet per line
+    int32_t spinbtn = 0;   // the spin control the client used
+    int32_t selectedP = 0; // the player's pick (after a respin of some machines: held-reel count)
+    int32_t respin = 0;    // the request is a respin
 
     // Written by the machine's evaluation.
-    int32_t nPay = 0;         // the spin's pay in credits (coins)
-    int32_t bHighestPay = 0;  // the top award was hit
-    int32_t bJackpotHit = 0;  // a progressive jackpot was hit
-    int32_t nJackpot = 0;     // the jackpot in cents
-    int32_t nRespin = 0;      // respins or free spins won
+    int32_t nPay = 0;        // the spin's pay in credits (coins)
+    int32_t bHighestPay = 0; // the top award was hit
+    int32_t bJackpotHit = 0; // a progressive jackpot was hit
+    int32_t nJackpot = 0;    // the jackpot in cents
+    int32_t nRespin = 0;     // respins or free spins won
     int32_t nFeature1 = 0;
     int32_t nFeature2 = 0;
     int32_t nFeature3 = 0;
@@ -58,4 +58,4 @@ struct SpinContext {
     uint8_t beewaspInfo[13] = {};
 };
 
-}  // namespace QV_SERVER_NS
+} // namespace QV_SERVER_NS

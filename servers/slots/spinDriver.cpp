@@ -25,18 +25,24 @@ struct spinBet {
     spinGroup group = spinGroup::none;
     int32_t coins = 0, lineCount = 0, perLine = 0;
     int64_t charge = 0;
-    int32_t multiplier = 0;  // coins with multiplier: m as granted
-    int32_t pick = 0;        // video with pick: the amount claimed
+    int32_t multiplier = 0; // coins with multiplier: m as granted
+    int32_t pick = 0;       // video with pick: the amount claimed
 };
 
 // A bound no honest sequence of grants reaches, so the count never wraps.
 constexpr int32_t kMostOwedRespins = 1 << 20;
 
-bool inRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
+bool inRange(int64_t v, int64_t lo, int64_t hi)
+{
+    return v >= lo && v <= hi;
+}
 
 // Machines whose free spins the client plays as flagged requests, counted
 // by the machine in nFeature3.
-bool grantsFreeSpins(uint32_t id) { return id == 8015 || id == 8030; }
+bool grantsFreeSpins(uint32_t id)
+{
+    return id == 8015 || id == 8030;
+}
 
 bool removeOne(std::vector<int32_t>& v, int32_t value)
 {
@@ -150,7 +156,10 @@ void SlotsPlayer::sendMoneyResync()
     conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info, getRoutingID());
 }
 
-bool SlotsPlayer::isSysop() const { return (dataBits & sysopBit) != 0; }
+bool SlotsPlayer::isSysop() const
+{
+    return (dataBits & sysopBit) != 0;
+}
 
 bool SlotsPlayer::allowDiscard()
 {

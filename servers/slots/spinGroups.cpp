@@ -14,9 +14,9 @@ using g = spinGroup;
 const idRange kRanges[] = {
     {1001, 1016, g::coins},       {1017, 1018, g::coinsFree},   {1019, 1020, g::coinsMult},
     {1021, 1034, g::coins},       {1035, 1036, g::coinsFree},   {1037, 1050, g::coins},
-    {2001, 2017, g::coins},       {2018, 2018, g::multiLine},       {2019, 2021, g::coins},
-    {2022, 2022, g::multiLine},       {2023, 2024, g::coins},       {2025, 2025, g::multiLine},
-    {2026, 2031, g::coins},       {2032, 2032, g::multiLine},       {2033, 2044, g::coins},
+    {2001, 2017, g::coins},       {2018, 2018, g::multiLine},   {2019, 2021, g::coins},
+    {2022, 2022, g::multiLine},   {2023, 2024, g::coins},       {2025, 2025, g::multiLine},
+    {2026, 2031, g::coins},       {2032, 2032, g::multiLine},   {2033, 2044, g::coins},
     {2045, 2045, g::videoSpin},   {2046, 2046, g::video},       {2047, 2047, g::videoSpin},
     {2048, 2050, g::video},       {2051, 2053, g::coins},       {2054, 2054, g::multiLine},
     {3001, 3001, g::video},       {3002, 3002, g::videoSpin},   {3003, 3003, g::video},

@@ -16,8 +16,8 @@ const char* const kStartTimeFile = "pemjp.dat";
 
 uint32_t readBE32(const std::string& b, size_t at)
 {
-    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
-           uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint32_t(uint8_t(b[at + 3]));
 }
 
 void appendBE32(std::string& b, uint32_t v)
@@ -42,15 +42,16 @@ timesFile readStartTimes(std::list<jppair>& out, uint32_t forMachine)
     if (r == fileRead::missing)
         return timesFile::absent;
     if (r == fileRead::failed) {
-        srvLog("ERROR: could not read the jackpot start times (machine %u) from %s: %s", forMachine,
-               path.c_str(), why.c_str());
+        srvLog("ERROR: could not read the jackpot start times (machine %u) from %s: %s", forMachine, path.c_str(),
+               why.c_str());
         return timesFile::unreadable;
     }
     if (bytes.size() % 8 != 0) {
         std::string aside = moveAside(path);
-        srvLog("ERROR: jackpot start-time file %s (machine %u) is damaged: %zu bytes is not a whole "
-               "number of records; moved to %s",
-               path.c_str(), forMachine, bytes.size(), aside.empty() ? "(could not move it)" : aside.c_str());
+        srvLog(
+            "ERROR: jackpot start-time file %s (machine %u) is damaged: %zu bytes is not a whole "
+            "number of records; moved to %s",
+            path.c_str(), forMachine, bytes.size(), aside.empty() ? "(could not move it)" : aside.c_str());
         return aside.empty() ? timesFile::unreadable : timesFile::absent;
     }
     for (size_t at = 0; at < bytes.size(); at += 8)
@@ -130,9 +131,10 @@ bool storeStartingTime(uint32_t id, uint32_t startTime)
     std::string path = slotsDataPath(kStartTimeFile), why;
     std::list<jppair> old;
     if (readStartTimes(old, id) == timesFile::unreadable) {
-        srvLog("ERROR: could not save the jackpot start time of machine %u to %s: the file could not be read, "
-               "so it is left as it is",
-               id, path.c_str());
+        srvLog(
+            "ERROR: could not save the jackpot start time of machine %u to %s: the file could not be read, "
+            "so it is left as it is",
+            id, path.c_str());
         return false;
     }
     std::list<jppair> records{jppair{id, startTime}};
@@ -145,8 +147,7 @@ bool storeStartingTime(uint32_t id, uint32_t startTime)
         appendBE32(bytes, rec.startTime);
     }
     if (!replaceFile(path, bytes, why)) {
-        srvLog("ERROR: could not save the jackpot start time of machine %u to %s: %s", id, path.c_str(),
-               why.c_str());
+        srvLog("ERROR: could not save the jackpot start time of machine %u to %s: %s", id, path.c_str(), why.c_str());
         return false;
     }
     return true;

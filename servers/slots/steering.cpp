@@ -11,7 +11,7 @@ namespace QV_SERVER_NS {
 namespace {
 
 struct tierChoice {
-    int tier = 0;  // 0: none
+    int tier = 0; // 0: none
     int row = 0;
 };
 

@@ -106,7 +106,10 @@ uint32_t streamSeqs::nextToMake(uint32_t machine, uint32_t mode)
     return e.made;
 }
 
-void streamSeqs::countMade(uint32_t machine, uint32_t mode) { ++slot(machine, mode).made; }
+void streamSeqs::countMade(uint32_t machine, uint32_t mode)
+{
+    ++slot(machine, mode).made;
+}
 
 void streamSeqs::notePlayed(uint32_t machine, uint32_t mode, uint32_t seq)
 {

@@ -20,11 +20,11 @@ class streamSeqs {
 public:
     struct entry {
         uint32_t machine, mode;
-        uint32_t played;      // next to play; 0 while the stream has none kept
-        uint32_t made;        // next to make
-        uint32_t journalled;  // played as the journal last had it
-        bool kept;            // the stream is in the player's record
-        bool inJournal;       // the journal has a value for it
+        uint32_t played;     // next to play; 0 while the stream has none kept
+        uint32_t made;       // next to make
+        uint32_t journalled; // played as the journal last had it
+        bool kept;           // the stream is in the player's record
+        bool inJournal;      // the journal has a value for it
     };
 
     // The streams of a record just read take the place of those kept.
@@ -65,7 +65,7 @@ private:
     entry* find(uint32_t machine, uint32_t mode);
     const entry* find(uint32_t machine, uint32_t mode) const;
     entry& slot(uint32_t machine, uint32_t mode);
-    std::vector<entry> entries;  // by machine, then mode
+    std::vector<entry> entries; // by machine, then mode
     mutable size_t lastHit = 0;
 };
 

@@ -50,8 +50,7 @@ int drawSheet(std::string const& sheetPath, std::string const& out, std::string 
     std::filesystem::path target = std::filesystem::absolute(out);
     std::error_code ec;
     if (!std::filesystem::is_directory(target.parent_path(), ec))
-        throw artgen::artError(target.string() + ": the folder " + target.parent_path().string() +
-                               " does not exist");
+        throw artgen::artError(target.string() + ": the folder " + target.parent_path().string() + " does not exist");
     artgen::buildArchive(s, target.string());
     return 0;
 }

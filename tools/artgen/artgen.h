@@ -45,14 +45,14 @@ enum state : int { normal = 0, selected = 1, disabled = 2, both = 3 };
 
 // One entry line: INDEX WxH KIND [label="..."] [palette=NAME] [state=S] [key=value ...].
 struct entrySpec {
-    std::string where;   // "FILE line N: "
+    std::string where; // "FILE line N: "
     int index = 0;
     int width = 0, height = 0;
     std::string kind;
     std::string label;
     palette const* colours = nullptr;
     int state = normal;
-    std::map<std::string, std::string> options;   // every other key=value, for the kind
+    std::map<std::string, std::string> options; // every other key=value, for the kind
     // The options the kind read: one it never read is a mistake in the sheet.
     mutable std::set<std::string> used;
 
@@ -72,7 +72,7 @@ struct sheet {
     std::string path;
     std::vector<std::unique_ptr<palette>> palettes;
     std::vector<entrySpec> entries;
-    std::string fontDir;   // where the DejaVu faces are
+    std::string fontDir; // where the DejaVu faces are
 };
 sheet readSheet(std::string const& path, std::string const& text, std::string const& fontDir);
 
@@ -102,8 +102,7 @@ public:
 
     // Text centred in the rectangle, in DejaVu Sans (bold when asked) of
     // `pixels` height, ISO 8859-1 bytes.
-    void text(std::string const& t, int x, int y, int width, int height, int pixels, bool bold,
-              std::uint32_t argb);
+    void text(std::string const& t, int x, int y, int width, int height, int pixels, bool bold, std::uint32_t argb);
 
     // The finished picture (32-bit, alpha in the pixels); the caller owns it.
     Qor::mBitmap* make() const;

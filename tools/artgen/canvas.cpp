@@ -115,8 +115,7 @@ void canvas::triangle(int cx, int cy, int half, bool up, std::uint32_t argb)
     }
 }
 
-void canvas::text(std::string const& t, int x, int y, int width, int height, int pixels, bool bold,
-                  std::uint32_t argb)
+void canvas::text(std::string const& t, int x, int y, int width, int height, int pixels, bool bold, std::uint32_t argb)
 {
     texts.push_back(pendingText{t, x, y, width, height, pixels, bold, argb});
 }

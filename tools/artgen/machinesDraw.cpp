@@ -57,11 +57,13 @@ const uint8_t* glyphOf(char c)
 uint32_t colourOf(const packStyle& s, const std::string& name)
 {
     static const std::map<std::string, uint32_t> defaults = {
-        {"backdrop", 0x183858},     {"backdropLow", 0x0C1C2C}, {"frame", 0xC8A040},     {"title", 0xF0E0A0},
-        {"panel", 0x2C4C70},        {"panelText", 0xE8F0F8},   {"lamp", 0xF0C040},      {"button", 0x3070C0},
-        {"buttonPressed", 0x1C4880}, {"buttonDisabled", 0x606870}, {"buttonText", 0xFFFFFF},
-        {"buttonDisabledText", 0xA0A8B0}, {"digit", 0xFFE040},   {"digitBack", 0x101010}, {"meter", 0xFF5030},
-        {"meterBack", 0x181010},    {"reel", 0xF4F4EC},        {"reelLow", 0xC8C8BC},   {"symbolText", 0xFFFFFF},
+        {"backdrop", 0x183858},       {"backdropLow", 0x0C1C2C}, {"frame", 0xC8A040},
+        {"title", 0xF0E0A0},          {"panel", 0x2C4C70},       {"panelText", 0xE8F0F8},
+        {"lamp", 0xF0C040},           {"button", 0x3070C0},      {"buttonPressed", 0x1C4880},
+        {"buttonDisabled", 0x606870}, {"buttonText", 0xFFFFFF},  {"buttonDisabledText", 0xA0A8B0},
+        {"digit", 0xFFE040},          {"digitBack", 0x101010},   {"meter", 0xFF5030},
+        {"meterBack", 0x181010},      {"reel", 0xF4F4EC},        {"reelLow", 0xC8C8BC},
+        {"symbolText", 0xFFFFFF},
     };
     if (s.colours.count(name))
         return s.colour(name);
@@ -122,9 +124,18 @@ void drawMark(canvas& c, const picture& p, const packStyle& s)
 
 } // namespace
 
-const uint8_t* glyphRows(char c) { return glyphOf(c); }
-uint32_t styleColour(const packStyle& s, const std::string& name) { return colourOf(s, name); }
-uint32_t blendColour(uint32_t a, uint32_t b, int num, int den) { return mix(a, b, num, den); }
+const uint8_t* glyphRows(char c)
+{
+    return glyphOf(c);
+}
+uint32_t styleColour(const packStyle& s, const std::string& name)
+{
+    return colourOf(s, name);
+}
+uint32_t blendColour(uint32_t a, uint32_t b, int num, int den)
+{
+    return mix(a, b, num, den);
+}
 
 void canvas::fill(int x, int y, int w, int h, uint32_t colour)
 {
@@ -161,9 +172,10 @@ void canvas::text(const std::string& s, int x, int y, int w, int h, uint32_t col
 std::string roleCaption(const std::string& role)
 {
     static const std::map<std::string, std::string> captions = {
-        {"spin", "SPIN"},     {"stop", "STOP"},       {"betone", "BET 1"},  {"betmax", "BET MAX"},
-        {"lines", "LINES"},   {"betperline", "BET/LN"}, {"choose", "MACHINES"}, {"lobby", "LOBBY"},
-        {"help", "HELP"},     {"menu", "MENU"},       {"none", ""}};
+        {"spin", "SPIN"},       {"stop", "STOP"},   {"betone", "BET 1"},
+        {"betmax", "BET MAX"},  {"lines", "LINES"}, {"betperline", "BET/LN"},
+        {"choose", "MACHINES"}, {"lobby", "LOBBY"}, {"help", "HELP"},
+        {"menu", "MENU"},       {"none", ""}};
     auto it = captions.find(role);
     if (it != captions.end())
         return it->second;

@@ -36,8 +36,9 @@ machineFace faceOfMachine(const jsonValue& m)
         if (role != "wild" && role != "blank" && role != "scatter" && s["rank"].integer() > 0)
             ranked.push_back(&s);
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const jsonValue* a, const jsonValue* b) { return (*a)["rank"].integer() < (*b)["rank"].integer(); });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const jsonValue* a, const jsonValue* b) {
+        return (*a)["rank"].integer() < (*b)["rank"].integer();
+    });
     for (const jsonValue* s : ranked)
         if (chosen.size() < 3)
             chosen.push_back(s);
@@ -70,12 +71,15 @@ struct box {
 
 void roundBox(canvas& c, const box& b, double r, uint32_t colour)
 {
-    coverShape(c, b.x, b.y, b.w, b.h, [=](double px, double py) {
-        if (px < b.x || py < b.y || px > b.x + b.w || py > b.y + b.h)
-            return false;
-        const double cx = std::clamp(px, b.x + r, b.x + b.w - r), cy = std::clamp(py, b.y + r, b.y + b.h - r);
-        return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
-    }, colour);
+    coverShape(
+        c, b.x, b.y, b.w, b.h,
+        [=](double px, double py) {
+            if (px < b.x || py < b.y || px > b.x + b.w || py > b.y + b.h)
+                return false;
+            const double cx = std::clamp(px, b.x + r, b.x + b.w - r), cy = std::clamp(py, b.y + r, b.y + b.h - r);
+            return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
+        },
+        colour);
 }
 
 // The name in up to `maxLines` lines, words kept whole, each line as large as it fits.
@@ -110,7 +114,8 @@ void blit(canvas& c, const canvas& part, int x, int y)
     for (int yy = 0; yy < part.height; ++yy)
         for (int xx = 0; xx < part.width; ++xx)
             if (x + xx >= 0 && x + xx < c.width && y + yy >= 0 && y + yy < c.height)
-                c.px[size_t(y + yy) * size_t(c.width) + size_t(x + xx)] = part.px[size_t(yy) * size_t(part.width) + size_t(xx)];
+                c.px[size_t(y + yy) * size_t(c.width) + size_t(x + xx)] =
+                    part.px[size_t(yy) * size_t(part.width) + size_t(xx)];
 }
 
 // Three reels in a dark window, each showing its motif.
@@ -157,7 +162,7 @@ floorPlan planFloor(const jsonValue& dump)
         if (split < 1 || split > 20)
             continue;
         plan.cards[size_t(split)] = face(id);
-        plan.cards[size_t(split + 20)] = plan.cards[size_t(split)];  // its closing part
+        plan.cards[size_t(split + 20)] = plan.cards[size_t(split)]; // its closing part
     }
     return plan;
 }
@@ -199,9 +204,9 @@ void cabinetLookOf(canvas& c, const packStyle& s, cabinetLook look)
             const double cx = std::clamp(px, b.x + rr, b.x + b.w - rr), cy = std::clamp(py, b.y + rr, b.y + b.h - rr);
             return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= rr * rr;
         };
-        coverShape(c, 0, 0, W, H, [&](double px, double py) {
-            return in(outer, r, px, py) && !in(inner, r * 0.8, px, py);
-        }, styleColour(s, "lamp"));
+        coverShape(
+            c, 0, 0, W, H, [&](double px, double py) { return in(outer, r, px, py) && !in(inner, r * 0.8, px, py); },
+            styleColour(s, "lamp"));
     } else if (look == cabinetLook::pressed)
         shade(c, 1, 3, 0x000000);
 }
@@ -229,9 +234,9 @@ void drawFloorBank(canvas& c, int bank)
         c.fill(0, y, c.width, 1, blendColour(blendColour(top, 0, 3, 5), top, y, wall));
     // A row of lights along the wall's top.
     for (int x = 18; x < c.width; x += 36) {
-        coverShape(c, x - 6, 12, 12, 12, [x](double px, double py) {
-            return (px - x) * (px - x) + (py - 18) * (py - 18) <= 30;
-        }, 0xF0D070);
+        coverShape(
+            c, x - 6, 12, 12, 12,
+            [x](double px, double py) { return (px - x) * (px - x) + (py - 18) * (py - 18) <= 30; }, 0xF0D070);
     }
     // The carpet: diamonds of two colours.
     for (int y = wall; y < c.height; ++y)

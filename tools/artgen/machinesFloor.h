@@ -22,7 +22,7 @@ struct canvas;
 // the three symbols on its reels (the wild first where it has one, then its
 // best-paying symbols).
 struct machineFace {
-    uint32_t machineId = 0;  // 0: the generic face of the other machines
+    uint32_t machineId = 0; // 0: the generic face of the other machines
     std::string title, pack;
     std::array<std::string, 3> motifs;
 };
@@ -34,7 +34,7 @@ machineFace faceOfMachine(const jsonValue& machine);
 
 struct floorPlan {
     std::array<machineFace, kFloorPlaces> places;
-    std::array<machineFace, kViewerCards> cards;  // card n shows split n
+    std::array<machineFace, kViewerCards> cards; // card n shows split n
     std::vector<std::string> problems;
 };
 

@@ -93,7 +93,8 @@ void drawFloor(const floorPlan& plan, floorRun& run)
             drawCabinet(c, f, s, cabinetLook::normal);
             normal = c;
         });
-        for (const auto& [name, look] : {std::pair{"hover", cabinetLook::hover}, std::pair{"press", cabinetLook::pressed}})
+        for (const auto& [name, look] :
+             {std::pair{"hover", cabinetLook::hover}, std::pair{"press", cabinetLook::pressed}})
             run.redraw(name + std::to_string(p) + ".png", [&, look = look](canvas& c) {
                 if (c.width == normal.width && c.height == normal.height) {
                     c = normal;
@@ -127,8 +128,9 @@ int facesMode(int argc, char** argv)
     floorRun run{argv[2], argv[3], {}, 0};
     drawFloor(plan, run);
     std::string why;
-    if (!writePayPages(planPayPages(dump), argv[4],
-                       [&run](const std::string& pack) -> const packStyle& { return run.style(pack); }, why)) {
+    if (!writePayPages(
+            planPayPages(dump), argv[4],
+            [&run](const std::string& pack) -> const packStyle& { return run.style(pack); }, why)) {
         std::fprintf(stderr, "artgen: %s: %s\n", argv[4], why.c_str());
         return 1;
     }

@@ -4,7 +4,10 @@
 
 namespace {
 
-int machines(int argc, char** argv) { return machineart::runMachines(argc - 1, argv + 1); }
+int machines(int argc, char** argv)
+{
+    return machineart::runMachines(argc - 1, argv + 1);
+}
 
 artgen::modeRegistrar const mode("machines", machines, MACHINES_USAGE);
 

@@ -17,13 +17,16 @@ constexpr double kPi = 3.14159265358979323846;
 
 // The pictures of symbols with no role, in the order a pack hands them to
 // bits: fruit first for the classic packs, gems and coins first for the rest.
-const char* const kFruit[] = {"lemon", "orange", "plum", "grapes", "melon", "bell",
-                              "clover", "gem", "coin", "heart", "horseshoe", "star"};
-const char* const kTreasure[] = {"gem", "coin", "bell", "heart", "clover", "star",
-                                 "horseshoe", "lemon", "orange", "plum", "grapes", "melon"};
+const char* const kFruit[] = {"lemon",  "orange", "plum", "grapes", "melon",     "bell",
+                              "clover", "gem",    "coin", "heart",  "horseshoe", "star"};
+const char* const kTreasure[] = {"gem",       "coin",  "bell",   "heart", "clover", "star",
+                                 "horseshoe", "lemon", "orange", "plum",  "grapes", "melon"};
 constexpr int kPackMotifs = 12;
 
-bool fruitPack(const std::string& pack) { return pack == "wubrik1" || pack == "DRUVSlots"; }
+bool fruitPack(const std::string& pack)
+{
+    return pack == "wubrik1" || pack == "DRUVSlots";
+}
 
 int bitIndex(uint32_t mask)
 {
@@ -67,8 +70,9 @@ bool inRoundRect(double px, double py, const box& b, double r)
 
 void ellipse(canvas& c, double cx, double cy, double rx, double ry, uint32_t colour)
 {
-    coverShape(c, cx - rx, cy - ry, 2 * rx, 2 * ry,
-               [=](double px, double py) { return inEllipse(px, py, cx, cy, rx, ry); }, colour);
+    coverShape(
+        c, cx - rx, cy - ry, 2 * rx, 2 * ry, [=](double px, double py) { return inEllipse(px, py, cx, cy, rx, ry); },
+        colour);
 }
 
 void polygon(canvas& c, const std::vector<std::pair<double, double>>& pts, uint32_t colour)
@@ -76,12 +80,14 @@ void polygon(canvas& c, const std::vector<std::pair<double, double>>& pts, uint3
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
     for (auto [x, y] : pts)
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    coverShape(c, x0, y0, x1 - x0, y1 - y0, [&](double px, double py) { return inPolygon(px, py, pts); }, colour);
+    coverShape(
+        c, x0, y0, x1 - x0, y1 - y0, [&](double px, double py) { return inPolygon(px, py, pts); }, colour);
 }
 
 void roundRect(canvas& c, const box& b, double r, uint32_t colour)
 {
-    coverShape(c, b.x, b.y, b.w, b.h, [=](double px, double py) { return inRoundRect(px, py, b, r); }, colour);
+    coverShape(
+        c, b.x, b.y, b.w, b.h, [=](double px, double py) { return inRoundRect(px, py, b, r); }, colour);
 }
 
 std::vector<std::pair<double, double>> star(double cx, double cy, double outer, double inner, int points)
@@ -95,8 +101,14 @@ std::vector<std::pair<double, double>> star(double cx, double cy, double outer, 
 }
 
 // A shape with a darker rim: drawn once grown by the rim, then itself.
-uint32_t darker(uint32_t c) { return blendColour(c, 0x000000, 2, 5); }
-uint32_t lighter(uint32_t c) { return blendColour(c, 0xFFFFFF, 2, 5); }
+uint32_t darker(uint32_t c)
+{
+    return blendColour(c, 0x000000, 2, 5);
+}
+uint32_t lighter(uint32_t c)
+{
+    return blendColour(c, 0xFFFFFF, 2, 5);
+}
 
 void outlinedText(canvas& c, const std::string& t, const box& b, uint32_t ink, uint32_t rim)
 {
@@ -168,9 +180,9 @@ void drawCrown(canvas& c, const box& b, const packStyle& s)
 {
     const uint32_t gold = styleColour(s, "frame");
     const double l = b.x, r = b.x + b.w, t = b.y + b.h * 0.15, m = b.y + b.h * 0.45, bot = b.y + b.h * 0.85;
-    std::vector<std::pair<double, double>> pts = {{l, t + b.h * 0.1}, {l + b.w * 0.25, m}, {b.cx(), t},
-                                                   {r - b.w * 0.25, m}, {r, t + b.h * 0.1}, {r - b.w * 0.08, bot},
-                                                   {l + b.w * 0.08, bot}};
+    std::vector<std::pair<double, double>> pts = {{l, t + b.h * 0.1},   {l + b.w * 0.25, m}, {b.cx(), t},
+                                                  {r - b.w * 0.25, m},  {r, t + b.h * 0.1},  {r - b.w * 0.08, bot},
+                                                  {l + b.w * 0.08, bot}};
     polygon(c, pts, darker(gold));
     for (auto& p : pts)
         p.first += (b.cx() - p.first) * 0.06, p.second += (b.cy() - p.second) * 0.06;
@@ -245,20 +257,30 @@ void drawPackMotif(canvas& c, const box& b, const std::string& m)
         polygon(c, pts, 0xF0C030);
         ellipse(c, b.cx(), b.y + r * 1.8, r * 0.2, r * 0.16, 0xA07010);
     } else if (m == "gem") {
-        const std::vector<std::pair<double, double>> pts = {{b.cx() - r * 0.6, b.y + r * 0.2}, {b.cx() + r * 0.6, b.y + r * 0.2},
-                                                            {b.cx() + r, b.y + r * 0.7},         {b.cx(), b.y + r * 1.9},
+        const std::vector<std::pair<double, double>> pts = {{b.cx() - r * 0.6, b.y + r * 0.2},
+                                                            {b.cx() + r * 0.6, b.y + r * 0.2},
+                                                            {b.cx() + r, b.y + r * 0.7},
+                                                            {b.cx(), b.y + r * 1.9},
                                                             {b.cx() - r, b.y + r * 0.7}};
         polygon(c, pts, 0x1040A0);
-        polygon(c, {{b.cx() - r * 0.55, b.y + r * 0.28}, {b.cx() + r * 0.55, b.y + r * 0.28}, {b.cx() + r * 0.85, b.y + r * 0.7},
-                    {b.cx(), b.y + r * 1.75}, {b.cx() - r * 0.85, b.y + r * 0.7}},
+        polygon(c,
+                {{b.cx() - r * 0.55, b.y + r * 0.28},
+                 {b.cx() + r * 0.55, b.y + r * 0.28},
+                 {b.cx() + r * 0.85, b.y + r * 0.7},
+                 {b.cx(), b.y + r * 1.75},
+                 {b.cx() - r * 0.85, b.y + r * 0.7}},
                 0x30A0F0);
-        polygon(c, {{b.cx() - r * 0.5, b.y + r * 0.3}, {b.cx(), b.y + r * 0.3}, {b.cx() - r * 0.3, b.y + r * 0.7}}, 0xC0F0FF);
+        polygon(c, {{b.cx() - r * 0.5, b.y + r * 0.3}, {b.cx(), b.y + r * 0.3}, {b.cx() - r * 0.3, b.y + r * 0.7}},
+                0xC0F0FF);
     } else if (m == "heart") {
-        coverShape(c, b.x, b.y, b.w, b.h, [&](double px, double py) {
-            const double x = (px - b.cx()) / r * 1.2, y = -(py - b.cy()) / r * 1.2 + 0.2;
-            const double q = x * x + y * y - 1;
-            return q * q * q - x * x * y * y * y <= 0;
-        }, 0xD02040);
+        coverShape(
+            c, b.x, b.y, b.w, b.h,
+            [&](double px, double py) {
+                const double x = (px - b.cx()) / r * 1.2, y = -(py - b.cy()) / r * 1.2 + 0.2;
+                const double q = x * x + y * y - 1;
+                return q * q * q - x * x * y * y * y <= 0;
+            },
+            0xD02040);
     } else if (m == "clover") {
         for (int i = 0; i < 4; ++i) {
             const double a = kPi / 4 + i * kPi / 2;
@@ -266,11 +288,14 @@ void drawPackMotif(canvas& c, const box& b, const std::string& m)
         }
         ellipse(c, b.cx(), b.cy(), r * 0.15, r * 0.15, 0x60C050);
     } else if (m == "horseshoe") {
-        coverShape(c, b.x, b.y, b.w, b.h, [&](double px, double py) {
-            const double dx = px - b.cx(), dy = py - b.cy() + r * 0.1, d = std::sqrt(dx * dx + dy * dy);
-            return d <= r * 0.85 && d >= r * 0.5 && !(dy > r * 0.25 && std::abs(dx) < r * 0.5);
-        }, 0x8090A0);
-    } else {  // star
+        coverShape(
+            c, b.x, b.y, b.w, b.h,
+            [&](double px, double py) {
+                const double dx = px - b.cx(), dy = py - b.cy() + r * 0.1, d = std::sqrt(dx * dx + dy * dy);
+                return d <= r * 0.85 && d >= r * 0.5 && !(dy > r * 0.25 && std::abs(dx) < r * 0.5);
+            },
+            0x8090A0);
+    } else { // star
         polygon(c, star(b.cx(), b.cy(), r, r * 0.45, 5), 0xB08010);
         polygon(c, star(b.cx(), b.cy(), r - 2, r * 0.45 - 1, 5), 0xF0D040);
     }
@@ -296,8 +321,8 @@ std::string motifOf(const std::string& role, int times, int bars, uint32_t mask,
 
 bool isMotif(const std::string& key)
 {
-    static const char* const fixed[] = {"wild", "scatter", "bar:1", "bar:2", "bar:3", "seven", "nine", "crown", "cherry",
-                                        "blank", "bonus:1", "bonus:2", "bonus:3"};
+    static const char* const fixed[] = {"wild",  "scatter", "bar:1", "bar:2",   "bar:3",   "seven",  "nine",
+                                        "crown", "cherry",  "blank", "bonus:1", "bonus:2", "bonus:3"};
     if (key.rfind("wild:", 0) == 0 && key.size() > 5)
         return true;
     for (const char* f : fixed)
@@ -357,10 +382,13 @@ void smoothText(canvas& c, const std::string& s, double x, double y, double w, d
     if (rim) {
         // The rim: the letters grown by a fraction of a stroke on every side.
         const double d = std::max(1.0, scale * 0.45);
-        coverShape(c, tx - d, ty - d, cols * scale + 2 * d, 7 * scale + 2 * d, [&](double px, double py) {
-            return ink(px, py) || ink(px - d, py) || ink(px + d, py) || ink(px, py - d) || ink(px, py + d) ||
-                   ink(px - d, py - d) || ink(px + d, py + d) || ink(px - d, py + d) || ink(px + d, py - d);
-        }, *rim);
+        coverShape(
+            c, tx - d, ty - d, cols * scale + 2 * d, 7 * scale + 2 * d,
+            [&](double px, double py) {
+                return ink(px, py) || ink(px - d, py) || ink(px + d, py) || ink(px, py - d) || ink(px, py + d) ||
+                       ink(px - d, py - d) || ink(px + d, py + d) || ink(px - d, py + d) || ink(px + d, py - d);
+            },
+            *rim);
     }
     coverShape(c, tx, ty, cols * scale, 7 * scale, ink, colour);
 }
@@ -374,10 +402,13 @@ void trimFrame(canvas& c, const packStyle& s, uint32_t top, uint32_t bottom)
     for (int y = 0; y < c.height; ++y)
         c.fill(0, y, c.width, 1, blendColour(top, bottom, y, std::max(c.height - 1, 1)));
     const double r = std::min({6.0, c.width / 4.0, c.height / 4.0});
-    coverShape(c, 0, 0, c.width, c.height, [&](double px, double py) {
-        const box outer{0, 0, double(c.width), double(c.height)}, inner{3, 3, c.width - 6.0, c.height - 6.0};
-        return inRoundRect(px, py, outer, r) && !inRoundRect(px, py, inner, std::max(r - 2, 1.0));
-    }, gold);
+    coverShape(
+        c, 0, 0, c.width, c.height,
+        [&](double px, double py) {
+            const box outer{0, 0, double(c.width), double(c.height)}, inner{3, 3, c.width - 6.0, c.height - 6.0};
+            return inRoundRect(px, py, outer, r) && !inRoundRect(px, py, inner, std::max(r - 2, 1.0));
+        },
+        gold);
     if (c.width >= 24 && c.height >= 24)
         for (double x : {7.0, c.width - 7.0})
             for (double y : {7.0, c.height - 7.0}) {
@@ -413,7 +444,7 @@ double contrastRatio(uint32_t a, uint32_t b)
 {
     auto luminance = [](uint32_t c) {
         double sum = 0;
-        const double weights[3] = {0.0722, 0.7152, 0.2126};  // blue, green, red
+        const double weights[3] = {0.0722, 0.7152, 0.2126}; // blue, green, red
         for (int i = 0; i < 3; ++i) {
             const double v = double((c >> (8 * i)) & 0xFF) / 255.0;
             sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
@@ -490,8 +521,8 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
         if (above >= below)
             smoothText(c, caption, 6, 3, c.width - 12, std::min({above, c.height * 0.4, kMostCaption}), title);
         else
-            smoothText(c, caption, 6, top + height + 3.0, c.width - 12,
-                       std::min({below, c.height * 0.4, kMostCaption}), title);
+            smoothText(c, caption, 6, top + height + 3.0, c.width - 12, std::min({below, c.height * 0.4, kMostCaption}),
+                       title);
     }
 }
 

@@ -17,7 +17,7 @@ namespace machineart {
 namespace {
 
 constexpr int kPictureSide = 44;
-constexpr int kCellSide = 28;  // a symbol among a row's reels
+constexpr int kCellSide = 28; // a symbol among a row's reels
 
 std::string escaped(const std::string& s)
 {
@@ -52,7 +52,10 @@ std::string reelList(const std::vector<int>& reels)
     return s;
 }
 
-std::string coins(long long lo, long long hi) { return hi > lo ? std::to_string(lo) + "-" + std::to_string(hi) : std::to_string(lo); }
+std::string coins(long long lo, long long hi)
+{
+    return hi > lo ? std::to_string(lo) + "-" + std::to_string(hi) : std::to_string(lo);
+}
 class pageWriter {
 public:
     payPages out;
@@ -80,8 +83,8 @@ public:
         if (e.cells.empty())
             return img(pack, e.motif, kPictureSide) + " " +
                    escaped(e.anywhere ? std::to_string(e.count) + " anywhere"
-                                      : e.any ? "any " + std::to_string(e.count) + " mixed"
-                                              : std::to_string(e.count) + " on the line");
+                           : e.any    ? "any " + std::to_string(e.count) + " mixed"
+                                      : std::to_string(e.count) + " on the line");
         if (e.anywhere) {
             std::vector<int> on;
             for (size_t r = 0; r < e.cells.size(); ++r)
@@ -120,7 +123,8 @@ public:
                 h += escaped(lower(text.substr(at)));
                 break;
             }
-            h += escaped(lower(text.substr(at, open - at))) + img(pack, text.substr(open + 1, close - open - 1), kCellSide);
+            h += escaped(lower(text.substr(at, open - at))) +
+                 img(pack, text.substr(open + 1, close - open - 1), kCellSide);
             at = close + 1;
         }
         return h;
@@ -158,7 +162,8 @@ public:
             }
             h += "</table>";
             for (const payNote& n : plan.notes)
-                h += "<p>" + (n.motif.empty() ? "" : img(pack, n.motif, kCellSide) + " ") + noteText(pack, n.text) + "</p>";
+                h += "<p>" + (n.motif.empty() ? "" : img(pack, n.motif, kCellSide) + " ") + noteText(pack, n.text) +
+                     "</p>";
         }
         return h + "<p><a href=\"0\">All machines</a> | <a href=\"helpa.sui/0\">Help contents</a></p></body></html>";
     }
@@ -174,8 +179,8 @@ Qor::mBitmap* bitmapOf(const canvas& c)
         const uint32_t v = c.px[i];
         px[i] = uint16_t(((v >> 19) & 0x1F) << 10 | ((v >> 11) & 0x1F) << 5 | ((v >> 3) & 0x1F));
     }
-    return Qor::mBitmap::create(Qor::mSize<short>(short(c.width), short(c.height)), Qor::mBitmap::pf16Bit, nullptr,
-                                px, nullptr);
+    return Qor::mBitmap::create(Qor::mSize<short>(short(c.width), short(c.height)), Qor::mBitmap::pf16Bit, nullptr, px,
+                                nullptr);
 }
 
 } // namespace
@@ -200,7 +205,8 @@ payPages planPayPages(const jsonValue& dump)
     std::vector<std::pair<std::string, size_t>> names;
     for (const jsonValue* m : machines) {
         const std::string title = (*m)["title"].text;
-        const std::string name = carriers[title] > 1 ? title + " (machine " + std::to_string((*m)["machineId"].integer()) + ")" : title;
+        const std::string name =
+            carriers[title] > 1 ? title + " (machine " + std::to_string((*m)["machineId"].integer()) + ")" : title;
         w.out.pageOf[uint32_t((*m)["machineId"].integer())] = pages.size() + 1;
         names.emplace_back(name, pages.size() + 1);
         pages.push_back(w.machinePage(*m, name));
@@ -222,7 +228,8 @@ payPages planPayPages(const jsonValue& dump)
                 break;
             }
             const size_t close = p.find("@\"", open + 2);
-            done += p.substr(at, open + 1 - at) + std::to_string(first + std::stoul(p.substr(open + 2, close - open - 2)));
+            done +=
+                p.substr(at, open + 1 - at) + std::to_string(first + std::stoul(p.substr(open + 2, close - open - 2)));
             at = close + 1;
         }
         w.out.pages.push_back(done);

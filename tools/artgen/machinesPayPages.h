@@ -20,8 +20,8 @@
 namespace machineart {
 
 struct payPages {
-    std::vector<std::string> pages;  // entry 0 the index, then a machine each
-    std::map<uint32_t, size_t> pageOf;  // machine id -> its page's entry
+    std::vector<std::string> pages;    // entry 0 the index, then a machine each
+    std::map<uint32_t, size_t> pageOf; // machine id -> its page's entry
     // The pictures after the pages, in entry order: (pack, motif).
     std::vector<std::pair<std::string, std::string>> pictures;
 };

@@ -46,7 +46,8 @@ std::string cellMotifs(const jsonValue& symbols, uint32_t cell, uint32_t every, 
         const uint32_t mask = uint32_t(s["mask"].integer());
         if (!(mask & cell))
             continue;
-        const std::string motif = motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), mask, pack);
+        const std::string motif =
+            motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), mask, pack);
         out += (out.empty() ? "" : "/") + motif;
     }
     return out;
@@ -112,7 +113,8 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
                 break;
             }
             out += text.substr(at, open - at) + "{" +
-                   motifOfBits(m["symbols"], uint32_t(std::stoul(text.substr(open + 3, close - open - 3), nullptr, 16)), pack) +
+                   motifOfBits(m["symbols"], uint32_t(std::stoul(text.substr(open + 3, close - open - 3), nullptr, 16)),
+                               pack) +
                    "}";
             at = close + 1;
         }
@@ -121,7 +123,10 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
     return p;
 }
 
-bool isPaysLabel(const std::string& label) { return label.rfind(kPrefix, 0) == 0; }
+bool isPaysLabel(const std::string& label)
+{
+    return label.rfind(kPrefix, 0) == 0;
+}
 
 std::string paysLabel(const payPlan& plan)
 {
@@ -130,9 +135,9 @@ std::string paysLabel(const payPlan& plan)
         std::string cells;
         for (size_t i = 0; i < e.cells.size(); ++i)
             cells += (i ? "," : "") + e.cells[i];
-        s += ";" + e.motif + "|" + (e.any ? "1" : "0") + "|" + std::to_string(e.count) + "|" + (e.anywhere ? "1" : "0") +
-             "|" + std::to_string(e.one) + "|" + std::to_string(e.most) + "|" + e.text + "|" + std::to_string(e.oneTo) +
-             "|" + std::to_string(e.mostTo) + "|" + cells;
+        s += ";" + e.motif + "|" + (e.any ? "1" : "0") + "|" + std::to_string(e.count) + "|" +
+             (e.anywhere ? "1" : "0") + "|" + std::to_string(e.one) + "|" + std::to_string(e.most) + "|" + e.text +
+             "|" + std::to_string(e.oneTo) + "|" + std::to_string(e.mostTo) + "|" + cells;
     }
     return s;
 }
@@ -160,8 +165,8 @@ bool readPaysLabel(const std::string& label, payPlan& plan)
             std::vector<std::string> cells = f[9].empty() ? std::vector<std::string>{} : split(f[9], ',');
             if (!f[9].empty() && f[9].back() == ',')
                 cells.emplace_back();
-            plan.rows.push_back({f[0], f[1] == "1", std::stoi(f[2]), f[3] == "1", std::stoll(f[4]), std::stoll(f[5]), f[6],
-                                 std::stoll(f[7]), std::stoll(f[8]), cells});
+            plan.rows.push_back({f[0], f[1] == "1", std::stoi(f[2]), f[3] == "1", std::stoll(f[4]), std::stoll(f[5]),
+                                 f[6], std::stoll(f[7]), std::stoll(f[8]), cells});
         }
     } catch (const std::exception&) {
         return false;
@@ -204,7 +209,8 @@ void smallMotif(canvas& c, const std::string& motif, int x, int y, int side, con
     for (int yy = 0; yy < side; ++yy)
         for (int xx = 0; xx < side; ++xx)
             if (x + xx >= 0 && x + xx < c.width && y + yy >= 0 && y + yy < c.height)
-                c.px[size_t(y + yy) * size_t(c.width) + size_t(x + xx)] = icon.px[size_t(yy) * size_t(side) + size_t(xx)];
+                c.px[size_t(y + yy) * size_t(c.width) + size_t(x + xx)] =
+                    icon.px[size_t(yy) * size_t(side) + size_t(xx)];
 }
 
 std::string countText(const payEntry& e)

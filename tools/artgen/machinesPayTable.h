@@ -18,13 +18,13 @@ struct canvas;
 struct packStyle;
 
 struct payEntry {
-    std::string motif;      // the symbol's motif key ("wild", "bar:2", "lemon", ...)
-    bool any = false;       // any symbol of the motif's group ("any bar")
-    int count = 0;          // how many of it
-    bool anywhere = false;  // counted wherever it stops
+    std::string motif;     // the symbol's motif key ("wild", "bar:2", "lemon", ...)
+    bool any = false;      // any symbol of the motif's group ("any bar")
+    int count = 0;         // how many of it
+    bool anywhere = false; // counted wherever it stops
     long long one = 0, most = 0;
-    std::string text;       // what the row does besides coins
-    long long oneTo = 0, mostTo = 0;  // a drawn pay's highest; 0 for a fixed pay
+    std::string text;                // what the row does besides coins
+    long long oneTo = 0, mostTo = 0; // a drawn pay's highest; 0 for a fixed pay
     // Per reel what the row shows there: motifs joined by '/' (any of
     // them), "any" for every symbol, empty for none of the row's.
     std::vector<std::string> cells;
@@ -35,7 +35,7 @@ struct payEntry {
 // A rule that pays otherwise than a row, in words; `{motif}` in the text
 // stands for that symbol's picture.
 struct payNote {
-    std::string motif;  // the symbol it is about; empty for the machine
+    std::string motif; // the symbol it is about; empty for the machine
     std::string text;
 
     bool operator==(const payNote&) const = default;
@@ -44,7 +44,7 @@ struct payNote {
 struct payPlan {
     int mostCoins = 1;
     bool perLine = false;
-    std::vector<payEntry> rows;  // best first
+    std::vector<payEntry> rows; // best first
     std::vector<payNote> notes;
 };
 

@@ -15,8 +15,8 @@ namespace machineart {
 
 namespace {
 
-constexpr int kArtWidth = 800, kArtHeight = 600;  // art '8'
-constexpr int kMeterHiddenRows = 11;               // of a meter's digit cell at art '8'
+constexpr int kArtWidth = 800, kArtHeight = 600; // art '8'
+constexpr int kMeterHiddenRows = 11;             // of a meter's digit cell at art '8'
 constexpr int kMaxSide = 1024;
 constexpr uint16_t kEdgeBits = 0x100 | 0x200 | 0x2000 | 0x4000;
 constexpr long long kTitlePlatePriority = 45;
@@ -24,16 +24,26 @@ constexpr long long kTitlePlatePriority = 45;
 const char* kindName(pictureKind k)
 {
     switch (k) {
-    case pictureKind::backdrop: return "backdrop";
-    case pictureKind::sprite: return "sprite";
-    case pictureKind::lamp: return "lamp";
-    case pictureKind::button: return "button";
-    case pictureKind::digit: return "digit";
-    case pictureKind::meterStrip: return "meter strip";
-    case pictureKind::meterMark: return "meter mark";
-    case pictureKind::reel: return "reel background";
-    case pictureKind::symbol: return "symbol";
-    case pictureKind::face: return "face";
+    case pictureKind::backdrop:
+        return "backdrop";
+    case pictureKind::sprite:
+        return "sprite";
+    case pictureKind::lamp:
+        return "lamp";
+    case pictureKind::button:
+        return "button";
+    case pictureKind::digit:
+        return "digit";
+    case pictureKind::meterStrip:
+        return "meter strip";
+    case pictureKind::meterMark:
+        return "meter mark";
+    case pictureKind::reel:
+        return "reel background";
+    case pictureKind::symbol:
+        return "symbol";
+    case pictureKind::face:
+        return "face";
     }
     return "picture";
 }
@@ -113,8 +123,8 @@ void planner::use(int archive, int entry, picture p)
         return;
     }
     if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide) {
-        problem(where + ": a " + kindName(p.kind) + " of " + std::to_string(p.width) + "x" +
-                std::to_string(p.height) + " pixels cannot be drawn");
+        problem(where + ": a " + kindName(p.kind) + " of " + std::to_string(p.width) + "x" + std::to_string(p.height) +
+                " pixels cannot be drawn");
         return;
     }
     const std::string path = pack + "/" + file + "8.sui";
@@ -148,9 +158,9 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
     }
     mergeWells(had.wells, p.wells);
     if (p.kind == pictureKind::symbol)
-        return;  // one picture shown for several bits keeps the first one's motif
+        return; // one picture shown for several bits keeps the first one's motif
     if (p.kind == pictureKind::lamp && had.label != p.label) {
-        had.label = "lamp:clear";  // over one machine's reels is over the reels
+        had.label = "lamp:clear"; // over one machine's reels is over the reels
         return;
     }
     if (p.kind == pictureKind::sprite && isPaysLabel(had.label) && isPaysLabel(p.label)) {
@@ -218,7 +228,7 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
     for (const jsonValue& s : rows.items) {
         const long long flags = s["flags"].integer() & ~kEdgeBits;
         if (flags != 0x1 && flags != 0x10)
-            continue;  // the client makes no sprite of it
+            continue; // the client makes no sprite of it
         made.push_back(&s);
         shapes.push_back(spriteShape(s, style));
     }
@@ -230,9 +240,9 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
         for (size_t i = 0; i < made.size(); ++i) {
             const jsonValue& o = (*made[i])["origin"];
             const int x = int(o[2].integer()), y = int(o[3].integer());
-            if (shapes[i].label.rfind("name:", 0) == 0 || shapes[i].kind == pictureKind::lamp ||
-                numberSpots[n].x < x || numberSpots[n].y < y ||
-                numberSpots[n].x >= x + shapes[i].width || numberSpots[n].y >= y + shapes[i].height)
+            if (shapes[i].label.rfind("name:", 0) == 0 || shapes[i].kind == pictureKind::lamp || numberSpots[n].x < x ||
+                numberSpots[n].y < y || numberSpots[n].x >= x + shapes[i].width ||
+                numberSpots[n].y >= y + shapes[i].height)
                 continue;
             if (under[n] < 0 || (*made[i])["priority"].integer() >= (*made[size_t(under[n])])["priority"].integer())
                 under[n] = int(i);
@@ -263,8 +273,7 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             face.label = f.title;
             face.motifs.assign(f.motifs.begin(), f.motifs.end());
             use(archive, entry + 1, face);
-        }
-        else if (p.kind == pictureKind::lamp)
+        } else if (p.kind == pictureKind::lamp)
             p.label = overReels(o, p.width, p.height) || overWells(x, y, p.width, p.height) ? "lamp:clear" : "lamp";
         else if (p.kind == pictureKind::sprite) {
             p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()), meter);
@@ -312,7 +321,7 @@ void planner::findKeepOut(const jsonValue& l, const jsonValue& roles, const pack
 void planner::placePlate(const jsonValue& origin, picture& p) const
 {
     const int x = int(origin[2].integer()), y = int(origin[3].integer());
-    std::vector<std::pair<int, int>> taken;  // [from, to) within the plate
+    std::vector<std::pair<int, int>> taken; // [from, to) within the plate
     for (const auto& [bx, by, bw, bh] : plateKeepOut)
         if (by < y + p.height && y < by + bh && bx < x + p.width && x < bx + bw)
             taken.emplace_back(std::max(bx - x, 0), std::min(bx + bw - x, p.width));
@@ -472,7 +481,7 @@ void planner::meters(const jsonValue& rows, const packStyle& style)
         p.cellHeight = h;
         p.cellTop = top;
         p.cellShown = h - kMeterHiddenRows;
-        static const int strips[3] = {1, 2, 0};   // variants 0, 1, 2
+        static const int strips[3] = {1, 2, 0}; // variants 0, 1, 2
         static const int marks[3] = {4, 5, 3};
         for (int v = 0; v < 3; ++v) {
             p.state = v;
@@ -525,7 +534,7 @@ void planner::reels(const jsonValue& rows, const jsonValue& symbols)
         for (const jsonValue& s : r["stops"].items) {
             const int height = int(s["height"][1].integer());
             if (height <= 0)
-                continue;  // takes no room, never drawn
+                continue; // takes no room, never drawn
             picture p;
             p.kind = pictureKind::symbol;
             p.width = int(w[2].integer());

@@ -30,9 +30,9 @@ struct meterWell {
 struct picture {
     pictureKind kind = pictureKind::sprite;
     int width = 0, height = 0;
-    std::string label;  // a role, a character, a mask, an entry
-    int state = 0;      // button: 0 normal, 1 pressed, 2 disabled; meter strip: variant
-    int cellHeight = 0, cellTop = 0, cellShown = 0;  // meter strips
+    std::string label;                              // a role, a character, a mask, an entry
+    int state = 0;                                  // button: 0 normal, 1 pressed, 2 disabled; meter strip: variant
+    int cellHeight = 0, cellTop = 0, cellShown = 0; // meter strips
     // A double-height symbol: its picture spans the rows above, on and below
     // its stop, the symbol in the upper two (1) or the lower two (-1).
     int reach = 0;
@@ -60,13 +60,13 @@ void mergeWells(std::vector<meterWell>& into, const std::vector<meterWell>& add)
 
 // Everything a pack's style file (content/slots/art/<pack>.art) gives.
 struct packStyle {
-    std::map<std::string, uint32_t> colours;        // name -> 0xRRGGBB
-    std::map<std::pair<int, int>, std::pair<int, int>> spriteSizes;  // (archive, entry or -1) -> size
-    std::map<int, std::pair<int, int>> buttonSizes;  // archive -> size
+    std::map<std::string, uint32_t> colours;                        // name -> 0xRRGGBB
+    std::map<std::pair<int, int>, std::pair<int, int>> spriteSizes; // (archive, entry or -1) -> size
+    std::map<int, std::pair<int, int>> buttonSizes;                 // archive -> size
     std::pair<int, int> spriteSize{72, 56}, buttonSize{56, 30}, digitSize{12, 20};
     int meterDigitWidth = 14;
     std::set<int> lampArchives;
-    std::set<std::pair<int, int>> payTables;  // (archive, entry) of the pay-table pictures
+    std::set<std::pair<int, int>> payTables; // (archive, entry) of the pay-table pictures
     uint32_t colour(const std::string& name) const;
 };
 
@@ -90,14 +90,14 @@ struct archiveFile {
 };
 
 struct artPlan {
-    std::map<std::string, archiveFile> files;  // by relative path, e.g. "wubrik1/common8.sui"
+    std::map<std::string, archiveFile> files; // by relative path, e.g. "wubrik1/common8.sui"
     // The pictures each machine shows: (relative path, entry, archive).
     struct need {
         std::string path;
         int entry, archive;
     };
     std::map<uint32_t, std::vector<need>> needs;
-    std::map<uint32_t, payPlan> payTables;  // each machine's own pays
+    std::map<uint32_t, payPlan> payTables; // each machine's own pays
     std::vector<std::string> problems;
 };
 

@@ -24,7 +24,8 @@ namespace machineart {
 
 namespace {
 
-constexpr char const* kUsage = "usage: artgen machines " MACHINES_USAGE "\n"
+constexpr char const* kUsage = "usage: artgen machines " MACHINES_USAGE
+                               "\n"
                                "DUMP: the output of `slotmath layout --all --json`; STYLEDIR holds <pack>.art\n";
 
 struct options {
@@ -96,8 +97,8 @@ Qor::mBitmap* bitmapOf(const canvas& c)
         px[i] = v == kClear ? uint16_t(0x8000)
                             : uint16_t(((v >> 19) & 0x1F) << 10 | ((v >> 11) & 0x1F) << 5 | ((v >> 3) & 0x1F));
     }
-    return Qor::mBitmap::create(Qor::mSize<short>(short(c.width), short(c.height)), Qor::mBitmap::pf16Bit, nullptr,
-                                px, nullptr);
+    return Qor::mBitmap::create(Qor::mSize<short>(short(c.width), short(c.height)), Qor::mBitmap::pf16Bit, nullptr, px,
+                                nullptr);
 }
 
 // Everything a picture is drawn from, so that one drawn already (the same

@@ -25,8 +25,8 @@ void drawPayTag(canvas& c, entrySpec const& e)
     c.roundCorners(static_cast<int>(e.number("radius", 3, 0, 10)), true, true);
     int numberWidth = w * 2 / 5;
     if (!e.label.empty())
-        c.text(e.label, w - numberWidth - 1, 1, numberWidth, h - 2, static_cast<int>(e.number("text", h * 3 / 5, 6, 60)),
-               true, p["ink"]);
+        c.text(e.label, w - numberWidth - 1, 1, numberWidth, h - 2,
+               static_cast<int>(e.number("text", h * 3 / 5, 6, 60)), true, p["ink"]);
 }
 
 // A value plate: the number in `light` on `dark`; no label leaves it clear.

@@ -116,7 +116,7 @@ void readEntry(sheet& s, std::vector<std::string> const& w, std::string const& w
 std::uint32_t defaultColour(std::string const& role)
 {
     static std::map<std::string, std::uint32_t> const roles = {
-        {"face", 0xFFDED6B5u},  {"light", 0xFFF7F1DEu}, {"dark", 0xFF6E5530u}, {"ink", 0xFF231A0Cu},
+        {"face", 0xFFDED6B5u},   {"light", 0xFFF7F1DEu}, {"dark", 0xFF6E5530u}, {"ink", 0xFF231A0Cu},
         {"accent", 0xFFB8862Bu}, {"line", 0xFF000000u},  {"back", 0xFF000000u}, {"dim", 0xFF8E8676u},
     };
     auto it = roles.find(role);

@@ -36,8 +36,7 @@ bool isViewable(SDL_Window* window)
     return attributes.map_state == IsViewable;
 }
 
-bool grabWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba,
-                std::string& error)
+bool grabWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba, std::string& error)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -57,8 +56,9 @@ bool grabWindow(SDL_Window* window, int width, int height, std::vector<unsigned 
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             unsigned long p = XGetPixel(image, x, y);
-            unsigned char* o = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(x)) * 4];
+            unsigned char* o =
+                &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+                      4];
             o[0] = channel(p, image->red_mask);
             o[1] = channel(p, image->green_mask);
             o[2] = channel(p, image->blue_mask);

@@ -15,7 +15,6 @@ bool isViewable(SDL_Window* window);
 // taken from the X server after every request sent so far has been
 // carried out. False with a message when the window is not on an X server
 // or the server gives no picture.
-bool grabWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba,
-                std::string& error);
+bool grabWindow(SDL_Window* window, int width, int height, std::vector<unsigned char>& rgba, std::string& error);
 
 } // namespace xshot

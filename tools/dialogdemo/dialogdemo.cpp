@@ -70,8 +70,7 @@ int run(options const& o)
     mDisplay* d = &demoapp::openWindow(o.images ? "Controls and dialogs (image theme)" : "Controls and dialogs");
     mCompTheme* theme = nullptr;
     if (o.composite) {
-        theme = o.archive.empty() ? mCompTheme::create(nullptr)
-                                  : mCompTheme::create(new mSuitCase(o.archive.c_str()));
+        theme = o.archive.empty() ? mCompTheme::create(nullptr) : mCompTheme::create(new mSuitCase(o.archive.c_str()));
         if (!theme) {
             std::fprintf(stderr, "dialogdemo: no composite theme archive\n");
             return 1;
@@ -79,7 +78,7 @@ int run(options const& o)
     }
     auto* gallery = new gallery::galleryDlg(o.images, theme);
     if (theme)
-        theme->release();   // the controls hold theirs
+        theme->release(); // the controls hold theirs
     demoapp::waitShown(*d);
     int result = 0;
     if (!o.script.empty()) {
@@ -103,8 +102,9 @@ int run(options const& o)
 
 int main(int argc, char** argv)
 {
-    static constexpr char const* kUsage = "usage: dialogdemo [--theme comp[=ARCHIVE]|std|img] [--script FILE] "
-                                          "[--screenshot FILE.png | --dump FILE.png]\n";
+    static constexpr char const* kUsage =
+        "usage: dialogdemo [--theme comp[=ARCHIVE]|std|img] [--script FILE] "
+        "[--screenshot FILE.png | --dump FILE.png]\n";
     if (toolcli::asksHelp(argc, argv))
         return toolcli::usage(kUsage, true);
     options o;

@@ -31,16 +31,15 @@ mColorSpec const kFace(0xFFD4D0C8u);
 
 mRect<short> R(int x, int y, int w, int h)
 {
-    return mRect<short>(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w),
-                        static_cast<short>(h));
+    return mRect<short>(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
 }
 
 // A w x h picture: a vertical blend from `top` to `bottom`, a dark border,
 // its corners cut round.
 mBitmap* picture(int w, int h, std::uint32_t top, std::uint32_t bottom)
 {
-    mBitmap* b = mBitmap::create(mSize<short>(static_cast<short>(w), static_cast<short>(h)),
-                                 mColorSpec(0), mBitmap::pf32Bit, nullptr);
+    mBitmap* b = mBitmap::create(mSize<short>(static_cast<short>(w), static_cast<short>(h)), mColorSpec(0),
+                                 mBitmap::pf32Bit, nullptr);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             auto mix = [&](int s) {
@@ -51,8 +50,7 @@ mBitmap* picture(int w, int h, std::uint32_t top, std::uint32_t bottom)
             if (x == 0 || y == 0 || x == w - 1 || y == h - 1)
                 c = 0xFF303040u;
             bool corner = (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
-            b->setPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)),
-                        mColorSpec(corner ? 0u : c));
+            b->setPixel(mPoint<short>(static_cast<short>(x), static_cast<short>(y)), mColorSpec(corner ? 0u : c));
         }
     return b;
 }
@@ -83,8 +81,8 @@ mBitmap* titled(mBitmap* b, char const* title, std::uint32_t colour)
 // dialog's face.
 mBitmap* checkPicture(int w, int h, char const* title, std::uint32_t top, std::uint32_t bottom)
 {
-    mBitmap* b = mBitmap::create(mSize<short>(static_cast<short>(w), static_cast<short>(h)), kFace,
-                                 mBitmap::pf32Bit, nullptr);
+    mBitmap* b =
+        mBitmap::create(mSize<short>(static_cast<short>(w), static_cast<short>(h)), kFace, mBitmap::pf32Bit, nullptr);
     mBitmap* box = picture(16, 16, top, bottom);
     b->copyFrom(*box, mPoint<short>(), mPoint<short>(0, static_cast<short>((h - 16) / 2)), box->getSize());
     box->release();
@@ -101,7 +99,7 @@ struct pictureSet {
     ~pictureSet()
     {
         for (mBitmap* b : all)
-            b->release();   // the controls keep their own references
+            b->release(); // the controls keep their own references
     }
 };
 
@@ -135,12 +133,13 @@ void galleryDlg::addButtons(bool images)
             char const* title;
         };
         int x = 20;
-        for (titledButton const& t : {titledButton{10, "OK"}, titledButton{11, "Cancel"}, titledButton{12, "Disabled"}}) {
+        for (titledButton const& t :
+             {titledButton{10, "OK"}, titledButton{11, "Cancel"}, titledButton{12, "Disabled"}}) {
             char const* title = t.title;
             mBitmap* up = p.take(titled(picture(90, 26, 0xFFE8E8F8u, 0xFF9898C8u), title, 0xFF000000u));
             // Pressed: the title one pixel down and right, as if pushed in.
-            mBitmap* down = p.take(titled(picture(90, 26, 0xFF9898C8u, 0xFFE8E8F8u), title, 0xFF000000u,
-                                          R(1, 1, 90, 26)));
+            mBitmap* down =
+                p.take(titled(picture(90, 26, 0xFF9898C8u, 0xFFE8E8F8u), title, 0xFF000000u, R(1, 1, 90, 26)));
             mBitmap* off = p.take(titled(picture(90, 26, 0xFFC0C0C0u, 0xFF909090u), title, 0xFF606060u));
             auto* b = new mPushButton(t.id, this, 0, R(x, 40, 90, 26), 0, *up, *down, *off, *off);
             b->setEnabled(t.id != 12);
@@ -169,13 +168,12 @@ void galleryDlg::addLists(bool images)
     mListCtl* list;
     if (images) {
         pictureSet p;
-        list = new mListCtl(20, this, 0, R(340, 40, 180, 160), 0,
-                            *p.take(picture(180, 160, 0xFFFFF8E0u, 0xFFE8D8A8u)));
+        list = new mListCtl(20, this, 0, R(340, 40, 180, 160), 0, *p.take(picture(180, 160, 0xFFFFF8E0u, 0xFFE8D8A8u)));
     } else {
         list = new mListCtl(20, this, 0, R(340, 40, 180, 160), 0, mColorSpec(0xFFF0F0F0u), nullptr);
     }
-    for (char const* t : {"Apple", "Apricot", "Banana", "Berry", "Cherry", "Damson", "Elder", "Fig",
-                          "Grape", "Guava", "Kiwi", "Lemon", "Lime", "Mango"})
+    for (char const* t : {"Apple", "Apricot", "Banana", "Berry", "Cherry", "Damson", "Elder", "Fig", "Grape", "Guava",
+                          "Kiwi", "Lemon", "Lime", "Mango"})
         list->insert(static_cast<std::uint32_t>(list->getCount() + 1), t, nullptr, -1);
     list->selectItemAtPos(2, mList::smSelect, false, true);
     auto* multi = new mListCtl(21, this, 0, R(540, 40, 200, 160), mList::laMulti | mList::laSorted,
@@ -219,20 +217,16 @@ void galleryDlg::addSliders(bool images)
 void galleryDlg::addTexts()
 {
     new mStaticCtl(60, this, 0, R(360, 260, 380, 40),
-                   "A static text that wraps over more than one line when it is long enough.", 0, kFace,
-                   nullptr);
+                   "A static text that wraps over more than one line when it is long enough.", 0, kFace, nullptr);
     new mStaticCtl(61, this, 0, R(360, 310, 380, 20), "Centred, opaque", 0x2 | 0x4, kFace, nullptr);
-    new mEditCtl(62, this, 0, R(360, 340, 250, 26), "Edit me", mColorSpec(0xFF000000u), 0, kFace,
-                 nullptr);
-    new mEditCtl(63, this, 0, R(620, 340, 120, 26), "secret", mColorSpec(0xFF000000u), 0x2, kFace,
-                 nullptr);
-    new mNumEdit(64, this, 0, R(20, 350, 110, 26), mColorSpec(0xFF000000u), 1, 10, 5, 100, 0, kFace,
-                 nullptr);
+    new mEditCtl(62, this, 0, R(360, 340, 250, 26), "Edit me", mColorSpec(0xFF000000u), 0, kFace, nullptr);
+    new mEditCtl(63, this, 0, R(620, 340, 120, 26), "secret", mColorSpec(0xFF000000u), 0x2, kFace, nullptr);
+    new mNumEdit(64, this, 0, R(20, 350, 110, 26), mColorSpec(0xFF000000u), 1, 10, 5, 100, 0, kFace, nullptr);
     // A multi-line field to search ("Find..." or Ctrl+F in it) and the
     // display-mode switch that asks to keep the new mode.
     new mEditCtl(kNotes, this, 0, R(20, 420, 330, 90),
-                 "Notes: find searches this text.\nA second line of notes.\nAnd a third line.",
-                 mColorSpec(0xFF000000u), mEnhEditCtl::eaMultiLine, kFace, nullptr);
+                 "Notes: find searches this text.\nA second line of notes.\nAnd a third line.", mColorSpec(0xFF000000u),
+                 mEnhEditCtl::eaMultiLine, kFace, nullptr);
     new mPushButton(kFindButton, this, 0, R(370, 420, 110, 26), "Find...", 0, kFace, nullptr);
     new mPushButton(kModeButton, this, 0, R(370, 456, 150, 26), "Display mode...", 0, kFace, nullptr);
 }

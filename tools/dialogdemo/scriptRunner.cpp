@@ -44,7 +44,7 @@ bool line(std::string const& text, std::string& error)
     }
     if (cmd == "type") {
         std::string rest;
-        in.get();   // the one blank after the command; the rest is typed as it stands
+        in.get(); // the one blank after the command; the rest is typed as it stands
         std::getline(in, rest);
         qvplay::typeText(rest);
         return true;

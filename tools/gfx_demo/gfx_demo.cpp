@@ -56,8 +56,8 @@ std::vector<unsigned char> backgroundRGB(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double ring = std::cos(std::hypot(x - w * 0.3, y - h * 0.4) / 18.0);
-            unsigned char* o = &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                     static_cast<std::size_t>(x)) * 3];
+            unsigned char* o =
+                &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
             o[0] = static_cast<unsigned char>(30 + x * 90 / w);
             o[1] = static_cast<unsigned char>(40 + y * 80 / h);
             o[2] = static_cast<unsigned char>(110 + 40 * ring);
@@ -94,8 +94,8 @@ std::vector<unsigned char> encodeJPEG(std::vector<unsigned char> const& rgb, int
         jpeg_set_quality(&c, 85, TRUE);
         jpeg_start_compress(&c, TRUE);
         while (c.next_scanline < c.image_height) {
-            JSAMPROW row = const_cast<unsigned char*>(&rgb[static_cast<std::size_t>(c.next_scanline) *
-                                                           static_cast<std::size_t>(w) * 3]);
+            JSAMPROW row = const_cast<unsigned char*>(
+                &rgb[static_cast<std::size_t>(c.next_scanline) * static_cast<std::size_t>(w) * 3]);
             jpeg_write_scanlines(&c, &row, 1);
         }
         jpeg_finish_compress(&c);
@@ -154,8 +154,8 @@ public:
             return true;
         }
         if (e.type == mMouseEvent::meMove && d->getCapture() == this) {
-            setPosition(mPoint<short>(static_cast<short>(e.position.x - grab.x),
-                                      static_cast<short>(e.position.y - grab.y)));
+            setPosition(
+                mPoint<short>(static_cast<short>(e.position.x - grab.x), static_cast<short>(e.position.y - grab.y)));
             return true;
         }
         if (e.type == mMouseEvent::meLeftUp && d->getCapture() == this) {
@@ -222,9 +222,9 @@ void addDiscs(mDisplay& d, std::vector<mSprite*>& sprites)
     for (int i = 0; i < 20; ++i) {
         short size = static_cast<short>(40 + (i % 5) * 12);
         mBitmap* pic = demoapp::softDisc(size, colours[i % 5], 0x00202020u);
-        if (i % 4 == 1)   // a bar across some discs shows their turn
-            pic->fill(mColorSpec(0xFFFFFFFFu), mRect<short>(2, static_cast<short>(size / 2 - 3),
-                                                            static_cast<short>(size - 4), 6));
+        if (i % 4 == 1) // a bar across some discs shows their turn
+            pic->fill(mColorSpec(0xFFFFFFFFu),
+                      mRect<short>(2, static_cast<short>(size / 2 - 3), static_cast<short>(size - 4), 6));
         auto* s = new dragSprite(static_cast<std::uint32_t>(10 + i), pic);
         pic->release();
         s->setParent(&d);
@@ -255,7 +255,7 @@ void addPictures(mDisplay& d)
     tiled->setTileOffset(mPoint<short>(-3, 7));
     tiled->setParent(&d);
     tiled->setVisible(true);
-    place(*tiled, 44, square, 32, 24);   // takes over the square's reference
+    place(*tiled, 44, square, 32, 24); // takes over the square's reference
 }
 
 // A translucent band across the picture.
@@ -315,7 +315,8 @@ bool writeFrame(mBitmap const& frame, std::string const& path)
                                                                  y * frame.getStride());
         for (int x = 0; x < size.width; ++x) {
             unsigned char* o = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width) +
-                                      static_cast<std::size_t>(x)) * 4];
+                                      static_cast<std::size_t>(x)) *
+                                     4];
             o[0] = static_cast<unsigned char>(row[x] >> 16);
             o[1] = static_cast<unsigned char>(row[x] >> 8);
             o[2] = static_cast<unsigned char>(row[x]);

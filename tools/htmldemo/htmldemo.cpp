@@ -36,13 +36,14 @@ constexpr short kHeight = 600;
 enum : std::uint32_t { idBack = 2, idForward = 3, idFind = 4, idView = 10 };
 
 struct options {
-    std::string archive = "htmlhelp.sui";   // found beside the program
+    std::string archive = "htmlhelp.sui"; // found beside the program
     int entry = 0;
     std::string shot, check;
 };
 
-constexpr char const* kUsage = "usage: htmldemo [--screenshot FILE.png] [ARCHIVE [ENTRY]]\n"
-                               "       htmldemo --check FILE.png\n";
+constexpr char const* kUsage =
+    "usage: htmldemo [--screenshot FILE.png] [ARCHIVE [ENTRY]]\n"
+    "       htmldemo --check FILE.png\n";
 
 bool parse(int argc, char** argv, options& o)
 {

@@ -116,8 +116,8 @@ private:
     LoadResult res;
     MessageFactory codec;
     std::vector<Client> clients; // the two chatters first, then the guests
-    int ep = -1;     // the guests, and chatEp as one entry
-    int chatEp = -1; // the two chatters
+    int ep = -1;                 // the guests, and chatEp as one entry
+    int chatEp = -1;             // the two chatters
     size_t readyCount = 0, inFlight = 0, started = 0;
     bool chatting = false;
     std::vector<double> chatMs, keepAliveMs;
@@ -406,7 +406,8 @@ bool Run::bringInGuests()
     // Handshakes go a batch at a time so that the host's accept queue never
     // overflows (a client it never saw would only time out).
     const size_t total = clients.size();
-    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.loginSeconds));
+    const auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(opt.loginSeconds));
     while (started < total || inFlight > 0) {
         while (started < total && inFlight < opt.connectInFlight) {
             if (!start(started++)) {
@@ -464,7 +465,8 @@ void Run::measure()
     chatting = true;
     const auto c0 = Clock::now();
     const bool chatMeasured = measured && hostUsage(opt.hostPid, rss, cpu0);
-    serveUntil(opt.chatSeconds, [] { return false; }, true);
+    serveUntil(
+        opt.chatSeconds, [] { return false; }, true);
     const double chatSeconds = msBetween(c0, Clock::now()) / 1000;
     if (chatMeasured && hostUsage(opt.hostPid, rss, cpu1) && chatSeconds > 0)
         res.hostCpuChatting = (cpu1 - cpu0) / chatSeconds;

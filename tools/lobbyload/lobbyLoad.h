@@ -16,15 +16,15 @@ struct LoadOptions {
     std::string host = "127.0.0.1";
     int port = 0;
     std::string service = "Hallmoot3";
-    pid_t hostPid = 0;           // the server host, for its memory and time; 0: not measured
+    pid_t hostPid = 0; // the server host, for its memory and time; 0: not measured
     size_t guests = 100;
     size_t connectInFlight = 128; // handshakes under way at once
-    double loginSeconds = 120;   // the crowd must be in within this
-    double idleSeconds = 4;      // host time measured with every guest idle
+    double loginSeconds = 120;    // the crowd must be in within this
+    double idleSeconds = 4;       // host time measured with every guest idle
     double chatSeconds = 8;
-    uint32_t chatEveryMs = 600;  // per chatter: the lobby admits 20 lines in 10 s
+    uint32_t chatEveryMs = 600; // per chatter: the lobby admits 20 lines in 10 s
     uint32_t keepAliveEveryMs = 100;
-    bool lobbyChat = false;      // lines to the whole lobby instead of the chatters' group
+    bool lobbyChat = false; // lines to the whole lobby instead of the chatters' group
 };
 
 struct Figures {
@@ -34,10 +34,10 @@ struct Figures {
 
 struct LoadResult {
     bool ok = false;
-    std::string error;           // why the run did not finish
-    size_t guests = 0;           // asked for
-    size_t loggedIn = 0;         // guests the lobby admitted
-    size_t dropped = 0;          // connections the host closed during the run
+    std::string error;   // why the run did not finish
+    size_t guests = 0;   // asked for
+    size_t loggedIn = 0; // guests the lobby admitted
+    size_t dropped = 0;  // connections the host closed during the run
     size_t pingsAnswered = 0;
     double rssPerClient = -1;    // host resident bytes per guest; -1: not measured
     double hostCpu = -1;         // host processor seconds per second while idle; -1: not measured

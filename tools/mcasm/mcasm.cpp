@@ -12,10 +12,14 @@
 
 namespace {
 
-char const kUsage[] = "usage: mcasm SOURCE.mas -o OUT.mcb      assembles a machine script\n"
-                      "       mcasm -d IMAGE.mcb [-o OUT.mas]  disassembles one (to stdout without -o)\n";
+char const kUsage[] =
+    "usage: mcasm SOURCE.mas -o OUT.mcb      assembles a machine script\n"
+    "       mcasm -d IMAGE.mcb [-o OUT.mas]  disassembles one (to stdout without -o)\n";
 
-int usage() { return toolcli::usage(kUsage); }
+int usage()
+{
+    return toolcli::usage(kUsage);
+}
 
 bool readAll(std::string const& path, std::string& out)
 {

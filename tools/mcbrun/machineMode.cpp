@@ -79,6 +79,7 @@ int runMachine(int argc, char** argv)
               << run.desk->word(scriptdesk::word::bankroll) << " billions "
               << run.desk->word(scriptdesk::word::billionCents) << "\n";
     qvMoney::Money::words bankroll = s.bankroll.toWords();
-    std::cout << "server credit " << s.credit << " bankroll " << bankroll.units << " billions " << bankroll.billions << "\n";
+    std::cout << "server credit " << s.credit << " bankroll " << bankroll.units << " billions " << bankroll.billions
+              << "\n";
     return status;
 }

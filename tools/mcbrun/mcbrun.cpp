@@ -125,7 +125,8 @@ int main(int argc, char** argv)
             return;
         }
         inLibrary = false;
-        std::cout << callLine << (b.result ? " -> " + std::to_string(m.reg(kResultRegister)) : std::string(" -> -")) << "\n";
+        std::cout << callLine << (b.result ? " -> " + std::to_string(m.reg(kResultRegister)) : std::string(" -> -"))
+                  << "\n";
         for (auto const& l : pending)
             std::cout << l << "\n";
         pending.clear();

@@ -18,8 +18,9 @@
 
 namespace {
 
-char const* const kUsage = "usage: mcc [-I DIR]... [--debug] [-S OUT.mas] -o OUT.mcb FILE.mcs\n"
-                           "       mcc [-I DIR]... --machines LISTING --out DIR [--jobs N]\n";
+char const* const kUsage =
+    "usage: mcc [-I DIR]... [--debug] [-S OUT.mas] -o OUT.mcb FILE.mcs\n"
+    "       mcc [-I DIR]... --machines LISTING --out DIR [--jobs N]\n";
 
 bool save(std::string const& path, std::string const& bytes)
 {
@@ -59,8 +60,7 @@ int main(int argc, char** argv)
             if (!toolcli::parseNumber(argv[++i], 1, 64, n))
                 return toolcli::usage(kUsage);
             jobs = int(n);
-        }
-        else if (a == "-o" && hasValue)
+        } else if (a == "-o" && hasValue)
             output = argv[++i];
         else if (!toolcli::isOption(argv[i]) && input.empty())
             input = a;

@@ -61,7 +61,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << id << ": ok, " << r.spins << " spins, " << r.wins << " wins, " << r.rounds << " with rounds, "
-              << r.bonuses << " bonuses played, "
-              << r.bankrollWins << " to the bankroll, " << r.paid << " coins paid\n";
+              << r.bonuses << " bonuses played, " << r.bankrollWins << " to the bankroll, " << r.paid
+              << " coins paid\n";
     return 0;
 }

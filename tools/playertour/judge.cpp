@@ -258,7 +258,8 @@ std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
         std::string const spin = "spin " + std::to_string(i + 1) + ": ";
         std::string missing;
         for (auto [value, what] : {std::pair{s.creditBefore, "the credit meter before it"},
-                                   {s.bet, "the bet meter before it"}, {s.creditAfter, "the credit meter after it"}})
+                                   {s.bet, "the bet meter before it"},
+                                   {s.creditAfter, "the credit meter after it"}})
             if (value < 0)
                 missing += (missing.empty() ? "" : ", ") + std::string(what);
         if (!missing.empty()) {
@@ -275,7 +276,8 @@ std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
         long long const win = std::max(s.win, 0LL);
         if (s.creditBefore - s.bet + win != s.creditAfter)
             out.push_back(spin + "credit " + std::to_string(s.creditBefore) + " - bet " + std::to_string(s.bet) +
-                          " + win " + std::to_string(win) + " is not the credit after, " + std::to_string(s.creditAfter));
+                          " + win " + std::to_string(win) + " is not the credit after, " +
+                          std::to_string(s.creditAfter));
         if (s.bankrollBefore < 0 || s.bankrollAfter < 0) {
             out.push_back(spin + "the panel shows no bankroll figure");
             continue;

@@ -109,8 +109,7 @@ std::size_t layerTree::indexOf(layer const* at) const
     for (std::size_t i = 0; i < layers.size(); ++i) {
         layer const& l = layers[i];
         if (l.id == at->id && l.kind == at->kind && l.depth == at->depth && l.parent == at->parent &&
-            l.dialogId == at->dialogId && l.r.x == at->r.x && l.r.y == at->r.y && l.r.w == at->r.w &&
-            l.r.h == at->r.h)
+            l.dialogId == at->dialogId && l.r.x == at->r.x && l.r.y == at->r.y && l.r.w == at->r.w && l.r.h == at->r.h)
             return i;
     }
     return layers.size();

@@ -41,7 +41,7 @@ struct layer {
     // rests.
     bool picture = true, resting = true;
     long long entryImage = -1, reels = 0;
-    std::vector<std::pair<int, std::string>> rows;   // a machine list's [id, title]
+    std::vector<std::pair<int, std::string>> rows; // a machine list's [id, title]
 };
 
 struct layerTree {

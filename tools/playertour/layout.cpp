@@ -22,7 +22,10 @@ bool meter(layer const& l)
     return (l.kind == "number sprite" && l.role != "bankroll" && !l.text.empty()) || l.kind == "jackpot digit";
 }
 
-bool button(layer const& l) { return l.kind == "machine sprite" && l.button; }
+bool button(layer const& l)
+{
+    return l.kind == "machine sprite" && l.button;
+}
 
 // What a player presses or reads on the machine.
 bool pressable(layer const& l)
@@ -41,7 +44,10 @@ std::string nameOf(layer const& l)
 
 // A place, but none for a jackpot digit: the meter is named once whatever
 // digits of it meet the same button.
-std::string placeOf(layer const& l) { return l.kind == "jackpot digit" ? std::string() : " " + at(l.r); }
+std::string placeOf(layer const& l)
+{
+    return l.kind == "jackpot digit" ? std::string() : " " + at(l.r);
+}
 
 // The furniture over the machine: what lies there takes the click or hides the figure.
 bool furniture(layer const& l)
@@ -72,7 +78,7 @@ std::vector<std::string> checkPressable(layerTree const& tree)
             continue;
         rect const window{0, 0, tree.width, tree.height};
         if (!l.r.overlaps(window))
-            continue;   // off the window: the placement checks name it
+            continue; // off the window: the placement checks name it
         for (std::size_t j = 0; j < ls.size(); ++j) {
             layer const& o = ls[j];
             if (j == i || !drawnPart(o).overlaps(l.r))

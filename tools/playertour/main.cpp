@@ -24,10 +24,11 @@ using namespace playertour;
 
 namespace {
 
-constexpr char kUsage[] = "usage: playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]... [--offline] "
-                          "[--tables N] [--out DIR]\n"
-                          "  Plays the shipped programs as a player does and judges every machine listed;\n"
-                          "  exit 0 when every machine passed, 77 without Xvfb.\n";
+constexpr char kUsage[] =
+    "usage: playertour [--machines ID,ID,...|--all] [--size 800x600|1024x768]... [--offline] "
+    "[--tables N] [--out DIR]\n"
+    "  Plays the shipped programs as a player does and judges every machine listed;\n"
+    "  exit 0 when every machine passed, 77 without Xvfb.\n";
 
 int usage(bool asked = false)
 {

@@ -45,8 +45,8 @@ bool player::start(std::string const& who, std::string const& homeDir, int w, in
     logPath = home + "/config/Tavrel/Foyerly.log";
     std::string const bin = exeDir();
     if (!lobby.start({bin + "/Foyerly"},
-                     {"DISPLAY=" + display, "TAVREL_HOME=" + home, "QV_LAYER_DUMP=" + dumpPath,
-                      "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"},
+                     {"DISPLAY=" + display, "TAVREL_HOME=" + home, "QV_LAYER_DUMP=" + dumpPath, "SDL_AUDIODRIVER=dummy",
+                      "SDL_VIDEODRIVER=x11"},
                      home + "/foyerly.txt")) {
         why = "Foyerly did not start";
         return false;
@@ -111,13 +111,15 @@ bool player::settle(layerTree& out)
     if (!dump(out))
         return false;
     auto last = placesOf(out);
-    return testwait::poll([&] {
-        pause(100);
-        if (!dump(out))
-            return false;
-        auto now = placesOf(out);
-        return std::exchange(last, std::move(now)) == placesOf(out);
-    }, 0);
+    return testwait::poll(
+        [&] {
+            pause(100);
+            if (!dump(out))
+                return false;
+            auto now = placesOf(out);
+            return std::exchange(last, std::move(now)) == placesOf(out);
+        },
+        0);
 }
 
 void player::clickLayer(layer const& l)

@@ -37,7 +37,7 @@ bool child::start(std::vector<std::string> const& args, std::vector<std::string>
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    (void)keepFd;   // inherited: the tour opens it without close-on-exec
+    (void)keepFd; // inherited: the tour opens it without close-on-exec
     std::vector<std::string> vars;
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
@@ -173,9 +173,9 @@ std::string startXvfb(child& xvfb, int width, int height, std::string const& log
         return {};
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     std::string const screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    bool const started = xvfb.start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                     "-nolisten", "tcp", "-noreset"},
-                                    {}, log, fds[1]);
+    bool const started = xvfb.start(
+        {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+        {}, log, fds[1]);
     close(fds[1]);
     std::string number;
     if (started) {
@@ -242,9 +242,8 @@ std::string makeHome(std::string const& parent, std::string const& sourceDir, in
         writeFile(prefs + "/config.txt",
                   "[Server]\nnameServerURL=127.0.0.1\nnameServerPort=" + std::to_string(port) + "\n");
     writeFile(prefs + "/Lobby/addon3slots.txt", readFile(sourceDir + "/content/tests/addon3slots.txt"));
-    writeFile(prefs + "/Foyerly.pref",
-              "[Lobby]\nQuiet=1\nfullscreen=0\nresolution=" + std::string(width >= 1024 ? "4" : "2") +
-                  "\nsoundenabled=0\n");
+    writeFile(prefs + "/Foyerly.pref", "[Lobby]\nQuiet=1\nfullscreen=0\nresolution=" +
+                                           std::string(width >= 1024 ? "4" : "2") + "\nsoundenabled=0\n");
     return home;
 }
 

@@ -68,8 +68,10 @@ roles rolesOf(int machine, std::string const& scratch)
         return r;
     std::istringstream in(readFile(out));
     std::string line;
-    std::map<std::string, int*> const wanted{{"SPRITE_SPIN", &r.spin}, {"SPRITE_HELP", &r.help},
-                                             {"NUMBER_CREDIT", &r.credit}, {"NUMBER_WIN", &r.win},
+    std::map<std::string, int*> const wanted{{"SPRITE_SPIN", &r.spin},
+                                             {"SPRITE_HELP", &r.help},
+                                             {"NUMBER_CREDIT", &r.credit},
+                                             {"NUMBER_WIN", &r.win},
                                              {"NUMBER_BET", &r.bet}};
     while (std::getline(in, line)) {
         char name[64];
@@ -78,8 +80,8 @@ roles rolesOf(int machine, std::string const& scratch)
             continue;
         if (auto it = wanted.find(name); it != wanted.end())
             *it->second = value;
-        else if (std::string const n = name; (n.rfind("SPRITE_CHOICE", 0) == 0 || n.rfind("SPRITE_BONUS", 0) == 0) &&
-                                             value > 0)
+        else if (std::string const n = name;
+                 (n.rfind("SPRITE_CHOICE", 0) == 0 || n.rfind("SPRITE_BONUS", 0) == 0) && value > 0)
             r.waits.push_back(value);
     }
     return r;
@@ -319,7 +321,6 @@ struct machineRun {
     void idleStep();
     void restingReels(layerTree& t);
 };
-
 
 // The reels at rest after a spin: every cell shows a symbol (the judge's
 // reel-cell check over a fresh dump and the picture taken with it).
@@ -758,8 +759,8 @@ void machineRun::idleStep()
             auto const from = clock::now();
             pause(kIdleWindowMs);
             double const used = ann.cpuSeconds();
-            out.push_back({cpu < 0 || used < 0 ? -1 : used - cpu,
-                           std::chrono::duration<double>(clock::now() - from).count()});
+            out.push_back(
+                {cpu < 0 || used < 0 ? -1 : used - cpu, std::chrono::duration<double>(clock::now() - from).count()});
         }
         return out;
     };
@@ -906,7 +907,8 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
         v.machine = id;
         v.size = size;
         v.name = names.count(id) ? names.at(id) : "";
-        machineRun run{ann, shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock, credit, false, {}};
+        machineRun run{ann,    shared.bob, o, v, rolesOf(id, home), shared.chatLines, {}, &shared.bobLock,
+                       credit, false,      {}};
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
             run.spins();

@@ -10,12 +10,12 @@
 namespace playertour {
 
 struct tourOptions {
-    std::vector<int> machines;      // empty with `all`: every machine the list offers
+    std::vector<int> machines; // empty with `all`: every machine the list offers
     bool all = false;
     bool offline = false;
     int width = 800, height = 600;
-    int tables = 1;                 // players side by side, each with a share of the machines
-    std::string out;                // reports, pictures and the run's homes
+    int tables = 1;  // players side by side, each with a share of the machines
+    std::string out; // reports, pictures and the run's homes
     std::string sourceDir;
 };
 

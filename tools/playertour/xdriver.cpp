@@ -150,8 +150,7 @@ picture xDriver::shot()
     rect const w = window();
     if (w.empty())
         return p;
-    XImage* img =
-        XGetImage(dpy, DefaultRootWindow(dpy), w.x, w.y, unsigned(w.w), unsigned(w.h), AllPlanes, ZPixmap);
+    XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), w.x, w.y, unsigned(w.w), unsigned(w.h), AllPlanes, ZPixmap);
     if (!img)
         return p;
     p.width = w.w;

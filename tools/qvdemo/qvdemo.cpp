@@ -22,12 +22,13 @@ using namespace Qor;
 
 namespace {
 
-constexpr std::uint32_t kQuitTimer = 0x51554954;   // user data of the last timer
+constexpr std::uint32_t kQuitTimer = 0x51554954; // user data of the last timer
 
 // Logs every timer event; the last timer ends the program.
 class demoHandler : public mEvHandler {
 public:
-    bool onSysEvent(mSysEvent const& e) override {
+    bool onSysEvent(mSysEvent const& e) override
+    {
         if (e.type == mSysEvent::seStarted)
             mApp::app->writeLog("start-up done");
         else if (e.type == mSysEvent::seOpenDoc && e.data)
@@ -36,7 +37,8 @@ public:
             mApp::app->shutdown(0);
         return false;
     }
-    bool onTimerEvent(mTimerEvent const& e) override {
+    bool onTimerEvent(mTimerEvent const& e) override
+    {
         ++fired;
         mApp::app->writeLog("timer %u fired at %u ms", static_cast<unsigned>(e.id),
                             static_cast<unsigned>(e.time - start));
@@ -54,19 +56,21 @@ public:
 class tickTimer : public mTimer {
 public:
     tickTimer() : mTimer(300, true, nullptr) {}
-    void timerPopped(std::uint32_t now) override {
+    void timerPopped(std::uint32_t now) override
+    {
         ++ticks;
         mApp::app->writeLog("tick %d", ticks);
         mTimer::timerPopped(now);
         if (ticks == 3)
-            cancel();   // deleted right after this call returns
+            cancel(); // deleted right after this call returns
     }
     int ticks = 0;
 };
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     static constexpr char const* kUsage = "usage: qvdemo [DOCUMENT ...]\n";
     if (toolcli::asksHelp(argc, argv))
         return toolcli::usage(kUsage, true);
@@ -88,14 +92,14 @@ int main(int argc, char** argv) {
 
         mApp::app->writeLog("qvdemo started, system speed %u", static_cast<unsigned>(mApp::app->getSysSpeed()));
         int runs = mApp::app->getProfileInt("Demo", "Runs", 0) + 1;
-        mApp::app->setProfileInt("Demo", "Runs", runs);   // written one second later
+        mApp::app->setProfileInt("Demo", "Runs", runs); // written one second later
         mApp::app->setProfileString("Demo", "LastProgram", "qvdemo");
         mApp::app->writeLog("run number %d", runs);
 
         demoHandler handler;
         handler.start = mTimer::getCurTime();
         mEvent::addHandler(handler);
-        new mTimer(100, false, nullptr);    // one-shot timers delete themselves
+        new mTimer(100, false, nullptr); // one-shot timers delete themselves
         new mTimer(250, false, nullptr);
         new tickTimer;
         new mTimer(1500, false, const_cast<std::uint32_t*>(&kQuitTimer));
@@ -111,7 +115,7 @@ int main(int argc, char** argv) {
         mApp::app->writeLog("main loop left after %d timer events", handler.fired);
         mEvent::remHandler(handler);
 
-        mApp::app->internalTerminate();   // writes the profile if still pending
+        mApp::app->internalTerminate(); // writes the profile if still pending
         self->release();
         self = nullptr;
         mApp::internalTermQorva();

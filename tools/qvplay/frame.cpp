@@ -51,7 +51,8 @@ bool layerShot(Qor::mDisplay& d, Qor::mLayer& layer, std::string const& path, st
     }
     // Drawn where it stands on a display-sized picture, so that composites
     // and sprites alike find their own place, then cut out.
-    Qor::mBitmap* frame = Qor::mBitmap::create(whole.size(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* frame =
+        Qor::mBitmap::create(whole.size(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
     frame->pushClip(area);
     layer.internalUpdate(*frame, parentOrigin, area);
     frame->popClip();

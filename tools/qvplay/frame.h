@@ -7,7 +7,7 @@
 namespace Qor {
 class mDisplay;
 class mLayer;
-}
+} // namespace Qor
 
 namespace qvplay {
 

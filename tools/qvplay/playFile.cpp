@@ -111,9 +111,10 @@ void waitStep(step& s, std::vector<std::string> const& w)
         return;
     }
     if (w.size() < 3 || (w[1] != "layer" && w[1] != "dialog" && w[1] != "still"))
-        throw playError(s.where + "wait layer ID [visible|gone] | wait dialog ID | wait still ID MS | "
-                                  "wait row ID \"TEXT\" | wait chat \"TEXT\" | wait text DIALOG/CONTROL \"TEXT\" | "
-                                  "wait signal NAME");
+        throw playError(s.where +
+                        "wait layer ID [visible|gone] | wait dialog ID | wait still ID MS | "
+                        "wait row ID \"TEXT\" | wait chat \"TEXT\" | wait text DIALOG/CONTROL \"TEXT\" | "
+                        "wait signal NAME");
     s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
     if (w[1] == "still") {
         expectCount(s, w, 4, 4);
@@ -160,7 +161,7 @@ void clickStep(step& s, std::vector<std::string> const& w)
         s.text = quoted(s.where, w[3]);
     } else if (w.size() >= 3 && w[1] == "link") {
         expectCount(s, w, 4, 4);
-        s.what = op::clickLink;   // the entry is kept in `dx`
+        s.what = op::clickLink; // the entry is kept in `dx`
         pair(s, w[2]);
         s.dx = static_cast<int>(number(s.where, w[3], 0, 0x7FFF));
     } else if (w.size() >= 3 && w[1] == "row") {
@@ -169,22 +170,25 @@ void clickStep(step& s, std::vector<std::string> const& w)
         s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
         s.text = quoted(s.where, w[3]);
     } else {
-        throw playError(s.where + "click ctl DIALOG/CONTROL | click layer ID [DX DY] | click item DIALOG/CONTROL \"TEXT\""
-                                  " | click row ID \"TEXT\" | click link DIALOG/CONTROL ENTRY");
+        throw playError(s.where +
+                        "click ctl DIALOG/CONTROL | click layer ID [DX DY] | click item DIALOG/CONTROL \"TEXT\""
+                        " | click row ID \"TEXT\" | click link DIALOG/CONTROL ENTRY");
     }
 }
 
 // What a play writes goes into the shots folder, never elsewhere.
 std::string plainName(std::string const& where, std::string const& name, std::string const& ending)
 {
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-        name.size() <= ending.size() || name.compare(name.size() - ending.size(), ending.size(), ending) != 0 ||
-        name[0] == '.' || name[0] == '"')
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.size() <= ending.size() ||
+        name.compare(name.size() - ending.size(), ending.size(), ending) != 0 || name[0] == '.' || name[0] == '"')
         throw playError(where + "'" + name + "' is not a plain NAME" + ending);
     return name;
 }
 
-std::string shotName(std::string const& where, std::string const& name) { return plainName(where, name, ".png"); }
+std::string shotName(std::string const& where, std::string const& name)
+{
+    return plainName(where, name, ".png");
+}
 
 void shotStep(step& s, std::vector<std::string> const& w)
 {
@@ -269,7 +273,9 @@ step parseLine(std::vector<std::string> const& w, std::string const& where)
             return s;
         }
         if (w.size() < 2 || w[1] != "text")
-            throw playError(where + "expect text DIALOG/CONTROL \"TEXT\" | expect fits DIALOG/CONTROL | expect window whole|marked");
+            throw playError(
+                where +
+                "expect text DIALOG/CONTROL \"TEXT\" | expect fits DIALOG/CONTROL | expect window whole|marked");
         expectCount(s, w, 4, 4);
         s.what = op::expectText;
         pair(s, w[2]);

@@ -68,22 +68,46 @@ struct playError : std::runtime_error {
 };
 
 enum class op {
-    waitLayer, waitDialog, waitStill, waitRow, waitChat, clickCtl, clickLayer, clickItem, clickRow, type, key, sleep,
-    expectText, expectFits, shot, shotLayer, box, quit, clickLink, waitPage, markWindow, expectWindowWhole, expectWindowMarked,
-    waitTextIs, signal, waitSignal, expectBox
+    waitLayer,
+    waitDialog,
+    waitStill,
+    waitRow,
+    waitChat,
+    clickCtl,
+    clickLayer,
+    clickItem,
+    clickRow,
+    type,
+    key,
+    sleep,
+    expectText,
+    expectFits,
+    shot,
+    shotLayer,
+    box,
+    quit,
+    clickLink,
+    waitPage,
+    markWindow,
+    expectWindowWhole,
+    expectWindowMarked,
+    waitTextIs,
+    signal,
+    waitSignal,
+    expectBox
 };
 
 struct step {
     op what = op::quit;
-    std::string where;   // "FILE line N: "
+    std::string where; // "FILE line N: "
     std::uint32_t id = 0;
     std::uint32_t ctl = 0;
     bool visible = false;
-    bool gone = false;     // wait layer ... gone
-    bool offset = false;   // click layer with DX DY
+    bool gone = false;   // wait layer ... gone
+    bool offset = false; // click layer with DX DY
     int dx = 0, dy = 0;
-    int w = 0, h = 0;       // expect box: the size
-    std::uint32_t ms = 0;   // sleep: its length; wait still: how long the layers keep still
+    int w = 0, h = 0;     // expect box: the size
+    std::uint32_t ms = 0; // sleep: its length; wait still: how long the layers keep still
     std::string text;
 };
 
@@ -95,7 +119,7 @@ struct playOptions {
     // Where `signal` makes its files and `wait signal` looks for them
     // (empty: the shots folder).
     std::string meetDir;
-    std::uint32_t waitMs = std::uint32_t(testwait::budgetMs());   // the bound of every wait
+    std::uint32_t waitMs = std::uint32_t(testwait::budgetMs()); // the bound of every wait
     // The program's chat as lines "NAME: TEXT" (the program's own; none
     // makes "wait chat" fail).
     std::function<std::string()> chatText;

@@ -102,7 +102,10 @@ Qor::mList* shownList(Qor::mLayer* from, std::uint32_t id)
     return nullptr;
 }
 
-Qor::mList* shownList(std::uint32_t id) { return Qor::mApp::display ? shownList(Qor::mApp::display, id) : nullptr; }
+Qor::mList* shownList(std::uint32_t id)
+{
+    return Qor::mApp::display ? shownList(Qor::mApp::display, id) : nullptr;
+}
 
 int rowOf(Qor::mList* list, std::string const& text)
 {
@@ -113,11 +116,12 @@ int rowOf(Qor::mList* list, std::string const& text)
 // the list itself says the row is.
 void clickItem(step const& s)
 {
-    std::string const name = s.what == op::clickRow ? std::to_string(s.id)
-                                                    : std::to_string(s.id) + "/" + std::to_string(s.ctl);
+    std::string const name =
+        s.what == op::clickRow ? std::to_string(s.id) : std::to_string(s.id) + "/" + std::to_string(s.ctl);
     auto* list = s.what == op::clickRow ? shownList(s.id) : dynamic_cast<Qor::mList*>(controlOf(s));
     if (!list)
-        throw playError(s.where + (s.what == op::clickRow ? "no list " + name + " shown" : "control " + name + " is no list"));
+        throw playError(s.where +
+                        (s.what == op::clickRow ? "no list " + name + " shown" : "control " + name + " is no list"));
     int index = rowOf(list, s.text);
     if (index < 0)
         throw playError(s.where + "list " + name + " has no item \"" + s.text + "\"");
@@ -213,8 +217,9 @@ void waitStill(step const& s, std::uint32_t bound)
             return;
         }
         if (t - start > bound)
-            throw playError(s.where + (seen.empty() ? "no layer " + std::to_string(s.id)
-                                                    : "layer " + std::to_string(s.id) + " still changing") +
+            throw playError(s.where +
+                            (seen.empty() ? "no layer " + std::to_string(s.id)
+                                          : "layer " + std::to_string(s.id) + " still changing") +
                             " after " + std::to_string(bound) + " ms");
     }
 }
@@ -228,8 +233,8 @@ void waitFor(step const& s, std::uint32_t bound)
         if (s.gone ? !l : l && (!s.visible || shown(l)))
             return;
         if (SDL_GetTicks() - start > bound && s.gone)
-            throw playError(s.where + "layer " + std::to_string(s.id) + " still there after " +
-                            std::to_string(bound) + " ms");
+            throw playError(s.where + "layer " + std::to_string(s.id) + " still there after " + std::to_string(bound) +
+                            " ms");
         if (SDL_GetTicks() - start > bound)
             throw playError(s.where + (type < 0 ? "no layer " : "no dialog ") + std::to_string(s.id) +
                             (s.visible ? " shown" : "") + " after " + std::to_string(bound) + " ms");
@@ -249,8 +254,9 @@ void waitText(step const& s, playOptions const& o, std::uint32_t bound)
                                   : o.chatText().find(s.text) != std::string::npos)
             return;
         if (SDL_GetTicks() - start > bound)
-            throw playError(s.where + (s.what == op::waitRow ? "no row \"" + s.text + "\" in list " + std::to_string(s.id)
-                                                             : "no chat line with \"" + s.text + "\"") +
+            throw playError(s.where +
+                            (s.what == op::waitRow ? "no row \"" + s.text + "\" in list " + std::to_string(s.id)
+                                                   : "no chat line with \"" + s.text + "\"") +
                             " after " + std::to_string(bound) + " ms");
         if (!settle(10))
             throw playError(s.where + "the program quit while waiting");
@@ -310,8 +316,9 @@ void waitControlText(step const& s, std::uint32_t bound)
         if (got == s.text)
             return;
         if (SDL_GetTicks() - start > bound)
-            throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) + " still says \"" +
-                            got + "\", not \"" + s.text + "\", after " + std::to_string(bound) + " ms");
+            throw playError(s.where + "control " + std::to_string(s.id) + "/" + std::to_string(s.ctl) +
+                            " still says \"" + got + "\", not \"" + s.text + "\", after " + std::to_string(bound) +
+                            " ms");
         if (!settle(10))
             throw playError(s.where + "the program quit while waiting");
     }
@@ -448,9 +455,9 @@ void runStep(step const& s, playOptions const& o)
         Qor::mRect<short> const r = displayBox(firstShown(s));
         if (r.x != s.dx || r.y != s.dy || r.width != s.w || r.height != s.h)
             throw playError(s.where + "layer " + std::to_string(s.id) + " is " + std::to_string(r.width) + "x" +
-                            std::to_string(r.height) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) + ", not " +
-                            std::to_string(s.w) + "x" + std::to_string(s.h) + " at " + std::to_string(s.dx) + "," +
-                            std::to_string(s.dy));
+                            std::to_string(r.height) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                            ", not " + std::to_string(s.w) + "x" + std::to_string(s.h) + " at " + std::to_string(s.dx) +
+                            "," + std::to_string(s.dy));
         break;
     }
     case op::box: {
@@ -507,8 +514,8 @@ void runStep(step const& s, playOptions const& o)
         settle(0);
         SDL_Rect now = placeOfWindow(s).frame;
         if (now.x != markedPlace.x || now.y != markedPlace.y)
-            throw playError(s.where + "the window is " + describe(now) + ", not where it was (" + describe(markedPlace) +
-                            ")");
+            throw playError(s.where + "the window is " + describe(now) + ", not where it was (" +
+                            describe(markedPlace) + ")");
         break;
     }
     }

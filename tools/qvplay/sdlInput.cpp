@@ -75,9 +75,18 @@ bool settle(std::uint32_t ms)
     return true;
 }
 
-void mouseMove(int x, int y) { pushMouse(SDL_MOUSEMOTION, x, y); }
-void mouseDown(int x, int y) { pushMouse(SDL_MOUSEBUTTONDOWN, x, y); }
-void mouseUp(int x, int y) { pushMouse(SDL_MOUSEBUTTONUP, x, y); }
+void mouseMove(int x, int y)
+{
+    pushMouse(SDL_MOUSEMOTION, x, y);
+}
+void mouseDown(int x, int y)
+{
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+}
+void mouseUp(int x, int y)
+{
+    pushMouse(SDL_MOUSEBUTTONUP, x, y);
+}
 
 void click(int x, int y)
 {

@@ -78,12 +78,9 @@ struct numberOption {
     long long options::*field;
 };
 constexpr numberOption kNumbers[] = {
-    {"--played", 1, 1000, &options::played},
-    {"--betpl", 1, 1000, &options::betpl},
-    {"--lines", 1, 1000, &options::lines},
-    {"--spins", 1, 1000000000000LL, &options::spins},
-    {"--seed", 1, 2147483646, &options::seed},
-    {"--jobs", 1, 1024, &options::jobs},
+    {"--played", 1, 1000, &options::played},   {"--betpl", 1, 1000, &options::betpl},
+    {"--lines", 1, 1000, &options::lines},     {"--spins", 1, 1000000000000LL, &options::spins},
+    {"--seed", 1, 2147483646, &options::seed}, {"--jobs", 1, 1024, &options::jobs},
 };
 
 bool parse(int argc, char** argv, options& o)
@@ -133,8 +130,8 @@ void appendf(std::string& out, const char* format, ...)
 std::string classicText(const classicDesign& d, const std::vector<playedFigures>& rows)
 {
     std::string s;
-    appendf(s, "machine %u (max played %d)\n%-7s %-16s %-16s %-16s %-16s\n", d.id, maxPlayed(d), "played", "rtp",
-            "hit", "rtp_steered", "hit_steered");
+    appendf(s, "machine %u (max played %d)\n%-7s %-16s %-16s %-16s %-16s\n", d.id, maxPlayed(d), "played", "rtp", "hit",
+            "rtp_steered", "hit_steered");
     for (const playedFigures& f : rows)
         appendf(s, "%-7d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.played, f.rtp, f.hit, f.rtpSteered,
                 f.hitSteered);
@@ -144,8 +141,8 @@ std::string classicText(const classicDesign& d, const std::vector<playedFigures>
 std::string sharedText(uint32_t id, const std::vector<sharedFigures>& rows)
 {
     std::string s;
-    appendf(s, "machine %u\n%-7s %-6s %-16s %-16s %-16s %-16s %-16s\n", id, "bet", "lines", "rtp", "hit",
-            "jackpot_hit", "rtp_steered", "hit_steered");
+    appendf(s, "machine %u\n%-7s %-6s %-16s %-16s %-16s %-16s %-16s\n", id, "bet", "lines", "rtp", "hit", "jackpot_hit",
+            "rtp_steered", "hit_steered");
     for (const sharedFigures& f : rows)
         appendf(s, "%-7d %-6d %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf %-16.12Lf\n", f.bet.word2, f.bet.lines, f.rtp,
                 f.hit, f.jackpotHit, f.rtpSteered, f.hitSteered);
@@ -284,8 +281,8 @@ int runAll(const options& o)
         if (!progress)
             return;
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        std::fprintf(stderr, "slotmath: %zu of %zu, machine %u %s (%.1f s of processor time; %.0f s so far)\n",
-                     ended, machines.size(), machines[i].id, r.status == 0 ? "done" : "failed", r.cpuSeconds, s);
+        std::fprintf(stderr, "slotmath: %zu of %zu, machine %u %s (%.1f s of processor time; %.0f s so far)\n", ended,
+                     machines.size(), machines[i].id, r.status == 0 ? "done" : "failed", r.cpuSeconds, s);
     };
     bool ok = runSideBySide(machines.size(), run);
     if (o.json)
@@ -346,10 +343,11 @@ int runCheck(const options& o)
         std::fprintf(stderr, "machine %lld: %s\n", o.id, r.fault.c_str());
         return 1;
     }
-    std::printf("machine %lld: %llu spins through the driver, %llu refused, %llu owed respins taken, %llu steered; "
-                "money exact\n",
-                o.id, (unsigned long long)r.spins, (unsigned long long)r.refused, (unsigned long long)r.respins,
-                (unsigned long long)r.steered);
+    std::printf(
+        "machine %lld: %llu spins through the driver, %llu refused, %llu owed respins taken, %llu steered; "
+        "money exact\n",
+        o.id, (unsigned long long)r.spins, (unsigned long long)r.refused, (unsigned long long)r.respins,
+        (unsigned long long)r.steered);
     return 0;
 }
 
@@ -370,15 +368,17 @@ int runSim(const options& o)
     }
     simFigures f = simulate(uint32_t(o.id), uint64_t(o.spins), uint32_t(o.seed), int(o.played));
     if (o.json)
-        std::printf("{\"machine\": %u, \"played\": %d, \"spins\": %llu, \"rtp\": %.12g, \"rtp_se\": %.12g, "
-                    "\"hit\": %.12g, \"rtp_steered\": %.12g, \"rtp_steered_se\": %.12g, \"hit_steered\": %.12g}\n",
-                    d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered,
-                    f.rtpSteeredError, f.hitSteered);
+        std::printf(
+            "{\"machine\": %u, \"played\": %d, \"spins\": %llu, \"rtp\": %.12g, \"rtp_se\": %.12g, "
+            "\"hit\": %.12g, \"rtp_steered\": %.12g, \"rtp_steered_se\": %.12g, \"hit_steered\": %.12g}\n",
+            d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered, f.rtpSteeredError,
+            f.hitSteered);
     else
-        std::printf("machine %u played %d, %llu spins each\nrtp %.6f +- %.6f, hit %.6f\n"
-                    "rtp_steered %.6f +- %.6f, hit_steered %.6f\n",
-                    d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered,
-                    f.rtpSteeredError, f.hitSteered);
+        std::printf(
+            "machine %u played %d, %llu spins each\nrtp %.6f +- %.6f, hit %.6f\n"
+            "rtp_steered %.6f +- %.6f, hit_steered %.6f\n",
+            d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered, f.rtpSteeredError,
+            f.hitSteered);
     return 0;
 }
 

@@ -21,8 +21,9 @@ namespace slotmath {
 
 namespace {
 
-constexpr char const* kScriptUsage = "usage: slotmath scriptdata MACHINE_ID\n"
-                                     "       slotmath scriptdata --all --dir DIR [--scripts SRC]\n";
+constexpr char const* kScriptUsage =
+    "usage: slotmath scriptdata MACHINE_ID\n"
+    "       slotmath scriptdata --all --dir DIR [--scripts SRC]\n";
 
 int scriptUsage()
 {

@@ -137,7 +137,7 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
              session().curmach_node = &machines.nodes[2];
              session().machinfo = &layout;
              SetDataDir("wubrik1");
-             CSlotSuitcase::Unload(1);  // another machine's, from the previews
+             CSlotSuitcase::Unload(1); // another machine's, from the previews
              new CMagnifyDlg(load(55), false);
              CSlotSuitcase::Unload(1);
              SetDataDir(dataDir.empty() ? nullptr : dataDir.c_str());
@@ -256,7 +256,8 @@ int drawSheet(sheetOptions const& o)
         settleDialog(d);
         d.setDirty();
         std::string path = o.only.empty() ? o.dir + "/" + e.name + ".png" : o.shot;
-        bool ok = o.window ? demoapp::screenshot(d, path, "slots_harness") : demoapp::drawnFrame(d, path, "slots_harness");
+        bool ok =
+            o.window ? demoapp::screenshot(d, path, "slots_harness") : demoapp::drawnFrame(d, path, "slots_harness");
         rc = ok ? rc : 1;
         written.push_back(e.name);
         closeAllDialogs();
@@ -290,8 +291,9 @@ int runDialogSheet(int argc, char** argv)
 {
     sheetOptions o;
     if (!parseSheet(argc, argv, o)) {
-        std::fprintf(stderr, "usage: slots_harness --dialogs DIR [--window]\n"
-                             "       slots_harness --dialog NAME --shot FILE [--window]\n");
+        std::fprintf(stderr,
+                     "usage: slots_harness --dialogs DIR [--window]\n"
+                     "       slots_harness --dialog NAME --shot FILE [--window]\n");
         return 64;
     }
     if (!o.dir.empty()) {

@@ -54,18 +54,18 @@ public:
         if (id == qvIdOf<tag_lobbyPing>.wire)
             return 1;
         print("lobby < " + std::to_string(id) + " " + nameOf(id));
-        qvDispatch(id, rec, qvOverload{
-            [&](tag_lobbyGameList2& r) {
-                for (unsigned i = 0; i < r.gameCount; ++i)
-                    if (r.games[i].serviceName && std::string(r.games[i].serviceName) == "Spindrel")
-                        gameIndex = int(r.games[i].gameIndex);
-            },
-            [&](tag_lobbyGoToGameIx2& r) {
-                handOver.serviceName = r.serviceName ? r.serviceName : "";
-                handOver.reservationId = r.reservationId ? r.reservationId : "";
-                handed = true;
-            },
-            [](qvUnhandled) {}});
+        qvDispatch(id, rec,
+                   qvOverload{[&](tag_lobbyGameList2& r) {
+                                  for (unsigned i = 0; i < r.gameCount; ++i)
+                                      if (r.games[i].serviceName && std::string(r.games[i].serviceName) == "Spindrel")
+                                          gameIndex = int(r.games[i].gameIndex);
+                              },
+                              [&](tag_lobbyGoToGameIx2& r) {
+                                  handOver.serviceName = r.serviceName ? r.serviceName : "";
+                                  handOver.reservationId = r.reservationId ? r.reservationId : "";
+                                  handed = true;
+                              },
+                              [](qvUnhandled) {}});
         return 1;
     }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
@@ -91,7 +91,7 @@ void send(Connection3* conn, Record& r, std::function<void(std::string const&)> 
 bool lobbyLogin(Connection3* conn, std::string const& user, std::function<bool()> const& step,
                 std::function<void(std::string const&)> const& print, lobbyHandOver& out)
 {
-    static lobbyPlayer* player = nullptr;  // the connection may call it until it is released
+    static lobbyPlayer* player = nullptr; // the connection may call it until it is released
     delete player;
     player = new lobbyPlayer(print);
     conn->setName("player");

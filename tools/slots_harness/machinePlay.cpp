@@ -145,8 +145,9 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
         line("# machine " + std::to_string(machine) + " has no spin or lobby button");
         return 1;
     }
-    std::vector<int> const bonus =
-        slotmath::linePayClientBonus(std::uint32_t(machine)) ? slotmath::bonusButtonSprites(face.buttons) : std::vector<int>();
+    std::vector<int> const bonus = slotmath::linePayClientBonus(std::uint32_t(machine))
+                                       ? slotmath::bonusButtonSprites(face.buttons)
+                                       : std::vector<int>();
     Qor::mRandom draws(seed);
     raiseScriptEvent(int(slotsvm::scriptEvent::inputBegins), 0);
     // A bonus on the client comes from the lines: a machine with one is
@@ -223,8 +224,9 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
              std::to_string(shellWord(kShellLastWin)) + ", bankroll " + std::to_string(shellWord(kBankroll)));
         if (!pressStop)
             line("# spin " + std::to_string(n + 1) + " rested after " +
-                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - pressed).count()) +
+                 std::to_string(
+                     std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed)
+                         .count()) +
                  " ms at speed setting " + std::to_string(g_restSpeed));
     }
     line("# " + std::to_string(played) + " spins played");
@@ -238,4 +240,3 @@ int playMachine(int machine, int spins, unsigned seed, std::function<void(double
     runFor(testwait::budgetMs() / 1000.0, [] { return !g_client; });
     return played == spins || spent ? 0 : 1;
 }
-

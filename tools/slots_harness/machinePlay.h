@@ -58,4 +58,5 @@ bool machineFace(int machine, slotmath::machineFace& face, std::string& why);
 
 // The player's record in druvslots.db below `home` against what the client
 // showed: 0 when they agree.
-int checkSavedMoney(std::string const& home, shownMoney const& shown, std::function<void(std::string const&)> const& line);
+int checkSavedMoney(std::string const& home, shownMoney const& shown,
+                    std::function<void(std::string const&)> const& line);

@@ -22,7 +22,8 @@ int playLines(int machine)
     return d ? int(d->lines) : 0;
 }
 
-int checkSavedMoney(std::string const& home, shownMoney const& shown, std::function<void(std::string const&)> const& line)
+int checkSavedMoney(std::string const& home, shownMoney const& shown,
+                    std::function<void(std::string const&)> const& line)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -40,9 +41,9 @@ int checkSavedMoney(std::string const& home, shownMoney const& shown, std::funct
         }
         auto const& w = records[0].words;
         line("# saved: credit " + std::to_string(w[slotsServerNS::pwCredits]) + ", bankroll " +
-             std::to_string(w[slotsServerNS::pwBankroll]) + ", billions " + std::to_string(w[slotsServerNS::pwBillions]));
-        qvMoney::Money saved =
-            qvMoney::Money::fromWords(w[slotsServerNS::pwBankroll], w[slotsServerNS::pwBillions]);
+             std::to_string(w[slotsServerNS::pwBankroll]) + ", billions " +
+             std::to_string(w[slotsServerNS::pwBillions]));
+        qvMoney::Money saved = qvMoney::Money::fromWords(w[slotsServerNS::pwBankroll], w[slotsServerNS::pwBillions]);
         return w[slotsServerNS::pwCredits] == shown.credit && saved == shown.bankroll ? 0 : 1;
     }
     line("# no druvslots.db below " + home);

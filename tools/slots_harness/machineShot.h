@@ -7,12 +7,12 @@
 #include "spinFrames.h"
 
 struct machineShotOptions {
-    std::string layout;   // a layout frame (or its body) to replay
-    std::string dump;     // where the PNG goes
-    std::string art;      // the built art tree (folders of packs)
+    std::string layout; // a layout frame (or its body) to replay
+    std::string dump;   // where the PNG goes
+    std::string art;    // the built art tree (folders of packs)
     std::string user = "ann";
-    spinOptions spin;     // spins after the build (--spin, --frames)
-    std::string win;      // with the shipped script: one spin's picture (--win)
+    spinOptions spin; // spins after the build (--spin, --frames)
+    std::string win;  // with the shipped script: one spin's picture (--win)
 };
 
 // Replays the layout in a session on a fake connection, with the null

@@ -79,9 +79,9 @@ struct options {
     std::string chat;
     double seconds = testwait::budgetMs() / 1000.0;
     machineShotOptions shot;
-    int machine = 0;      // the machine the choice step asks the server for
-    int play = 0;         // spins to play on it through its shipped script
-    int nextMachines = 0; // presses of the navigation's next machine first
+    int machine = 0;            // the machine the choice step asks the server for
+    int play = 0;               // spins to play on it through its shipped script
+    int nextMachines = 0;       // presses of the navigation's next machine first
     bool highPay = false;       // high pay switched on in the options dialog
     bool allowSteering = false; // the server's allowSteering setting
 };
@@ -100,7 +100,10 @@ char const* nameOf(unsigned long id)
     return "?";
 }
 
-void line(std::string const& text) { std::printf("%s\n", text.c_str()); }
+void line(std::string const& text)
+{
+    std::printf("%s\n", text.c_str());
+}
 
 std::string hex(std::string const& bytes)
 {
@@ -116,7 +119,10 @@ std::string hex(std::string const& bytes)
 bool unhex(std::string const& text, std::string& out)
 {
     auto value = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
     };
     if (text.size() % 2)
         return false;
@@ -200,7 +206,10 @@ public:
         return inner->connect(s, this, c, this, a, b);
     }
     void disconnect(unsigned long id) override { inner->disconnect(id); }
-    int sendMessage(std::string* text, unsigned long id, bool own) override { return inner->sendMessage(text, id, own); }
+    int sendMessage(std::string* text, unsigned long id, bool own) override
+    {
+        return inner->sendMessage(text, id, own);
+    }
     int sendMessage(unsigned long id, void* record) override
     {
         told('>', id, nullptr);
@@ -472,8 +481,9 @@ int switchHighPay(bool offered)
     runFor(kMostLayoutSeconds, [] { return queuedResults().size() >= kResultsAhead; });
     runFor(0.5, [] { return false; });
     std::size_t const queued = queuedResults().size();
-    line("# high pay " + std::string(session().userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) + " results queued before, " +
-         std::to_string(queued) + " after" + (box.empty() ? "" : ", a box \"" + box + "\""));
+    line("# high pay " + std::string(session().userinfo.highPay ? "on" : "off") + ", " + std::to_string(before) +
+         " results queued before, " + std::to_string(queued) + " after" +
+         (box.empty() ? "" : ", a box \"" + box + "\""));
     // Made anew, the results come under the numbers after the last one.
     bool const kept = queued == before && queuedResults().front().number == first && box == "High Pay";
     bool const remade = queued == kResultsAhead && queuedResults().front().number > last && box.empty();
@@ -531,7 +541,8 @@ int runOffline(options const& o, harnessSeams& seams)
             rc = seams.reachedChoice ? 0 : 2;
             // The machine played is the one the presses left shown.
             if (want && o.nextMachines > 0 && rc == 0) {
-                rc = currentMachinfo() && currentMachinfo()->MachineID == want ? pressNextMachine(o.nextMachines, seams) : 1;
+                rc = currentMachinfo() && currentMachinfo()->MachineID == want ? pressNextMachine(o.nextMachines, seams)
+                                                                               : 1;
                 want = rc == 0 ? int(currentMachinfo()->MachineID) : 0;
             }
             if (want && o.highPay && rc == 0) {
@@ -540,8 +551,9 @@ int runOffline(options const& o, harnessSeams& seams)
             }
             if (want && o.play > 0)
                 rc = currentMachinfo() && currentMachinfo()->MachineID == want
-                         ? playMachine(want, o.play, 1, [](double t, std::function<bool()> done) { runFor(t, done); },
-                                       [](std::string const& t) { line(t); }, g_shown)
+                         ? playMachine(
+                               want, o.play, 1, [](double t, std::function<bool()> done) { runFor(t, done); },
+                               [](std::string const& t) { line(t); }, g_shown)
                          : 1;
             else if (want)
                 rc = shoot(o, want, live);
@@ -589,9 +601,10 @@ int runReplay(options const& o)
         if (text.empty() || text[0] == '#') {
             continue;
         } else if (text.rfind("< ", 0) == 0 && unhex(text.substr(2), frame)) {
-            unsigned long id = frame.size() >= 8 ? uint32_t(uint8_t(frame[4])) << 24 | uint32_t(uint8_t(frame[5])) << 16 |
-                                                       uint32_t(uint8_t(frame[6])) << 8 | uint8_t(frame[7])
-                                                 : 0;
+            unsigned long id = frame.size() >= 8
+                                   ? uint32_t(uint8_t(frame[4])) << 24 | uint32_t(uint8_t(frame[5])) << 16 |
+                                         uint32_t(uint8_t(frame[6])) << 8 | uint8_t(frame[7])
+                                   : 0;
             line("< " + std::to_string(id) + " " + nameOf(id));
             conn.deliver(frame);
         } else if (text.rfind("> ", 0) == 0) {
@@ -644,7 +657,7 @@ int main(int argc, char** argv)
     machineShotOptions shot = o.shot;
     shot.user = o.user;
     if (shot.art.empty())
-        shot.art = std::filesystem::path(argv[0]).parent_path().string();   // the built art beside the program
+        shot.art = std::filesystem::path(argv[0]).parent_path().string(); // the built art beside the program
     seams.machine = o.machine;
     int rc = 1;
     if (o.machine && !prepareMachine(o.machine, shot.art, o.play > 0))

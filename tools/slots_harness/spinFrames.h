@@ -10,8 +10,8 @@ class LoopConnection3;
 }
 
 struct spinOptions {
-    int spins = 0;          // spins to run (0: none)
-    std::string frames;     // where the pictures go (none when empty)
+    int spins = 0;      // spins to run (0: none)
+    std::string frames; // where the pictures go (none when empty)
 };
 
 // Rests every reel centred on its first stop. Machine pictures are taken so:

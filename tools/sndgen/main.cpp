@@ -10,8 +10,9 @@
 #include "sndgen.h"
 
 namespace {
-constexpr char kUsage[] = "usage: sndgen SPEC OUTDIR\n"
-                          "  writes OUTDIR/NAME.wav (22,050 Hz, 16-bit mono) for every sound SPEC describes\n";
+constexpr char kUsage[] =
+    "usage: sndgen SPEC OUTDIR\n"
+    "  writes OUTDIR/NAME.wav (22,050 Hz, 16-bit mono) for every sound SPEC describes\n";
 }
 
 int main(int argc, char** argv)

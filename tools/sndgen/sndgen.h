@@ -29,12 +29,12 @@ constexpr int kLongestMs = 60000;
 
 struct part {
     enum kindType { tone, sweep, noise } kind = tone;
-    double from = 0, to = 0;   // Hz (a tone: both the same)
+    double from = 0, to = 0; // Hz (a tone: both the same)
     double amp = 0;
-    double smooth = 0;         // noise
-    std::uint32_t seed = 1;    // noise
-    int atMs = 0, forMs = 0;   // forMs 0: to the end
-    double decayMs = 0;        // 0: steady
+    double smooth = 0;       // noise
+    std::uint32_t seed = 1;  // noise
+    int atMs = 0, forMs = 0; // forMs 0: to the end
+    double decayMs = 0;      // 0: steady
 };
 
 struct sound {

@@ -27,10 +27,9 @@ using Qor::tocEntry;
 namespace {
 
 char const* const kTypeNames[26] = {
-    "image8Bit", "image16Bit", "alpha",   "sound",        "type4",      "palette",    "html",
-    "font",      "cursor",     "rawData", "dialog",       "menu",       "animCtl",    "jpeg",
-    "alias",     "themeHeader", "ttDescriptor", "ttFontFile", "type18", "type19",     "colorXForm",
-    "type21",    "speex",      "vorbis",  "image32Bit",   "image24Bit"};
+    "image8Bit", "image16Bit", "alpha",      "sound",   "type4", "palette", "html",        "font",         "cursor",
+    "rawData",   "dialog",     "menu",       "animCtl", "jpeg",  "alias",   "themeHeader", "ttDescriptor", "ttFontFile",
+    "type18",    "type19",     "colorXForm", "type21",  "speex", "vorbis",  "image32Bit",  "image24Bit"};
 
 std::string typeName(unsigned type)
 {
@@ -62,8 +61,8 @@ std::unique_ptr<Qor::mSuitCase> openArchive(std::string const& archivePath)
 int list(std::string const& archivePath)
 {
     std::unique_ptr<Qor::mSuitCase> a = openArchive(archivePath);
-    std::printf("%-6s %-4s %-13s %-4s %-9s %-6s %s\n", "index", "type", "name", "kind", "bytes",
-                "alpha", "width x height");
+    std::printf("%-6s %-4s %-13s %-4s %-9s %-6s %s\n", "index", "type", "name", "kind", "bytes", "alpha",
+                "width x height");
     for (int i = 0; i < a->count; i++) {
         tocEntry const* e = a->getEntry(i);
         std::string size = "-";
@@ -78,9 +77,8 @@ int list(std::string const& archivePath)
             extra = "  -> " + std::to_string(e->offset);
         else if (e->type == tocEntry::ttDescriptor)
             extra = "  font file " + std::to_string(e->alphaIndex);
-        std::printf("%-6d %-4u %-13s %-4u %-9s %-6u %ux%u%s\n", i, e->type, typeName(e->type).c_str(),
-                    a->getType(i), size.c_str(),
-                    e->type == tocEntry::ttDescriptor ? 0u : static_cast<unsigned>(e->alphaIndex),
+        std::printf("%-6d %-4u %-13s %-4u %-9s %-6u %ux%u%s\n", i, e->type, typeName(e->type).c_str(), a->getType(i),
+                    size.c_str(), e->type == tocEntry::ttDescriptor ? 0u : static_cast<unsigned>(e->alphaIndex),
                     e->width, e->height, extra.c_str());
     }
     std::printf("entries %d, version %u\n", a->count, a->getVersion());
@@ -176,9 +174,9 @@ int extract(std::string const& archivePath, std::string const& dir)
             bool ok = true;
             if (e->type == tocEntry::alpha) {
                 ref<Qor::mAlphaMap> plane(a->loadAlpha(i, false));
-                ok = plane.get() && pngio::writeGrey(base + ".png", plane->getSize().width,
-                                                     plane->getSize().height, plane->getData(), error);
-            } else if (a->getType(i) == 1) {   // every picture kind, aliases and JPEG included
+                ok = plane.get() && pngio::writeGrey(base + ".png", plane->getSize().width, plane->getSize().height,
+                                                     plane->getData(), error);
+            } else if (a->getType(i) == 1) { // every picture kind, aliases and JPEG included
                 ref<Qor::mBitmap> b(a->loadBitmap(i, false));
                 ok = b.get() && pngio::writeRGBA(base + ".png", b->getSize().width, b->getSize().height,
                                                  toRGBA(b.get()).data(), error);
@@ -187,8 +185,8 @@ int extract(std::string const& archivePath, std::string const& dir)
                 ok = c.get();
                 if (ok) {
                     Qor::mBitmap* b = c->getBitmap();
-                    ok = pngio::writeRGBA(base + ".png", b->getSize().width, b->getSize().height,
-                                          toRGBA(b).data(), error);
+                    ok = pngio::writeRGBA(base + ".png", b->getSize().width, b->getSize().height, toRGBA(b).data(),
+                                          error);
                 }
             } else {
                 std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(i, false));

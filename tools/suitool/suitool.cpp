@@ -90,7 +90,7 @@ std::string shown(std::string const& text)
 }
 
 struct manifestLine {
-    std::string where;   // "MANIFEST line N: ", the start of its messages
+    std::string where; // "MANIFEST line N: ", the start of its messages
     std::vector<std::string> words;
 };
 
@@ -122,11 +122,9 @@ tocEntry::scObjType rawType(manifestLine const& l, std::string const& word)
     static struct {
         char const* name;
         tocEntry::scObjType type;
-    } const names[] = {{"data", tocEntry::rawData},      {"html", tocEntry::html},
-                       {"dialog", tocEntry::dialog},     {"menu", tocEntry::menu},
-                       {"anim", tocEntry::animCtl},      {"theme", tocEntry::themeHeader},
-                       {"xform", tocEntry::colorXForm},  {"type4", tocEntry::type4},
-                       {"type19", tocEntry::type19}};
+    } const names[] = {{"data", tocEntry::rawData},     {"html", tocEntry::html},    {"dialog", tocEntry::dialog},
+                       {"menu", tocEntry::menu},        {"anim", tocEntry::animCtl}, {"theme", tocEntry::themeHeader},
+                       {"xform", tocEntry::colorXForm}, {"type4", tocEntry::type4},  {"type19", tocEntry::type19}};
     for (auto const& n : names)
         if (word == n.name)
             return n.type;
@@ -140,11 +138,9 @@ Qor::mAlphaMap* planeOf(pngio::rgba const& img)
     std::vector<unsigned char> bytes(static_cast<size_t>(img.width) * img.height);
     for (size_t i = 0; i < bytes.size(); i++) {
         unsigned char const* p = &img.px[4 * i];
-        bytes[i] = img.hasAlpha ? p[3]
-                                : static_cast<unsigned char>((77 * p[0] + 151 * p[1] + 28 * p[2]) >> 8);
+        bytes[i] = img.hasAlpha ? p[3] : static_cast<unsigned char>((77 * p[0] + 151 * p[1] + 28 * p[2]) >> 8);
     }
-    return new Qor::mAlphaMap(Qor::mSize<short>(static_cast<short>(img.width),
-                                                static_cast<short>(img.height)),
+    return new Qor::mAlphaMap(Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
                               bytes.data());
 }
 
@@ -170,8 +166,7 @@ Qor::mBitmap* picture16(pngio::rgba const& img, bool mask, Qor::mAlphaMap* plane
         if (mask && img.px[4 * i + 3] < 128)
             px[i] |= 0x8000;
     }
-    return Qor::mBitmap::create(Qor::mSize<short>(static_cast<short>(img.width),
-                                                  static_cast<short>(img.height)),
+    return Qor::mBitmap::create(Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
                                 Qor::mBitmap::pf16Bit, nullptr, px, plane);
 }
 
@@ -191,7 +186,7 @@ struct countingPacker : Qor::mSuitCasePacker {
 
 struct packState {
     countingPacker& packer;
-    std::string base;          // the manifest's folder: file names are relative to it
+    std::string base; // the manifest's folder: file names are relative to it
     bool versionSet = false;
 
     std::string source(std::string const& name) const { return name[0] == '/' ? name : base + "/" + name; }
@@ -223,8 +218,7 @@ void packAt(packState& s, manifestLine const& l)
     long target = number(l, l.words[1], 0, 65534);
     long next = s.packer.nextIndex();
     if (target < next)
-        fail(l.where + "at " + std::to_string(target) + " is below the next entry's index " +
-             std::to_string(next));
+        fail(l.where + "at " + std::to_string(target) + " is below the next entry's index " + std::to_string(next));
     for (; next < target; next++)
         s.packer.add(nullptr, 0, tocEntry::rawData);
 }
@@ -253,9 +247,9 @@ void packPicture32(packState& s, manifestLine const& l)
         unsigned char const* p = &img.px[4 * i];
         px[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
     }
-    ref<Qor::mBitmap> b(Qor::mBitmap::create(
-        Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
-        Qor::mBitmap::pf32Bit, nullptr, px, nullptr));
+    ref<Qor::mBitmap> b(
+        Qor::mBitmap::create(Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
+                             Qor::mBitmap::pf32Bit, nullptr, px, nullptr));
     s.packer.add(b.get());
 }
 
@@ -279,9 +273,9 @@ void packPicture8(packState& s, manifestLine const& l)
     pngio::indexed img = indexedPicture(s, l, colours);
     auto* px = new unsigned char[img.index.size()];
     std::memcpy(px, img.index.data(), img.index.size());
-    ref<Qor::mBitmap> b(Qor::mBitmap::create(
-        Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
-        Qor::mBitmap::pf8Bit, Qor::mPal8::create(colours, false), px, nullptr));
+    ref<Qor::mBitmap> b(
+        Qor::mBitmap::create(Qor::mSize<short>(static_cast<short>(img.width), static_cast<short>(img.height)),
+                             Qor::mBitmap::pf8Bit, Qor::mPal8::create(colours, false), px, nullptr));
     s.packer.add(b.get());
 }
 
@@ -310,7 +304,7 @@ void packFont(packState& s, manifestLine const& l)
         fail(l.where + "font needs a strip, a baseline and at least two offsets");
     pngio::rgba img = s.picture(l, l.words[1]);
     long baseline = number(l, l.words[2], 0, img.height - 1);
-    size_t count = l.words.size() - 4;   // glyphs; offsets are count + 1
+    size_t count = l.words.size() - 4; // glyphs; offsets are count + 1
     if (count > 0xFFFF)
         fail(l.where + "too many glyphs");
     std::unique_ptr<uint16_t[]> offsets(new uint16_t[count + 1]);
@@ -319,8 +313,8 @@ void packFont(packState& s, manifestLine const& l)
         offsets[i] = static_cast<uint16_t>(number(l, l.words[3 + i], lowest, img.width));
     }
     ref<Qor::mAlphaMap> plane(planeOf(img));
-    ref<Qor::mFont> font(new Qor::mFont(plane.get(), static_cast<uint16_t>(count),
-                                        static_cast<uint16_t>(baseline), offsets.release()));
+    ref<Qor::mFont> font(
+        new Qor::mFont(plane.get(), static_cast<uint16_t>(count), static_cast<uint16_t>(baseline), offsets.release()));
     s.packer.add(font.get());
 }
 
@@ -332,8 +326,8 @@ void packCursor(packState& s, manifestLine const& l)
     long hy = number(l, l.words[3], 0, img.height - 1);
     ref<Qor::mAlphaMap> plane(planeOf(img));
     ref<Qor::mBitmap> b(picture16(img, false, plane.get()));
-    ref<Qor::mCursor> c(Qor::mCursor::create(
-        b.get(), Qor::mPoint<short>(static_cast<short>(hx), static_cast<short>(hy))));
+    ref<Qor::mCursor> c(
+        Qor::mCursor::create(b.get(), Qor::mPoint<short>(static_cast<short>(hx), static_cast<short>(hy))));
     s.packer.add(c.get());
 }
 
@@ -554,8 +548,7 @@ std::vector<manifestLine> readManifest(std::string const& path)
     return lines;
 }
 
-void packLines(std::vector<manifestLine> const& lines, std::string const& manifestPath,
-               std::string const& path)
+void packLines(std::vector<manifestLine> const& lines, std::string const& manifestPath, std::string const& path)
 {
     countingPacker packer(path.c_str());
     packState state{packer, folderOf(absolute(manifestPath))};
@@ -606,9 +599,10 @@ int pack(std::string const& manifestPath, std::string const& archivePath)
     return 0;
 }
 
-constexpr char const* kUsage = "usage: suitool list ARCHIVE\n"
-                                "       suitool extract ARCHIVE DIR\n"
-                                "       suitool pack MANIFEST ARCHIVE\n";
+constexpr char const* kUsage =
+    "usage: suitool list ARCHIVE\n"
+    "       suitool extract ARCHIVE DIR\n"
+    "       suitool pack MANIFEST ARCHIVE\n";
 
 int usage()
 {

@@ -120,16 +120,15 @@ void solidPicture(int entry, int w, int h, std::uint32_t c)
 
 // Nine pieces of a frame of `edge` pixels with a border line on the outside
 // and an optional shadow of `shadow` pixels right and below.
-void frame9(int first, int edge, std::uint32_t outer, std::uint32_t inner, std::uint32_t centre,
-            int shadow, bool withCentre)
+void frame9(int first, int edge, std::uint32_t outer, std::uint32_t inner, std::uint32_t centre, int shadow,
+            bool withCentre)
 {
     // Order: TL, L, BL, B, BR, R, TR, T, centre.
     struct side {
         bool left, right, top, bottom;
-    } const sides[8] = {{true, false, true, false}, {true, false, false, false},
-                        {true, false, false, true}, {false, false, false, true},
-                        {false, true, false, true}, {false, true, false, false},
-                        {false, true, true, false}, {false, false, true, false}};
+    } const sides[8] = {{true, false, true, false},  {true, false, false, false}, {true, false, false, true},
+                        {false, false, false, true}, {false, true, false, true},  {false, true, false, false},
+                        {false, true, true, false},  {false, false, true, false}};
     for (int i = 0; i < 8; i++) {
         side s = sides[i];
         int w = (s.left || s.right) ? edge + (s.right ? shadow : 0) : kRun;
@@ -191,7 +190,7 @@ void arrow(int entry, int w, int h, int dir, int state)
             int cx = w / 2, cy = h / 2, k = std::min(w, h) / 4;
             int along = dir < 2 ? y - cy : x - cx, across = dir < 2 ? x - cx : y - cy;
             if (dir == 0 || dir == 2)
-                along = -along;   // up and left point toward the start
+                along = -along; // up and left point toward the start
             // A triangle: its width shrinks toward the tip.
             if (along >= -k && along <= k && (across < 0 ? -across : across) <= k - along)
                 p.set(x, y, ink);
@@ -202,7 +201,7 @@ void arrow(int entry, int w, int h, int dir, int state)
 void buttonPieces(int first, std::uint32_t top, std::uint32_t bottom)
 {
     for (int i = 0; i < 3; i++) {
-        int w = i == 1 ? kRun : 4;   // the middle is stretched over the button
+        int w = i == 1 ? kRun : 4; // the middle is stretched over the button
         picture p = blend(w, 22, top, bottom);
         for (int y = 0; y < 22; y++)
             for (int x = 0; x < w; x++) {
@@ -260,7 +259,7 @@ void allEntries()
     swatch(25, {0x1C2230, 0x10182C, 0x9098A8, 0x9098A8});
     for (int i = 0; i < 4; i++)
         mark(27 + i, true, i & 1, i >= 2);
-    solidPicture(31, 1, 1, 0xFF000000u);   // not read
+    solidPicture(31, 1, 1, 0xFF000000u); // not read
     for (int i = 0; i < 4; i++)
         mark(33 + i, false, i & 1, i >= 2);
     swatch(37, {0x1C2230, 0x1C2230, 0x9098A8, 0x9098A8});
@@ -291,7 +290,7 @@ void allEntries()
     frame9(121, 2, 0xFF9AA0B4u, 0xFFF4F5F8u, 0, 0, false);
     swatch(129, {0x2E4E96, 0x2E4E96, 0x9098A8, 0x9098A8});
     frame9(131, 2, kBorder, 0xFFF4F5F8u, 0, 0, false);
-    solidPicture(139, kRun, 4, 0xFFF4F5F8u);   // menu rows stretch these over their width
+    solidPicture(139, kRun, 4, 0xFFF4F5F8u); // menu rows stretch these over their width
     write(140, blend(kRun, 4, 0xFF5C84D0u, 0xFF3E62AEu));
     solidPicture(141, kRun, 4, 0xFFF4F5F8u);
     solidPicture(142, kRun, 4, 0xFFD4D8E0u);

@@ -21,7 +21,7 @@
 namespace {
 
 struct options {
-    long entries = -1;   // all, as they are
+    long entries = -1; // all, as they are
     std::vector<std::string> headerWords;
 };
 
@@ -91,7 +91,7 @@ long indexedFor(std::vector<line> const& lines, long total)
         if (l.words[0] == "font" && l.words.size() > 1)
             strips.insert(l.words[1]);
         else if (l.words[0] != "picture16" && l.words[0] != "picture32" && l.words[0] != "themeheader")
-            return -1;   // a kind whose planes this count does not know
+            return -1; // a kind whose planes this count does not know
     }
     return kept + static_cast<long>(strips.size()) == total ? kept : -1;
 }
@@ -114,8 +114,9 @@ int makeVariant(int argc, char** argv)
 {
     options o;
     if (argc < 4 || !parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: themegen variant MANIFEST OUT [entries=N] [headerversion=N] "
-                             "[headeras=TYPE]\n");
+        std::fprintf(stderr,
+                     "usage: themegen variant MANIFEST OUT [entries=N] [headerversion=N] "
+                     "[headeras=TYPE]\n");
         return 2;
     }
     std::ifstream in(argv[2]);

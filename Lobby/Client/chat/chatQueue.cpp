@@ -13,7 +13,10 @@ namespace lobbyClientNS {
 
 namespace {
 
-bool startsCI(char const* at, char const* prefix) { return ::strncasecmp(at, prefix, std::strlen(prefix)) == 0; }
+bool startsCI(char const* at, char const* prefix)
+{
+    return ::strncasecmp(at, prefix, std::strlen(prefix)) == 0;
+}
 
 // Tags that never reach the view, up to and including their '>'.
 bool isPageTag(char const* at)
@@ -41,8 +44,8 @@ std::size_t simpleTag(char const* at, openTags& open, std::string& out)
         int openTags::*count;
         bool closes;
     };
-    static constexpr kind kinds[] = {{"<b>", &openTags::b, false},     {"<i>", &openTags::i, false},
-                                     {"</b>", &openTags::b, true},     {"</i>", &openTags::i, true},
+    static constexpr kind kinds[] = {{"<b>", &openTags::b, false},       {"<i>", &openTags::i, false},
+                                     {"</b>", &openTags::b, true},       {"</i>", &openTags::i, true},
                                      {"</font>", &openTags::font, true}, {"</a>", &openTags::a, true}};
     for (kind const& k : kinds) {
         if (!startsCI(at, k.text))
@@ -107,7 +110,10 @@ void closeAll(openTags const& open, std::string& out)
         out += "</a>";
 }
 
-void insert(Qor::html::MHTMLChatCtl* view, char const* text) { view->insertText(text, -1, 0, nullptr, nullptr, true); }
+void insert(Qor::html::MHTMLChatCtl* view, char const* text)
+{
+    view->insertText(text, -1, 0, nullptr, nullptr, true);
+}
 
 } // namespace
 
@@ -229,11 +235,20 @@ std::string chatNameText(std::string const& name)
     std::string out;
     for (char c : name) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -356,6 +371,9 @@ bool cChatQueue::LoadHTMLImage(char const* name, Qor::mBitmap*& bitmap, int&, in
     return true;
 }
 
-bool cChatQueue::OpenLink(char const* target) { return linkHandler && linkHandler->openChatLink(target); }
+bool cChatQueue::OpenLink(char const* target)
+{
+    return linkHandler && linkHandler->openChatLink(target);
+}
 
 } // namespace lobbyClientNS

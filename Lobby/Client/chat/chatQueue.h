@@ -23,16 +23,16 @@ public:
 class cChatQueueItem {
 public:
     cChatQueueItem(char const* name, char const* text, bool redName, unsigned long color);
-    ~cChatQueueItem();   // with every newer line chained after it
+    ~cChatQueueItem(); // with every newer line chained after it
     cChatQueueItem(cChatQueueItem const&) = delete;
     cChatQueueItem& operator=(cChatQueueItem const&) = delete;
     // Links item after the newest line of the chain.
     void append(cChatQueueItem* item);
 
-    std::string name;   // empty for a line without a sender
-    std::string text;   // already cleaned
+    std::string name; // empty for a line without a sender
+    std::string text; // already cleaned
     bool redName;
-    unsigned long color;   // 0xRRGGBB; 0 = the view's own colour
+    unsigned long color; // 0xRRGGBB; 0 = the view's own colour
     cChatQueueItem* next = nullptr;
 };
 

@@ -50,9 +50,15 @@ int userItem(Qor::mListCtl* list, char const* name, bool& spaced)
 
 } // namespace
 
-void lobbyControls::addUser(std::uint32_t listId, char const* name) { addItem(userList, listId, name); }
+void lobbyControls::addUser(std::uint32_t listId, char const* name)
+{
+    addItem(userList, listId, name);
+}
 
-void lobbyControls::addGroup(std::uint32_t listId, char const* name) { addItem(groupList, listId, name); }
+void lobbyControls::addGroup(std::uint32_t listId, char const* name)
+{
+    addItem(groupList, listId, name);
+}
 
 void lobbyControls::removeGroup(char const* name)
 {
@@ -111,7 +117,9 @@ void lobbyControls::showKeptChat()
         return;
     for (auto const& l : client->lobbyChatShown)
         chatQueue->appendChat(l.named ? l.name.c_str() : nullptr, l.text.c_str(), false,
-                              l.red ? kRed : l.green ? kGreen : 0);
+                              l.red     ? kRed
+                              : l.green ? kGreen
+                                        : 0);
     redrawDisplay();
 }
 

@@ -62,7 +62,10 @@ void copyGroupName(Client& c, char const* name)
     c.groupName[sizeof c.groupName - 1] = 0;
 }
 
-char* text(char const* s) { return const_cast<char*>(s ? s : ""); }
+char* text(char const* s)
+{
+    return const_cast<char*>(s ? s : "");
+}
 
 std::string filled(char const* format, char const* value)
 {
@@ -311,74 +314,74 @@ int Client::handleOrderRecord(unsigned long id, void* record)
     };
     return qvDispatch(
         id, record,
-        qvOverload{
-            [&](tag_lobbyAskJoinGroup& r) {
-                openAskJoinGroup(*this, r.groupName, r.userName, displayName(r.userName).c_str());
-                return 1;
-            },
-            [&](tag_lobbyError& r) {
-                if (r.closing)
-                    skipDisconnectMessage = true;
-                std::string line = r.text ? r.text : "";
-                onMessageReceived(&line, conn, connId);
-                return 1;
-            },
-            [&](tag_lobbyGroupLeader& r) {
-                if (!lobby || groupState == 0)
-                    return 1;
-                groupLeader = r.leader;
-                if (r.leader)
-                    lobby->displayMessage(nullptr, filled("You are now the leader of group \"%s\"", r.groupName).c_str(),
-                                          true, true, false);
-                lobby->enableGroupButtons(int(groupState), groupLeader);
-                return 1;
-            },
-            [&](tag_lobbyReconnect& r) {
-                obeyReconnect(r.serviceName);
-                return 1;
-            },
-            [&](tag_lobbyLostLobby& r) {
-                lostLobby(std::uint32_t(r.state));
-                return 1;
-            },
-            [&](tag_lobbyReconnect2& r) {
-                migration(r.nameServerURL, r.nameServerPort);
-                initNetworkingSoon();
-                return 1;
-            },
-            [&](tag_lobbyGroupChange& r) {
-                std::string const line = displayName(r.userName) +
-                                         (r.joined ? " has joined your group." : " has left your group.");
-                if (lobby)
-                    lobby->displayGroupMessage("SYSTEM", line.c_str(), true);
-                return 1;
-            },
-            [&](tag_lobbyMigrate& r) {
-                if (!online)
-                    return 1;
-                migration(r.nameServerURL, r.nameServerPort);
-                if (!openTellMigrate(*this))
-                    doLobbyReconnect();
-                return 1;
-            },
-            [&](tag_lobbyTableUpdate& r) {
-                for (long t = 0; t < r.tableCount; ++t) {
-                    tag_lobbyTable const& table = r.tables[t];
-                    if (!table.tableName || ::strcasecmp(table.tableName, "~") != 0)
-                        continue;
-                    for (long k = 0; k < table.playerCount; ++k) {
-                        tag_lobbyTablePlayer const& p = table.players[k];
-                        if (!lobby)
-                            continue;
-                        if (p.change == 0 || p.change == 2)
-                            lobby->addUser(nextListId(), p.playerName);
-                        else if (p.change == 4)
-                            lobby->removeUser(p.playerName);
-                    }
-                }
-                return 1;
-            },
-            [&](qvUnhandled m) { return handleGameRecord(m.id, m.record); }});
+        qvOverload{[&](tag_lobbyAskJoinGroup& r) {
+                       openAskJoinGroup(*this, r.groupName, r.userName, displayName(r.userName).c_str());
+                       return 1;
+                   },
+                   [&](tag_lobbyError& r) {
+                       if (r.closing)
+                           skipDisconnectMessage = true;
+                       std::string line = r.text ? r.text : "";
+                       onMessageReceived(&line, conn, connId);
+                       return 1;
+                   },
+                   [&](tag_lobbyGroupLeader& r) {
+                       if (!lobby || groupState == 0)
+                           return 1;
+                       groupLeader = r.leader;
+                       if (r.leader)
+                           lobby->displayMessage(nullptr,
+                                                 filled("You are now the leader of group \"%s\"", r.groupName).c_str(),
+                                                 true, true, false);
+                       lobby->enableGroupButtons(int(groupState), groupLeader);
+                       return 1;
+                   },
+                   [&](tag_lobbyReconnect& r) {
+                       obeyReconnect(r.serviceName);
+                       return 1;
+                   },
+                   [&](tag_lobbyLostLobby& r) {
+                       lostLobby(std::uint32_t(r.state));
+                       return 1;
+                   },
+                   [&](tag_lobbyReconnect2& r) {
+                       migration(r.nameServerURL, r.nameServerPort);
+                       initNetworkingSoon();
+                       return 1;
+                   },
+                   [&](tag_lobbyGroupChange& r) {
+                       std::string const line =
+                           displayName(r.userName) + (r.joined ? " has joined your group." : " has left your group.");
+                       if (lobby)
+                           lobby->displayGroupMessage("SYSTEM", line.c_str(), true);
+                       return 1;
+                   },
+                   [&](tag_lobbyMigrate& r) {
+                       if (!online)
+                           return 1;
+                       migration(r.nameServerURL, r.nameServerPort);
+                       if (!openTellMigrate(*this))
+                           doLobbyReconnect();
+                       return 1;
+                   },
+                   [&](tag_lobbyTableUpdate& r) {
+                       for (long t = 0; t < r.tableCount; ++t) {
+                           tag_lobbyTable const& table = r.tables[t];
+                           if (!table.tableName || ::strcasecmp(table.tableName, "~") != 0)
+                               continue;
+                           for (long k = 0; k < table.playerCount; ++k) {
+                               tag_lobbyTablePlayer const& p = table.players[k];
+                               if (!lobby)
+                                   continue;
+                               if (p.change == 0 || p.change == 2)
+                                   lobby->addUser(nextListId(), p.playerName);
+                               else if (p.change == 4)
+                                   lobby->removeUser(p.playerName);
+                           }
+                       }
+                       return 1;
+                   },
+                   [&](qvUnhandled m) { return handleGameRecord(m.id, m.record); }});
 }
 
 } // namespace lobbyClientNS

@@ -28,7 +28,7 @@ void loadSmileys()
             try {
                 smileyImages[i] = archive.loadBitmap(smileySCEntries[i], false);
             } catch (Qor::mError const&) {
-                smileyImages[i] = nullptr;   // that picture stays empty
+                smileyImages[i] = nullptr; // that picture stays empty
             }
         }
     } catch (Qor::mError const&) {
@@ -82,7 +82,7 @@ Qor::mBitmap* smileyByName(char const* name)
     for (char const* d = digits; *d; ++d) {
         if (*d < '0' || *d > '9')
             return nullptr;
-        if (value < kSmileyCount)   // larger values stay out of range
+        if (value < kSmileyCount) // larger values stay out of range
             value = value * 10 + (*d - '0');
     }
     return value < kSmileyCount ? smileyImages[value] : nullptr;

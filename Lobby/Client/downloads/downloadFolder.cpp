@@ -66,7 +66,7 @@ bool storeDownload(const char* name, std::string const& bytes, std::string& why)
             why = "cannot make " + folder + ": " + std::strerror(errno);
             return false;
         }
-        struct stat st{};
+        struct stat st {};
         if (at != base && (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
             why = folder + " is not a folder";
             return false;

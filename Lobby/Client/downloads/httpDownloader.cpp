@@ -35,14 +35,17 @@ constexpr std::uint32_t kStateWait = 25000;
 char const* const kNoHost = "There is no download server set up for this program.\n";
 char const* const kCantFind =
     "Could not find the download server \"%s\". Please make sure you're correctly connected to the Internet.\n";
-char const* const kNoSocket = "Could not create a socket to talk to the download server \"%s\". Please make sure "
-                              "you're correctly connected to the Internet.\n";
-char const* const kConnectError = "Unrecoverable error connecting to the download server \"%s\". Please make sure "
-                                  "you're connected to the Internet.\n";
+char const* const kNoSocket =
+    "Could not create a socket to talk to the download server \"%s\". Please make sure "
+    "you're correctly connected to the Internet.\n";
+char const* const kConnectError =
+    "Unrecoverable error connecting to the download server \"%s\". Please make sure "
+    "you're connected to the Internet.\n";
 char const* const kHeadTimeout = "Unrecoverable error - file not found on the download server.\n";
 char const* const kNotFound = "Unrecoverable error - file not found on the download server \"%s\".\n";
-char const* const kInfoTimeout = "Unrecoverable error - timed out waiting for file information from the download "
-                                 "server.\n";
+char const* const kInfoTimeout =
+    "Unrecoverable error - timed out waiting for file information from the download "
+    "server.\n";
 char const* const kLost = "Unrecoverable error - lost connection to the download server.\n";
 char const* const kRecvTimeout = "Unrecoverable error - timed out while receiving file from the download server.\n";
 char const* const kRecvError = "Unrecoverable error occurred while receiving file from the download server.\n";

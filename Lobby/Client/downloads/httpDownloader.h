@@ -22,8 +22,8 @@ class hdownloader {
 public:
     // Queues a file: `file` is the local name (a relative path of plain
     // names such as "Lobby/Buttons.SUI"; others are refused and false
-    // returned); without `url` it is also requested from the download host. Appending the file in transfer starts nothing: the
-    // listener hears that transfer too.
+    // returned); without `url` it is also requested from the download host. Appending the file in transfer starts
+    // nothing: the listener hears that transfer too.
     static bool append(const char* file, downloadListener* listener, bool online, const char* url);
     // Drops the transfer in progress and starts the next; without one,
     // empties the queue and returns false. Each dropped transfer's
@@ -97,8 +97,8 @@ private:
     std::string file;
     std::string url;
     std::string path;
-    std::string named;         // the host as named ("name[:port]"), for texts
-    std::string host;          // the name alone, for the look-up and the Host field
+    std::string named; // the host as named ("name[:port]"), for texts
+    std::string host;  // the name alone, for the look-up and the Host field
     std::uint16_t port = 80;
     std::vector<downloadListener*> listeners;
     hdownloader* next = nullptr;
@@ -108,7 +108,7 @@ private:
     std::uint32_t transferDeadline = 0;
     std::uint64_t total = 0;
     std::uint64_t received = 0;
-    std::string out;           // request bytes not yet sent
+    std::string out; // request bytes not yet sent
     std::string body;
     std::unique_ptr<httpReply> reply;
     hdlClientTimer* timer = nullptr;

@@ -20,11 +20,11 @@ public:
     static constexpr std::size_t kMaxChunkLine = 1024;
 
     enum class event {
-        more,      // everything given was used; more bytes are needed
-        header,    // the header is complete (status() and friends are valid)
-        complete,  // the reply ends here
-        bad,       // malformed reply, or an end of connection before the body's end
-        corrupt    // more body bytes than the reply announced
+        more,     // everything given was used; more bytes are needed
+        header,   // the header is complete (status() and friends are valid)
+        complete, // the reply ends here
+        bad,      // malformed reply, or an end of connection before the body's end
+        corrupt   // more body bytes than the reply announced
     };
 
     // `headOnly`: the reply to a HEAD request, which has no body.
@@ -70,10 +70,10 @@ private:
     bool hasLength_ = false;
     std::uint64_t length_ = 0;
     bool chunked_ = false;
-    std::uint64_t left_ = 0;      // body or chunk bytes still to come
-    std::string line_;            // the chunk-size line read so far
+    std::uint64_t left_ = 0; // body or chunk bytes still to come
+    std::string line_;       // the chunk-size line read so far
     std::string problem_;
-    bool sawCR_ = false;          // a CR ended the last data or size line
+    bool sawCR_ = false; // a CR ended the last data or size line
 };
 
 } // namespace lobbyClientNS

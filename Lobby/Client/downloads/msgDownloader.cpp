@@ -108,7 +108,7 @@ void downloader::beginNextTransfer(bool cancel)
 
 void downloader::onTimerPopped(std::uint32_t)
 {
-    timer = nullptr;  // it cancels itself on return
+    timer = nullptr; // it cancels itself on return
     downloader* after = next;
     delete this;
     if (queueHead && queueHead == after)

@@ -58,7 +58,7 @@ private:
     std::string serverFileName;
     bool variant;
     downloadListener* listener;
-    [[maybe_unused]] bool secondFlag;  // kept; no effect
+    [[maybe_unused]] bool secondFlag; // kept; no effect
     bool begun = false;
     bool complete = false;
     bool finished = false;

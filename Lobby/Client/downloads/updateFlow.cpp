@@ -29,8 +29,9 @@ constexpr unsigned long kGoToGame = lobbyMsg::lobbyGoToGameIx.wire;
 constexpr unsigned long kStatsPage = lobbyMsg::lobbyGetStats.wire;
 constexpr unsigned long kRequestGame = lobbyMsg::lobbyRequestGame2.wire;
 
-char const* const kStatsUnreadable = "<html>\n<body>\n<p><b>Sorry, but we had an error</b></p>\n<p>The temporary "
-                                     "stats file couldn't be opened.</p>\n</body>\n</html>";
+char const* const kStatsUnreadable =
+    "<html>\n<body>\n<p><b>Sorry, but we had an error</b></p>\n<p>The temporary "
+    "stats file couldn't be opened.</p>\n</body>\n</html>";
 
 // Polls for the install marker every 100 ms.
 class gameUpdateTimer : public Qor::mTimer {
@@ -101,7 +102,6 @@ std::uint32_t savedVersion(Client& c)
 
 downloadProgressHooks gDownloadProgress = lobbyDownloadProgress();
 
-
 namespace {
 std::string siteSetting = "the Tavrel web site";
 std::string statsHostSetting;
@@ -117,9 +117,15 @@ void readDownloadSettings()
     siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
 }
 
-char const* downloadSite() { return siteSetting.c_str(); }
+char const* downloadSite()
+{
+    return siteSetting.c_str();
+}
 
-std::string const& statsHost() { return statsHostSetting; }
+std::string const& statsHost()
+{
+    return statsHostSetting;
+}
 
 void Client::onConnectionBegins(const char* file)
 {
@@ -216,10 +222,11 @@ void Client::onDownloadFailed(const char* file, const char* message)
             return;
         }
         changePlayer();
-        showSessionText(*this, "You need an updated lobby program, but the automatic update failed with error:\n" + why +
-                            "\nPlease check " + downloadSite() +
-                            " for a newer version.\nThis application will restart after you close this message "
-                            "box.\n" + fileNote);
+        showSessionText(*this, "You need an updated lobby program, but the automatic update failed with error:\n" +
+                                   why + "\nPlease check " + downloadSite() +
+                                   " for a newer version.\nThis application will restart after you close this message "
+                                   "box.\n" +
+                                   fileNote);
         return;
     }
     if (pendingRequest == kRequestGame || pendingRequest == kGoToGame) {
@@ -232,7 +239,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         dropSavedRequest(*this);
         gGameWindows.setWaitingGame(false);
         showSessionText(*this, why + fileNote + "\nPlease select another game or try again. You can also visit " +
-                            downloadSite() + " to download the most current version of this game.");
+                                   downloadSite() + " to download the most current version of this game.");
     } else if (pendingRequest == kStatsPage) {
         // The window says it and stays for the player to close.
         pendingRequest = 0;

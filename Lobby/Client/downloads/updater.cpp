@@ -17,7 +17,6 @@ namespace lobbyClientNS {
 
 namespace fs = std::filesystem;
 
-
 namespace {
 
 std::string folderPath(Qor::mDir* (Qor::mApp::*which)() const)
@@ -87,8 +86,9 @@ bool backUp(std::string const& targetPath, std::string const& target, std::strin
     while (::rename(targetPath.c_str(), bak.c_str()) != 0) {
         bak += ".bak";
         if (bak.size() > 200) {
-            error = installerError(target, " could not be backed up. Please free some space on your hard drive "
-                                           "and run the updater again.");
+            error = installerError(target,
+                                   " could not be backed up. Please free some space on your hard drive "
+                                   "and run the updater again.");
             return false;
         }
     }
@@ -170,8 +170,9 @@ bool handleRename(std::string const& base, char const* name, std::string& error)
     std::size_t eq = line.find('=');
     std::string source = line.substr(0, eq), target = eq == std::string::npos ? "" : line.substr(eq + 1);
     if (eq == std::string::npos || !isSafeRelativePath(source) || !isSafeRelativePath(target)) {
-        error = installerError(name, " contains invalid information. Please restart your system and run the "
-                                     "updater again.");
+        error = installerError(name,
+                               " contains invalid information. Please restart your system and run the "
+                               "updater again.");
         return false;
     }
     std::string sourcePath = base + "/" + source, targetPath = base + "/" + target;
@@ -185,8 +186,9 @@ bool handleRename(std::string const& base, char const* name, std::string& error)
     if (::rename(sourcePath.c_str(), targetPath.c_str()) != 0) {
         error = installerError(source, (" could not be renamed to " + target).c_str());
         error += hadTarget ? ". Please delete the file " + targetPath + " and restart the game."
-                           : ". Please make sure the file " + sourcePath + " is not write protected and restart the "
-                                                                         "game.";
+                           : ". Please make sure the file " + sourcePath +
+                                 " is not write protected and restart the "
+                                 "game.";
         return false;
     }
     ::unlink(listPath.c_str());

@@ -6,13 +6,13 @@
 namespace clientfuzz {
 
 enum Step {
-    frame = 0,    // a whole frame, decoded by the session's codec object
-    body = 1,     // a table index (2 bytes) and the body of a frame of that id
-    line = 2,     // a raw text line
-    clock = 3,    // the first byte times 100 ms on the clock
-    login = 4,    // the connection succeeds (the login record goes out)
-    drop = 5,     // the connection drops
-    answer = 6,   // the player answers a confirmation with the bytes as code
+    frame = 0,  // a whole frame, decoded by the session's codec object
+    body = 1,   // a table index (2 bytes) and the body of a frame of that id
+    line = 2,   // a raw text line
+    clock = 3,  // the first byte times 100 ms on the clock
+    login = 4,  // the connection succeeds (the login record goes out)
+    drop = 5,   // the connection drops
+    answer = 6, // the player answers a confirmation with the bytes as code
 };
 
 } // namespace clientfuzz

@@ -26,7 +26,10 @@ using namespace lobbyClientNS;
 Qor::testIFace* g_clock = nullptr;
 std::vector<std::string> g_calls;
 
-bool noLogin() { return false; }
+bool noLogin()
+{
+    return false;
+}
 void noText(textKind, char const*) {}
 
 void setUp()

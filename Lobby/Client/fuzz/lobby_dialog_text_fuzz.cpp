@@ -27,7 +27,10 @@ namespace {
 
 using namespace lobbyClientNS;
 
-Qor::mSuitCase* builtArchive() { return new Qor::mSuitCase(QV_LOBBY_DIALOGS); }
+Qor::mSuitCase* builtArchive()
+{
+    return new Qor::mSuitCase(QV_LOBBY_DIALOGS);
+}
 
 void setUp()
 {

@@ -7,8 +7,7 @@
 
 namespace {
 
-std::string input(char dialog, char button, std::string const& a, std::string const& b = {},
-                  std::string const& c = {})
+std::string input(char dialog, char button, std::string const& a, std::string const& b = {}, std::string const& c = {})
 {
     return std::string{dialog, button} + a + std::string(1, '\0') + b + std::string(1, '\0') + c;
 }

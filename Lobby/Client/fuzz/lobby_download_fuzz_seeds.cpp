@@ -8,13 +8,28 @@
 
 namespace {
 
-std::string u32(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string u16(std::uint16_t v) { return {char(v >> 8), char(v & 0xFF)}; }
-std::string str(std::string const& s) { return u16(std::uint16_t(s.size())) + s + std::string(1, '\0'); }
+std::string u32(std::uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string u16(std::uint16_t v)
+{
+    return {char(v >> 8), char(v & 0xFF)};
+}
+std::string str(std::string const& s)
+{
+    return u16(std::uint16_t(s.size())) + s + std::string(1, '\0');
+}
 
-std::string step(int op, std::string const& payload) { return std::string(1, char(op)) + u16(std::uint16_t(payload.size())) + payload; }
+std::string step(int op, std::string const& payload)
+{
+    return std::string(1, char(op)) + u16(std::uint16_t(payload.size())) + payload;
+}
 // A record step: the id's offset from 100, then the body.
-std::string rec(int id, std::string const& body) { return step(0, std::string(1, char(id - 100)) + body); }
+std::string rec(int id, std::string const& body)
+{
+    return step(0, std::string(1, char(id - 100)) + body);
+}
 std::string begin(std::uint32_t size, std::uint16_t chunk, std::string const& name)
 {
     return rec(102, u32(7) + u32(size) + u16(chunk) + str(name));

@@ -44,8 +44,7 @@ outcome readReply(bool headOnly, std::string const& reply, std::string const& cu
         // A body of known length that ends inside a piece is followed by
         // bytes it did not announce; at a piece's end they would only come
         // later. Both count as running past the length.
-        if (e == httpReply::event::complete && !headOnly && r.hasLength() && !r.chunked() &&
-            off + at < reply.size())
+        if (e == httpReply::event::complete && !headOnly && r.hasLength() && !r.chunked() && off + at < reply.size())
             o.last = httpReply::event::corrupt;
         off += piece;
         if (e != httpReply::event::more)

@@ -17,8 +17,9 @@ int main(int argc, char** argv)
 {
     qvSeedWriter seeds(argc, argv);
     std::string length = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
-    std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;ext=v\r\nabcdefghijklmnopqrstuvwxyz"
-                          "\r\n3\r\nxyz\r\n0\r\n\r\n";
+    std::string chunked =
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1;ext=v\r\nabcdefghijklmnopqrstuvwxyz"
+        "\r\n3\r\nxyz\r\n0\r\n\r\n";
     seeds.put("length_whole", seed(false, "", length));
     seeds.put("length_split", seed(false, std::string("\x05\x14\x03\x16", 4), length));
     seeds.put("chunked_cut_size", seed(false, std::string(1, char(chunked.find("1;") + 1)), chunked));

@@ -22,7 +22,10 @@ namespace {
 constexpr int kColumnWidth = 175;
 constexpr std::size_t kTitleCompare = 127;
 
-bool sameGroup(char const* a, char const* b) { return std::strncmp(a ? a : "", b ? b : "", kTitleCompare) == 0; }
+bool sameGroup(char const* a, char const* b)
+{
+    return std::strncmp(a ? a : "", b ? b : "", kTitleCompare) == 0;
+}
 
 void show(Qor::mLayer* l, bool on)
 {
@@ -242,7 +245,7 @@ void lobbyControls::moveGameListUp()
     if (!client || firstGameShown == 0)
         return;
     int const previous = firstGameShown;
-    int reaching = -1;   // the earliest start whose page still reaches the previous one
+    int reaching = -1; // the earliest start whose page still reaches the previous one
     for (int i = previous - 1; i >= 0; --i) {
         if (!isTopLevel(i))
             continue;

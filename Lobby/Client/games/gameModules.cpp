@@ -58,7 +58,10 @@ void dropModule(Client& c)
 
 } // namespace
 
-void showSessionText(Client& c, std::string text) { c.onMessageReceived(&text, nullptr, c.connId); }
+void showSessionText(Client& c, std::string text)
+{
+    c.onMessageReceived(&text, nullptr, c.connId);
+}
 
 gameWindowHooks gGameWindows = lobbyGameWindows();
 
@@ -214,7 +217,7 @@ void Client::endGameForShutdown()
         gameStartTimer = nullptr;
     }
     if (game)
-        delete game;  // its destructor reports back through deletionCallback
+        delete game; // its destructor reports back through deletionCallback
     game = nullptr;
     dropModule(*this);
 }

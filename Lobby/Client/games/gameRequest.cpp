@@ -14,14 +14,17 @@ namespace lobbyClientNS {
 
 namespace {
 
-
-
 } // namespace
 
-void startGame(Client& c, char const* module, char const* service) { c.startChildGame(module, service); }
+void startGame(Client& c, char const* module, char const* service)
+{
+    c.startChildGame(module, service);
+}
 
-
-bool isSafeArchiveName(char const* name) { return isRelativePlainPath(name); }
+bool isSafeArchiveName(char const* name)
+{
+    return isRelativePlainPath(name);
+}
 
 tag_lobbyGameRecord2* Client::gameEntry(int index) const
 {

@@ -67,15 +67,13 @@ void doHelpDialogNL(bool show, const char* helpArchive, int page)
 void doStatsDialog(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, false, name ? name : client->userName,
-                                 page ? page : client->gameTitle.c_str());
+        gGameWindows.statsWindow(show, false, name ? name : client->userName, page ? page : client->gameTitle.c_str());
 }
 
 void doStatsDialogNL(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, true, name ? name : client->userName,
-                                 page ? page : client->gameTitle.c_str());
+        gGameWindows.statsWindow(show, true, name ? name : client->userName, page ? page : client->gameTitle.c_str());
 }
 
 void goAway()
@@ -106,9 +104,15 @@ void userReturningToLobby()
         Client::freeReservationString(client->userName, true);
 }
 
-void userBooted() { userReturningToLobby(); }
+void userBooted()
+{
+    userReturningToLobby();
+}
 
-bool userClickedIMButton() { return false; }
+bool userClickedIMButton()
+{
+    return false;
+}
 
 bool isIMInterfaceVisible(Qor::mRect<short>* rect)
 {
@@ -117,9 +121,15 @@ bool isIMInterfaceVisible(Qor::mRect<short>* rect)
     return false;
 }
 
-int showIMInterface(bool, int, int) { return 0; }
+int showIMInterface(bool, int, int)
+{
+    return 0;
+}
 
-int handleChat(const char*) { return 0; }
+int handleChat(const char*)
+{
+    return 0;
+}
 
 bool setIMInterfaceListener(void* listener)
 {
@@ -139,11 +149,14 @@ void migrateUser(const char* serverAddress, const char* serverPort, const char* 
     if (!client)
         return;
     delete migrationPtr;
-    migrationPtr = new migrationOrder{serverAddress ? serverAddress : "", serverPort ? serverPort : "",
-                                      ticket ? ticket : ""};
+    migrationPtr =
+        new migrationOrder{serverAddress ? serverAddress : "", serverPort ? serverPort : "", ticket ? ticket : ""};
 }
 
-bool gotoMessageBoards() { return true; }
+bool gotoMessageBoards()
+{
+    return true;
+}
 
 void getIMStats(int* first, int* second)
 {

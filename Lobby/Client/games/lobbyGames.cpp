@@ -27,7 +27,10 @@ namespace {
 
 constexpr long kIndexBase = 100000;
 
-std::string quoted(char const* name) { return std::string("Player \"") + (name ? name : "") + "\""; }
+std::string quoted(char const* name)
+{
+    return std::string("Player \"") + (name ? name : "") + "\"";
+}
 
 // The archive of a game's buttons: by name through the search folders, then
 // in the download folder. Null when neither opens.
@@ -372,8 +375,7 @@ int Client::handleGameRecord(unsigned long id, void* record)
                            delete[] static_cast<char*>(record);
                        return 0;
                    },
-                   [&](tag_lobbyGameList2& r) { return takeGameList(&r); },
-                   [](qvUnhandled) { return 1; }});
+                   [&](tag_lobbyGameList2& r) { return takeGameList(&r); }, [](qvUnhandled) { return 1; }});
 }
 
 } // namespace lobbyClientNS

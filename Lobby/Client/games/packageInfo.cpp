@@ -70,9 +70,7 @@ std::optional<std::string> getPackageHelpMenuName(std::string_view package, std:
     return readPackageString(package, folder, "PkgHelpName");
 }
 
-void updatePackageVersion(std::string_view, unsigned long)
-{
-}
+void updatePackageVersion(std::string_view, unsigned long) {}
 
 void lookupGameSC(char const** archive, int* index)
 {
@@ -82,9 +80,8 @@ void lookupGameSC(char const** archive, int* index)
         int to;
     };
     static constexpr mapping table[] = {
-        {"Lobby/GameButtons1.SUI", 0, 9},  {"Lobby/GameButtons1.SUI", 4, 3},
-        {"Lobby/GameButtons1.SUI", 8, 18}, {"Lobby/GameButtons1.SUI", 12, 0},
-        {"Lobby/GameButtons1.SUI", 16, 24}, {"Lobby/GameButtons2.SUI", 0, 21},
+        {"Lobby/GameButtons1.SUI", 0, 9},  {"Lobby/GameButtons1.SUI", 4, 3},   {"Lobby/GameButtons1.SUI", 8, 18},
+        {"Lobby/GameButtons1.SUI", 12, 0}, {"Lobby/GameButtons1.SUI", 16, 24}, {"Lobby/GameButtons2.SUI", 0, 21},
         {"Lobby/GameButtons3.SUI", 0, 12}, {"Lobby/GameButtons5.SUI", 0, 6},
     };
     if (!archive || !*archive || !index)
@@ -142,7 +139,7 @@ void fixupButtonImg(Qor::mBitmap* button, char const* title, int state)
     if (!buttonFnt)
         buttonFnt = Qor::mFont2::create(1, 9, 800, 1000);
     if (!buttonFnt)
-        return;   // no font archive: the plain picture
+        return; // no font archive: the plain picture
     std::string const text = buttonTitleText(title ? title : "");
     Qor::mSize<short> const size = button->getSize();
     button->pushFont(buttonFnt);

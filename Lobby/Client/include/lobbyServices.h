@@ -54,9 +54,9 @@ using chatPrefCallbackEx = void (*)(int level, bool flag1, bool flag2);
 // Filled anew by the lobby at every game start. Services are plain
 // functions; each does nothing when the lobby has no client object.
 struct lobbyServices {
-    Qor::mModule* netModule;            // the networking library ("newConnection3")
+    Qor::mModule* netModule; // the networking library ("newConnection3")
     char const* userName;
-    char const* netKey;                 // the player's key: only for setKey, never shown
+    char const* netKey; // the player's key: only for setKey, never shown
     char const* gameServiceName;
     bool onlinePlay;
     bool singleGame;
@@ -69,14 +69,14 @@ struct lobbyServices {
     void (*doStatsDialog)(bool show, const char* name, const char* page);
     void (*doChatPrefDialogEx)(bool show, bool option1, bool option2, bool option3, bool option4,
                                chatPrefCallbackEx callback);
-    Qor::mModule* gameModule;           // the game's own module object
+    Qor::mModule* gameModule; // the game's own module object
     void (*doDisplayDialogNL)(bool show);
     void (*doChatPrefDialogExNL)(bool show, bool option1, bool option2, bool option3, bool option4,
                                  chatPrefCallbackEx callback);
     void (*doHelpDialogNL)(bool show, const char* helpArchive, int page);
     void (*doStatsDialogNL)(bool show, const char* name, const char* page);
     void (*setFailureMessage)(const char* text);
-    std::uint32_t reserved24;           // always 0
+    std::uint32_t reserved24; // always 0
     void (*setReservationString)(const char* reservation);
     void (*userReturningToLobby)();
     bool (*userClickedIMButton)();

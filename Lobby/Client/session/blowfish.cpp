@@ -137,7 +137,8 @@ int encryptData(char const* data, int n, char* out, char const* key)
     fish.Initialize(reinterpret_cast<unsigned char const*>(key), static_cast<int>(std::strlen(key)));
     auto* o = reinterpret_cast<unsigned char*>(out);
     writeLE32(o, static_cast<std::uint32_t>(n));
-    std::uint32_t padded = fish.Encode(reinterpret_cast<unsigned char const*>(data), o + 4, static_cast<std::uint32_t>(n));
+    std::uint32_t padded =
+        fish.Encode(reinterpret_cast<unsigned char const*>(data), o + 4, static_cast<std::uint32_t>(n));
     return static_cast<int>(4 + padded);
 }
 

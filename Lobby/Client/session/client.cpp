@@ -40,8 +40,6 @@ namespace {
 
 std::uint32_t lastSerial = 0;
 
-
-
 char const* const kIncorrect = "Your user name or password was incorrect.";
 char const* const kCantLocate =
     "The Tavrel games server can't be located. Please make sure that you are connected to the Internet and "
@@ -66,7 +64,10 @@ void wipe(void* p, size_t n)
         *b++ = 0;
 }
 
-bool startsWith(std::string const& s, char const* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(std::string const& s, char const* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 // Restarts the login for the session it was started for, once no system
 // message is showing; a timer whose session is gone only goes away.
@@ -101,7 +102,6 @@ void defaultTextHook(textKind, char const* text)
     Qor::mApp::app->writeLog("System message: %s", text);
     showSystemMessage(client, text);
 }
-
 
 class revPingTimer : public Qor::mTimer {
 public:
@@ -373,7 +373,10 @@ void Client::reposition()
     lobby->placeBottomBar(bottomBarHeight);
 }
 
-void Client::startRestart() { new gameRestartTimer(serial_); }
+void Client::startRestart()
+{
+    new gameRestartTimer(serial_);
+}
 
 void Client::setLastUserEventTime()
 {
@@ -482,7 +485,10 @@ void Client::onConnectionDropped(int, Connection3* c, unsigned long id)
     startRestart();
 }
 
-void Client::showText(char const* text) { seams().text(textKind::systemMessage, text); }
+void Client::showText(char const* text)
+{
+    seams().text(textKind::systemMessage, text);
+}
 
 void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)
 {

@@ -21,7 +21,7 @@ namespace Qor {
 class mModule;
 class mSprite;
 class mTimer;
-}
+} // namespace Qor
 
 namespace lobbyClientNS {
 
@@ -197,7 +197,7 @@ public:
     Qor::mTimer* gameStartTimer = nullptr;
     std::string requestedGame;
     std::string gameTitle;
-    std::string gameReservation;    // the seat's token from the hand-over: never logged
+    std::string gameReservation; // the seat's token from the hand-over: never logged
     void* imListener = nullptr;
     bool updateLaunched = false;
     // The texts the services record points at, kept for the game's life.
@@ -231,12 +231,12 @@ public:
     void postUpdate();
     // The id of the request the current download serves, or 0.
     unsigned long pendingRequest = 0;
-    std::string* savedRequest = nullptr;   // an encoded lobbyRequestGame2
+    std::string* savedRequest = nullptr; // an encoded lobbyRequestGame2
     std::string pendingService, pendingModule, pendingGameServer;
     std::uint32_t pendingVersion = 0;
     unsigned long downloadSize = 0;
     bool downloadDlgUp = false;
-    std::string updatePackagePath;         // the install marker waited for
+    std::string updatePackagePath; // the install marker waited for
     Qor::mTimer* gameUpdateTimer = nullptr;
     std::string downloadServer;
 

@@ -20,9 +20,9 @@ Qor::mSuitCase* programArchive();
 
 clientSeams productSeams()
 {
-    return clientSeams{defaultTextHook, nullptr,          askOnline,   moduleExists,
-                       systemTime,      moveDisplayWindow, startGame,   hdownloader::append,
-                       cancelRunningDownload, showStatsPage, launchUpdater, programArchive};
+    return clientSeams{defaultTextHook,   nullptr,       askOnline,           moduleExists,          systemTime,
+                       moveDisplayWindow, startGame,     hdownloader::append, cancelRunningDownload, showStatsPage,
+                       launchUpdater,     programArchive};
 }
 
 clientSeams& seams()

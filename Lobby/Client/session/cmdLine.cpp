@@ -40,9 +40,10 @@ bool noMoreCmdLineArgs = false;
 
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 // Case-blind prefix test of the switch name after the '/'.
 bool switchIs(char const* p, char const* name)
@@ -55,7 +56,10 @@ bool switchIs(char const* p, char const* name)
 
 // The value of a switch into a buffer of `size`, with its cut; returns the
 // position after it.
-char const* takeValue(char const* p, char* dst, int size) { return getNextArg(p, dst, size); }
+char const* takeValue(char const* p, char* dst, int size)
+{
+    return getNextArg(p, dst, size);
+}
 
 char const* takeValue(char const* p, std::string& dst, int size)
 {
@@ -129,7 +133,6 @@ void moveDisplayWindow(int x, int y)
     if (Qor::mApp::display)
         Qor::mApp::display->setPosition(Qor::mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
 }
-
 
 char const* getNextArg(char const* src, char* dst, int size)
 {
@@ -256,7 +259,7 @@ namespace {
 struct parsed {
     std::string user, password, game;
     int x = -10000, y = -10000;
-    int mode = 0;  // 0 none, 1 online, 2 offline
+    int mode = 0; // 0 none, 1 online, 2 offline
 };
 
 // A window coordinate of the command line: a whole number the display can
@@ -280,13 +283,16 @@ char const* parseSwitch(char const* p, parsed& out)
     char num[64];
     switch (lower) {
     case 'u':
-        if (eq) return takeValue(s + 2, out.user, 128);
+        if (eq)
+            return takeValue(s + 2, out.user, 128);
         break;
     case 'p':
-        if (eq) return takeValue(s + 2, out.password, 64);
+        if (eq)
+            return takeValue(s + 2, out.password, 64);
         break;
     case 'g':
-        if (eq) return takeValue(s + 2, out.game, 64);
+        if (eq)
+            return takeValue(s + 2, out.game, 64);
         break;
     case 'x':
     case 'y':
@@ -322,14 +328,16 @@ char const* parseSwitch(char const* p, parsed& out)
         }
         break;
     case 'k':
-        if (eq) return takeValue(s + 2, gAuthTicket, 300);
+        if (eq)
+            return takeValue(s + 2, gAuthTicket, 300);
         if (switchIs(s, "kivo")) {
             doKIVO = true;
             doTULK = false;
         }
         break;
     case 'm':
-        if (eq) return takeValue(s + 2, gOwningLobby, 128);
+        if (eq)
+            return takeValue(s + 2, gOwningLobby, 128);
         if (switchIs(s, "mce")) {
             gWinMediaCenter = true;
             if (Qor::mApp::display)

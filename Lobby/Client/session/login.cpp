@@ -21,16 +21,12 @@
 
 namespace lobbyClientNS {
 
-
 namespace {
 
 // The optional add-on module, loaded from the application folder only.
 void* defaultModule = nullptr;
 
-
-
-char const* const kIncomplete =
-    "Your installation is incomplete. Missing both Vorsk3 and Vorsk3OL. Please re-install.";
+char const* const kIncomplete = "Your installation is incomplete. Missing both Vorsk3 and Vorsk3OL. Please re-install.";
 
 std::string executableFolder()
 {
@@ -69,10 +65,15 @@ bool moduleExists(char const* name)
     }
 }
 
+void showErrorMessage(char const* text)
+{
+    seams().text(textKind::systemMessage, text);
+}
 
-void showErrorMessage(char const* text) { seams().text(textKind::systemMessage, text); }
-
-bool netInit() { return true; }
+bool netInit()
+{
+    return true;
+}
 
 void netCleanup() {}
 

@@ -35,13 +35,25 @@ backdrop* loginBg = nullptr;
 std::string pendingLoginName;
 myGameContainerCtl* bigBox = nullptr;
 
-std::string userKey(int n) { return "user" + std::to_string(n); }
+std::string userKey(int n)
+{
+    return "user" + std::to_string(n);
+}
 
-std::string remembered(int n) { return Qor::mApp::app->getProfileString(kLobby, userKey(n).c_str(), ""); }
+std::string remembered(int n)
+{
+    return Qor::mApp::app->getProfileString(kLobby, userKey(n).c_str(), "");
+}
 
-void setRemembered(int n, char const* name) { Qor::mApp::app->setProfileString(kLobby, userKey(n).c_str(), name); }
+void setRemembered(int n, char const* name)
+{
+    Qor::mApp::app->setProfileString(kLobby, userKey(n).c_str(), name);
+}
 
-bool sameName(std::string const& a, char const* b) { return ::strcasecmp(a.c_str(), b) == 0; }
+bool sameName(std::string const& a, char const* b)
+{
+    return ::strcasecmp(a.c_str(), b) == 0;
+}
 
 void limitText(Qor::mCtl* c, int limit)
 {
@@ -371,6 +383,9 @@ void deleteLoginBackdrop()
     loginBg = nullptr;
 }
 
-myGameContainerCtl* loginBigBox() { return bigBox; }
+myGameContainerCtl* loginBigBox()
+{
+    return bigBox;
+}
 
 } // namespace lobbyClientNS

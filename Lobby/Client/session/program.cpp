@@ -275,7 +275,10 @@ void removeClient(Client*)
     Qor::mApp::app->shutdown(0);
 }
 
-void setRestarting() { program().beginRestart(); }
+void setRestarting()
+{
+    program().beginRestart();
+}
 
 void programTerm()
 {
@@ -298,7 +301,8 @@ void programTerm()
         app->setProfileString(kLobby, gWinMediaCenter ? "fullscreenMCE" : "fullscreen", full);
     }
     if (Qor::mApp::sound)
-        app->setProfileInt(kLobby, "soundenabled", (Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff) ? 0 : 1);
+        app->setProfileInt(kLobby, "soundenabled",
+                           (Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff) ? 0 : 1);
     netCleanup();
 }
 

@@ -19,11 +19,9 @@ std::uint32_t lastPrettyNameCheck = 0;
 namespace {
 
 char const* const kReservationFile = "Lobby/reservations.pref";
-constexpr std::int64_t kReservationLife = 3599;     // seconds
-constexpr std::uint32_t kPrettyNamePace = 4000;     // ms
+constexpr std::int64_t kReservationLife = 3599; // seconds
+constexpr std::uint32_t kPrettyNamePace = 4000; // ms
 constexpr unsigned char kStoredTab = 0xEA;
-
-
 
 class reservationStringTimer : public Qor::mTimer {
 public:
@@ -59,8 +57,10 @@ std::string replaced(std::string s, char from, char to)
 
 } // namespace
 
-std::int64_t systemTime() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
+std::int64_t systemTime()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
 
 void Client::saveReservationString(char const* text, char const* user)
 {

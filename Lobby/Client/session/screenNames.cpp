@@ -30,17 +30,29 @@ std::string loginNameRefusal(std::string const& name, std::size_t maxChars)
         why = "it begins with \"#\"";
     } else {
         switch (qvsrv::srvChosenNameFault(name, maxChars)) {
-        case qvsrv::srvNameFault::none: return {};
-        case qvsrv::srvNameFault::empty: why = "it is empty"; break;
-        case qvsrv::srvNameFault::tooLong: why = "it is too long"; break;
-        case qvsrv::srvNameFault::control: why = "it holds a character no one could see"; break;
-        case qvsrv::srvNameFault::spacing: why = "it has a space at an end or two spaces in a row"; break;
-        case qvsrv::srvNameFault::reserved: why = "it is a name of the system or its staff"; break;
-        case qvsrv::srvNameFault::guestLike: why = "\"Guest\" and a number is a guest's name"; break;
+        case qvsrv::srvNameFault::none:
+            return {};
+        case qvsrv::srvNameFault::empty:
+            why = "it is empty";
+            break;
+        case qvsrv::srvNameFault::tooLong:
+            why = "it is too long";
+            break;
+        case qvsrv::srvNameFault::control:
+            why = "it holds a character no one could see";
+            break;
+        case qvsrv::srvNameFault::spacing:
+            why = "it has a space at an end or two spaces in a row";
+            break;
+        case qvsrv::srvNameFault::reserved:
+            why = "it is a name of the system or its staff";
+            break;
+        case qvsrv::srvNameFault::guestLike:
+            why = "\"Guest\" and a number is a guest's name";
+            break;
         }
     }
-    return std::string("That user name cannot be used: ") + why + ". A user name has 1 to " +
-           std::to_string(maxChars) +
+    return std::string("That user name cannot be used: ") + why + ". A user name has 1 to " + std::to_string(maxChars) +
            " characters (the letters A to Z, digits, spaces and the signs of plain text), no space at either "
            "end or two in a row, does not begin with \"#\", is not \"Guest\" and a number, and is not a "
            "name of the system or its staff (\"System\", names beginning with \"QX \").";

@@ -54,8 +54,9 @@ public:
         bool fromTulk = tulk && takeSection(ini, "tulk");
         bool found = fromTulk || takeSection(ini, "tavrel");
         if (tulk && found && !fromTulk)
-            seams().text(textKind::systemMessage, "Unable to find a server for TULK enabled games. You will be "
-                                               "connected to the normal Tavrel games site.");
+            seams().text(textKind::systemMessage,
+                         "Unable to find a server for TULK enabled games. You will be "
+                         "connected to the normal Tavrel games site.");
         loginAgain();
     }
     void onDownloadFailed(const char*, const char*) override { withoutTheFile(); }
@@ -75,7 +76,7 @@ private:
     {
         forceServerLocationCheck = false;
         seams().text(textKind::systemMessage,
-                  "Unable to download the server location file. Attempting to connect to the server you last used.");
+                     "Unable to download the server location file. Attempting to connect to the server you last used.");
         loginAgain();
     }
     void loginAgain()

@@ -111,8 +111,7 @@ void iterateLobbyDirectory()
     Qor::mApp* app = Qor::mApp::app;
     // The first entry that fails stops the whole scan.
     if (scanLobbyFolder(app->getPrefsDir() ? new Qor::mDir(*app->getPrefsDir()) : nullptr) &&
-        scanLobbyFolder(app->getAppSupportDir() ? new Qor::mDir(*app->getAppSupportDir()) : nullptr) &&
-        gScanAppFolder)
+        scanLobbyFolder(app->getAppSupportDir() ? new Qor::mDir(*app->getAppSupportDir()) : nullptr) && gScanAppFolder)
         scanLobbyFolder(app->getAppDir() ? new Qor::mDir(*app->getAppDir()) : nullptr);
 }
 

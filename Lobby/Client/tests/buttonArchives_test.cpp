@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        seams().queueDownload = savedQueue;   // the program's own downloader
+        seams().queueDownload = savedQueue; // the program's own downloader
         hdownloader::setDownloadHost(peer.hostPort());
     }
     void TearDown() override
@@ -58,7 +58,7 @@ protected:
     downloadkit::scriptedPeer peer;
     downloadkit::recordingListener listener;
     game const cards = [] {
-        game g;   // a group header with its own pictures 7, 8 and 9
+        game g; // a group header with its own pictures 7, 8 and 9
         g.id = 10;
         g.title = "Cards";
         g.isGroup = true;

@@ -55,7 +55,10 @@ inline Qor::html::MHTMLChatCtl* newView()
                                        Qor::mColorSpec(0xFFFFFFFFu), 0, Qor::mColorSpec(0xFF000000u), nullptr);
 }
 
-inline std::string page(Qor::html::MHTMLChatCtl* view) { return view->chatView().source(); }
+inline std::string page(Qor::html::MHTMLChatCtl* view)
+{
+    return view->chatView().source();
+}
 
 inline int occurrences(std::string const& text, std::string const& what)
 {

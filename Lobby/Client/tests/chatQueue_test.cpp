@@ -66,7 +66,13 @@ TEST(ChatText, ALineKeepsAtMost512BytesOfTextAndOfTags)
         std::string out;
     } const cases[] = {
         {many, std::string(512, 'a')},
-        {std::string(600, '<'), [] { std::string s; for (int i = 0; i < 512; ++i) s += "&lt;"; return s; }()},
+        {std::string(600, '<'),
+         [] {
+             std::string s;
+             for (int i = 0; i < 512; ++i)
+                 s += "&lt;";
+             return s;
+         }()},
         {"<b>" + many, "<b>" + std::string(512, 'a') + "</b>"},
         {std::string(510, 'a') + ">:o!", std::string(510, 'a') + ">:o"},
         {"<html>" + std::string(5000, ' ').replace(0, 6, "<body>") + "x", std::string(512, ' ')},
@@ -151,18 +157,20 @@ TEST_F(ChatQueueTest, ALineIsAColouredNameAndItsMessageWithSmileys)
     queue = std::make_unique<cChatQueue>(view, 50, nullptr);
     EXPECT_EQ(page(view), kEmptyChatPage);
     queue->appendChat("ann", "hello O:-)", false, 0);
-    EXPECT_EQ(page(view), "<HTML><BODY><FONT COLOR=\"#0000FF\">ann: </FONT>hello <img src=\"smiley14\">"
-                          "<resettext><br></BODY></HTML>");
+    EXPECT_EQ(page(view),
+              "<HTML><BODY><FONT COLOR=\"#0000FF\">ann: </FONT>hello <img src=\"smiley14\">"
+              "<resettext><br></BODY></HTML>");
     queue->clearMessages();
     queue->appendChat("bob", "<b>hi", false, 0x8000);
     queue->appendChat("System", "down", true, 0xFF0000);
     queue->appendChat("<x>", "", false, 0);
     queue->appendChat(nullptr, "plain", false, 0);
-    EXPECT_EQ(page(view), "<HTML><BODY>"
-                          "<FONT COLOR=\"#008000\">bob: </FONT><FONT COLOR=\"#008000\"><b>hi</b></FONT><resettext><br>"
-                          "<FONT COLOR=\"#FF0000\">System: </FONT><FONT COLOR=\"#FF0000\">down</FONT><resettext><br>"
-                          "<FONT COLOR=\"#0000FF\">&lt;x&gt;: </FONT><resettext><br>"
-                          "plain<resettext><br></BODY></HTML>");
+    EXPECT_EQ(page(view),
+              "<HTML><BODY>"
+              "<FONT COLOR=\"#008000\">bob: </FONT><FONT COLOR=\"#008000\"><b>hi</b></FONT><resettext><br>"
+              "<FONT COLOR=\"#FF0000\">System: </FONT><FONT COLOR=\"#FF0000\">down</FONT><resettext><br>"
+              "<FONT COLOR=\"#0000FF\">&lt;x&gt;: </FONT><resettext><br>"
+              "plain<resettext><br></BODY></HTML>");
 }
 
 // A relayed 64 KB line of smileys reaches the view as its first 512 bytes:
@@ -241,8 +249,14 @@ TEST_F(ChatQueueTest, SmileyPicturesAreSharedAndNamedExactly)
         char const* name;
         bool found;
     };
-    for (nameCase c : {nameCase{"smiley3", true}, {"smiley03", true}, {"smiley15", true}, {"smiley16", false},
-                       {"Smiley3", false}, {"smiley", false}, {"smiley3x", false}, {"pic", false}}) {
+    for (nameCase c : {nameCase{"smiley3", true},
+                       {"smiley03", true},
+                       {"smiley15", true},
+                       {"smiley16", false},
+                       {"Smiley3", false},
+                       {"smiley", false},
+                       {"smiley3x", false},
+                       {"pic", false}}) {
         Qor::mBitmap* bm = nullptr;
         int w = -1, h = -1;
         EXPECT_EQ(queue->LoadHTMLImage(c.name, bm, w, h), c.found) << c.name;

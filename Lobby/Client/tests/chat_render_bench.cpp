@@ -44,7 +44,7 @@ double insertAndDraw(std::string const& text, Qor::mBitmap& screen)
     Qor::html::MHTMLChatCtl* view = newView();
     double seconds = 0;
     {
-        cChatQueue queue(view, 50, nullptr);   // the smiley pictures and their callback
+        cChatQueue queue(view, 50, nullptr); // the smiley pictures and their callback
         auto t0 = clock_type::now();
         view->UpdateHTML(false);
         insertMessage(view, text.c_str());
@@ -60,8 +60,8 @@ double insertAndDraw(std::string const& text, Qor::mBitmap& screen)
 void ChatLineWithSmileysAgainstPlain(benchmark::State& state)
 {
     std::string const withSmileys = line(true), plain = line(false);
-    Qor::mBitmap* screen = Qor::mBitmap::create(Qor::mSize<short>(300, 200), Qor::mColorSpec(0xFFFFFFFFu),
-                                                Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* screen =
+        Qor::mBitmap::create(Qor::mSize<short>(300, 200), Qor::mColorSpec(0xFFFFFFFFu), Qor::mBitmap::pf32Bit, nullptr);
     double smiley = 0, text = 0;
     // The fastest of each: what the work costs when the machine lets it run.
     double smileyFloor = 1e9, textFloor = 1e9;

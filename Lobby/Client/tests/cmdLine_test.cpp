@@ -33,12 +33,9 @@ TEST(CmdLineText, Tokenizer)
         char const* token;
         char const* rest;
     } const cases[] = {
-        {"abc def", 64, "abc", "def"},
-        {"\"two words\" next", 64, "two words", "next"},
-        {"a\"b c\"d  e", 64, "ab cd", "e"},
-        {"abcdef x", 4, "abc", "x"},
-        {" lead", 64, "", "lead"},
-        {"", 64, "", ""},
+        {"abc def", 64, "abc", "def"},      {"\"two words\" next", 64, "two words", "next"},
+        {"a\"b c\"d  e", 64, "ab cd", "e"}, {"abcdef x", 4, "abc", "x"},
+        {" lead", 64, "", "lead"},          {"", 64, "", ""},
         {"tab\tx", 64, "tab", "x"},
     };
     for (auto const& c : cases) {
@@ -67,8 +64,8 @@ TEST_F(CmdLine, Switches)
         {"/g=One /g=Two", [] { return g_gameName ? *g_gameName : "none"; }, "Two"},
         {"/R=a|b|c|", [] { return std::string(g_reservationID); }, "a\tb\tc\t"},
         {"/r=abc", [] { return std::string(g_reservationID); }, "abc"},
-        {"/V=10.0.0.1 /T=9100", [] { return std::string(serverURL) + ":" + serverPort + (setServer && setPort ? "" : "!"); },
-         "10.0.0.1:9100"},
+        {"/V=10.0.0.1 /T=9100",
+         [] { return std::string(serverURL) + ":" + serverPort + (setServer && setPort ? "" : "!"); }, "10.0.0.1:9100"},
         {"/k=" + t400, [] { return std::to_string(gAuthTicket.size()); }, "299"},
         {"/M=home", [] { return gOwningLobby; }, "home"},
         {"/mce", [] { return std::string(gWinMediaCenter ? "mce" : "-") + gOwningLobby; }, "mce"},
@@ -76,14 +73,17 @@ TEST_F(CmdLine, Switches)
         {"/t=55 /TULK", [] { return std::string(serverPort) + (doTULK ? " tulk" : ""); }, "55 tulk"},
         {"/tulkd", [] { return std::string(doTULK && noPICO ? "tulkd" : "-"); }, "tulkd"},
         {"/k=T /kivo /tulk /u=K /p=Q",
-         [] { return gAuthTicket + (doKIVO ? " kivo" : "") + (doTULK ? " tulk" : "") + " " + gUserName + "/" + gPassword; },
+         [] {
+             return gAuthTicket + (doKIVO ? " kivo" : "") + (doTULK ? " tulk" : "") + " " + gUserName + "/" + gPassword;
+         },
          "T kivo K/Q"},
         {"/q", [] { return std::string(g_Quiet ? "quiet" : "-"); }, "quiet"},
         {"/Q", [] { return std::string(g_Quiet ? "quiet" : "-"); }, "-"},
         {"junk /u=A /s", [] { return clP ? clP->user : "none"; }, "A"},
         {"/u=A stray /s", [] { return clP ? clP->user : "none"; }, "none"},
         {"/u=A /zzz /u:x /s", [] { return clP ? clP->user : "none"; }, "A"},
-        {"/u=\"Ann Lee\" /o", [] { return clP ? clP->user + (clP->online ? " online" : "") : "none"; }, "Ann Lee online"},
+        {"/u=\"Ann Lee\" /o", [] { return clP ? clP->user + (clP->online ? " online" : "") : "none"; },
+         "Ann Lee online"},
         {"/u=Ann /p=x", [] { return std::string(clP ? "login" : "none"); }, "none"},
     };
     for (auto const& c : cases) {
@@ -101,8 +101,7 @@ TEST_F(CmdLine, WindowPositionNeedsBothAtLeastMinus100)
     parse("/X=7 /y=8");
     // A coordinate that is not a whole number a window can stand at is no
     // position at all.
-    for (char const* line : {"/x=abc /y=5", "/x=12px /y=3", "/x=70000 /y=0", "/x=0 /y=-40000",
-                              "/x=99999999999 /y=1"})
+    for (char const* line : {"/x=abc /y=5", "/x=12px /y=3", "/x=70000 /y=0", "/x=0 /y=-40000", "/x=99999999999 /y=1"})
         parse(line);
     parse("/x=32767 /y=-100");
     EXPECT_EQ(moved, (std::vector<std::string>{"-100,0", "7,8", "32767,-100"}));

@@ -41,7 +41,10 @@ std::string hex(std::string const& s)
     return out;
 }
 
-char* cs(char const* s) { return const_cast<char*>(s); }
+char* cs(char const* s)
+{
+    return const_cast<char*>(s);
+}
 
 TEST(ClientCodec, GoldenFrames)
 {
@@ -57,9 +60,9 @@ TEST(ClientCodec, GoldenFrames)
         {"keep-alive", &keep, lobbyMsg::lobbyKeepAlive.wire,
          wire::bytes({0x77, 0x4B, 0x7A, 0x52, 0x00, 0x00, 0x04, 0x23})},
         {"login", &login, lobbyMsg::lobbyUser4.wire,
-         wire::bytes({0x77, 0x4B, 0x7A, 0x52, 0x00, 0x00, 0x04, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x41,
-                      0x6E, 0x6E, 0x00, 0x00, 0x03, 0x02, 0x01, 0x09, 0x00, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      0, 0})},
+         wire::bytes({0x77, 0x4B, 0x7A, 0x52, 0x00, 0x00, 0x04, 0x1F, 0x00, 0x00, 0x00, 0x00, 0x00,
+                      0x03, 0x41, 0x6E, 0x6E, 0x00, 0x00, 0x03, 0x02, 0x01, 0x09, 0x00, 0x02, 0,
+                      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0})},
         {"chunk ack", &ack, downloadMsg::downloadValidateChunk.wire,
          wire::bytes({0x77, 0x4B, 0x7A, 0x52, 0x00, 0x00, 0x00, 0x6C, 0x00, 0x00, 0x00, 0x07, 0x00, 0x02})},
     };
@@ -96,14 +99,41 @@ TEST(ClientCodec, DecodeBlockHints)
     qvCodecEntry const* table = qvCodecTable(&n);
     auto hint = [](uint32_t id) -> uint32_t {
         switch (id) {
-        case 100: case 1000: return 16;
-        case 101: case 102: case 109: case 1053: return 256;
-        case 103: return 1048;
-        case 1001: case 1002: case 1003: case 1004: case 1034: case 1051: return 512;
-        case 1043: case 1055: case 1061: return 768;
-        case 1005: case 1006: case 1007: case 1008: case 1009: case 1010: case 1011: case 1052: return 1024;
-        case 1013: case 1057: return 3072;
-        default: return 0;
+        case 100:
+        case 1000:
+            return 16;
+        case 101:
+        case 102:
+        case 109:
+        case 1053:
+            return 256;
+        case 103:
+            return 1048;
+        case 1001:
+        case 1002:
+        case 1003:
+        case 1004:
+        case 1034:
+        case 1051:
+            return 512;
+        case 1043:
+        case 1055:
+        case 1061:
+            return 768;
+        case 1005:
+        case 1006:
+        case 1007:
+        case 1008:
+        case 1009:
+        case 1010:
+        case 1011:
+        case 1052:
+            return 1024;
+        case 1013:
+        case 1057:
+            return 3072;
+        default:
+            return 0;
         }
     };
     for (size_t i = 0; i < n; ++i)
@@ -136,8 +166,8 @@ TEST(ClientCodec, ChunksShortFramesAndGrownBlocks)
     EXPECT_STREQ(g->reservationId, "");
 
     // 1042 carries the seat reservation behind the index.
-    std::string go = wire::head(1042) + wire::str("Slots") + wire::str("slots_client") + wire::u32(100003) +
-                     wire::str("seat-9");
+    std::string go =
+        wire::head(1042) + wire::str("Slots") + wire::str("slots_client") + wire::u32(100003) + wire::str("seat-9");
     qvBlock gb = decode(go, id);
     ASSERT_NE(gb, nullptr);
     EXPECT_EQ(static_cast<tag_lobbyGoToGameIx2*>(gb.get())->gameIndex, 100003);

@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         LobbyTest::SetUp();
-        seams().lobbyDlgSource = savedSource;   // the program's own archive
+        seams().lobbyDlgSource = savedSource; // the program's own archive
         real = Qor::mApp::display;
         Qor::mApp::display = &shown;
         shown.setSize(Qor::mSize<short>(800, 600));

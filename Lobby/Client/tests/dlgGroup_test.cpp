@@ -40,8 +40,8 @@ TEST(PlayerList, RowsAndThePlayersTheyName)
     struct {
         char const* row;
         char const* player;
-    } const cases[] = {{"    ann", "ann"}, {"     bob", nullptr}, {"    ", nullptr}, {"Game: Slots", nullptr},
-                       {"   ann", nullptr}, {"    a b", "a b"}};
+    } const cases[] = {{"    ann", "ann"},       {"     bob", nullptr}, {"    ", nullptr},
+                       {"Game: Slots", nullptr}, {"   ann", nullptr},   {"    a b", "a b"}};
     for (auto const& c : cases) {
         std::optional<std::string> const p = playerOfRow(c.row);
         EXPECT_EQ(p.has_value(), c.player != nullptr) << c.row;
@@ -58,7 +58,10 @@ TEST(PlayerList, RowsAndThePlayersTheyName)
     EXPECT_EQ(split[0], line.substr(0, 127));
     EXPECT_EQ(split[1], line.substr(128));
     // Control bytes and bytes from 128 up are dropped before counting.
-    EXPECT_EQ(playerListRows("a\x01\x7F\x80\xFF" "b\r\n\n"), (std::vector<std::string>{"a\x7F" "b"}));
+    EXPECT_EQ(playerListRows("a\x01\x7F\x80\xFF"
+                             "b\r\n\n"),
+              (std::vector<std::string>{"a\x7F"
+                                        "b"}));
 }
 
 class GroupDialogs : public dialogkit::DialogTest {
@@ -81,10 +84,10 @@ TEST_F(GroupDialogs, ANewGroupSendsItsTrimmedName)
         std::string typed;
         bool privateGroup;
         int places;
-        char const* sent;   // null: nothing sent, the error shown
+        char const* sent; // null: nothing sent, the error shown
     } const cases[] = {
         {"  abc  ", false, 9, "abc"},
-        {std::string(300, 'q'), true, 100, nullptr},   // the field keeps 20; see below
+        {std::string(300, 'q'), true, 100, nullptr}, // the field keeps 20; see below
         {"   ", false, 9, nullptr},
     };
     session();
@@ -236,10 +239,8 @@ TEST_F(GroupDialogs, ThePlayerListJoinsTheSelectedPlayer)
         int code;
         bool sends, watch;
     } const cases[] = {
-        {1, listPlayersDlg::kJoinId, 2, true, false},
-        {1, listPlayersDlg::kListId, 4, true, false},
-        {1, listPlayersDlg::kWatchId, 2, true, true},
-        {2, listPlayersDlg::kJoinId, 2, false, false},
+        {1, listPlayersDlg::kJoinId, 2, true, false},  {1, listPlayersDlg::kListId, 4, true, false},
+        {1, listPlayersDlg::kWatchId, 2, true, true},  {2, listPlayersDlg::kJoinId, 2, false, false},
         {3, listPlayersDlg::kListId, 4, false, false},
     };
     session();
@@ -308,10 +309,8 @@ TEST_F(GroupDialogs, TheRejoinQuestionOwnsItsRecord)
         bool connected;
         unsigned long record;
     } const cases[] = {
-        {askRejoinDlg::kRejoinId, 2, true, 1017},
-        {askRejoinDlg::kDialogId, 1, true, 1017},
-        {askRejoinDlg::kResignId, 2, true, 1040},
-        {askRejoinDlg::kDialogId, 2, true, 1040},
+        {askRejoinDlg::kRejoinId, 2, true, 1017}, {askRejoinDlg::kDialogId, 1, true, 1017},
+        {askRejoinDlg::kResignId, 2, true, 1040}, {askRejoinDlg::kDialogId, 2, true, 1040},
         {askRejoinDlg::kRejoinId, 2, false, 0},
     };
     session();

@@ -46,7 +46,7 @@ TEST_F(DefaultHooks, AreTheLobbysDialogs)
     EXPECT_NE(client->downloadDlg, nullptr);
     EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
-    seams().statsPage("<p>page</p>");  // no statistics window: nothing to show it in
+    seams().statsPage("<p>page</p>"); // no statistics window: nothing to show it in
     gGameWindows.displayDialog(true, false);
     EXPECT_NE(client->displayDlg, nullptr);
 }
@@ -161,7 +161,9 @@ TEST_F(Hooks, AGamesChatPreferencesCallTheGamesCallbackWithItsFlags)
 {
     session();
     gHeard = {};
-    services::doChatPrefDialog(true, true, true, [](int level, bool f1) { gHeard = {level, gHeard.calls + 1, f1, false}; });
+    services::doChatPrefDialog(true, true, true, [](int level, bool f1) {
+        gHeard = {level, gHeard.calls + 1, f1, false};
+    });
     ASSERT_NE(client->chatPrefDlg, nullptr);
     EXPECT_TRUE(client->chatPrefDlg->getCtl(chatPref::kOption1)->isVisible());
     EXPECT_FALSE(client->chatPrefDlg->getCtl(chatPref::kOption2)->isVisible());
@@ -174,8 +176,9 @@ TEST_F(Hooks, AGamesChatPreferencesCallTheGamesCallbackWithItsFlags)
     EXPECT_EQ(client->chatPrefDlg, nullptr);
 
     gHeard = {};
-    services::doChatPrefDialogExNL(true, true, false, true, true,
-                                   [](int level, bool f1, bool f2) { gHeard = {level, gHeard.calls + 1, f1, f2}; });
+    services::doChatPrefDialogExNL(true, true, false, true, true, [](int level, bool f1, bool f2) {
+        gHeard = {level, gHeard.calls + 1, f1, f2};
+    });
     ASSERT_NE(client->chatPrefDlg, nullptr);
     EXPECT_TRUE(client->chatPrefDlg->getCtl(chatPref::kOption2)->isVisible());
     client->chatPrefDlg->apply();

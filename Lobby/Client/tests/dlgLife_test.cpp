@@ -47,9 +47,7 @@ TEST_F(DialogLifetimes, EveryEventIsActivityAndEscapeEndsTheDialogByItsKind)
         {"about box", [](Client* s) { return openLobbyDialog<aboutBox>(s); }, true},
         {"display settings", [](Client* s) { return openLobbyDialogNL<setDisplay>(false, s); }, true},
         {"chat preferences",
-         [](Client* s) {
-             return openLobbyDialogNL<chatPref>(false, s, nullptr, nullptr, false, false, false, false);
-         },
+         [](Client* s) { return openLobbyDialogNL<chatPref>(false, s, nullptr, nullptr, false, false, false, false); },
          true},
         {"download progress", [](Client* s) { return openLobbyDialog<dlProgress>(s, 100ul, "Slots"); }, false},
         {"system message",

@@ -54,13 +54,36 @@ TEST_F(SessionDialogs, DisplaySettingsOfferWhatTheDisplayCanShow)
         std::vector<std::pair<std::uint32_t, char const*>> texts;
         std::uint32_t selected;
     } const cases[] = {
-        {7, 7, 2, 2, {}, {{D::kWindow1024, "1024x768"}, {D::kFull1024, "1024x768"}, {D::kWindow800, "800x600"}}, D::kWindow800},
+        {7,
+         7,
+         2,
+         2,
+         {},
+         {{D::kWindow1024, "1024x768"}, {D::kFull1024, "1024x768"}, {D::kWindow800, "800x600"}},
+         D::kWindow800},
         {7, 3, 1, 4, {D::kWindow1024}, {{D::kWindow1024, "1024x768"}, {D::kFull1024, "1024x768*"}}, D::kFull1024},
-        {3, 3, 2, 1, {D::kFull1024, D::kWindow1024}, {{D::kWindow800, "800x600*"}, {D::kFull1024, "1024x768"}}, D::kWindow640},
+        {3,
+         3,
+         2,
+         1,
+         {D::kFull1024, D::kWindow1024},
+         {{D::kWindow800, "800x600*"}, {D::kFull1024, "1024x768"}},
+         D::kWindow640},
         {3, 1, 1, 2, {D::kFull1024, D::kWindow1024, D::kWindow800}, {{D::kFull800, "800x600*"}}, D::kFull800},
-        {1, 1, 2, 1, {D::kFull800, D::kFull1024, D::kWindow800, D::kWindow1024}, {{D::kWindow640, "640x480*"}}, D::kWindow640},
-        {0, 0, 2, 1, {D::kFull640, D::kFull800, D::kFull1024, D::kWindow640, D::kWindow800, D::kWindow1024},
-         {{D::kFull640, "640x480*"}, {D::kWindow1024, "1024x768"}}, D::kWindow640},
+        {1,
+         1,
+         2,
+         1,
+         {D::kFull800, D::kFull1024, D::kWindow800, D::kWindow1024},
+         {{D::kWindow640, "640x480*"}},
+         D::kWindow640},
+        {0,
+         0,
+         2,
+         1,
+         {D::kFull640, D::kFull800, D::kFull1024, D::kWindow640, D::kWindow800, D::kWindow1024},
+         {{D::kFull640, "640x480*"}, {D::kWindow1024, "1024x768"}},
+         D::kWindow640},
     };
     session();
     for (auto const& c : cases) {
@@ -72,7 +95,8 @@ TEST_F(SessionDialogs, DisplaySettingsOfferWhatTheDisplayCanShow)
         auto* d = openLobbyDialogNL<setDisplay>(false, client);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(client->displayDlg, d);
-        for (std::uint32_t id : {D::kFull640, D::kFull800, D::kFull1024, D::kWindow640, D::kWindow800, D::kWindow1024}) {
+        for (std::uint32_t id :
+             {D::kFull640, D::kFull800, D::kFull1024, D::kWindow640, D::kWindow800, D::kWindow1024}) {
             bool const off = std::find(c.disabled.begin(), c.disabled.end(), id) != c.disabled.end();
             EXPECT_EQ(d->getCtl(id)->isEnabled(), !off) << id;
             EXPECT_EQ(d->getCtl(id)->isSelected(), id == c.selected) << id;
@@ -176,9 +200,9 @@ TEST(SwitchDisplayService, TheResolutionIsClampedAndOnlyKnownSizesPass)
     dialogkit::recordingDisplay shown;
     Qor::mDisplay* real = Qor::mApp::display;
     Qor::mApp::display = &shown;
-    shown.confirmer = nullptr;   // what is asked is the confirmation's own test
+    shown.confirmer = nullptr; // what is asked is the confirmation's own test
     Client* saved = client;
-    client = reinterpret_cast<Client*>(&shown);   // any session will do: only its presence is read
+    client = reinterpret_cast<Client*>(&shown); // any session will do: only its presence is read
     for (auto const& c : cases) {
         shown.switches.clear();
         services::switchDisplay(Qor::mDisplay::modeWindow, static_cast<Qor::mDisplay::displayRez>(c.rez));
@@ -205,8 +229,8 @@ TEST_F(SessionDialogs, ChatPreferencesSetTheLevelAndTellTheGame)
 {
     struct {
         int level;
-        std::uint32_t radio;   // the one selected on opening
-        std::uint32_t choose;  // 0: clear every level button
+        std::uint32_t radio;  // the one selected on opening
+        std::uint32_t choose; // 0: clear every level button
         int applied;
     } const cases[] = {{0, 28, 110, 2}, {1, 49, 28, 0}, {2, 110, 49, 1}, {5, 0, 0, 1}};
     session();
@@ -360,7 +384,10 @@ TEST_F(SessionDialogs, AnyActivityAnswersTheIdleWarning)
 }
 
 Client* cancelledFor = nullptr;
-void noteCancel(Client* s) { cancelledFor = s; }
+void noteCancel(Client* s)
+{
+    cancelledFor = s;
+}
 
 TEST_F(SessionDialogs, TheProgressDialogCountsBytesAndCancels)
 {

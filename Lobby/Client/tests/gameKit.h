@@ -17,12 +17,12 @@ using namespace messagekit;
 struct game {
     std::uint32_t id = 0;
     std::string title;
-    std::string gameName;      // empty: a top-level entry
+    std::string gameName; // empty: a top-level entry
     bool isGroup = false;
     std::string package = "pkg";
     std::string server = "Srv";
     std::string module = "mod";
-    std::string archive;       // the entry's own button archive
+    std::string archive; // the entry's own button archive
     std::uint32_t image = 0;
     std::uint32_t minVersion = 0;
     std::uint32_t maxVersion = 0;
@@ -71,7 +71,8 @@ protected:
         seams().startGame = recordStart;
         seams().queueDownload = recordQueue;
         // The group cap and the generic button picture.
-        lobbykit::writeArchive(app.prefsPath("Lobby/GameButtonsN.SUI"), lobbykit::pictures({{27, 175, 20}, {29, 48, 48}}));
+        lobbykit::writeArchive(app.prefsPath("Lobby/GameButtonsN.SUI"),
+                               lobbykit::pictures({{27, 175, 20}, {29, 48, 48}}));
     }
     void TearDown() override
     {

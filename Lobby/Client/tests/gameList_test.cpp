@@ -22,7 +22,7 @@ game header(char const* title, char const* gameName = "grp")
     g.gameName = gameName;
     g.isGroup = true;
     g.archive = "Lobby/GameButtonsN.SUI";
-    g.image = 100;   // no pictures: a text button 48 x 48
+    g.image = 100; // no pictures: a text button 48 x 48
     return g;
 }
 
@@ -115,7 +115,7 @@ TEST_F(GameListTest, AGroupThatDoesNotFitStartsTheNextPage)
 {
     // The online game area of an 800 x 296 display is 200 high.
     std::vector<game> list = {topLevel("t0"), topLevel("t1"), topLevel("t2"), header("Alpha"),
-                              child("a1"),     child("a2"),     child("a3")};
+                              child("a1"),    child("a2"),    child("a3")};
     lobbyControls* w = start(list, "Alpha", 296);
     EXPECT_EQ(w->firstGameShown, 3) << "the open group was made visible";
     w->firstGameShown = 0;

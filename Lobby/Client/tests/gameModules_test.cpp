@@ -34,7 +34,9 @@ gameWindowHooks recordingWindows()
         [](bool show, bool nl, char const* name, char const* page) {
             windows.push_back(std::string(show ? "stats " : "stats close ") + (nl ? "NL " : "") + name + " " + page);
         },
-        [](bool show, bool nl) { windows.push_back(std::string("display ") + (show ? "on" : "off") + (nl ? " NL" : "")); },
+        [](bool show, bool nl) {
+            windows.push_back(std::string("display ") + (show ? "on" : "off") + (nl ? " NL" : ""));
+        },
         [](bool show, bool nl, chatPrefCallback, chatPrefCallbackEx, bool, bool, bool, bool) {
             windows.push_back(std::string("chat ") + (show ? "on" : "off") + (nl ? " NL" : ""));
         },
@@ -93,7 +95,9 @@ TEST_F(GameModules, StartsThatFailSayWhy)
     } const cases[] = {
         {"nosuch", 0, false, {"message:Error: Couldn't find the game module nosuch."}},
         {"../x", 0, false, {"message:Error: Couldn't find the game module ../x."}},
-        {"/x", 0, true,
+        {"/x",
+         0,
+         true,
          {"message:Error: Couldn't find the game module /x.\n\nQuitting the application and restarting should solve "
           "this problem."}},
         {"foyerly_testgame_noentry", 0, false, {}},
@@ -167,7 +171,7 @@ TEST_F(GameModules, TheEndOfAGame)
         bool online;
         bool reservation;
         bool migration;
-        std::string dialog;  // "" when the lobby reconnects at once
+        std::string dialog; // "" when the lobby reconnects at once
     } const cases[] = {
         {"plain end", false, false, false, ""},
         {"a seat kept", false, true, false, "ask reconnect"},
@@ -215,7 +219,7 @@ TEST_F(GameModules, EndingDetailsAndTheSessionsOwnEnd)
     EXPECT_TRUE(windows.empty());
     EXPECT_NE(client->game, nullptr);
     endGame();
-    EXPECT_EQ(windows, (std::vector<std::string>{"close game windows"}));  // no sprite for a single game
+    EXPECT_EQ(windows, (std::vector<std::string>{"close game windows"})); // no sprite for a single game
     if (Qor::mApp::sound) {
         EXPECT_EQ(Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff, 0);
     }

@@ -38,7 +38,10 @@ push id=47 x=396 y=350 w=76 h=22 text="Close"
 )";
 
 std::string windowArchive;
-Qor::mSuitCase* openWindows() { return new Qor::mSuitCase(windowArchive.c_str()); }
+Qor::mSuitCase* openWindows()
+{
+    return new Qor::mSuitCase(windowArchive.c_str());
+}
 
 // A help archive of three pages, as the help build makes it.
 Bytes helpPages()
@@ -85,13 +88,13 @@ TEST(WindowPlacement, SavedBoundsStayOnThePort)
         Qor::mRect<short> port;
         Qor::mRect<short> placed;
     } const cases[] = {
-        {{0, 0, 0, 0}, {0, 0, 1024, 768}, {262, 184, 500, 400}},        // nothing saved: centred
-        {{30, 40, 0, 300}, {0, 0, 1024, 768}, {262, 184, 500, 400}},    // one size 0: centred
-        {{10, 20, 2000, 300}, {0, 0, 1024, 768}, {0, 20, 1024, 300}},   // too wide: cut, at 0
-        {{900, 20, 300, 300}, {0, 0, 1024, 768}, {724, 20, 300, 300}},  // off the right
-        {{10, 700, 300, 200}, {0, 0, 1024, 768}, {10, 568, 300, 200}},  // off the bottom
-        {{-5, -9, 300, 200}, {0, 0, 1024, 768}, {0, 0, 300, 200}},      // negative positions
-        {{0, 0, 0, 0}, {100, 50, 1024, 768}, {262, 184, 500, 400}},     // centring ignores the port's origin
+        {{0, 0, 0, 0}, {0, 0, 1024, 768}, {262, 184, 500, 400}},       // nothing saved: centred
+        {{30, 40, 0, 300}, {0, 0, 1024, 768}, {262, 184, 500, 400}},   // one size 0: centred
+        {{10, 20, 2000, 300}, {0, 0, 1024, 768}, {0, 20, 1024, 300}},  // too wide: cut, at 0
+        {{900, 20, 300, 300}, {0, 0, 1024, 768}, {724, 20, 300, 300}}, // off the right
+        {{10, 700, 300, 200}, {0, 0, 1024, 768}, {10, 568, 300, 200}}, // off the bottom
+        {{-5, -9, 300, 200}, {0, 0, 1024, 768}, {0, 0, 300, 200}},     // negative positions
+        {{0, 0, 0, 0}, {100, 50, 1024, 768}, {262, 184, 500, 400}},    // centring ignores the port's origin
     };
     for (auto const& c : cases) {
         Qor::mRect<short> r = placeWindow(c.saved, c.port, {500, 400});
@@ -103,7 +106,8 @@ TEST(StatsAddress, FormEncodedNameAndPage)
 {
     EXPECT_EQ(statsURL("stats.test", "ann b", nullptr), "stats.test/stats/Overall.php?UserName=ann+b");
     EXPECT_EQ(statsURL("h:8080", "a&b@c", "Slots"), "h:8080/stats/Slots.php?UserName=a%26b@c");
-    EXPECT_EQ(statsURL("h", std::string(300, 'x').c_str(), "").size(), std::string("h/stats/Overall.php?UserName=").size() + 255);
+    EXPECT_EQ(statsURL("h", std::string(300, 'x').c_str(), "").size(),
+              std::string("h/stats/Overall.php?UserName=").size() + 255);
 }
 
 TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)

@@ -63,22 +63,46 @@ TEST_F(HttpDownloadTest, BodiesFramedEveryWayArriveWhole)
         std::string head;
         std::vector<std::string> pieces;
         std::string expect;
-        bool chunks;  // onDownloadChunk heard
-        unsigned long size;  // as the HEAD reply gave it
+        bool chunks;        // onDownloadChunk heard
+        unsigned long size; // as the HEAD reply gave it
     } const cases[] = {
         {"length, one packet", kHead200, {get + body}, body, true, 5000},
-        {"length, in pieces", kHead200, {get, body.substr(0, 1), "", body.substr(1, 3000), body.substr(3001)}, body,
-         true, 5000},
-        {"length, header split", kHead200, {get.substr(0, 20), get.substr(20, 7), get.substr(27) + body}, body, true, 5000},
-        {"chunked, size line cut", "HTTP/1.1 200 OK\r\n\r\n",
-         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1", "a\r\n" + alpha + "\r\n", "0\r\n\r\n"}, alpha,
-         false, 0},
-        {"chunked, extensions", "HTTP/1.1 200 OK\r\n\r\n",
-         {"HTTP/1.1 200 OK\r\ntransfer-encoding: Chunked\r\n\r\n3;x=1\r\nabc\r\n2 ; y\r\nde\r\n0;z\r\n\r\n"}, "abcde",
-         false, 0},
-        {"closed by the server", "HTTP/1.1 200 OK\r\n\r\n", {"HTTP/1.1 200 OK\r\n\r\n" + alpha, kClose}, alpha, true, 0},
-        {"LF line ends", "HTTP/1.0 200 OK\nContent-Length: 3\n\n", {"HTTP/1.0 200 OK\nContent-Length: 3\n\nxyz"},
-         "xyz", true, 3},
+        {"length, in pieces",
+         kHead200,
+         {get, body.substr(0, 1), "", body.substr(1, 3000), body.substr(3001)},
+         body,
+         true,
+         5000},
+        {"length, header split",
+         kHead200,
+         {get.substr(0, 20), get.substr(20, 7), get.substr(27) + body},
+         body,
+         true,
+         5000},
+        {"chunked, size line cut",
+         "HTTP/1.1 200 OK\r\n\r\n",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1", "a\r\n" + alpha + "\r\n", "0\r\n\r\n"},
+         alpha,
+         false,
+         0},
+        {"chunked, extensions",
+         "HTTP/1.1 200 OK\r\n\r\n",
+         {"HTTP/1.1 200 OK\r\ntransfer-encoding: Chunked\r\n\r\n3;x=1\r\nabc\r\n2 ; y\r\nde\r\n0;z\r\n\r\n"},
+         "abcde",
+         false,
+         0},
+        {"closed by the server",
+         "HTTP/1.1 200 OK\r\n\r\n",
+         {"HTTP/1.1 200 OK\r\n\r\n" + alpha, kClose},
+         alpha,
+         true,
+         0},
+        {"LF line ends",
+         "HTTP/1.0 200 OK\nContent-Length: 3\n\n",
+         {"HTTP/1.0 200 OK\nContent-Length: 3\n\nxyz"},
+         "xyz",
+         true,
+         3},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,39 +130,60 @@ TEST_F(HttpDownloadTest, FailuresSayWhatWentWrong)
         char const* what;
         std::vector<std::string> head, get;
         std::string text;
-        int wait;  // ms of silence after the script
+        int wait; // ms of silence after the script
     } const cases[] = {
         {"404 to HEAD", {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", kClose}, {}, notFound, 0},
         {"404 to GET", {kHead200, kClose}, {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nno!"}, notFound, 0},
         {"not HTTP", {"SSH-2.0 hello\r\n\r\n", kClose}, {}, notFound, 0},
-        {"stall after data", {kHead200, kClose}, {part, kStall},
-         "Unrecoverable error - timed out while receiving file from the download server.\n", 26000},
-        {"chunked stall after data", {"HTTP/1.1 200 OK\r\n\r\n"},
+        {"stall after data",
+         {kHead200, kClose},
+         {part, kStall},
+         "Unrecoverable error - timed out while receiving file from the download server.\n",
+         26000},
+        {"chunked stall after data",
+         {"HTTP/1.1 200 OK\r\n\r\n"},
          {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n", kStall},
-         "Unrecoverable error - timed out while receiving file from the download server.\n", 26000},
-        {"early close", {kHead200, kClose}, {part, kClose},
-         "Unrecoverable error - the download server sent bad data.\n", 0},
-        {"close inside a chunk", {"HTTP/1.1 200 OK\r\n\r\n"},
+         "Unrecoverable error - timed out while receiving file from the download server.\n",
+         26000},
+        {"early close",
+         {kHead200, kClose},
+         {part, kClose},
+         "Unrecoverable error - the download server sent bad data.\n",
+         0},
+        {"close inside a chunk",
+         {"HTTP/1.1 200 OK\r\n\r\n"},
          {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nabc", kClose},
-         "Unrecoverable error - the download server sent bad data.\n", 0},
-        {"bad chunk size", {"HTTP/1.1 200 OK\r\n\r\n"},
+         "Unrecoverable error - the download server sent bad data.\n",
+         0},
+        {"bad chunk size",
+         {"HTTP/1.1 200 OK\r\n\r\n"},
          {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"},
-         "Unrecoverable error - the download server sent bad data.\n", 0},
-        {"past the length", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"},
+         "Unrecoverable error - the download server sent bad data.\n",
+         0},
+        {"past the length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"},
          {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n" + bodyOf(20)},
-         "Unrecoverable error - the download server sent corrupt data.\n", 0},
+         "Unrecoverable error - the download server sent corrupt data.\n",
+         0},
         {"endless header", {"HTTP/1.1 200 OK\r\n" + std::string(17000, 'x')}, {}, notFound, 0},
         {"version not a digit", {"HTTP/1.x 200 OK\r\nContent-Length: 0\r\n\r\n", kClose}, {}, notFound, 0},
         {"status with a letter", {"HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n", kClose}, {}, notFound, 0},
         {"status of four digits", {"HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n", kClose}, {}, notFound, 0},
-        {"compressed chunks", {"HTTP/1.1 200 OK\r\n\r\n"},
+        {"compressed chunks",
+         {"HTTP/1.1 200 OK\r\n\r\n"},
          {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"},
-         "Unrecoverable error - the download server sent bad data.\n", 0},
-        {"closed short of the HEAD length", {kHead200, kClose}, {"HTTP/1.1 200 OK\r\n\r\n" + bodyOf(1000), kClose},
-         "Unrecoverable error - the download server sent bad data.\n", 0},
-        {"closed past the HEAD length", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"},
+         "Unrecoverable error - the download server sent bad data.\n",
+         0},
+        {"closed short of the HEAD length",
+         {kHead200, kClose},
+         {"HTTP/1.1 200 OK\r\n\r\n" + bodyOf(1000), kClose},
+         "Unrecoverable error - the download server sent bad data.\n",
+         0},
+        {"closed past the HEAD length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n"},
          {"HTTP/1.1 200 OK\r\n\r\n" + bodyOf(20), kClose},
-         "Unrecoverable error - the download server sent corrupt data.\n", 0},
+         "Unrecoverable error - the download server sent corrupt data.\n",
+         0},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,8 +249,9 @@ TEST_F(HttpDownloadTest, ConnectionFailures)
         {closed, "Unrecoverable error connecting to the download server \"" + closed +
                      "\". Please make sure you're connected to the Internet.\n"},
         {"", "There is no download server set up for this program.\n"},
-        {"no host:80", "Could not find the download server \"no host:80\". Please make sure you're correctly "
-                       "connected to the Internet.\n"},
+        {"no host:80",
+         "Could not find the download server \"no host:80\". Please make sure you're correctly "
+         "connected to the Internet.\n"},
     };
     for (auto const& c : cases) {
         listener = recordingListener();
@@ -226,10 +272,10 @@ TEST_F(HttpDownloadTest, RequestsOnTheWire)
     run();
     std::string host = "Host: " + peer.hostPort() + "\r\n";
     ASSERT_EQ(peer.requests.size(), 2u);
-    EXPECT_EQ(peer.requests[0], "HEAD /stats/Overall.php?UserName=ann+b%26c HTTP/1.1\r\n" + host +
-                                    "Connection: close\r\n\r\n");
-    EXPECT_EQ(peer.requests[1], "GET /stats/Overall.php?UserName=ann+b%26c HTTP/1.1\r\n" + host +
-                                    "Connection: close\r\n\r\n");
+    EXPECT_EQ(peer.requests[0],
+              "HEAD /stats/Overall.php?UserName=ann+b%26c HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
+    EXPECT_EQ(peer.requests[1],
+              "GET /stats/Overall.php?UserName=ann+b%26c HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n");
     EXPECT_EQ(stored("LastStats.htm"), "hi");
 }
 
@@ -315,12 +361,9 @@ TEST(FixURL, FormEncodes)
         char const* out;
         bool cut;
     } const cases[] = {
-        {"a b&c", 64, "a+b%26c", false},
-        {"*-.@_Az09", 64, "*-.@_Az09", false},
-        {"\xE9/", 64, "%E9%2F", false},
-        {"", 64, "", false},
-        {"abcdef", 4, "abc", true},
-        {"ab&", 5, "ab%2", true},
+        {"a b&c", 64, "a+b%26c", false}, {"*-.@_Az09", 64, "*-.@_Az09", false},
+        {"\xE9/", 64, "%E9%2F", false},  {"", 64, "", false},
+        {"abcdef", 4, "abc", true},      {"ab&", 5, "ab%2", true},
         {"ab&", 6, "ab%26", false},
     };
     for (auto const& c : cases) {
@@ -339,9 +382,12 @@ TEST(SplitHostPort, NamesAndPorts)
         char const* host;
         unsigned port;
     } const cases[] = {
-        {"example.test", true, "example.test", 80}, {"10.0.0.1:8080", true, "10.0.0.1", 8080},
-        {":80", false, "", 0},                       {"a:0", false, "", 0},
-        {"a:70000", false, "", 0},                   {"a:8x", false, "", 0},
+        {"example.test", true, "example.test", 80},
+        {"10.0.0.1:8080", true, "10.0.0.1", 8080},
+        {":80", false, "", 0},
+        {"a:0", false, "", 0},
+        {"a:70000", false, "", 0},
+        {"a:8x", false, "", 0},
         {"a b", false, "", 0},
     };
     for (auto const& c : cases) {

@@ -130,7 +130,7 @@ TEST_F(Dialogs, WithoutTheArchiveTheOldModeReturnsAtOnce)
 TEST_F(Dialogs, EverySwitchTheProgramMakesIsAskedAboutAndRevertsUnanswered)
 {
     Client* saved = client;
-    client = reinterpret_cast<Client*>(&shown);   // the service only reads that a session exists
+    client = reinterpret_cast<Client*>(&shown); // the service only reads that a session exists
     shown.confirmer = &mrc;
     shown.mode = Qor::mDisplay::modeWindow;
     shown.rez = Qor::mDisplay::rez800x600;
@@ -140,7 +140,8 @@ TEST_F(Dialogs, EverySwitchTheProgramMakesIsAskedAboutAndRevertsUnanswered)
         std::array<int, 3> to;
     } const cases[] = {
         {"the game's switch service",
-         [] { services::switchDisplay(Qor::mDisplay::modeWindow, Qor::mDisplay::rez1024x768); }, {2, 4, 0}},
+         [] { services::switchDisplay(Qor::mDisplay::modeWindow, Qor::mDisplay::rez1024x768); },
+         {2, 4, 0}},
         {"the media-centre start",
          [] {
              Qor::mApp::app->setProfileString("Lobby", "fullscreenMCE", "0");
@@ -178,8 +179,8 @@ TEST_F(Dialogs, TheMediaCentreStartReadsWhatTheProgramWrites)
         char const* resolution;
         int mode, rez;
     } const cases[] = {
-        {"1", "2", 1, 2},      {"0", "1", 2, 1},      {"1", "4", 1, 4},  {"1", "640", 1, 1},
-        {"0", "800", 2, 2},    {"1", "1024", 1, 4},   {nullptr, nullptr, 1, 4},
+        {"1", "2", 1, 2},   {"0", "1", 2, 1},    {"1", "4", 1, 4},         {"1", "640", 1, 1},
+        {"0", "800", 2, 2}, {"1", "1024", 1, 4}, {nullptr, nullptr, 1, 4},
     };
     for (auto const& c : cases) {
         shown.switches.clear();
@@ -226,8 +227,7 @@ TEST_F(Dialogs, ALongServerMessageIsCutTo1024Bytes)
     std::string const text = std::string(1000, 'a') + std::string(64000, 'b');
     ASSERT_TRUE(showSystemMessage(client, text.c_str()));
     ASSERT_NE(client->systemMessageDlg, nullptr);
-    EXPECT_EQ(std::string(client->systemMessageDlg->getCtl(systemMessage::kTextId)->getText()),
-              text.substr(0, 1024));
+    EXPECT_EQ(std::string(client->systemMessageDlg->getCtl(systemMessage::kTextId)->getText()), text.substr(0, 1024));
 }
 
 class Message : public dialogkit::DialogTest {};

@@ -37,7 +37,7 @@ TEST_F(GameTest, IndexedHandOverResolvesTheIndex)
         bool second;
         mLong index;
         int requested;
-        char const* start;   // null: ignored
+        char const* start; // null: ignored
     } const cases[] = {
         {false, 100003, -1, "mod3@svc"}, {false, 3, -1, nullptr},     {true, 3, -1, "mod3@svc"},
         {false, 100000, 0, "mod0@svc"},  {false, 100000, 2, nullptr}, {true, 100000, 2, nullptr},
@@ -280,7 +280,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        testkit::writeFile(app.prefsPath("Lobby/pkg.ini"), "[pkg]\nPkgVersion=16908291\n");   // 1.2.0.3
+        testkit::writeFile(app.prefsPath("Lobby/pkg.ini"), "[pkg]\nPkgVersion=16908291\n"); // 1.2.0.3
         session();
     }
     void list(std::uint32_t minVersion, std::uint32_t maxVersion, std::string const& package = "pkg")

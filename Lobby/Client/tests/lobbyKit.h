@@ -76,8 +76,14 @@ inline Bytes dialogArchive()
 }
 
 inline std::string dialogArchivePath;
-inline Qor::mSuitCase* openTestDialogs() { return new Qor::mSuitCase(dialogArchivePath.c_str()); }
-inline Qor::mSuitCase* noDialogs() { QORVA_THROW("no archive", 0, false); }
+inline Qor::mSuitCase* openTestDialogs()
+{
+    return new Qor::mSuitCase(dialogArchivePath.c_str());
+}
+inline Qor::mSuitCase* noDialogs()
+{
+    QORVA_THROW("no archive", 0, false);
+}
 
 inline void writeArchive(std::string const& path, Bytes const& b)
 {
@@ -91,13 +97,14 @@ inline Bytes pictures(std::vector<std::tuple<int, int, int>> const& list)
     int last = 0;
     for (auto const& [at, w, h] : list)
         last = std::max(last, at);
-    std::vector<suikit::entry> e(std::size_t(last + 1), suikit::entry(Qor::tocEntry::rawData, 0, 0, 0, suikit::payload({})));
+    std::vector<suikit::entry> e(std::size_t(last + 1),
+                                 suikit::entry(Qor::tocEntry::rawData, 0, 0, 0, suikit::payload({})));
     for (auto const& [at, w, h] : list) {
         Bytes px;
         for (int k = 0; k < w * h; ++k)
             suikit::le16(px, 0x1234);
-        e[std::size_t(at)] = suikit::entry(Qor::tocEntry::image16Bit, 0, std::uint16_t(w), std::uint16_t(h),
-                                           suikit::payload(px));
+        e[std::size_t(at)] =
+            suikit::entry(Qor::tocEntry::image16Bit, 0, std::uint16_t(w), std::uint16_t(h), suikit::payload(px));
     }
     return suikit::build(e);
 }
@@ -115,15 +122,28 @@ inline void writeLobbyArchives(std::string const& prefs)
     for (int b = 13; b <= 42; ++b)
         parts.emplace_back(b, 150, 17);
     writeArchive(prefs + "Lobby/UIParts.SUI", pictures(parts));
-    writeArchive(prefs + "Lobby/BgTiles.sui",
-                 pictures({{5, 8, 6}, {6, 4, 8}, {7, 4, 4}, {8, 8, 4}, {9, 4, 4}, {10, 4, 8}, {11, 16, 16},
-                           {12, 60, 30}, {13, 16, 12}, {14, 200, 40}, {15, 30, 40}, {16, 8, 40}, {17, 4, 6}}));
+    writeArchive(prefs + "Lobby/BgTiles.sui", pictures({{5, 8, 6},
+                                                        {6, 4, 8},
+                                                        {7, 4, 4},
+                                                        {8, 8, 4},
+                                                        {9, 4, 4},
+                                                        {10, 4, 8},
+                                                        {11, 16, 16},
+                                                        {12, 60, 30},
+                                                        {13, 16, 12},
+                                                        {14, 200, 40},
+                                                        {15, 30, 40},
+                                                        {16, 8, 40},
+                                                        {17, 4, 6}}));
     writeArchive(prefs + "Lobby/GameButtonsN.SUI", pictures({{27, 175, 20}}));
 }
 
 // Which modules count as installed.
 inline std::set<std::string> installed;
-inline bool isInstalled(char const* name) { return installed.count(name) != 0; }
+inline bool isInstalled(char const* name)
+{
+    return installed.count(name) != 0;
+}
 
 // The framework on a manual clock with the test archives, the login seams
 // set and the session's library recording.

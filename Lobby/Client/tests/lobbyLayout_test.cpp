@@ -74,7 +74,7 @@ TEST(LobbyLayout, EachModeMakesItsOwnControlsAndGameColumn)
         bool online, singleGame;
         int W, H;
         bool chat;
-        std::array<int, 4> menuX;   // -1: no such button
+        std::array<int, 4> menuX; // -1: no such button
         bool gameFrame;
         layoutBox games;
     } const rows[] = {

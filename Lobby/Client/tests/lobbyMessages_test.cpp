@@ -21,7 +21,7 @@ TEST_F(MessageTest, UsersAndGroupsShareListIds)
     tag_lobbyUser ann{0, s("ann"), false, 0}, bob{0, s("bob"), false, 0};
     deliver(ann);
     deliver(bob);
-    deliver(ann);   // already listed
+    deliver(ann); // already listed
     tag_lobbyAddGroup groups{2, nullptr};
     char* names[] = {s("g1"), s("g2")};
     groups.groups = names;
@@ -51,7 +51,8 @@ TEST_F(MessageTest, TableUpdatesOfTheLobbyTableOnly)
     lobbyControls* w = session();
     tag_lobbyTablePlayer lobbyPlayers[] = {{s("ann"), 0, 0}, {s("bob"), 2, 0}, {s("cy"), 3, 0}, {s("ann"), 4, 0}};
     tag_lobbyTablePlayer otherPlayers[] = {{s("dee"), 0, 0}};
-    tag_lobbyTable tables[] = {{s(""), s("slots"), false, 0, 1, otherPlayers}, {s(""), s("~"), false, 0, 4, lobbyPlayers}};
+    tag_lobbyTable tables[] = {{s(""), s("slots"), false, 0, 1, otherPlayers},
+                               {s(""), s("~"), false, 0, 4, lobbyPlayers}};
     tag_lobbyTableUpdate update{2, tables};
     EXPECT_EQ(deliver(update), 1);
     EXPECT_EQ(items(w->userList), (Strings{"1:bob"}));
@@ -92,7 +93,7 @@ TEST_F(MessageTest, NobodyStopsTheLobbyChatAndIsKept)
 
     session();
     w = client->lobby;
-    tag_lobbyChatLevel announced{1};   // the lobby's level for a new login
+    tag_lobbyChatLevel announced{1}; // the lobby's level for a new login
     deliver(announced);
     EXPECT_EQ(client->chatLevel, 0u);
     EXPECT_EQ(sent(), (Strings{"send 1033 0"}));

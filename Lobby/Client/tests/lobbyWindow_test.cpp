@@ -165,9 +165,9 @@ TEST_F(LobbyWindow, TheGroupPaneOpensForAMemberAndClosesAfter)
 TEST_F(LobbyWindow, ControlsStartDisabledAndFollowTheGroupState)
 {
     lobbyControls* w = open(true, false);
-    for (Qor::mCtl* c : std::initializer_list<Qor::mCtl*>{w->chatEdit, w->sendButton, w->userList, w->groupList,
-                                                          w->createGroupButton, w->joinGroupButton,
-                                                          w->playerMenuButton, w->optionsMenuButton})
+    for (Qor::mCtl* c :
+         std::initializer_list<Qor::mCtl*>{w->chatEdit, w->sendButton, w->userList, w->groupList, w->createGroupButton,
+                                           w->joinGroupButton, w->playerMenuButton, w->optionsMenuButton})
         EXPECT_FALSE(c->isEnabled()) << c->getId();
     w->enableControls(true, 0, false);
     EXPECT_TRUE(w->chatEdit->isEnabled());

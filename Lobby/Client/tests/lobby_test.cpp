@@ -15,14 +15,18 @@ namespace {
 
 using OfflineLobby = SessionTest;
 
-bool seen(unsigned long id) { return std::find(records.begin(), records.end(), id) != records.end(); }
+bool seen(unsigned long id)
+{
+    return std::find(records.begin(), records.end(), id) != records.end();
+}
 
 TEST_F(OfflineLobby, LogsInAnswersPingsAndStays)
 {
     ASSERT_TRUE(addClient(false, "Ann", "", false));
     ASSERT_NE(client, nullptr);
     pump();
-    ASSERT_TRUE(seen(lobbyMsg::lobbyReady.wire)) << ::testing::PrintToString(records) << ::testing::PrintToString(texts);
+    ASSERT_TRUE(seen(lobbyMsg::lobbyReady.wire))
+        << ::testing::PrintToString(records) << ::testing::PrintToString(texts);
     EXPECT_FALSE(seen(lobbyMsg::lobbyNeedUpgrade.wire)) << "the version from the program's resources";
     auto order = [](unsigned long id) { return std::find(records.begin(), records.end(), id) - records.begin(); };
     EXPECT_LT(order(lobbyMsg::lobbyReady.wire), order(lobbyMsg::lobbyChatLevel.wire));
@@ -79,7 +83,7 @@ TEST_F(OfflineLobby, CommandLineLogins)
         bool dialog;
     } const cases[] = {
         {"/u=Ann /s", true, false, false},
-        {"/u=Ann /o", false, false, true},           // online needs a password: the dialog's turn
+        {"/u=Ann /o", false, false, true},            // online needs a password: the dialog's turn
         {"/u=Ann /p=pw /o /kivo", true, true, false}, // the edition logs in at once, without the dialog
         {"/s", false, false, true},
     };

@@ -18,8 +18,14 @@ using sessionkit::texts;
 
 namespace {
 
-std::string profile(char const* key) { return Qor::mApp::app->getProfileString("Lobby", key, ""); }
-void setProfile(char const* key, char const* value) { Qor::mApp::app->setProfileString("Lobby", key, value); }
+std::string profile(char const* key)
+{
+    return Qor::mApp::app->getProfileString("Lobby", key, "");
+}
+void setProfile(char const* key, char const* value)
+{
+    Qor::mApp::app->setProfileString("Lobby", key, value);
+}
 
 class Login : public lobbykit::LobbyTest {
 protected:
@@ -84,8 +90,8 @@ TEST_F(Login, TheFormFollowsTheInstalledLibraries)
 
 TEST_F(Login, ReturnLogsInOfflineWheneverOfflinePlayIsPossible)
 {
-    for (auto const& modules : {std::set<std::string>{"Hallmoot3", "Vorsk3"},
-                                std::set<std::string>{"Hallmoot3", "Vorsk3", "Vorsk3OL"}}) {
+    for (auto const& modules :
+         {std::set<std::string>{"Hallmoot3", "Vorsk3"}, std::set<std::string>{"Hallmoot3", "Vorsk3", "Vorsk3OL"}}) {
         lobbykit::installed = modules;
         setProfile("user1", "");
         checkOnline* d = ask();
@@ -110,8 +116,8 @@ TEST_F(Login, ReturnPlaysOnlineWhenAPasswordIsTyped)
     struct {
         std::set<std::string> modules;
         char const* password;
-        bool online;                 // the session Return makes
-        char const* message;         // or the reason it makes none
+        bool online;         // the session Return makes
+        char const* message; // or the reason it makes none
     } const cases[] = {
         {{"Hallmoot3", "Vorsk3", "Vorsk3OL"}, "secret", true, nullptr},
         {{"Hallmoot3", "Vorsk3", "Vorsk3OL"}, "", false, nullptr},
@@ -273,8 +279,8 @@ TEST_F(Login, NamesAreCleanedBeforeTheyAreKept)
         char const* kept;
         bool valid;
     } const cases[] = {
-        {"  Ann", "Ann", true},     {"A\x01n\tn ", "Ann ", true}, {" \xe9x", "x", true},
-        {"\x7f", "\x7f", true},     {"   ", "", false},           {"\x80\xff", "", false},
+        {"  Ann", "Ann", true}, {"A\x01n\tn ", "Ann ", true}, {" \xe9x", "x", true},
+        {"\x7f", "\x7f", true}, {"   ", "", false},           {"\x80\xff", "", false},
     };
     for (auto const& c : cases) {
         std::string s = c.typed;
@@ -396,7 +402,7 @@ TEST_F(Login, WithoutTheApplicationNoPasswordIsReadOrWritten)
     Qor::mApp* const running = Qor::mApp::app;
     Qor::mApp::app = nullptr;
     EXPECT_FALSE(savePassword("bob", "pw2"));
-    forgetPassword("ann");   // finds nothing to forget, writes nothing
+    forgetPassword("ann"); // finds nothing to forget, writes nothing
     EXPECT_FALSE(savedPassword("ann"));
     Qor::mApp::app = running;
     EXPECT_EQ(savedPassword("ann"), std::optional<std::string>("pw"));

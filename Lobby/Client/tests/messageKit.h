@@ -23,10 +23,20 @@ protected:
         LobbyTest::SetUp();
         chatkit::writePartsWithSmileys(app.prefsPath(""));
         // The background tiles with the reconnecting indicator (entry 1).
-        lobbykit::writeArchive(app.prefsPath("Lobby/BgTiles.sui"),
-                               lobbykit::pictures({{1, 40, 20}, {5, 8, 6}, {6, 4, 8}, {7, 4, 4}, {8, 8, 4}, {9, 4, 4},
-                                                   {10, 4, 8}, {11, 16, 16}, {12, 60, 30}, {13, 16, 12},
-                                                   {14, 200, 40}, {15, 30, 40}, {16, 8, 40}, {17, 4, 6}}));
+        lobbykit::writeArchive(app.prefsPath("Lobby/BgTiles.sui"), lobbykit::pictures({{1, 40, 20},
+                                                                                       {5, 8, 6},
+                                                                                       {6, 4, 8},
+                                                                                       {7, 4, 4},
+                                                                                       {8, 8, 4},
+                                                                                       {9, 4, 4},
+                                                                                       {10, 4, 8},
+                                                                                       {11, 16, 16},
+                                                                                       {12, 60, 30},
+                                                                                       {13, 16, 12},
+                                                                                       {14, 200, 40},
+                                                                                       {15, 30, 40},
+                                                                                       {16, 8, 40},
+                                                                                       {17, 4, 6}}));
         fonts = std::make_unique<chatkit::countedFonts>();
     }
     void TearDown() override
@@ -88,6 +98,9 @@ inline std::vector<std::string> lines(cChatQueue const* queue)
     return out;
 }
 
-inline char* s(char const* text) { return const_cast<char*>(text); }
+inline char* s(char const* text)
+{
+    return const_cast<char*>(text);
+}
 
 } // namespace messagekit

@@ -26,20 +26,19 @@ public:
         conn = c;
         client = rid;
         std::string line = std::to_string(id);
-        qvDispatch(id, record,
-                   qvOverload{[&](tag_downloadGetFile& r) {
-                                  line += " " + std::to_string(r.head) + " " + std::to_string(r.variant) + " " +
-                                          r.fileName;
-                              },
-                              [&](tag_downloadValidateChunk& r) {
-                                  line += " " + std::to_string(r.transferId) + " " + std::to_string(r.chunkIndex);
-                              },
-                              [&](tag_downloadSuccess& r) { line += " " + std::to_string(r.transferId); },
-                              [&](tag_downloadCancel& r) { line += " " + std::to_string(r.transferId); },
-                              [&](tag_downloadPing& r) {
-                                  line += " " + std::to_string(r.value1) + " " + std::to_string(r.value2);
-                              },
-                              [](qvUnhandled) {}});
+        qvDispatch(
+            id, record,
+            qvOverload{
+                [&](tag_downloadGetFile& r) {
+                    line += " " + std::to_string(r.head) + " " + std::to_string(r.variant) + " " + r.fileName;
+                },
+                [&](tag_downloadValidateChunk& r) {
+                    line += " " + std::to_string(r.transferId) + " " + std::to_string(r.chunkIndex);
+                },
+                [&](tag_downloadSuccess& r) { line += " " + std::to_string(r.transferId); },
+                [&](tag_downloadCancel& r) { line += " " + std::to_string(r.transferId); },
+                [&](tag_downloadPing& r) { line += " " + std::to_string(r.value1) + " " + std::to_string(r.value2); },
+                [](qvUnhandled) {}});
         heard.push_back(line);
         return 1;
     }
@@ -59,7 +58,8 @@ public:
     }
     void chunk(std::uint16_t index, std::string bytes)
     {
-        tag_downloadFileChunk r{7, 0, index, std::uint16_t(bytes.size()), reinterpret_cast<std::uint8_t*>(bytes.data())};
+        tag_downloadFileChunk r{7, 0, index, std::uint16_t(bytes.size()),
+                                reinterpret_cast<std::uint8_t*>(bytes.data())};
         conn->sendMessage(downloadMsg::downloadFileChunk.wire, &r, client);
     }
 
@@ -109,12 +109,12 @@ TEST_F(MsgDownloadTest, FetchesInChunksAndAcknowledgesEach)
     server.conn->sendMessage(downloadMsg::downloadPing.wire, &ping, server.client);
     server.begin(10, 4);
     server.chunk(0, "abcd");
-    server.chunk(0, "abcd");  // repeated: ignored
+    server.chunk(0, "abcd"); // repeated: ignored
     server.chunk(1, "efgh");
     server.chunk(2, "ij");
     testkit::pump();
-    EXPECT_EQ(server.heard, (std::vector<std::string>{"101 2 1 want.bin", "100 5 6", "108 7 0", "108 7 1",
-                                                      "108 7 2", "105 7"}));
+    EXPECT_EQ(server.heard,
+              (std::vector<std::string>{"101 2 1 want.bin", "100 5 6", "108 7 0", "108 7 1", "108 7 2", "105 7"}));
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"begins want.bin 10", "complete want.bin"}));
     EXPECT_EQ(listener.lastChunk, 10u);
     EXPECT_EQ(stored("f.bin"), "abcdefghij");
@@ -149,8 +149,7 @@ TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
              s.chunk(0, "");
          },
          "105 7", "complete x"},
-        {"server names a path",
-         [](scriptedServer& s) { s.begin(4, 4, "../../evil"); }, "106 7",
+        {"server names a path", [](scriptedServer& s) { s.begin(4, 4, "../../evil"); }, "106 7",
          "failed x: The downloaded file could not be kept."},
         {"not found",
          [](scriptedServer& s) {

@@ -53,9 +53,17 @@ TEST_F(PackageInfo, OnlyPlainNamesBecomePaths)
         std::string name;
         bool plain;
     } const rows[] = {
-        {"wubrik", true}, {"Bare-1.0_x", true}, {"..", true},
-        {"", false}, {"../escape", false}, {"a/b", false}, {"/etc/passwd", false},
-        {"a b", false}, {"a\\b", false}, {"na\xEFve", false}, {std::string("a\0b", 3), false},
+        {"wubrik", true},
+        {"Bare-1.0_x", true},
+        {"..", true},
+        {"", false},
+        {"../escape", false},
+        {"a/b", false},
+        {"/etc/passwd", false},
+        {"a b", false},
+        {"a\\b", false},
+        {"na\xEFve", false},
+        {std::string("a\0b", 3), false},
         {std::string(300, 'a'), true},
     };
     for (auto const& r : rows) {
@@ -79,13 +87,13 @@ TEST(GameButtons, OlderArchivesMapOntoTheCombinedOne)
         bool mapped;
         int to;
     } const rows[] = {
-        {"Lobby/GameButtons1.SUI", 0, true, 9},   {"Lobby/GameButtons1.SUI", 4, true, 3},
-        {"lobby/gamebuttons1.sui", 4, true, 3},   {"Lobby/GAMEButtons1.Sui", 8, true, 18},
-        {"Lobby/GameButtons1.SUI", 12, true, 0},  {"Lobby/GameButtons1.SUI", 16, true, 24},
-        {"Lobby/GameButtons2.SUI", 0, true, 21},  {"Lobby/GameButtons3.SUI", 0, true, 12},
-        {"Lobby/GameButtons5.SUI", 0, true, 6},   {"Lobby/GameButtons1.SUI", 5, false, 5},
-        {"Lobby/GameButtons2.SUI", 4, false, 4},  {"Lobby/GameButtons4.SUI", 0, false, 0},
-        {"Lobby/GameButtonsN.SUI", 4, false, 4},  {"GameButtons1.SUI", 4, false, 4},
+        {"Lobby/GameButtons1.SUI", 0, true, 9},  {"Lobby/GameButtons1.SUI", 4, true, 3},
+        {"lobby/gamebuttons1.sui", 4, true, 3},  {"Lobby/GAMEButtons1.Sui", 8, true, 18},
+        {"Lobby/GameButtons1.SUI", 12, true, 0}, {"Lobby/GameButtons1.SUI", 16, true, 24},
+        {"Lobby/GameButtons2.SUI", 0, true, 21}, {"Lobby/GameButtons3.SUI", 0, true, 12},
+        {"Lobby/GameButtons5.SUI", 0, true, 6},  {"Lobby/GameButtons1.SUI", 5, false, 5},
+        {"Lobby/GameButtons2.SUI", 4, false, 4}, {"Lobby/GameButtons4.SUI", 0, false, 0},
+        {"Lobby/GameButtonsN.SUI", 4, false, 4}, {"GameButtons1.SUI", 4, false, 4},
     };
     for (auto const& r : rows) {
         char const* archive = r.archive;
@@ -129,10 +137,9 @@ TEST(GameButtons, TheTitleSitsCentredAcrossAndAboveTheMiddle)
         int bw, bh, tw, th;
         textBox area;
     } const rows[] = {
-        {175, 40, 100, 12, {37, 11, 101, 18}},
-        {175, 40, 101, 13, {37, 10, 101, 20}},   // odd leftovers truncate
-        {175, 40, 200, 50, {2, 2, 171, 36}},     // too big: the whole inset area
-        {175, 40, 171, 32, {2, 2, 171, 36}},     // less than 3 below the middle: not raised past the top
+        {175, 40, 100, 12, {37, 11, 101, 18}}, {175, 40, 101, 13, {37, 10, 101, 20}}, // odd leftovers truncate
+        {175, 40, 200, 50, {2, 2, 171, 36}},                                          // too big: the whole inset area
+        {175, 40, 171, 32, {2, 2, 171, 36}}, // less than 3 below the middle: not raised past the top
         {175, 40, 0, 0, {87, 17, 1, 6}},
     };
     for (auto const& r : rows)

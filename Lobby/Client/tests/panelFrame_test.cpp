@@ -13,8 +13,8 @@ namespace {
 panelImages frameImages(bool withEnds = true)
 {
     panelImages im;
-    im.frame = {panelSize{8, 14}, panelSize{4, 10}, panelSize{6, 7}, panelSize{10, 5}, panelSize{7, 8},
-                panelSize{3, 10}};
+    im.frame = {panelSize{8, 14}, panelSize{4, 10}, panelSize{6, 7},
+                panelSize{10, 5}, panelSize{7, 8},  panelSize{3, 10}};
     if (withEnds)
         im.headerEnd = panelSize{9, 14};
     return im;
@@ -109,30 +109,29 @@ TEST(ProgressBar, FillRoundsFromAThirdWithoutOverflow)
         {194, 500, 1000, 97},
         {194, 0, 1000, 0},
         {194, 1000, 1000, 194},
-        {194, 3, 1000, 0},                    // 582 + 333 < 1000
-        {194, 4, 1000, 1},                    // 776 + 333 >= 1000
-        {3, 1, 2, 1},                         // a half would round up to 2
-        {194, 1, 0, 194},                     // range 0 acts as 1
+        {194, 3, 1000, 0}, // 582 + 333 < 1000
+        {194, 4, 1000, 1}, // 776 + 333 >= 1000
+        {3, 1, 2, 1},      // a half would round up to 2
+        {194, 1, 0, 194},  // range 0 acts as 1
         {194, 0, 0, 0},
         {194, 0xFFFFFFFFu, 0xFFFFFFFFu, 194}, // product past 32 bits
         {194, 0x80000000u, 0xFFFFFFFFu, 97},
-        {194, 2000, 1000, 194},               // past the range: full, not past the frame
+        {194, 2000, 1000, 194}, // past the range: full, not past the frame
         {194, 0xFFFFFFFFu, 1, 194},
     };
     for (auto const& r : rows)
-        EXPECT_EQ(progressFill(r.inner, r.value, r.range), r.filled)
-            << r.inner << " " << r.value << "/" << r.range;
+        EXPECT_EQ(progressFill(r.inner, r.value, r.range), r.filled) << r.inner << " " << r.value << "/" << r.range;
 }
 
 TEST(ProgressBar, OnlyAChangedFillNeedsRedrawing)
 {
     progressState bar(194, 1000, 500);
     EXPECT_EQ(bar.filled(), 97u);
-    EXPECT_FALSE(bar.setCurrentSize(501));   // still 97
+    EXPECT_FALSE(bar.setCurrentSize(501)); // still 97
     EXPECT_EQ(bar.value(), 501u);
-    EXPECT_TRUE(bar.setCurrentSize(510));    // 99
+    EXPECT_TRUE(bar.setCurrentSize(510)); // 99
     EXPECT_EQ(bar.filled(), 99u);
-    EXPECT_TRUE(bar.setRange(0));            // acts as 1: full
+    EXPECT_TRUE(bar.setRange(0)); // acts as 1: full
     EXPECT_EQ(bar.range(), 1u);
     EXPECT_EQ(bar.filled(), 194u);
     EXPECT_FALSE(bar.setRange(1));

@@ -21,8 +21,8 @@ std::string packFrames(std::string const& dir, char const* name, bool ends)
 {
     std::string const path = dir + "/" + name;
     Qor::mSuitCasePacker packer(path.c_str());
-    short const sizes[][2] = {{8, 14}, {4, 10}, {6, 7}, {10, 5}, {7, 8}, {3, 10}, {1, 1}, {1, 1},
-                              {1, 1},  {1, 1},  {1, 1}, {1, 1},  {9, 14}};
+    short const sizes[][2] = {{8, 14}, {4, 10}, {6, 7}, {10, 5}, {7, 8}, {3, 10}, {1, 1},
+                              {1, 1},  {1, 1},  {1, 1}, {1, 1},  {1, 1}, {9, 14}};
     int const count = ends ? 13 : 6;
     for (int i = 0; i < count; ++i) {
         auto* b = Qor::mBitmap::create(Qor::mSize<short>(sizes[i][0], sizes[i][1]), Qor::mColorSpec(0xFF204060u),
@@ -37,8 +37,8 @@ std::string packFrames(std::string const& dir, char const* name, bool ends)
 panelImages frameSizes(bool ends)
 {
     panelImages im;
-    im.frame = {panelSize{8, 14}, panelSize{4, 10}, panelSize{6, 7}, panelSize{10, 5}, panelSize{7, 8},
-                panelSize{3, 10}};
+    im.frame = {panelSize{8, 14}, panelSize{4, 10}, panelSize{6, 7},
+                panelSize{10, 5}, panelSize{7, 8},  panelSize{3, 10}};
     if (ends)
         im.headerEnd = panelSize{9, 14};
     return im;
@@ -53,7 +53,9 @@ int childCount(Qor::mCompLayer& c)
 }
 
 struct progressDlg : Qor::mDialog {
-    progressDlg() : mDialog(30, 0, mRect<short>(0, 0, 300, 120), "progress", 0, Qor::mColorSpec(0xFFC0C0C0u), nullptr) {}
+    progressDlg() : mDialog(30, 0, mRect<short>(0, 0, 300, 120), "progress", 0, Qor::mColorSpec(0xFFC0C0C0u), nullptr)
+    {
+    }
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override { return mLayer::handleCtlEvent(ctl, code); }
 };
 
@@ -159,15 +161,15 @@ TEST_F(PanelLayers, TheProgressBarTakesThePlaceholdersPlace)
     EXPECT_EQ(bar->filled(), 97u);
 
     bar->clean();
-    bar->setCurrentSize(501);   // still 97: nothing to redraw
+    bar->setCurrentSize(501); // still 97: nothing to redraw
     EXPECT_FALSE(bar->isDirty());
     bar->setCurrentSize(600);
     EXPECT_TRUE(bar->isDirty());
     EXPECT_EQ(bar->filled(), 116u);
 
     // Drawn at (20, 10): frame, 116 filled columns, the rest dark.
-    auto* target = Qor::mBitmap::create(Qor::mSize<short>(300, 100), Qor::mColorSpec(0xFFFFFFFFu),
-                                        Qor::mBitmap::pf32Bit, nullptr);
+    auto* target =
+        Qor::mBitmap::create(Qor::mSize<short>(300, 100), Qor::mColorSpec(0xFFFFFFFFu), Qor::mBitmap::pf32Bit, nullptr);
     EXPECT_TRUE(bar->render(*target, Qor::mPoint<short>(20, 10), mRect<short>(0, 0, 300, 100)));
     auto pixel = [&](int x, int y) { return std::uint32_t(target->getPixel(Qor::mPoint<short>(short(x), short(y)))); };
     int const left = 30 + 3;
@@ -176,9 +178,9 @@ TEST_F(PanelLayers, TheProgressBarTakesThePlaceholdersPlace)
     EXPECT_EQ(pixel(left + 115, row), 0xFF009000u);
     EXPECT_EQ(pixel(left + 116, row), 0xFF004000u);
     EXPECT_EQ(pixel(left + 193, row), 0xFF004000u);
-    EXPECT_NE(pixel(left + 194, row), 0xFF004000u);   // the frame's right side
+    EXPECT_NE(pixel(left + 194, row), 0xFF004000u); // the frame's right side
     EXPECT_NE(pixel(30, row), 0xFF009000u);
-    EXPECT_EQ(pixel(29, row), 0xFFFFFFFFu);           // nothing outside the bounds
+    EXPECT_EQ(pixel(29, row), 0xFFFFFFFFu); // nothing outside the bounds
     EXPECT_EQ(pixel(left, 49), 0xFFFFFFFFu);
     target->release();
 

@@ -105,7 +105,7 @@ TEST_F(RecordDialogs, FoundPlayersInAnotherLobbyOrAGameCanBeJoined)
 {
     struct {
         char const* location;
-        char const* shown;   // null: a raw text, no dialog
+        char const* shown; // null: a raw text, no dialog
     } const cases[] = {
         {"lobbyServer2", "Player \"bob\" is in another lobby."},
         {"slotsHost", "Player \"bob\" is playing slotsHost."},

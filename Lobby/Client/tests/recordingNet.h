@@ -50,41 +50,39 @@ public:
 inline int recordingConnection::sendMessage(unsigned long id, void* record)
 {
     std::string line = "send " + std::to_string(id);
-    qvDispatch(id, record,
-               qvOverload{[&](tag_lobbyUser4& r) {
-                              line += std::string(" ") + r.userName + " v" + std::to_string(r.version) + " p" +
-                                      std::to_string(r.platform) + " res=" + r.reservation + " mig=" + r.migration +
-                                      " ticket=" + r.ticket + " owner=" + r.ownerLobby;
-                          },
-                          [&](tag_lobbyAuthentication& r) {
-                              line += std::string(" code=") + r.code + " n=" + std::to_string(r.answerCount);
-                              for (unsigned i = 0; i < r.answerCount; ++i)
-                                  line += " " + std::to_string(r.answer[i]);
-                          },
-                          [&](tag_lobbyPing& r) {
-                              line += " " + std::to_string(r.pingNumber) + " " + std::to_string(r.sendTime);
-                          },
-                          [&](tag_lobbyRevPing& r) { line += " " + std::to_string(r.value); },
-                          [&](tag_lobbyDelayLeave& r) { line += std::string(" ") + r.text + " " + std::to_string(r.value); },
-                          [&](tag_lobbyRequestGame2& r) {
-                              line += " " + std::to_string(r.gameIndex) + " " + r.options + " v" + std::to_string(r.version);
-                          },
-                          [&](tag_lobbyChat& r) { line += " " + std::to_string(r.number) + " " + r.userName + ": " + r.text; },
-                          [&](tag_lobbyGroupChat& r) {
-                              line += " " + std::to_string(r.number) + " " + r.userName + ": " + r.text;
-                          },
-                          [&](tag_lobbyCreateGroup& r) {
-                              line += std::string(" ") + r.groupName + " " + std::to_string(r.privateGroup) + " " +
-                                      std::to_string(r.value) + " " + std::to_string(r.maxMembers);
-                          },
-                          [&](tag_lobbyReplyJoinGroup& r) {
-                              line += std::string(" ") + r.groupName + " " + r.userName + " " + (r.admit ? "yes" : "no");
-                          },
-                          [&](tag_lobbyListPlayers& r) { line += " " + std::to_string(r.gameIndex); },
-                          [&](tag_lobbyChatLevel& r) { line += " " + std::to_string(r.chatLevel); },
-                          [&](tag_lobbyFindUser& r) { line += std::string(" ") + r.userName; },
-                          [&](tag_lobbyRequestJoinUser& r) { line += std::string(" ") + r.userName + (r.flag ? " 1" : " 0"); },
-                          [](qvUnhandled) {}});
+    qvDispatch(
+        id, record,
+        qvOverload{
+            [&](tag_lobbyUser4& r) {
+                line += std::string(" ") + r.userName + " v" + std::to_string(r.version) + " p" +
+                        std::to_string(r.platform) + " res=" + r.reservation + " mig=" + r.migration +
+                        " ticket=" + r.ticket + " owner=" + r.ownerLobby;
+            },
+            [&](tag_lobbyAuthentication& r) {
+                line += std::string(" code=") + r.code + " n=" + std::to_string(r.answerCount);
+                for (unsigned i = 0; i < r.answerCount; ++i)
+                    line += " " + std::to_string(r.answer[i]);
+            },
+            [&](tag_lobbyPing& r) { line += " " + std::to_string(r.pingNumber) + " " + std::to_string(r.sendTime); },
+            [&](tag_lobbyRevPing& r) { line += " " + std::to_string(r.value); },
+            [&](tag_lobbyDelayLeave& r) { line += std::string(" ") + r.text + " " + std::to_string(r.value); },
+            [&](tag_lobbyRequestGame2& r) {
+                line += " " + std::to_string(r.gameIndex) + " " + r.options + " v" + std::to_string(r.version);
+            },
+            [&](tag_lobbyChat& r) { line += " " + std::to_string(r.number) + " " + r.userName + ": " + r.text; },
+            [&](tag_lobbyGroupChat& r) { line += " " + std::to_string(r.number) + " " + r.userName + ": " + r.text; },
+            [&](tag_lobbyCreateGroup& r) {
+                line += std::string(" ") + r.groupName + " " + std::to_string(r.privateGroup) + " " +
+                        std::to_string(r.value) + " " + std::to_string(r.maxMembers);
+            },
+            [&](tag_lobbyReplyJoinGroup& r) {
+                line += std::string(" ") + r.groupName + " " + r.userName + " " + (r.admit ? "yes" : "no");
+            },
+            [&](tag_lobbyListPlayers& r) { line += " " + std::to_string(r.gameIndex); },
+            [&](tag_lobbyChatLevel& r) { line += " " + std::to_string(r.chatLevel); },
+            [&](tag_lobbyFindUser& r) { line += std::string(" ") + r.userName; },
+            [&](tag_lobbyRequestJoinUser& r) { line += std::string(" ") + r.userName + (r.flag ? " 1" : " 0"); },
+            [](qvUnhandled) {}});
     calls.push_back(line);
     return 1;
 }

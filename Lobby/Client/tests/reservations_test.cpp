@@ -15,7 +15,10 @@ using testkit::writeFile;
 namespace {
 
 std::int64_t wallNow = 1700000000;
-std::int64_t wall() { return wallNow; }
+std::int64_t wall()
+{
+    return wallNow;
+}
 
 class Reservations : public SessionTest {
 protected:
@@ -39,7 +42,9 @@ protected:
 TEST_F(Reservations, TabsAreStoredAsEAAndReadBack)
 {
     Client::saveReservationString("A\tB", "Ann");
-    EXPECT_EQ(stored("reservation"), "A\xEA" "B");
+    EXPECT_EQ(stored("reservation"),
+              "A\xEA"
+              "B");
     EXPECT_EQ(stored("time"), std::to_string(wallNow));
     ASSERT_NE(theResStr, nullptr);
     EXPECT_EQ(*theResStr, "A\tB");
@@ -103,7 +108,10 @@ TEST_F(Reservations, FreeingKeepsOrForgets)
 
 TEST_F(Reservations, AnOnlineLoginClaimsAStoredReservation)
 {
-    store("seat\xEA" "9", 10);
+    store(
+        "seat\xEA"
+        "9",
+        10);
     startRecorded(true);
     client->onConnectionSucceeded(client->conn, 0, nullptr);
     ASSERT_FALSE(calls.empty());

@@ -52,8 +52,8 @@ TEST(RezConfirm, CountsDownEachSecondThenRevertsUnanswered)
     EXPECT_EQ(ask.current(), rezConfirmation::state::reverted);
     EXPECT_FALSE(ask.tick(start + 12000));
     ask.keep();
-    EXPECT_EQ(host.switches, (std::vector<std::pair<std::int32_t, std::int32_t>>{
-                                 {mDisplay::modeWindow, mDisplay::rez800x600}}));
+    EXPECT_EQ(host.switches,
+              (std::vector<std::pair<std::int32_t, std::int32_t>>{{mDisplay::modeWindow, mDisplay::rez800x600}}));
     EXPECT_EQ(host.profile.count("rezOk(4)"), 0u);
     EXPECT_FALSE(rezConfirmation::alreadyKept(host, mDisplay::rez1024x768));
     EXPECT_EQ(host.shown.size(), 11u);
@@ -64,7 +64,7 @@ TEST(RezConfirm, AClockThatWrapsStillCountsForward)
     fakeHost host;
     rezConfirmation ask(host, kTemplate, 0xFFFFF000u, mDisplay::rez1024x768, mDisplay::modeWindow,
                         mDisplay::rez800x600);
-    EXPECT_TRUE(ask.tick(0x00000800u));   // 6,144 ms later
+    EXPECT_TRUE(ask.tick(0x00000800u)); // 6,144 ms later
     EXPECT_EQ(host.shown.back(), says(4));
     EXPECT_TRUE(host.switches.empty());
 }

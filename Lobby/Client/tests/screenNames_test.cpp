@@ -65,8 +65,8 @@ TEST(ScreenNames, EdgeCases)
              return std::to_string(n);
          },
          "1"},
-        {"a plain name waits for its display name",
-         [&] { return names.getNextPrettySearchName(out) ? out : "-"; }, "annlee"},
+        {"a plain name waits for its display name", [&] { return names.getNextPrettySearchName(out) ? out : "-"; },
+         "annlee"},
         {"and is not in the display index", [&] { return names.findNormalizedName("annlee", out) ? out : "-"; }, "-"},
         {"the first federated name gets 1",
          [&] {
@@ -80,8 +80,7 @@ TEST(ScreenNames, EdgeCases)
              return names.findPrettyName("ZED@NEAR", out) ? out : "-";
          },
          "zed@2"},
-        {"display look-ups ignore case", [&] { return names.findNormalizedName("ZED@1", out) ? out : "-"; },
-         "zed@far"},
+        {"display look-ups ignore case", [&] { return names.findNormalizedName("ZED@1", out) ? out : "-"; }, "zed@far"},
         {"removing by display name frees its number",
          [&] {
              names.removeScreenName("Zed@1");
@@ -89,7 +88,8 @@ TEST(ScreenNames, EdgeCases)
              return names.findPrettyName("zed@home", out) ? out : "-";
          },
          "zed@1"},
-        {"removing by the player's name", [&] {
+        {"removing by the player's name",
+         [&] {
              names.removeScreenName("A n n L e e");
              return names.findScreenNameItemN("annlee") ? "found" : "gone";
          },

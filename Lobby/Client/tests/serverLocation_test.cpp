@@ -39,7 +39,7 @@ TEST_F(ServerLocation, TheNamedServerIsUsed)
     peer.script({head, kClose});
     peer.script({head + file});
     ASSERT_TRUE(addClient(true, "ann", "pw", true));
-    EXPECT_EQ(client, nullptr);  // the login waits for the file
+    EXPECT_EQ(client, nullptr); // the login waits for the file
     run();
     ASSERT_EQ(peer.requests.size(), 2u);
     EXPECT_EQ(peer.requests[1].rfind("GET /serverLoc/serverLocs.txt HTTP/1.1\r\n", 0), 0u);

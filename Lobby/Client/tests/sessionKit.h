@@ -22,9 +22,15 @@ using namespace lobbyClientNS;
 
 // Texts the session hands on, as "kind:text".
 inline std::vector<std::string> texts;
-inline void keepText(textKind, char const* text) { texts.push_back(std::string("message:") + text); }
+inline void keepText(textKind, char const* text)
+{
+    texts.push_back(std::string("message:") + text);
+}
 inline std::vector<unsigned long> records;
-inline void keepRecord(unsigned long id) { records.push_back(id); }
+inline void keepRecord(unsigned long id)
+{
+    records.push_back(id);
+}
 inline int asks = 0;
 inline bool countAsk()
 {

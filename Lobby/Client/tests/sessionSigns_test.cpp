@@ -40,11 +40,21 @@ protected:
         GameTest::SetUp();
         // The connecting picture (1) and the getting-list picture (4) with
         // the window's own tiles.
-        lobbykit::writeArchive(app.prefsPath("Lobby/BgTiles.sui"),
-                               lobbykit::pictures({{1, 40, 20}, {4, 30, 10}, {5, 8, 6}, {6, 4, 8}, {7, 4, 4},
-                                                   {8, 8, 4}, {9, 4, 4}, {10, 4, 8}, {11, 16, 16}, {12, 60, 30},
-                                                   {13, 16, 12}, {14, 200, 40}, {15, 30, 40}, {16, 8, 40},
-                                                   {17, 4, 6}}));
+        lobbykit::writeArchive(app.prefsPath("Lobby/BgTiles.sui"), lobbykit::pictures({{1, 40, 20},
+                                                                                       {4, 30, 10},
+                                                                                       {5, 8, 6},
+                                                                                       {6, 4, 8},
+                                                                                       {7, 4, 4},
+                                                                                       {8, 8, 4},
+                                                                                       {9, 4, 4},
+                                                                                       {10, 4, 8},
+                                                                                       {11, 16, 16},
+                                                                                       {12, 60, 30},
+                                                                                       {13, 16, 12},
+                                                                                       {14, 200, 40},
+                                                                                       {15, 30, 40},
+                                                                                       {16, 8, 40},
+                                                                                       {17, 4, 6}}));
     }
     // The sprite is the one asked for, centred on the display and showing.
     static void expectSign(Qor::mSprite* s, std::uint32_t id, short priority, short w, short h)
@@ -81,7 +91,7 @@ TEST_F(GameTest, AGameAskedForInAClosedWindowIsNotTheNextHandOvers)
 {
     session();
     deliverList({named(1, "Slots", "slots"), named(2, "Cards", "cards")});
-    client->requestedGame = "slots";   // the player clicked it, then the window went
+    client->requestedGame = "slots"; // the player clicked it, then the window went
     client->initNetworking(true, false);
     client->onConnectionSucceeded(client->conn, 5, nullptr);
     deliverList({named(1, "Slots", "slots"), named(2, "Cards", "cards")});

@@ -221,8 +221,10 @@ TEST_F(SessionTest, ATimedOutConnectWaitsAndTriesAgainWithBackOff)
             calls.clear();
             client->onConnectionFailed(vorskTimedOut);
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], "message:The Tavrel games server is busy, so we are waiting for a place. Trying again "
-                                "in " + std::to_string(delay / 1000) + " seconds...");
+            EXPECT_EQ(texts[0],
+                      "message:The Tavrel games server is busy, so we are waiting for a place. Trying again "
+                      "in " +
+                          std::to_string(delay / 1000) + " seconds...");
             EXPECT_EQ(calls, std::vector<std::string>{"release"});
             EXPECT_EQ(client->conn, nullptr);
             advance(delay - 1);

@@ -85,11 +85,13 @@ TEST_F(Splash, AReleaseOrAKeyDismissesItAndStartsTheLogin)
         char const* way;
         void (*dismiss)();
     } const cases[] = {
-        {"mouse", [] {
-             spl->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meLeftUp, Qor::mEvent::mbNone, Qor::mEvent::kqNone,
-                                               5, 5, false, spl));
+        {"mouse",
+         [] {
+             spl->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meLeftUp, Qor::mEvent::mbNone, Qor::mEvent::kqNone, 5,
+                                               5, false, spl));
          }},
-        {"key", [] {
+        {"key",
+         [] {
              myEvHandler h;
              h.onKbdEvent(Qor::mKbdEvent(true, true, Qor::mKbdEvent::vkSpace, Qor::mEvent::kqNone, 0, nullptr));
              ASSERT_NE(spl, nullptr);

@@ -155,10 +155,11 @@ TEST_F(Updates, FailedDownloads)
     readDownloadSettings();
     client->onDownloadFailed("LobbyClient0102.Mac.SUI", "first\n");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "message:You need an updated lobby program, but the automatic update failed with error:\n"
-                        "There is no download server set up for this program.\n\nPlease check example.test for a "
-                        "newer version.\nThis application will restart after you close this message box.\n File "
-                        "that was to be downloaded was: \"LobbyClientNew.Mac.SUI\".");
+    EXPECT_EQ(texts[0],
+              "message:You need an updated lobby program, but the automatic update failed with error:\n"
+              "There is no download server set up for this program.\n\nPlease check example.test for a "
+              "newer version.\nThis application will restart after you close this message box.\n File "
+              "that was to be downloaded was: \"LobbyClientNew.Mac.SUI\".");
     Client* before = client;
     advance(600);
     EXPECT_NE(client, before);
@@ -266,22 +267,36 @@ TEST_F(InstallTree, RenameLists)
     std::string const reinstall = ". Please restart your system and run the updater again.";
     struct {
         char const* what;
-        std::string list;   // "" for no list file
+        std::string list; // "" for no list file
         std::vector<std::string> files;
-        std::string error;  // "" when it works
+        std::string error; // "" when it works
     } const cases[] = {
         {"no target", "Games/new.SUI=Games/slots.SUI", {"Games/new.SUI"}, ""},
         {"CRLF", "Games/new.SUI=Games/slots.SUI\r\nignored", {"Games/new.SUI"}, ""},
         {"missing list", "", {}, "Installer Error: the file ren1.ren could not be opened" + reinstall},
-        {"no equals", "Games/new.SUI", {}, "Installer Error: the file ren1.ren contains invalid information" + reinstall},
-        {"empty target", "Games/new.SUI=", {}, "Installer Error: the file ren1.ren contains invalid information" + reinstall},
-        {"climbs out", "../x=Games/slots.SUI", {"../x"},
+        {"no equals",
+         "Games/new.SUI",
+         {},
          "Installer Error: the file ren1.ren contains invalid information" + reinstall},
-        {"absolute", "Games/new.SUI=/etc/passwd", {"Games/new.SUI"},
+        {"empty target",
+         "Games/new.SUI=",
+         {},
          "Installer Error: the file ren1.ren contains invalid information" + reinstall},
-        {"empty part", "Games//new.SUI=Games/slots.SUI", {"Games/new.SUI"},
+        {"climbs out",
+         "../x=Games/slots.SUI",
+         {"../x"},
          "Installer Error: the file ren1.ren contains invalid information" + reinstall},
-        {"no source", "Games/gone.SUI=Games/slots.SUI", {},
+        {"absolute",
+         "Games/new.SUI=/etc/passwd",
+         {"Games/new.SUI"},
+         "Installer Error: the file ren1.ren contains invalid information" + reinstall},
+        {"empty part",
+         "Games//new.SUI=Games/slots.SUI",
+         {"Games/new.SUI"},
+         "Installer Error: the file ren1.ren contains invalid information" + reinstall},
+        {"no source",
+         "Games/gone.SUI=Games/slots.SUI",
+         {},
          "Installer Error: the file Games/gone.SUI could not be found" + reinstall},
     };
     for (auto const& c : cases) {
@@ -322,8 +337,9 @@ TEST_F(InstallTree, BackupsOfWhatAListReplaces)
     for (std::string bak = at("slots.SUI.bak"); bak.size() <= 200; bak += ".bak")
         testkit::writeFile(bak + "/keep", "x");
     EXPECT_FALSE(handleRename(root, "ren1.ren", error));
-    EXPECT_EQ(error, "Installer Error: the file slots.SUI could not be backed up. Please free some space on your "
-                     "hard drive and run the updater again.");
+    EXPECT_EQ(error,
+              "Installer Error: the file slots.SUI could not be backed up. Please free some space on your "
+              "hard drive and run the updater again.");
     EXPECT_EQ(testkit::readFile(at("slots.SUI")), "new");
 }
 

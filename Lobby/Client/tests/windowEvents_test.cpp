@@ -43,7 +43,7 @@ TEST(ChatHistory, RecallStartsWithTheLineSentAndWraps)
     chatHistory h;
     EXPECT_EQ(h.next(false), nullptr);
     h.add("hello");
-    h.add("HELLO");   // the same line ignoring case: still one entry
+    h.add("HELLO"); // the same line ignoring case: still one entry
     EXPECT_EQ(h.count(), 1u);
     EXPECT_EQ(recall(h, false, 2), (std::vector<std::string>{"hello", "hello"}));
     h.add("one");
@@ -118,8 +118,8 @@ TEST_F(Window, GroupButtonsSendTheirRequests)
     struct {
         std::uint32_t button;
         std::uint32_t state;
-        char const* selected;   // null: none
-        unsigned long record;   // 0: nothing
+        char const* selected; // null: none
+        unsigned long record; // 0: nothing
         char const* name;
         std::uint32_t stateAfter;
     } const cases[] = {
@@ -178,8 +178,8 @@ TEST_F(Window, AClickedUserGoesToTheClipboard)
         // The list reports code 5 for the row under a right-button release.
         Qor::mRect<short> const r = w->userList->getBounds();
         Qor::mPoint<short> at(short(r.x + 8), short(r.y + w->userList->getInsets().top + 3));
-        w->userList->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meRightUp, Qor::mEvent::mbNone,
-                                                  Qor::mEvent::kqNone, at.x, at.y, false, w->userList));
+        w->userList->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meRightUp, Qor::mEvent::mbNone, Qor::mEvent::kqNone,
+                                                  at.x, at.y, false, w->userList));
         std::string board;
         ASSERT_TRUE(Qor::mApp::app->GetClipboard(board));
         EXPECT_EQ(board, c.copied);
@@ -300,8 +300,8 @@ TEST_F(Window, TheFocusedEntryShowsTheTypingAndLeavesTheWindowItsKeys)
         pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
         ASSERT_EQ(wire->sent.size(), 1u);
         EXPECT_EQ(wire->sent[0].id, group ? qvIdOf<tag_lobbyGroupChat>.wire : qvIdOf<tag_lobbyChat>.wire);
-        std::string const sent = group ? decoded<tag_lobbyGroupChat>(wire->sent[0])->text
-                                       : decoded<tag_lobbyChat>(wire->sent[0])->text;
+        std::string const sent =
+            group ? decoded<tag_lobbyGroupChat>(wire->sent[0])->text : decoded<tag_lobbyChat>(wire->sent[0])->text;
         EXPECT_EQ(sent, "the line typed") << "exactly the line shown";
         EXPECT_EQ(text(entry), "");
         EXPECT_LE(inkColumns(entry), bare + 3) << "at most a caret is left";
@@ -343,8 +343,9 @@ TEST_F(Window, QualifiedKeysAndKeyUpsDoNothing)
 {
     lobbyControls* w = open();
     w->addChatHistory("old", false);
-    for (auto q : {Qor::mEvent::kqShift, Qor::mEvent::kqOption, Qor::mEvent::keyQualState(Qor::mEvent::kqCommand | Qor::mEvent::kqShortcut),
-                   Qor::mEvent::kqControl}) {
+    for (auto q :
+         {Qor::mEvent::kqShift, Qor::mEvent::kqOption,
+          Qor::mEvent::keyQualState(Qor::mEvent::kqCommand | Qor::mEvent::kqShortcut), Qor::mEvent::kqControl}) {
         for (auto k : {Qor::mKbdEvent::vkReturn, Qor::mKbdEvent::vkUp, Qor::mKbdEvent::vkDown, Qor::mKbdEvent::vkF4}) {
             w->chatEdit->setText("typed");
             key(w, k, q);
@@ -402,9 +403,9 @@ TEST_F(Window, EveryHandledEventButListSelectionsIsActivity)
         int code;
         bool activity;
     } const cases[] = {
-        {lobbyId::userList, 2, false}, {lobbyId::userList, 3, false}, {lobbyId::groupList, 2, false},
-        {lobbyId::groupList, 3, false}, {lobbyId::userList, 5, true}, {lobbyId::chatEdit, 3, true},
-        {lobbyId::leaveGroup, 2, true},  {lobbyId::listGroup, 2, true},
+        {lobbyId::userList, 2, false},  {lobbyId::userList, 3, false}, {lobbyId::groupList, 2, false},
+        {lobbyId::groupList, 3, false}, {lobbyId::userList, 5, true},  {lobbyId::chatEdit, 3, true},
+        {lobbyId::leaveGroup, 2, true}, {lobbyId::listGroup, 2, true},
     };
     lobbyControls* w = open();
     for (auto const& c : cases) {
@@ -425,8 +426,10 @@ TEST_F(Window, MenusOpenAtTheirButtonsFromTheArchive)
     struct {
         std::uint32_t button;
         std::uint32_t popup;
-    } const cases[] = {{lobbyId::gameMenu, lobbyMenu::gamePopup}, {lobbyId::helpMenu, lobbyMenu::helpPopup},
-                       {lobbyId::optionsMenu, lobbyMenu::optionsPopup}, {lobbyId::playerMenu, lobbyMenu::playerPopup}};
+    } const cases[] = {{lobbyId::gameMenu, lobbyMenu::gamePopup},
+                       {lobbyId::helpMenu, lobbyMenu::helpPopup},
+                       {lobbyId::optionsMenu, lobbyMenu::optionsPopup},
+                       {lobbyId::playerMenu, lobbyMenu::playerPopup}};
     lobbyControls* w = open();
     for (auto const& c : cases) {
         w->onCtlEvent(Qor::mCtlEvent(c.button, 2));
@@ -450,7 +453,8 @@ TEST_F(Window, MenusShowTheWindowsShortcuts)
     struct {
         std::uint32_t button, item;
         char const* shown;
-    } const cases[] = {{lobbyId::gameMenu, lobbyMenu::quit, "Ctrl+Q"}, {lobbyId::playerMenu, lobbyMenu::whoIsPlaying, "F4"}};
+    } const cases[] = {{lobbyId::gameMenu, lobbyMenu::quit, "Ctrl+Q"},
+                       {lobbyId::playerMenu, lobbyMenu::whoIsPlaying, "F4"}};
     lobbyControls* w = open();
     for (auto const& c : cases) {
         w->onCtlEvent(Qor::mCtlEvent(c.button, 2));
@@ -502,7 +506,8 @@ TEST_F(Window, MenuCommandsOpenTheirDialogsOnce)
                           : popup == lobbyMenu::helpPopup    ? 52
                           : popup == lobbyMenu::optionsPopup ? 53
                                                              : 54;
-        std::uint32_t const buttons[] = {lobbyId::gameMenu, lobbyId::helpMenu, lobbyId::optionsMenu, lobbyId::playerMenu};
+        std::uint32_t const buttons[] = {lobbyId::gameMenu, lobbyId::helpMenu, lobbyId::optionsMenu,
+                                         lobbyId::playerMenu};
         w->onCtlEvent(Qor::mCtlEvent(buttons[entry - 51], 2));
         ASSERT_NE(w->openMenu, nullptr);
         w->openMenu->selectItem(item);

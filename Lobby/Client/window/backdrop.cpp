@@ -39,7 +39,10 @@ Qor::mSprite* spriteAt(Qor::mSuitCase& archive, int entry, std::uint32_t id, sho
     return s;
 }
 
-short widthOf(Qor::mSprite* s) { return s ? s->getBounds().width : 0; }
+short widthOf(Qor::mSprite* s)
+{
+    return s ? s->getBounds().width : 0;
+}
 
 template <class T>
 void drop(T*& p)
@@ -56,10 +59,8 @@ void backdrop::build(Qor::mSuitCase& archive, std::uint32_t logoId)
     mRect<short> const port = d->getPortRect();
     if (Qor::mBitmap* tile = pictureOrNull(archive, bgEntry::bottomTile)) {
         bottomBarHeight = tile->getSize().height;
-        bottomBar = new myFilledCtl(100, d, 1,
-                                    mRect<short>(0, short(port.height - bottomBarHeight), port.width,
-                                                 short(bottomBarHeight)),
-                                    tile);
+        bottomBar = new myFilledCtl(
+            100, d, 1, mRect<short>(0, short(port.height - bottomBarHeight), port.width, short(bottomBarHeight)), tile);
         tile->release();
     }
     if (Qor::mBitmap* tile = pictureOrNull(archive, bgEntry::windowTile)) {
@@ -77,13 +78,25 @@ void backdrop::build(Qor::mSuitCase& archive, std::uint32_t logoId)
     }
 }
 
-int backdrop::bannerLeftWidth() const { return widthOf(bannerLeft); }
+int backdrop::bannerLeftWidth() const
+{
+    return widthOf(bannerLeft);
+}
 
-int backdrop::bannerEndWidth() const { return widthOf(bannerEnd); }
+int backdrop::bannerEndWidth() const
+{
+    return widthOf(bannerEnd);
+}
 
-int backdrop::defaultBannerEnd() const { return bannerLeftWidth() - bannerEndWidth(); }
+int backdrop::defaultBannerEnd() const
+{
+    return bannerLeftWidth() - bannerEndWidth();
+}
 
-Qor::mSprite* backdrop::bottomBarTile() const { return bottomBar ? bottomBar->getTile() : nullptr; }
+Qor::mSprite* backdrop::bottomBarTile() const
+{
+    return bottomBar ? bottomBar->getTile() : nullptr;
+}
 
 void backdrop::placeBanner(int endX)
 {

@@ -28,7 +28,10 @@ bool openAskRejoin(Client& session, void* block)
     return openLobbyDialog<askRejoinDlg>(&session, static_cast<tag_lobbyAskRejoin*>(block)) != nullptr;
 }
 
-bool openTellMigrate(Client& session) { return openLobbyDialog<tellMigrateDlg>(&session, false) != nullptr; }
+bool openTellMigrate(Client& session)
+{
+    return openLobbyDialog<tellMigrateDlg>(&session, false) != nullptr;
+}
 
 bool openFoundUser(Client& session, char const* text, char const* name)
 {

@@ -29,7 +29,10 @@ void showLobbyDialog(Qor::mDialog2& dialog)
     dialog.setVisible(true);
 }
 
-std::uint32_t ctlId(Qor::mLayer* ctl) { return ctl ? ctl->getId() : 0; }
+std::uint32_t ctlId(Qor::mLayer* ctl)
+{
+    return ctl ? ctl->getId() : 0;
+}
 
 std::string ctlText(Qor::mDialog& dialog, std::uint32_t id)
 {

@@ -13,7 +13,10 @@ namespace {
 constexpr std::size_t kGroupNameLength = 255;
 constexpr std::size_t kRowLength = 127;
 
-bool printable(char c) { return static_cast<signed char>(c) > 32; }
+bool printable(char c)
+{
+    return static_cast<signed char>(c) > 32;
+}
 
 } // namespace
 
@@ -114,7 +117,8 @@ askJoinGroup::askJoinGroup(Qor::mSuitCase* archive, Client* s, char const* askin
                            char const* shownName)
     : sessionDlg(s, archive, dlgEntry::joinRequest, true), user(asking ? asking : ""), group(groupName ? groupName : "")
 {
-    std::string const question = std::string(shownName ? shownName : user) + " would like to join your group.\nIs that OK?";
+    std::string const question =
+        std::string(shownName ? shownName : user) + " would like to join your group.\nIs that OK?";
     setCtlText(*this, kTextId, question.c_str());
     showLobbyDialog(*this);
 }
@@ -264,7 +268,10 @@ askRejoinDlg::askRejoinDlg(Qor::mSuitCase* archive, Client* s, tag_lobbyAskRejoi
     showLobbyDialog(*this);
 }
 
-askRejoinDlg::~askRejoinDlg() { delete[] reinterpret_cast<char*>(record); }
+askRejoinDlg::~askRejoinDlg()
+{
+    delete[] reinterpret_cast<char*>(record);
+}
 
 void askRejoinDlg::onEvent(std::uint32_t from, int code)
 {

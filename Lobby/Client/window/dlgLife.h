@@ -44,8 +44,7 @@ inline bool isDismiss(std::uint32_t from, std::uint32_t dialogId, std::uint32_t 
 // The answer of a two-button dialog: Return or its yes button, Escape or
 // its no button; none for every other event.
 enum class dlgAnswer { none, yes, no };
-inline dlgAnswer answerOf(std::uint32_t from, std::uint32_t dialogId, std::uint32_t yesId, std::uint32_t noId,
-                          int code)
+inline dlgAnswer answerOf(std::uint32_t from, std::uint32_t dialogId, std::uint32_t yesId, std::uint32_t noId, int code)
 {
     if (isReturn(from, dialogId, code) || isClick(from, yesId, code))
         return dlgAnswer::yes;

@@ -13,8 +13,6 @@ namespace lobbyClientNS {
 
 namespace {
 
-
-
 } // namespace
 
 void cancelRunningDownload(Client* session)
@@ -23,7 +21,6 @@ void cancelRunningDownload(Client* session)
     if (session)
         session->onDownloadComplete(nullptr);
 }
-
 
 // --- the confirmation-code prompt --------------------------------------------------------
 
@@ -87,7 +84,7 @@ constexpr rezButton kRezButtons[] = {
 
 int largestWidth(std::uint32_t set)
 {
-    return (set & Qor::mDisplay::rez1024x768) ? 1024
+    return (set & Qor::mDisplay::rez1024x768)  ? 1024
            : (set & Qor::mDisplay::rez800x600) ? 800
            : (set & Qor::mDisplay::rez640x480) ? 640
                                                : 0;
@@ -155,7 +152,6 @@ void setDisplay::apply()
     services::switchDisplay(static_cast<Qor::mDisplay::displayMode>(mode), static_cast<Qor::mDisplay::displayRez>(rez));
 }
 
-
 // --- download progress ---------------------------------------------------------------------
 
 dlProgress::dlProgress(Qor::mSuitCase* archive, Client* s, unsigned long bytes, char const* label)
@@ -185,7 +181,10 @@ void dlProgress::setProgress(unsigned long received)
     setCtlText(*this, kStatusId, line.c_str());
 }
 
-void dlProgress::setLabel(char const* line) { setCtlText(*this, kStatusId, line ? line : ""); }
+void dlProgress::setLabel(char const* line)
+{
+    setCtlText(*this, kStatusId, line ? line : "");
+}
 
 void dlProgress::setRange(unsigned long bytes)
 {
@@ -208,8 +207,12 @@ void dlProgress::onEvent(std::uint32_t from, int code)
 
 chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chatPrefCallback callback,
                    chatPrefCallbackEx callbackEx, bool show1, bool option1, bool show2, bool option2)
-    : settingsDlg(s, archive, dlgEntry::chatPrefs, kDialogId, kOkId, kCancelId), levelCallback(callback),
-      levelCallbackEx(callbackEx), showOption1(show1), showOption2(show2), held(s, &Client::chatPrefDlg)
+    : settingsDlg(s, archive, dlgEntry::chatPrefs, kDialogId, kOkId, kCancelId),
+      levelCallback(callback),
+      levelCallbackEx(callbackEx),
+      showOption1(show1),
+      showOption2(show2),
+      held(s, &Client::chatPrefDlg)
 {
     struct {
         std::uint32_t id;
@@ -250,7 +253,6 @@ void chatPref::chatPrefCallback(int level, bool)
         client->setChatPreferences(level);
 }
 
-
 // --- idle warning and about box ----------------------------------------------------------
 
 inactiveTimeOut::inactiveTimeOut(Qor::mSuitCase* archive, Client* s)
@@ -284,8 +286,9 @@ aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s)
     : sessionDlg(s, archive, dlgEntry::about, true), held(s, &Client::aboutDlg)
 {
     std::string const format = ctlText(*this, kVersionId);
-    std::string const line = fillArchiveText(format, {std::to_string(clientVersionMajor), std::to_string(clientVersionMinor),
-                                                      std::to_string(clientVersionRev)});
+    std::string const line = fillArchiveText(
+        format,
+        {std::to_string(clientVersionMajor), std::to_string(clientVersionMinor), std::to_string(clientVersionRev)});
     setCtlText(*this, kVersionId, line.c_str());
     held.hold(this);
     showLobbyDialog(*this);

@@ -107,8 +107,8 @@ bool describeHelp(Qor::mLayer* layer, Qor::layerDump::description& d)
         return false;
     d.kind = "help window";
     char const* title = helpDlg->getText();
-    d.extra = "\"dialogId\":" + std::to_string(helpDlg->getId()) +
-              ",\"title\":" + Qor::layerDump::quoted(title ? title : "");
+    d.extra =
+        "\"dialogId\":" + std::to_string(helpDlg->getId()) + ",\"title\":" + Qor::layerDump::quoted(title ? title : "");
     return true;
 }
 
@@ -262,7 +262,7 @@ public:
     void timerPopped(std::uint32_t) override
     {
         auto* d = static_cast<statsDialog*>(getData());
-        d->waiting = nullptr;  // a one-shot timer goes after its call
+        d->waiting = nullptr; // a one-shot timer goes after its call
         d->setStatsText(kStatsUnavailable);
     }
 };
@@ -300,7 +300,10 @@ void statsDialog::setStatsText(char const* page)
     userActive(session);
 }
 
-void statsDialog::showUnavailable() { setStatsText(kStatsUnavailable); }
+void statsDialog::showUnavailable()
+{
+    setStatsText(kStatsUnavailable);
+}
 
 void statsDialog::stopWaiting()
 {
@@ -309,7 +312,8 @@ void statsDialog::stopWaiting()
     waiting = nullptr;
 }
 
-bool statsDialog::validateResize(Qor::mSize<short> const& proposed) {
+bool statsDialog::validateResize(Qor::mSize<short> const& proposed)
+{
     return proposed.height >= 200 && proposed.width >= 100;
 }
 

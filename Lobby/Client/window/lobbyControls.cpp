@@ -81,8 +81,7 @@ Qor::mPushButton* imageButton(std::uint32_t id, short prio, Qor::mSuitCase& part
     return b;
 }
 
-Qor::mPushButton* textButton(std::uint32_t id, short prio, mRect<short> const& r, char const* text,
-                             Qor::mTheme* theme)
+Qor::mPushButton* textButton(std::uint32_t id, short prio, mRect<short> const& r, char const* text, Qor::mTheme* theme)
 {
     return new Qor::mPushButton(id, Qor::mApp::display, prio, r, text, 0, theme);
 }
@@ -109,7 +108,10 @@ lobbyLayoutInput::size sizeOf(Qor::mLayer* l)
     return {r.width, r.height};
 }
 
-mRect<short> rectOf(layoutBox const& b) { return mRect<short>(short(b.x), short(b.y), short(b.w), short(b.h)); }
+mRect<short> rectOf(layoutBox const& b)
+{
+    return mRect<short>(short(b.x), short(b.y), short(b.w), short(b.h));
+}
 
 void moveTo(Qor::mLayer* l, layoutPlace const& p)
 {
@@ -313,12 +315,12 @@ void lobbyControls::deleteControls()
     drop(gameListDownButton);
     drop(chatEdit);
     drop(groupChatEdit);
-    for (myTabCtl** t : {&chatEditTab, &groupChatEditTab, &chatViewTab, &groupChatViewTab, &userListTab,
-                         &groupListTab, &gameListTab})
+    for (myTabCtl** t :
+         {&chatEditTab, &groupChatEditTab, &chatViewTab, &groupChatViewTab, &userListTab, &groupListTab, &gameListTab})
         drop(*t);
-    for (Qor::mPushButton** b : {&sendButton, &groupSendButton, &gameMenuButton, &playerMenuButton,
-                                 &optionsMenuButton, &helpMenuButton, &createGroupButton, &joinGroupButton,
-                                 &leaveGroupButton, &listGroupButton})
+    for (Qor::mPushButton** b :
+         {&sendButton, &groupSendButton, &gameMenuButton, &playerMenuButton, &optionsMenuButton, &helpMenuButton,
+          &createGroupButton, &joinGroupButton, &leaveGroupButton, &listGroupButton})
         drop(*b);
     drop(chatView);
     drop(groupChatView);
@@ -425,7 +427,10 @@ void lobbyControls::hideBgStuff()
     bgShown = false;
 }
 
-void lobbyControls::placeBottomBar(int h) { bg.placeBottomBar(h); }
+void lobbyControls::placeBottomBar(int h)
+{
+    bg.placeBottomBar(h);
+}
 
 void lobbyControls::setConnection(Client* session, Connection3* connection)
 {
@@ -454,8 +459,7 @@ void lobbyControls::enableControls(bool on, int groupState, bool leader)
         enableGroupButtons(groupState, leader);
         return;
     }
-    for (Qor::mPushButton* b : {groupSendButton, createGroupButton, joinGroupButton, leaveGroupButton,
-                                listGroupButton})
+    for (Qor::mPushButton* b : {groupSendButton, createGroupButton, joinGroupButton, leaveGroupButton, listGroupButton})
         enable(b, false);
 }
 

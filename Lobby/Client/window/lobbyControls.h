@@ -129,7 +129,7 @@ public:
         Qor::mSprite* capSprite = nullptr;
         std::uint32_t gameId = 0;
         std::string gameName;
-        int entry = 0;   // in the session's game list
+        int entry = 0;            // in the session's game list
         bool afterHeader = false; // some record before it is a group header
     };
     std::vector<gameButtonRecord> gameButtons;
@@ -216,7 +216,7 @@ private:
     // An entry refused a typed character: the chat says why, once a line.
     void sayRefusal(Qor::mEditCtl* entry);
     chatHistory lobbyHistory, groupHistory;
-    bool refusalSaid[2] = {false, false};   // lobby entry, group entry; cleared by a sent line
+    bool refusalSaid[2] = {false, false}; // lobby entry, group entry; cleared by a sent line
 };
 
 } // namespace lobbyClientNS

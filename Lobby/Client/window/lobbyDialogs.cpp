@@ -24,8 +24,6 @@ namespace {
 char const* const kLobby = "Lobby";
 constexpr short kLobbyArchive = 101;
 
-
-
 constexpr std::size_t kMaxShownMessage = 1024;
 constexpr int kScreenMargin = 8;
 
@@ -41,14 +39,16 @@ Qor::mSuitCase* programArchive()
     return new Qor::mSuitCase(res);
 }
 
-
 void raiseLobbyDialog(Qor::mDialog2& dialog)
 {
     if (dialog.getPriority() < kLobbyDialogPriority)
         dialog.setPriority(kLobbyDialogPriority);
 }
 
-Qor::mSuitCase* NewLobbyDlgSuitcase() { return seams().lobbyDlgSource(); }
+Qor::mSuitCase* NewLobbyDlgSuitcase()
+{
+    return seams().lobbyDlgSource();
+}
 
 Qor::mSuitCase* openLobbyDlgSuitcase()
 {
@@ -144,9 +144,10 @@ private:
 
 verifyRes::verifyRes(bool, Qor::mSuitCase* archive, std::int32_t newRez, std::int32_t previousMode,
                      std::int32_t previousRez)
-    : mDialog2(*archive, dlgEntry::rezConfirm, false), countdown(getCtl(kTextId)),
-      confirm(*this, countdown && countdown->getText() ? countdown->getText() : "", Qor::mTimer::getCurTime(),
-              newRez, previousMode, previousRez)
+    : mDialog2(*archive, dlgEntry::rezConfirm, false),
+      countdown(getCtl(kTextId)),
+      confirm(*this, countdown && countdown->getText() ? countdown->getText() : "", Qor::mTimer::getCurTime(), newRez,
+              previousMode, previousRez)
 {
     raiseLobbyDialog(*this);
     if (Qor::mDisplay* d = Qor::mApp::display) {
@@ -186,7 +187,10 @@ bool verifyRes::handleCtlEvent(Qor::mLayer* ctl, int code)
     return true;
 }
 
-std::string verifyRes::profileString(char const* key) { return Qor::mApp::app->getProfileString(kLobby, key, ""); }
+std::string verifyRes::profileString(char const* key)
+{
+    return Qor::mApp::app->getProfileString(kLobby, key, "");
+}
 
 void verifyRes::setProfileString(char const* key, char const* value)
 {

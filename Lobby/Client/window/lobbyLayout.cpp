@@ -18,8 +18,8 @@ layoutBox at(int x, int y, lobbyLayoutInput::size s)
 
 // One entry row: its title, frame, field and Send button, the title's top
 // edge at `top` + 1 (the frame and field start at `top` + the title height).
-void entryRow(lobbyLayoutInput const& in, int top, lobbyLayoutInput::size title, int header,
-              layoutPlace& tab, layoutPlace& frame, layoutPlace& edit, layoutPlace& send)
+void entryRow(lobbyLayoutInput const& in, int top, lobbyLayoutInput::size title, int header, layoutPlace& tab,
+              layoutPlace& frame, layoutPlace& edit, layoutPlace& send)
 {
     int const W = in.width;
     tab = at(chatX, top + 1, title);
@@ -43,8 +43,8 @@ void chatColumn(lobbyLayoutInput const& in, lobbyLayout& out)
     }
     entryRow(in, H - 92, in.chatEditTab, in.frameHeader[4], out.chatEditTab, out.frames[4], out.chatEdit,
              out.sendButton);
-    entryRow(in, N, in.groupChatEditTab, in.frameHeader[2], out.groupChatEditTab, out.frames[2],
-             out.groupChatEdit, out.groupSendButton);
+    entryRow(in, N, in.groupChatEditTab, in.frameHeader[2], out.groupChatEditTab, out.frames[2], out.groupChatEdit,
+             out.groupSendButton);
 
     int const h3 = in.frameHeader[3];
     out.chatViewTab = at(chatX, K + 1, in.chatViewTab);
@@ -93,7 +93,7 @@ void menuRow(lobbyLayoutInput const& in, lobbyLayout& out)
     int x = 0;
     for (int i = 0; i < 4; ++i) {
         if (i == 1 && !in.online)
-            continue;   // no "Player" menu offline
+            continue; // no "Player" menu offline
         out.menuButtons[std::size_t(i)] = layoutBox{x, in.height - 23, widths[i], 22};
         x += widths[i] + 1;
     }

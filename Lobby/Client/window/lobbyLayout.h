@@ -21,7 +21,7 @@ using layoutPlace = std::optional<layoutBox>;
 
 // Sizes the layout reads off the window's pieces.
 struct lobbyLayoutInput {
-    int width = 0;    // display port
+    int width = 0; // display port
     int height = 0;
     bool online = false;
     bool singleGame = false;
@@ -44,11 +44,11 @@ struct lobbyLayout {
     layoutPlace chatViewTab, chatView;
     layoutPlace groupChatViewTab, groupChatView;
     layoutPlace groupListTab, groupList, userListTab, userList;
-    std::array<layoutPlace, 4> groupButtons;   // create, join, leave, list
+    std::array<layoutPlace, 4> groupButtons; // create, join, leave, list
     std::array<layoutPlace, 6> frames;
-    std::array<layoutPlace, 4> menuButtons;    // Game, Player, Options, Help
+    std::array<layoutPlace, 4> menuButtons; // Game, Player, Options, Help
     layoutPlace gameListTab, gameArea;
-    layoutBox gameButtons;                     // where the game list lays its buttons
+    layoutBox gameButtons; // where the game list lays its buttons
 };
 
 // True for the mode with chat, lists and frames.

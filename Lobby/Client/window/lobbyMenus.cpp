@@ -29,7 +29,8 @@ void adjustItems(lobbyControls& w, Qor::mPopup& menu, int entry)
         menu.enableItem(lobbyMenu::chatPrefs, onlineLobby);
         break;
     case lobbyMenu::playerEntry:
-        for (std::uint32_t item : {lobbyMenu::whoIsPlaying, lobbyMenu::joinPlayer, lobbyMenu::findPlayer, lobbyMenu::myStats})
+        for (std::uint32_t item :
+             {lobbyMenu::whoIsPlaying, lobbyMenu::joinPlayer, lobbyMenu::findPlayer, lobbyMenu::myStats})
             menu.enableItem(item, onlineLobby);
         break;
     default:
@@ -85,25 +86,46 @@ void runMenuCommand(lobbyControls& w, std::uint32_t item)
         return;
     }
     switch (item) {
-    case changePlayer: c->changePlayer(); break;
+    case changePlayer:
+        c->changePlayer();
+        break;
     case displaySettings:
         if (!c->displayDlg)
             openLobbyDialogNL<setDisplay>(false, c);
         break;
-    case findPlayer: openFind(*c, false); break;
-    case joinPlayer: openFind(*c, true); break;
-    case myStats: getPlayerStats(*c, false, c->userName, "Overall"); break;
-    case myGroupStats: getPlayerStats(*c, false, c->userName, w.poppedGroup); break;
-    case groupStats: getPlayerStats(*c, false, nullptr, w.poppedGroup); break;
-    case about: c->showAboutBox(); break;
-    case help: doHelp(*c, false, nullptr, 0); break;
-    case whoIsPlaying: c->getPlayerList(kEveryGame); break;
-    case quit: delete c; break;
+    case findPlayer:
+        openFind(*c, false);
+        break;
+    case joinPlayer:
+        openFind(*c, true);
+        break;
+    case myStats:
+        getPlayerStats(*c, false, c->userName, "Overall");
+        break;
+    case myGroupStats:
+        getPlayerStats(*c, false, c->userName, w.poppedGroup);
+        break;
+    case groupStats:
+        getPlayerStats(*c, false, nullptr, w.poppedGroup);
+        break;
+    case about:
+        c->showAboutBox();
+        break;
+    case help:
+        doHelp(*c, false, nullptr, 0);
+        break;
+    case whoIsPlaying:
+        c->getPlayerList(kEveryGame);
+        break;
+    case quit:
+        delete c;
+        break;
     case chatPrefs:
         if (!c->chatPrefDlg)
             openLobbyDialogNL<chatPref>(false, c, nullptr, nullptr, false, false, false, false);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -103,9 +103,8 @@ myFilledCtl::~myFilledCtl()
     delete tile;
 }
 
-myGameContainerCtl::myGameContainerCtl(std::uint32_t layerId, mCompLayer* holder, short prio,
-                                       mRect<short> const& rect, mColorSpec background, Qor::mSuitCase* archive,
-                                       int base, int style)
+myGameContainerCtl::myGameContainerCtl(std::uint32_t layerId, mCompLayer* holder, short prio, mRect<short> const& rect,
+                                       mColorSpec background, Qor::mSuitCase* archive, int base, int style)
     : mCompLayer(layerId, rect)
 {
     mBitmap* images[6] = {};

@@ -24,8 +24,7 @@ std::string countdownText(std::string_view textTemplate, int seconds)
 
 rezConfirmation::rezConfirmation(rezConfirmHost& h, std::string text, std::uint32_t start, std::int32_t rez,
                                  std::int32_t oldMode, std::int32_t oldRez)
-    : host(h), textTemplate(std::move(text)), startMs(start), newRez(rez), previousMode(oldMode),
-      previousRez(oldRez)
+    : host(h), textTemplate(std::move(text)), startMs(start), newRez(rez), previousMode(oldMode), previousRez(oldRez)
 {
     tick(start);
 }

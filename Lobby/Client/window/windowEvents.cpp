@@ -107,10 +107,18 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
                 sendGroupRequest(qvIdOf<tag_lobbyListGroup>.wire, name);
         }
         return true;
-    case lobbyId::gameMenu: openLobbyMenu(*this, lobbyMenu::gameEntry, gameMenuButton); return true;
-    case lobbyId::helpMenu: openLobbyMenu(*this, lobbyMenu::helpEntry, helpMenuButton); return true;
-    case lobbyId::optionsMenu: openLobbyMenu(*this, lobbyMenu::optionsEntry, optionsMenuButton); return true;
-    case lobbyId::playerMenu: openLobbyMenu(*this, lobbyMenu::playerEntry, playerMenuButton); return true;
+    case lobbyId::gameMenu:
+        openLobbyMenu(*this, lobbyMenu::gameEntry, gameMenuButton);
+        return true;
+    case lobbyId::helpMenu:
+        openLobbyMenu(*this, lobbyMenu::helpEntry, helpMenuButton);
+        return true;
+    case lobbyId::optionsMenu:
+        openLobbyMenu(*this, lobbyMenu::optionsEntry, optionsMenuButton);
+        return true;
+    case lobbyId::playerMenu:
+        openLobbyMenu(*this, lobbyMenu::playerEntry, playerMenuButton);
+        return true;
     default:
         break;
     }
@@ -124,9 +132,18 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
 bool lobbyControls::isWindowControl(std::uint32_t id) const
 {
     switch (id) {
-    case lobbyId::chatEdit: case lobbyId::groupChatEdit: case lobbyId::userList: case lobbyId::groupList:
-    case lobbyId::createGroup: case lobbyId::joinGroup: case lobbyId::leaveGroup: case lobbyId::listGroup:
-    case lobbyId::gameMenu: case lobbyId::helpMenu: case lobbyId::optionsMenu: case lobbyId::playerMenu:
+    case lobbyId::chatEdit:
+    case lobbyId::groupChatEdit:
+    case lobbyId::userList:
+    case lobbyId::groupList:
+    case lobbyId::createGroup:
+    case lobbyId::joinGroup:
+    case lobbyId::leaveGroup:
+    case lobbyId::listGroup:
+    case lobbyId::gameMenu:
+    case lobbyId::helpMenu:
+    case lobbyId::optionsMenu:
+    case lobbyId::playerMenu:
         return true;
     default:
         return isLobbyMenu(id);
@@ -244,14 +261,21 @@ bool lobbyControls::onKbdEvent(Qor::mKbdEvent const& e)
         return false;
     if (e.qualifiers == Qor::mEvent::kqNone) {
         switch (e.key) {
-        case Qor::mKbdEvent::vkReturn: sendActiveEntry(); break;
-        case Qor::mKbdEvent::vkUp: recallChat(false); break;
-        case Qor::mKbdEvent::vkDown: recallChat(true); break;
+        case Qor::mKbdEvent::vkReturn:
+            sendActiveEntry();
+            break;
+        case Qor::mKbdEvent::vkUp:
+            recallChat(false);
+            break;
+        case Qor::mKbdEvent::vkDown:
+            recallChat(true);
+            break;
         case Qor::mKbdEvent::vkF4:
             if (client)
                 client->getPlayerList(lobbyMenu::kEveryGame);
             break;
-        default: break;
+        default:
+            break;
         }
         return false;
     }
@@ -271,11 +295,20 @@ std::string const* lobbyControls::findChatHistory(char const* text, bool group)
     return (group ? groupHistory : lobbyHistory).find(text);
 }
 
-std::size_t lobbyControls::countChatHistory(bool group) { return (group ? groupHistory : lobbyHistory).count(); }
+std::size_t lobbyControls::countChatHistory(bool group)
+{
+    return (group ? groupHistory : lobbyHistory).count();
+}
 
-void lobbyControls::addChatHistory(char const* text, bool group) { (group ? groupHistory : lobbyHistory).add(text); }
+void lobbyControls::addChatHistory(char const* text, bool group)
+{
+    (group ? groupHistory : lobbyHistory).add(text);
+}
 
-char const* lobbyControls::nextChat(bool forward, bool group) { return (group ? groupHistory : lobbyHistory).next(forward); }
+char const* lobbyControls::nextChat(bool forward, bool group)
+{
+    return (group ? groupHistory : lobbyHistory).next(forward);
+}
 
 void lobbyControls::freeChatHistory()
 {

@@ -11,9 +11,22 @@ namespace {
 
 enum Step { connect = 0, marker = 1, raw = 2, record = 3, clock = 6, drop = 7 };
 enum Kind {
-    login = 0, login2 = 1, login5 = 2, chat = 3, createGroup = 4, joinGroup = 5, leaveGroup = 6,
-    listGroup = 7, replyJoin = 8, authentication = 9, isCasino = 10, requestGame = 11, keepAlive = 12,
-    ping = 13, usersOk = 14, listPlayers = 15
+    login = 0,
+    login2 = 1,
+    login5 = 2,
+    chat = 3,
+    createGroup = 4,
+    joinGroup = 5,
+    leaveGroup = 6,
+    listGroup = 7,
+    replyJoin = 8,
+    authentication = 9,
+    isCasino = 10,
+    requestGame = 11,
+    keepAlive = 12,
+    ping = 13,
+    usersOk = 14,
+    listPlayers = 15
 };
 // Indexes into the driver's names: "ann", "BOB", "cid", "", "g", "guest1",
 // "QX Office", "Room", "room", "qxRoom", "A", "/who", "Guest~2".

@@ -85,8 +85,7 @@ struct LimitCase {
     bool warned;
 };
 
-class Limits : public Entry, public ::testing::WithParamInterface<LimitCase> {
-};
+class Limits : public Entry, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(Limits, ProfileRaisesButNeverLowersEachComponent)
 {
@@ -116,8 +115,8 @@ TEST_F(Entry, RaisedRevisionMakesOldRevisionZeroClientsFetchTheFullPackage)
     serverEntryPoint(nullptr);
     Client c;
     c.login("gil", packVersion(3, 2, 0, 5), 2);
-    EXPECT_EQ(c.take(), std::vector<std::string>{"1027 LobbyClientNew.Mac.SUI " +
-                                                 std::to_string(packVersion(3, 2, 2, 9))});
+    EXPECT_EQ(c.take(),
+              std::vector<std::string>{"1027 LobbyClientNew.Mac.SUI " + std::to_string(packVersion(3, 2, 2, 9))});
 }
 
 TEST_F(Entry, FailedConstructionIsLoggedAndTriedAgainLater)

@@ -17,7 +17,10 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 // Ten lines of one game whose title and service are `t`.
-std::string game(const std::string& t) { return t + "\nmod" + t + "\n" + t + "\n1\n2\nt6\nt7\n8\nt9\n0\n"; }
+std::string game(const std::string& t)
+{
+    return t + "\nmod" + t + "\n" + t + "\n1\n2\nt6\nt7\n8\nt9\n0\n";
+}
 
 addonReader reader(const Files& files, std::vector<std::string>* opened = nullptr)
 {
@@ -94,7 +97,10 @@ TEST(GameList, FieldsCommentsBlanksAndTrimming)
                 "\xA0 TestGame \t\r\n"
                 "slots_client\n"
                 ";comment inside the game\n"
-                "\xC2" "Casino \xC2" " Floor\xC2" "\n"
+                "\xC2"
+                "Casino \xC2"
+                " Floor\xC2"
+                "\n"
                 "0x1F\n"
                 "017\n"
                 "\n"
@@ -108,7 +114,9 @@ TEST(GameList, FieldsCommentsBlanksAndTrimming)
     const tag_lobbyGameRecord2& g = list->game(0);
     EXPECT_STREQ(g.serviceName, "TestGame");
     EXPECT_STREQ(g.moduleName, "slots_client");
-    EXPECT_STREQ(g.title, "Casino \xC2" " Floor");
+    EXPECT_STREQ(g.title,
+                 "Casino \xC2"
+                 " Floor");
     EXPECT_EQ(g.minVersion, 0x1Fu);
     EXPECT_EQ(g.version, 017u);
     EXPECT_STREQ(g.packageName, "");
@@ -136,7 +144,8 @@ TEST(GameList, MissingAndEmptyFilesAreSkipped)
     std::vector<std::string> opened;
     auto list = buildGameList2({"addon3gone.txt", "addon3empty.txt", "addon3ok.txt"}, reader(f, &opened));
     EXPECT_EQ(titles(*list), "Only");
-    EXPECT_EQ(opened, (std::vector<std::string>{"Lobby/addon3gone.txt", "Lobby/addon3empty.txt", "Lobby/addon3ok.txt"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"Lobby/addon3gone.txt", "Lobby/addon3empty.txt", "Lobby/addon3ok.txt"}));
     EXPECT_EQ(buildGameList2({}, reader(f))->count(), 0u);
 }
 
@@ -154,9 +163,14 @@ TEST(GameList, ArrayGrowsByThirtyEntries)
 
 TEST(GameList, TrimTreatsHighBytesAsBlankAtBothEnds)
 {
-    EXPECT_EQ(trimAddonLine("\x01 \xFF" "a b\x80\t"), "a b");
+    EXPECT_EQ(trimAddonLine("\x01 \xFF"
+                            "a b\x80\t"),
+              "a b");
     EXPECT_EQ(trimAddonLine("\x90\x90"), "");
-    EXPECT_EQ(trimAddonLine("a\xE9" "b"), "a\xE9" "b");
+    EXPECT_EQ(trimAddonLine("a\xE9"
+                            "b"),
+              "a\xE9"
+              "b");
 }
 
 // Name collection from the real folders.
@@ -175,10 +189,10 @@ protected:
 
 TEST_F(AddonNames, NamePatterns)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"addon3.TXT", true},   {"ADDON3games.txt", true}, {"addon3.txt.bak", false},
-        {"other.txt", false},   {"addon3", false},         {"addon3.txt", false},  // same name again
-        {"ybaddon3x.txt", false}};
+    const std::pair<const char*, bool> cases[] = {{"addon3.TXT", true},      {"ADDON3games.txt", true},
+                                                  {"addon3.txt.bak", false}, {"other.txt", false},
+                                                  {"addon3", false},         {"addon3.txt", false}, // same name again
+                                                  {"ybaddon3x.txt", false}};
     for (auto& [name, want] : cases)
         EXPECT_EQ(handleFile(name), want) << name;
     Prefix = "ybaddon3";

@@ -35,7 +35,10 @@ Lines withoutPings(Client& c)
     return out;
 }
 
-std::string refusal(const std::string& group, lobbyTextId reason) { return "text " + joinRefusal(group, reason); }
+std::string refusal(const std::string& group, lobbyTextId reason)
+{
+    return "text " + joinRefusal(group, reason);
+}
 
 TEST_F(GroupTest, CreateMakesTheCreatorLeader)
 {
@@ -55,16 +58,15 @@ struct CreateCase {
     uint16_t places = 100;
 };
 
-class CreateRefused : public ServerFixture, public ::testing::WithParamInterface<CreateCase> {
-};
+class CreateRefused : public ServerFixture, public ::testing::WithParamInterface<CreateCase> {};
 
 TEST_P(CreateRefused, AnsweredByItsText)
 {
     Client& a = loggedIn("ann");
     a.createGroup("Existing");
-    a.leave("Existing");  // the group goes with its last member ...
+    a.leave("Existing"); // the group goes with its last member ...
     Client& b = loggedIn("bea");
-    b.createGroup("Existing");  // ... so this one is new, and b stays in it
+    b.createGroup("Existing"); // ... so this one is new, and b stays in it
     a.take();
     a.createGroup(GetParam().name, GetParam().places);
     EXPECT_EQ(a.take(), Lines{text(GetParam().answer)});
@@ -72,28 +74,25 @@ TEST_P(CreateRefused, AnsweredByItsText)
     EXPECT_EQ(user("ann")->getGroup(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CreateRefused,
-                         ::testing::Values(CreateCase{"qxRoom", txtCreateReserved}, CreateCase{"QX", txtCreateReserved},
-                                           CreateCase{"A", txtCreateTooShort}, CreateCase{"", txtCreateTooShort},
-                                           CreateCase{"EXISTING", txtCreateExists},
-                                           // Look-alikes: spaces at the ends, marks, letters
-                                           // people mistake for each other.
-                                           CreateCase{" QX Staff", txtCreateReserved},
-                                           CreateCase{"   ", txtCreateTooShort},
-                                           CreateCase{" A ", txtCreateTooShort},
-                                           CreateCase{"Existing ", txtCreateExists},
-                                           CreateCase{"  existing", txtCreateExists},
-                                           CreateCase{"EX1STING", txtCreateExists},
-                                           CreateCase{"Ex-isting!", txtCreateExists},
-                                           CreateCase{"Twenty-one characters", txtCreateTooLong},
-                                           CreateCase{std::string(5000, 'g'), txtCreateTooLong},
-                                           CreateCase{"bad\r\nname\x1b[31m", txtCreateUnprintable},
-                                           CreateCase{"no\xA0" "break", txtCreateUnprintable},
-                                           CreateCase{"del\x7F", txtCreateUnprintable},
-                                           CreateCase{"Room", txtCreateBadSize, 0},
-                                           CreateCase{"Room", txtCreateBadSize, 1},
-                                           CreateCase{"Room", txtCreateBadSize, 101},
-                                           CreateCase{"Room", txtCreateBadSize, 60000}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, CreateRefused,
+    ::testing::Values(CreateCase{"qxRoom", txtCreateReserved}, CreateCase{"QX", txtCreateReserved},
+                      CreateCase{"A", txtCreateTooShort}, CreateCase{"", txtCreateTooShort},
+                      CreateCase{"EXISTING", txtCreateExists},
+                      // Look-alikes: spaces at the ends, marks, letters
+                      // people mistake for each other.
+                      CreateCase{" QX Staff", txtCreateReserved}, CreateCase{"   ", txtCreateTooShort},
+                      CreateCase{" A ", txtCreateTooShort}, CreateCase{"Existing ", txtCreateExists},
+                      CreateCase{"  existing", txtCreateExists}, CreateCase{"EX1STING", txtCreateExists},
+                      CreateCase{"Ex-isting!", txtCreateExists}, CreateCase{"Twenty-one characters", txtCreateTooLong},
+                      CreateCase{std::string(5000, 'g'), txtCreateTooLong},
+                      CreateCase{"bad\r\nname\x1b[31m", txtCreateUnprintable},
+                      CreateCase{"no\xA0"
+                                 "break",
+                                 txtCreateUnprintable},
+                      CreateCase{"del\x7F", txtCreateUnprintable}, CreateCase{"Room", txtCreateBadSize, 0},
+                      CreateCase{"Room", txtCreateBadSize, 1}, CreateCase{"Room", txtCreateBadSize, 101},
+                      CreateCase{"Room", txtCreateBadSize, 60000}));
 
 // The edges of the bounds are groups.
 TEST_F(GroupTest, NamesOfTwentyCharactersAndTwoToAHundredPlacesAreGroups)
@@ -202,7 +201,7 @@ TEST_F(GroupTest, RepeatedQuestionsHoldOnePlaceThatGoesWithTheAsker)
     auto* g = asLobbyGroup(groupQueue::find("Pair"));
     EXPECT_EQ(g->pendingJoins, 1);
     EXPECT_EQ(countLog("WARNING: join questions repeated to the same group ignored: 1 "), 1u);
-    clients.pop_back();  // bea goes, and her question with her
+    clients.pop_back(); // bea goes, and her question with her
     EXPECT_EQ(g->pendingJoins, 0);
     c.join("Pair");
     EXPECT_EQ(a.take(), Lines{"1014 Pair cid"});
@@ -259,7 +258,7 @@ TEST_F(GroupTest, AnswerAfterTheGroupIsGoneTellsTheAskingUser)
     b.take();
     a.reply("Brief", "bea", true);
     EXPECT_EQ(b.take(), (Lines{refusal("Brief", txtJoinGroupGone), "1008 "}));
-    a.reply("Brief", "bea", true);  // answered once only
+    a.reply("Brief", "bea", true); // answered once only
     EXPECT_TRUE(b.take().empty());
 }
 
@@ -303,7 +302,7 @@ TEST_F(GroupTest, DroppedMemberLeavesItsGroup)
     b.join("Room");
     a.reply("Room", "bea", true);
     a.take();
-    clients.pop_back();  // bea's client goes away
+    clients.pop_back(); // bea's client goes away
     EXPECT_EQ(a.take(), Lines{"1045 bea 0"});
     EXPECT_EQ(groupQueue::find("Room")->getMemberCount(), 1);
     EXPECT_EQ(server->userCount, 1);
@@ -338,7 +337,7 @@ TEST_F(GroupTest, ListSendsMembersFortyPerRecord)
 TEST_F(GroupTest, ChatReachesEveryReadyUserByChatLevelSenderIncluded)
 {
     auto [a, b, c] = threeLoggedIn();
-    Client& waiting = connect();  // a placeholder gets nothing
+    Client& waiting = connect(); // a placeholder gets nothing
     user("bea")->chatLevel = 0;
     user("cid")->chatLevel = 2;
     // One filtered word, so that levels 1 and 2 see different texts.
@@ -363,7 +362,7 @@ TEST_F(GroupTest, TheLevelAPlayerTellsChoosesTheChatHeHears)
     // lobby her chat level, in the lobby and in a group with ann.
     struct Case {
         int32_t level;
-        const char* heard;  // "" nothing, "=" as written, "*" filtered
+        const char* heard; // "" nothing, "=" as written, "*" filtered
     };
     const Case cases[] = {{0, ""}, {1, "*"}, {2, "="}, {7, "*"}, {-1, "*"}, {65536, "*"}};
     auto [a, b, c] = threeLoggedIn();
@@ -415,7 +414,7 @@ TEST_F(GroupTest, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
             a.chat("line " + std::to_string(i));
     }
     Lines seen = withoutPings(b);
-    EXPECT_EQ(seen.size(), 10u);  // the ten lobby lines among the first twenty
+    EXPECT_EQ(seen.size(), 10u); // the ten lobby lines among the first twenty
     EXPECT_EQ(seen.back(), "1002 ann: line 18");
     Lines mine = withoutPings(a);
     ASSERT_EQ(mine.size(), 21u);
@@ -492,7 +491,7 @@ TEST_F(ChatBoundSettings, TheOperatorSetsTheLineAndWindowBytes)
     EXPECT_EQ(withoutPings(b), Lines{"1002 ann: 12345678"});
     EXPECT_EQ(withoutPings(a), (Lines{"1002 ann: 12345678", "text " + chatTooLongLine(8)}));
     a.chat("abcdefgh");
-    a.chat("abcdefgh");  // 24 bytes in the window
+    a.chat("abcdefgh"); // 24 bytes in the window
     EXPECT_EQ(withoutPings(b), Lines{"1002 ann: abcdefgh"});
 }
 
@@ -507,7 +506,7 @@ TEST_F(GroupTest, GroupChatStaysInTheGroup)
     EXPECT_EQ(a.take(), Lines{"1003 bea: psst"});
     EXPECT_EQ(b.take(), Lines{"1003 bea: psst"});
     EXPECT_TRUE(c.take().empty());
-    c.chat("anyone?", lobbyMsg::lobbyGroupChat);  // no group: nothing relayed
+    c.chat("anyone?", lobbyMsg::lobbyGroupChat); // no group: nothing relayed
     EXPECT_TRUE(c.take().empty());
     EXPECT_TRUE(a.take().empty());
 }
@@ -535,7 +534,8 @@ TEST_F(GroupTest, HostCommandIsLoggedAndAnswered)
     a.chat("/kick bob");
     EXPECT_EQ(a.take(), Lines{std::string("text ") + lobbyText(txtHostResultHead) + lobbyText(txtHostResultTail)});
     ASSERT_EQ(countLog("BAD SYSOP COMMAND"), 1u);
-    EXPECT_EQ(logLines().back(), "BAD SYSOP COMMAND received from user \"ann\", command \"/kick bob\", error \"Syntax error\"\n");
+    EXPECT_EQ(logLines().back(),
+              "BAD SYSOP COMMAND received from user \"ann\", command \"/kick bob\", error \"Syntax error\"\n");
 }
 
 TEST_F(GroupTest, SquelchedUserIsToldOnceAndNotRelayed)

@@ -50,7 +50,8 @@ public:
                         std::to_string(r.privateGame) + " " + std::to_string(r.gameIndex) + " " + r.lobbyName + ":";
         for (unsigned i = 0; i < r.playerCount; ++i) {
             std::string reservation = r.players[i].hostName;
-            bool fresh = reservation.size() == 32 && reservation.find_first_not_of("0123456789abcdef") == std::string::npos &&
+            bool fresh = reservation.size() == 32 &&
+                         reservation.find_first_not_of("0123456789abcdef") == std::string::npos &&
                          !seen.count(reservation);
             seen.insert(reservation);
             reservations[r.players[i].userName] = reservation;
@@ -140,8 +141,9 @@ TEST_F(HandOver, LeaderOfThreeIsHandedOverAndEachPlayerToldToGo)
     a->requestGame(0, "Reels=5");
     pump();
     ASSERT_EQ(game.got.size(), 1u);
-    EXPECT_EQ(game.got[0], "41 Table Reels=5 0 0 Hallmoot3:ann@new reservation,bea@new reservation,cid@new reservation");
-    EXPECT_TRUE(game.trusted);  // the lobby proved the server key
+    EXPECT_EQ(game.got[0],
+              "41 Table Reels=5 0 0 Hallmoot3:ann@new reservation,bea@new reservation,cid@new reservation");
+    EXPECT_TRUE(game.trusted); // the lobby proved the server key
     EXPECT_TRUE(a->take().empty());
     game.confirm(41);
     // Each player is told its own seat's reservation.
@@ -180,7 +182,7 @@ TEST_F(HandOver, NoConfirmationTellsEveryPlayerAtTheFirstHeartbeatPastTenSeconds
 TEST_F(HandOver, UnreachableGameServerTellsThePlayerAtOnce)
 {
     Client& a = loggedIn("ann");
-    a.requestGame(1, "x");  // "Missing": nobody offers that service
+    a.requestGame(1, "x"); // "Missing": nobody offers that service
     pump();
     EXPECT_EQ(a.take(), Lines{"text " + notInstalledLine("Nowhere Poker")});
     // It may be asked again after 5,000 ms, and fails the same way.
@@ -239,7 +241,7 @@ TEST_F(HandOver, ConfirmationReleasesOnlyItsOwnHandOver)
     Client& b = loggedIn("bea");
     globalMsgRefNum = 7;
     a.requestGame(0, "x");
-    b.requestGame(0, "\xC3x");  // first byte above 127: the 1042 carries the list index
+    b.requestGame(0, "\xC3x"); // first byte above 127: the 1042 carries the list index
     pump();
     ASSERT_EQ(game.refs, (std::vector<uint32_t>{7, 8}));
     game.confirm(8);
@@ -248,7 +250,7 @@ TEST_F(HandOver, ConfirmationReleasesOnlyItsOwnHandOver)
     gameConnection* gc = gameConnection::find("TestGame");
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(gc->pendingCount(), 1u);
-    game.confirm(99);  // matches nothing
+    game.confirm(99); // matches nothing
     EXPECT_EQ(gc->pendingCount(), 1u);
     game.confirm(7);
     EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 100000 " + game.reservations["ann"]});
@@ -291,10 +293,10 @@ TEST_F(HandOver, LobbyProvesTheKeyOfItsSettings)
         const char* proved;
         bool trusted;
     } cases[] = {
-        {"Vorsk/serverKeys", kTestServerKeys, "Qvantorp", true},       // the first of the host's keys
+        {"Vorsk/serverKeys", kTestServerKeys, "Qvantorp", true},         // the first of the host's keys
         {"LobbyServer/serverKey", "Marnivex", "Marnivex", true},         // another key the game server trusts
         {"LobbyServer/serverKey", "Forgotten", "Forgotten", false},      // a key the game server does not know
-        {"Vorsk/serverKeys", ",Forgotten,Qvantorp", "Forgotten", false},  // the first key given
+        {"Vorsk/serverKeys", ",Forgotten,Qvantorp", "Forgotten", false}, // the first key given
         {nullptr, nullptr, "", false},                                   // no key at all: none is built in
     };
     for (const auto& c : cases) {
@@ -433,7 +435,7 @@ TEST_F(AtAGame, PlayersOfAGameWhoseServerWentAreGone)
 {
     auto game = std::make_unique<GameService>();
     Client& a = annWhileBeaPlays(*game);
-    game.reset();  // the game's server goes away
+    game.reset(); // the game's server goes away
     pump();
     EXPECT_EQ(a.presence, Lines{"1004 bea"});
     tag_lobbyListPlayers all{0xFFFFFFFFu};
@@ -449,11 +451,11 @@ TEST_F(AtAGame, LeavingTheGameAndNotComingBackIsLeaving)
 {
     struct Case {
         const char* what;
-        const char* leaves;     // the name the game says left, or none
-        uint32_t waitMs;        // then the time that passes
-        bool back;              // then she logs in again
-        const char* presence;   // what ann heard of her meanwhile
-        const char* lines;      // and read
+        const char* leaves;   // the name the game says left, or none
+        uint32_t waitMs;      // then the time that passes
+        bool back;            // then she logs in again
+        const char* presence; // what ann heard of her meanwhile
+        const char* lines;    // and read
     };
     const Case cases[] = {
         {"quits at the game", "bea", 61000, false, "1004 bea", ""},

@@ -24,7 +24,7 @@ TEST_F(Heartbeat, ClientThatStopsAnsweringIsDroppedAt135Seconds)
     ASSERT_NE(std::find(quiet.ids.begin(), quiet.ids.end(), 1000u), quiet.ids.end());
     uint32_t sweep = lobbytest::clock()->now();
     pump();
-    EXPECT_EQ(user("quiet")->pingCount, 1u);  // that first ping was answered
+    EXPECT_EQ(user("quiet")->pingCount, 1u); // that first ping was answered
     quiet.answerPings = false;
     logLines().clear();
 
@@ -148,7 +148,7 @@ TEST(PingStatistics, SlowAnswersAndTheTenLargest)
     EXPECT_EQ(v.maxPingTimes[0], 6u);
     for (int i = 1; i < 10; ++i)
         EXPECT_EQ(v.maxPingTimes[i], 5u);
-    v.addPingTime(1);  // exceeds none: not kept
+    v.addPingTime(1); // exceeds none: not kept
     EXPECT_EQ(v.maxPingTimes[9], 5u);
 }
 

@@ -39,7 +39,10 @@ inline testkit::TestApp& app()
     static testkit::TestApp a;
     return a;
 }
-inline Qor::testIFace* clock() { return static_cast<Qor::testIFace*>(Qor::mApp::sys); }
+inline Qor::testIFace* clock()
+{
+    return static_cast<Qor::testIFace*>(Qor::mApp::sys);
+}
 
 // Captured log lines and the profile the server reads.
 inline std::vector<std::string>& logLines()
@@ -89,8 +92,14 @@ struct AppEnvironment : ::testing::Environment {
     }
 };
 
-inline std::string prefsPath(const std::string& rel) { return app().prefsPath(rel); }
-inline std::string appSupportPath(const std::string& rel) { return app().appSupportPath(rel); }
+inline std::string prefsPath(const std::string& rel)
+{
+    return app().prefsPath(rel);
+}
+inline std::string appSupportPath(const std::string& rel)
+{
+    return app().appSupportPath(rel);
+}
 
 // Lines of the framework's own log (the networking library writes there).
 inline size_t countFrameworkLog(const std::string& part)
@@ -109,11 +118,20 @@ inline size_t countFrameworkLog(const std::string& part)
     return n;
 }
 
-inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
+inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    return a << 24 | b << 16 | c << 8 | d;
+}
 
-inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
+inline char* cs(const std::string& s)
+{
+    return const_cast<char*>(s.c_str());
+}
 // Literals stay where they are (no temporary string to outlive).
-inline char* cs(const char* s) { return const_cast<char*>(s); }
+inline char* cs(const char* s)
+{
+    return const_cast<char*>(s);
+}
 
 // One lobby client on its own connection.
 class Client final : public MessageListener3, public ConnectionListener3 {
@@ -148,14 +166,14 @@ public:
         }
         got.push_back(describe(id, rec));
         ids.push_back(uint32_t(id));
-        qvDispatch(id, rec, qvOverload{[&](tag_lobbyPing& p) {
-                                           if (!answerPings)
-                                               return;
-                                           tag_lobbyPing back{p.pingNumber, p.sendTime};
-                                           c->sendMessage(qvIdOf<tag_lobbyPing>.wire, &back, rid);
-                                       },
-                                       [&](tag_lobbyGameList2& r) { games = r.gameCount; },
-                                       [](qvUnhandled) {}});
+        qvDispatch(id, rec,
+                   qvOverload{[&](tag_lobbyPing& p) {
+                                  if (!answerPings)
+                                      return;
+                                  tag_lobbyPing back{p.pingNumber, p.sendTime};
+                                  c->sendMessage(qvIdOf<tag_lobbyPing>.wire, &back, rid);
+                              },
+                              [&](tag_lobbyGameList2& r) { games = r.gameCount; }, [](qvUnhandled) {}});
         return 1;
     }
     void onConnectionSucceeded(Connection3*, unsigned long, std::string const*) override { up = true; }
@@ -176,43 +194,54 @@ public:
     {
         std::string s = std::to_string(id);
         auto t = [](const char* p) { return std::string(p ? p : ""); };
-        return qvDispatch(id, rec, qvOverload{
-            [&](tag_lobbyChat& r) { return s + " " + t(r.userName) + ": " + t(r.text); },
-            [&](tag_lobbyGroupChat& r) { return s + " " + t(r.userName) + ": " + t(r.text); },
-            [&](tag_lobbyJoinGroup& r) { return s + " " + t(r.groupName); },
-            [&](tag_lobbyLeaveGroup& r) { return s + " " + t(r.groupName); },
-            [&](tag_lobbyGroupList& r) {
-                std::string d = s + " " + t(r.groupName) + " " + std::to_string(r.userCount);
-                for (unsigned i = 0; i < r.userCount; ++i) d += (i ? "," : ":") + t(r.users[i].userName);
-                return d;
-            },
-            [&](tag_lobbyAskJoinGroup& r) { return s + " " + t(r.groupName) + " " + t(r.userName); },
-            [&](tag_lobbyReady& r) { return s + " " + std::to_string(r.ready); },
-            [&](tag_lobbyError& r) { return s + " " + t(r.text) + " " + std::to_string(r.closing); },
-            [&](tag_lobbyConfirmation& r) { return s + " " + t(r.prompt) + " " + std::to_string(r.challengeCount) + " " + std::to_string(r.askCode); },
-            [&](tag_lobbyNeedUpgrade& r) { return s + " " + t(r.fileName) + " " + std::to_string(r.version); },
-            [&](tag_lobbyGroupLeader& r) { return s + " " + t(r.groupName) + " " + std::to_string(r.leader); },
-            [&](tag_lobbyDownloadServer& r) { return s + " " + t(r.serviceName) + " " + std::to_string(r.value); },
-            [&](tag_lobbyChatLevel& r) { return s + " " + std::to_string(r.chatLevel); },
-            [&](tag_lobbyGoToGameIx2& r) { return s + " " + t(r.serviceName) + " " + t(r.moduleName) + " " + std::to_string(r.gameIndex) + " " + t(r.reservationId); },
-            [&](tag_lobbyGroupChange& r) { return s + " " + t(r.userName) + " " + std::to_string(r.joined); },
-            [&](tag_lobbyGameList2& r) {
-                std::string d = s + " " + std::to_string(r.gameCount);
-                for (unsigned i = 0; i < r.gameCount; ++i) d += (i ? "," : ":") + t(r.games[i].title);
-                return d;
-            },
-            [&](tag_lobbyNameUpdated& r) { return s + " " + t(r.userName); },
-            [&](tag_lobbyUser& r) { return s + " " + t(r.userName); },
-            [&](tag_lobbyUserLeft& r) { return s + " " + t(r.userName); },
-            [&](tag_lobbyAddGroup& r) {
-                std::string d = s;
-                for (unsigned i = 0; i < r.groupCount; ++i) d += (i ? "," : " ") + t(r.groups[i]);
-                return d;
-            },
-            [&](tag_lobbyRemoveGroup& r) { return s + " " + t(r.groupName); },
-            [&](tag_lobbyPlayersList& r) { return s + " " + t(r.playerName); },
-            [&](tag_lobbyFoundUser& r) { return s + " " + t(r.userName) + " " + t(r.location); },
-            [&](qvUnhandled) { return s; }});
+        return qvDispatch(
+            id, rec,
+            qvOverload{
+                [&](tag_lobbyChat& r) { return s + " " + t(r.userName) + ": " + t(r.text); },
+                [&](tag_lobbyGroupChat& r) { return s + " " + t(r.userName) + ": " + t(r.text); },
+                [&](tag_lobbyJoinGroup& r) { return s + " " + t(r.groupName); },
+                [&](tag_lobbyLeaveGroup& r) { return s + " " + t(r.groupName); },
+                [&](tag_lobbyGroupList& r) {
+                    std::string d = s + " " + t(r.groupName) + " " + std::to_string(r.userCount);
+                    for (unsigned i = 0; i < r.userCount; ++i)
+                        d += (i ? "," : ":") + t(r.users[i].userName);
+                    return d;
+                },
+                [&](tag_lobbyAskJoinGroup& r) { return s + " " + t(r.groupName) + " " + t(r.userName); },
+                [&](tag_lobbyReady& r) { return s + " " + std::to_string(r.ready); },
+                [&](tag_lobbyError& r) { return s + " " + t(r.text) + " " + std::to_string(r.closing); },
+                [&](tag_lobbyConfirmation& r) {
+                    return s + " " + t(r.prompt) + " " + std::to_string(r.challengeCount) + " " +
+                           std::to_string(r.askCode);
+                },
+                [&](tag_lobbyNeedUpgrade& r) { return s + " " + t(r.fileName) + " " + std::to_string(r.version); },
+                [&](tag_lobbyGroupLeader& r) { return s + " " + t(r.groupName) + " " + std::to_string(r.leader); },
+                [&](tag_lobbyDownloadServer& r) { return s + " " + t(r.serviceName) + " " + std::to_string(r.value); },
+                [&](tag_lobbyChatLevel& r) { return s + " " + std::to_string(r.chatLevel); },
+                [&](tag_lobbyGoToGameIx2& r) {
+                    return s + " " + t(r.serviceName) + " " + t(r.moduleName) + " " + std::to_string(r.gameIndex) +
+                           " " + t(r.reservationId);
+                },
+                [&](tag_lobbyGroupChange& r) { return s + " " + t(r.userName) + " " + std::to_string(r.joined); },
+                [&](tag_lobbyGameList2& r) {
+                    std::string d = s + " " + std::to_string(r.gameCount);
+                    for (unsigned i = 0; i < r.gameCount; ++i)
+                        d += (i ? "," : ":") + t(r.games[i].title);
+                    return d;
+                },
+                [&](tag_lobbyNameUpdated& r) { return s + " " + t(r.userName); },
+                [&](tag_lobbyUser& r) { return s + " " + t(r.userName); },
+                [&](tag_lobbyUserLeft& r) { return s + " " + t(r.userName); },
+                [&](tag_lobbyAddGroup& r) {
+                    std::string d = s;
+                    for (unsigned i = 0; i < r.groupCount; ++i)
+                        d += (i ? "," : " ") + t(r.groups[i]);
+                    return d;
+                },
+                [&](tag_lobbyRemoveGroup& r) { return s + " " + t(r.groupName); },
+                [&](tag_lobbyPlayersList& r) { return s + " " + t(r.playerName); },
+                [&](tag_lobbyFoundUser& r) { return s + " " + t(r.userName) + " " + t(r.location); },
+                [&](qvUnhandled) { return s; }});
     }
 
     // A record under its id (the name must be the record's own).
@@ -302,14 +331,17 @@ public:
     Connection3* conn = nullptr;
     std::vector<std::string> got;
     std::vector<uint32_t> ids;
-    std::vector<std::string> presence;   // 1001, 1004, 1011 and 1012, as described
+    std::vector<std::string> presence; // 1001, 1004, 1011 and 1012, as described
     bool up = false;
     bool dropped = false;
     bool answerPings = true;
     int games = -1;
 };
 
-inline std::string text(lobbyTextId id) { return std::string("text ") + lobbyText(id); }
+inline std::string text(lobbyTextId id)
+{
+    return std::string("text ") + lobbyText(id);
+}
 
 // A running server for one test; ended (and every list emptied) after it.
 class ServerFixture : public ::testing::Test {
@@ -350,10 +382,7 @@ protected:
         c.take();
         return c;
     }
-    userDataQueue* user(const std::string& name)
-    {
-        return asLobbyUser(userQueue::find(name, std::string()));
-    }
+    userDataQueue* user(const std::string& name) { return asLobbyUser(userQueue::find(name, std::string())); }
     std::vector<std::unique_ptr<Client>> clients;
 };
 
@@ -410,7 +439,7 @@ public:
     std::vector<unsigned long> disconnects;
     std::vector<unsigned long> frameLimits;
     std::vector<std::string> sent;
-    std::vector<std::string> presence;   // as the Client keeps them apart
+    std::vector<std::string> presence; // as the Client keeps them apart
 };
 
 } // namespace lobbytest

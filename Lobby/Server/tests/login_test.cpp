@@ -23,7 +23,7 @@ TEST_F(LoginTest, NamedLoginGetsReadyChatLevelAndGameList)
 {
     Client& c = connect();
     ASSERT_TRUE(c.up);
-    EXPECT_EQ(server->userCount, 1);  // the placeholder counts
+    EXPECT_EQ(server->userCount, 1); // the placeholder counts
     c.login("Bob");
     EXPECT_EQ(c.take(), kReady);
     userDataQueue* u = user("bob");
@@ -33,7 +33,7 @@ TEST_F(LoginTest, NamedLoginGetsReadyChatLevelAndGameList)
     EXPECT_EQ(u->platform, 2);
     EXPECT_TRUE(u->isReady());
     EXPECT_EQ(u->timeoutAt, 0u);
-    EXPECT_EQ(server->userCount, 1);  // placeholder replaced by the user
+    EXPECT_EQ(server->userCount, 1); // placeholder replaced by the user
 }
 
 TEST_F(LoginTest, DownloadServerIsAnnouncedBeforeTheReadyNotices)
@@ -150,19 +150,19 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
 {
     const struct {
         std::string name;
-        std::string account;  // 1061 account name; empty: a 1034 login (account = name)
+        std::string account; // 1061 account name; empty: a 1034 login (account = name)
     } cases[] = {
-        {"ann\r\n27Nov2026 10:00:00 serverhost stopped", ""},  // a forged log line
+        {"ann\r\n27Nov2026 10:00:00 serverhost stopped", ""}, // a forged log line
         {"bell\a", ""},
         {"esc\x1b[31mred", ""},
         {"del\x7f", ""},
         {"tab\tname", ""},
         {std::string(256, 'n'), ""},
-        {"#Hallmoot3", ""},  // server names are for trusted connections
-        {"Guest~5", ""},     // guest names only as the server hands them out
+        {"#Hallmoot3", ""}, // server names are for trusted connections
+        {"Guest~5", ""},    // guest names only as the server hands them out
         {"guest~12", ""},
-        {"", "account"},          // nothing to display
-        {"bob", "acc\nount"},     // the account name follows the same rule
+        {"", "account"},      // nothing to display
+        {"bob", "acc\nount"}, // the account name follows the same rule
         // The system's and staff's names, in any case and spacing.
         {"System", ""},
         {"SYSTEM", ""},
@@ -173,12 +173,12 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
         {"qx admin", ""},
         {"Hallmoot3", ""},
         {"HALL MOOT3", ""},
-        {"QX Joe", ""},  // drawn as staff
+        {"QX Joe", ""}, // drawn as staff
         {"qx joe", ""},
         // Characters no reader can see or tell from a space.
-        {"Sys\xA0tem", ""},     // no-break space
-        {"ann\xADlee", ""},     // soft hyphen
-        {"ann\x85", ""},        // a C1 control
+        {"Sys\xA0tem", ""}, // no-break space
+        {"ann\xADlee", ""}, // soft hyphen
+        {"ann\x85", ""},    // a C1 control
         {" ann", ""},
         {"ann ", ""},
         {"ann  lee", ""},
@@ -187,7 +187,7 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
         {"guest 7", ""},
         {"GUEST12", ""},
         {"Gu est 3", ""},
-        {"bob", "Guest5"},  // an account kept under a guest's name
+        {"bob", "Guest5"}, // an account kept under a guest's name
         {"bob", "System"},
         // Look-alikes of them: letters people mistake for each other, marks.
         {"HaIlmoot3", ""},
@@ -195,7 +195,7 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
         {"System:", ""},
         {"QX_Office", ""},
         {"QX-Office", ""},
-        {"bob", "#Hallmoot3"},  // an account posing as a server's
+        {"bob", "#Hallmoot3"}, // an account posing as a server's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(srvOneLine(c.name) + " / " + srvOneLine(c.account));
@@ -217,8 +217,16 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
 
 TEST_F(LoginTest, NamesAtTheEdgeOfTheRulesAreAccepted)
 {
-    const std::string names[] = {std::string(255, 'n'), "Guests", "hash#tag", "\xC9mile \xFC" "ber",
-                                 "QXJoe",  "Systems", "Guest",    "Guest5x",   "Ann Lee"};
+    const std::string names[] = {std::string(255, 'n'),
+                                 "Guests",
+                                 "hash#tag",
+                                 "\xC9mile \xFC"
+                                 "ber",
+                                 "QXJoe",
+                                 "Systems",
+                                 "Guest",
+                                 "Guest5x",
+                                 "Ann Lee"};
     for (const std::string& n : names) {
         Client& c = connect();
         c.login(n);
@@ -259,9 +267,9 @@ TEST_F(LoginTest, KeepAliveIsAnsweredEvenBeforeLogin)
 // The version table, each row through a real login.
 struct VersionCase {
     uint32_t version;
-    int kind;  // login record: lobbyUser, lobbyUser2 or lobbyUser5
+    int kind; // login record: lobbyUser, lobbyUser2 or lobbyUser5
     uint16_t platform;
-    const char* package;  // empty: accepted
+    const char* package; // empty: accepted
 };
 
 void PrintTo(const VersionCase& v, std::ostream* os)
@@ -270,8 +278,7 @@ void PrintTo(const VersionCase& v, std::ostream* os)
         << ", package \"" << v.package << "\"";
 }
 
-class VersionTable : public ServerFixture, public ::testing::WithParamInterface<VersionCase> {
-};
+class VersionTable : public ServerFixture, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(VersionTable, LoginIsAcceptedOrToldThePackage)
 {
@@ -323,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{packVersion(0, 1, 0, 0), lobbyMsg::lobbyUser2.wire, 7, "LobbyClientNew2.SUI"}),
     [](const ::testing::TestParamInfo<VersionCase>& row) {
         char name[64];
-        std::snprintf(name, sizeof name, "row%zu_version%08X_login%d_platform%u", row.index,
-                      row.param.version, row.param.kind, unsigned(row.param.platform));
+        std::snprintf(name, sizeof name, "row%zu_version%08X_login%d_platform%u", row.index, row.param.version,
+                      row.param.kind, unsigned(row.param.platform));
         return std::string(name);
     });
 

@@ -48,12 +48,12 @@ public:
 };
 
 constexpr unsigned long kIds[] = {
-    lobbyMsg::lobbyPing.wire,         lobbyMsg::lobbyUser.wire,           lobbyMsg::lobbyChat.wire,
-    lobbyMsg::lobbyGroupChat.wire,    lobbyMsg::lobbyCreateGroup.wire,    lobbyMsg::lobbyJoinGroup.wire,
-    lobbyMsg::lobbyLeaveGroup.wire,   lobbyMsg::lobbyListGroup.wire,      lobbyMsg::lobbyReplyJoinGroup.wire,
-    lobbyMsg::lobbyAuthentication.wire, lobbyMsg::lobbyListPlayers.wire,  lobbyMsg::lobbyUser2.wire,
-    lobbyMsg::lobbyIsCasino.wire,     lobbyMsg::lobbyUser3.wire,          lobbyMsg::lobbyUser4.wire,
-    lobbyMsg::lobbyRequestGame2.wire, lobbyMsg::lobbyKeepAlive.wire,      lobbyMsg::lobbyUser5.wire,
+    lobbyMsg::lobbyPing.wire,           lobbyMsg::lobbyUser.wire,        lobbyMsg::lobbyChat.wire,
+    lobbyMsg::lobbyGroupChat.wire,      lobbyMsg::lobbyCreateGroup.wire, lobbyMsg::lobbyJoinGroup.wire,
+    lobbyMsg::lobbyLeaveGroup.wire,     lobbyMsg::lobbyListGroup.wire,   lobbyMsg::lobbyReplyJoinGroup.wire,
+    lobbyMsg::lobbyAuthentication.wire, lobbyMsg::lobbyListPlayers.wire, lobbyMsg::lobbyUser2.wire,
+    lobbyMsg::lobbyIsCasino.wire,       lobbyMsg::lobbyUser3.wire,       lobbyMsg::lobbyUser4.wire,
+    lobbyMsg::lobbyRequestGame2.wire,   lobbyMsg::lobbyKeepAlive.wire,   lobbyMsg::lobbyUser5.wire,
     gameServerMsg::lobbyUserInfo3.wire, gameServerMsg::lobbyUsersOK.wire};
 
 // Runs one sequence against the running server; `advanceClock(ms)` moves the
@@ -72,7 +72,7 @@ bool drive(const uint8_t* data, size_t size, Advance advanceClock)
     while (i < size) {
         uint8_t op = next();
         NullConn& c = conns[op % 3];
-        unsigned long rid = ((op >> 2) & 3) == 3 ? 0 : (op >> 2) & 3;  // half 0, else a routed id
+        unsigned long rid = ((op >> 2) & 3) == 3 ? 0 : (op >> 2) & 3; // half 0, else a routed id
         switch ((op >> 4) % 8) {
         case 0:
             server->onConnectionSucceeded(&c, rid, &info);
@@ -104,8 +104,8 @@ bool drive(const uint8_t* data, size_t size, Advance advanceClock)
         case 5: {
             // A well-formed record with fields from small dictionaries, sent
             // through the codec as a client would send it.
-            static const char* const kNames[] = {"ann", "BOB", "cid", "", "g", "guest1", "QX Office", "Room",
-                                                 "room", "qxRoom", "A", "/who", "Guest~2"};
+            static const char* const kNames[] = {"ann",  "BOB",  "cid",    "",  "g",    "guest1", "QX Office",
+                                                 "Room", "room", "qxRoom", "A", "/who", "Guest~2"};
             auto name = [&] { return const_cast<char*>(kNames[next() % (sizeof kNames / sizeof kNames[0])]); };
             auto word = [&] { return uint32_t(next()); };
             uint8_t kind = next() % 16;
@@ -114,22 +114,86 @@ bool drive(const uint8_t* data, size_t size, Advance advanceClock)
             uint32_t goodVersion = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
             uint32_t version = next() % 4 ? goodVersion : word() << 24 | word() << 16 | word() << 8 | word();
             switch (kind) {
-            case 0: { tag_lobbyUser r{word(), name(), false, version}; enc(lobbyMsg::lobbyUser.wire, &r); break; }
-            case 1: { tag_lobbyUser2 r{word(), name(), false, version, mUShort(next() % 4)}; enc(lobbyMsg::lobbyUser2.wire, &r); break; }
-            case 2: { tag_lobbyUser5 r{word(), name(), false, version, 3, name(), name(), name(), name(), name()}; enc(lobbyMsg::lobbyUser5.wire, &r); break; }
-            case 3: { tag_lobbyChat r{0, name(), name()}; enc(next() & 1 ? lobbyMsg::lobbyChat.wire : lobbyMsg::lobbyGroupChat.wire, &r); break; }
-            case 4: { tag_lobbyCreateGroup r{name(), mUShort(next() % 2), 0, mUShort(next() % 4)}; enc(lobbyMsg::lobbyCreateGroup.wire, &r); break; }
-            case 5: { tag_lobbyJoinGroup r{name()}; enc(lobbyMsg::lobbyJoinGroup.wire, &r); break; }
-            case 6: { tag_lobbyLeaveGroup r{name()}; enc(lobbyMsg::lobbyLeaveGroup.wire, &r); break; }
-            case 7: { tag_lobbyListGroup r{name()}; enc(lobbyMsg::lobbyListGroup.wire, &r); break; }
-            case 8: { tag_lobbyReplyJoinGroup r{name(), name(), bool(next() & 1)}; enc(lobbyMsg::lobbyReplyJoinGroup.wire, &r); break; }
-            case 9: { tag_lobbyAuthentication r{name(), 0, nullptr}; enc(lobbyMsg::lobbyAuthentication.wire, &r); break; }
-            case 10: { tag_lobbyIsCasino r{true}; enc(lobbyMsg::lobbyIsCasino.wire, &r); break; }
-            case 11: { tag_lobbyRequestGame2 r{uint32_t(next() % 3), name(), 0}; enc(lobbyMsg::lobbyRequestGame2.wire, &r); break; }
-            case 12: { tag_lobbyKeepAlive r; enc(lobbyMsg::lobbyKeepAlive.wire, &r); break; }
-            case 13: { tag_lobbyPing r{1, word()}; enc(lobbyMsg::lobbyPing.wire, &r); break; }
-            case 14: { tag_lobbyUsersOK r{word()}; enc(gameServerMsg::lobbyUsersOK.wire, &r); break; }
-            default: { tag_lobbyListPlayers r{word()}; enc(lobbyMsg::lobbyListPlayers.wire, &r); break; }
+            case 0: {
+                tag_lobbyUser r{word(), name(), false, version};
+                enc(lobbyMsg::lobbyUser.wire, &r);
+                break;
+            }
+            case 1: {
+                tag_lobbyUser2 r{word(), name(), false, version, mUShort(next() % 4)};
+                enc(lobbyMsg::lobbyUser2.wire, &r);
+                break;
+            }
+            case 2: {
+                tag_lobbyUser5 r{word(), name(), false, version, 3, name(), name(), name(), name(), name()};
+                enc(lobbyMsg::lobbyUser5.wire, &r);
+                break;
+            }
+            case 3: {
+                tag_lobbyChat r{0, name(), name()};
+                enc(next() & 1 ? lobbyMsg::lobbyChat.wire : lobbyMsg::lobbyGroupChat.wire, &r);
+                break;
+            }
+            case 4: {
+                tag_lobbyCreateGroup r{name(), mUShort(next() % 2), 0, mUShort(next() % 4)};
+                enc(lobbyMsg::lobbyCreateGroup.wire, &r);
+                break;
+            }
+            case 5: {
+                tag_lobbyJoinGroup r{name()};
+                enc(lobbyMsg::lobbyJoinGroup.wire, &r);
+                break;
+            }
+            case 6: {
+                tag_lobbyLeaveGroup r{name()};
+                enc(lobbyMsg::lobbyLeaveGroup.wire, &r);
+                break;
+            }
+            case 7: {
+                tag_lobbyListGroup r{name()};
+                enc(lobbyMsg::lobbyListGroup.wire, &r);
+                break;
+            }
+            case 8: {
+                tag_lobbyReplyJoinGroup r{name(), name(), bool(next() & 1)};
+                enc(lobbyMsg::lobbyReplyJoinGroup.wire, &r);
+                break;
+            }
+            case 9: {
+                tag_lobbyAuthentication r{name(), 0, nullptr};
+                enc(lobbyMsg::lobbyAuthentication.wire, &r);
+                break;
+            }
+            case 10: {
+                tag_lobbyIsCasino r{true};
+                enc(lobbyMsg::lobbyIsCasino.wire, &r);
+                break;
+            }
+            case 11: {
+                tag_lobbyRequestGame2 r{uint32_t(next() % 3), name(), 0};
+                enc(lobbyMsg::lobbyRequestGame2.wire, &r);
+                break;
+            }
+            case 12: {
+                tag_lobbyKeepAlive r;
+                enc(lobbyMsg::lobbyKeepAlive.wire, &r);
+                break;
+            }
+            case 13: {
+                tag_lobbyPing r{1, word()};
+                enc(lobbyMsg::lobbyPing.wire, &r);
+                break;
+            }
+            case 14: {
+                tag_lobbyUsersOK r{word()};
+                enc(gameServerMsg::lobbyUsersOK.wire, &r);
+                break;
+            }
+            default: {
+                tag_lobbyListPlayers r{word()};
+                enc(lobbyMsg::lobbyListPlayers.wire, &r);
+                break;
+            }
             }
             unsigned long got = 0;
             void* rec = bytes ? codec.decodeMessage(bytes.get(), &got) : nullptr;

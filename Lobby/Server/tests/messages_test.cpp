@@ -35,7 +35,8 @@ TEST_F(Messages, RandomSequencesLeaveNothingBehind)
         std::vector<uint8_t> bytes(size_t(50 + any(rng) * 4));
         for (auto& b : bytes)
             b = uint8_t(coin(rng) ? small(rng) | (any(rng) & 0xF0) : any(rng));
-        bool clean = lobbydrive::drive(bytes.data(), bytes.size(), [](uint32_t ms) { lobbytest::clock()->advance(ms); });
+        bool clean =
+            lobbydrive::drive(bytes.data(), bytes.size(), [](uint32_t ms) { lobbytest::clock()->advance(ms); });
         ASSERT_TRUE(clean) << "run " << run;
         loggedIn += countLog("PINGSTAT");
         logLines().clear();

@@ -41,7 +41,7 @@ TEST_F(Presence, EveryoneHearsWhoComesAndGoesAndOfOpenGroups)
     Client& c = loggedIn("cid");
     EXPECT_EQ(takePresence(c), (Lines{"1001 ann", "1001 bea", "1001 cid", "1011 Open"}));
     takePresence(a);
-    clients.erase(clients.begin() + 1);   // bea's client goes away
+    clients.erase(clients.begin() + 1); // bea's client goes away
     pump();
     EXPECT_EQ(takePresence(a), (Lines{"1004 bea"}));
     EXPECT_EQ(takePresence(c), (Lines{"1004 bea"}));

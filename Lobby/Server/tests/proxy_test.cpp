@@ -54,7 +54,7 @@ TEST_F(Proxy, TrustedMarkerMakesAProxyThatCarriesUsers)
     EXPECT_EQ(rec->dataBits, uint32_t(ubProxy));
     EXPECT_EQ(rec->timeoutAt, 0u);
     EXPECT_EQ(server->userCount, 0);
-    marker(p, 0);  // a second marker changes nothing
+    marker(p, 0); // a second marker changes nothing
     EXPECT_EQ(server->userCount, 0);
 
     connectFake(p, 5);

@@ -11,18 +11,21 @@ namespace {
 
 ::testing::Environment* const env = testkit::addSourceEnvironment(new AppEnvironment);
 
-bool startsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+bool startsWith(const std::string& s, const char* p)
+{
+    return s.rfind(p, 0) == 0;
+}
 
 TEST(Texts, EveryEntryHasItsShape)
 {
     // Entries that travel as raw lines begin "~!$" or "~!@"; the pieces that
     // are glued to a name or a title, the 1020/1021 texts and the plain line
     // of a refused second login do not.
-    const std::set<lobbyTextId> pieces = {txtHostResultTail, txtJoinInGroup, txtJoinFull, txtJoinNoLeader,
-                                          txtJoinNoLongerExists, txtJoinLeaderSaidNo, txtJoinGroupGone,
-                                          txtOfficeErrorTail, txtNotInstalledTail, txtChatTooLongTail};
-    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed, txtUserAddFailed, txtNameRefused,
-                                         txtConfirmInvalidRecord, txtConfirmWrongCode};
+    const std::set<lobbyTextId> pieces = {
+        txtHostResultTail,   txtJoinInGroup,   txtJoinFull,        txtJoinNoLeader,     txtJoinNoLongerExists,
+        txtJoinLeaderSaidNo, txtJoinGroupGone, txtOfficeErrorTail, txtNotInstalledTail, txtChatTooLongTail};
+    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,       txtUserAddFailed,
+                                         txtNameRefused,     txtConfirmInvalidRecord, txtConfirmWrongCode};
     for (int i = 0; i < txtCount; ++i) {
         auto id = lobbyTextId(i);
         std::string t = lobbyText(id);
@@ -36,13 +39,14 @@ TEST(Texts, EveryEntryHasItsShape)
         }
     }
     // Join reasons begin with a blank and end with a line feed.
-    for (lobbyTextId r : {txtJoinInGroup, txtJoinFull, txtJoinNoLeader, txtJoinNoLongerExists, txtJoinLeaderSaidNo,
-                          txtJoinGroupGone}) {
+    for (lobbyTextId r :
+         {txtJoinInGroup, txtJoinFull, txtJoinNoLeader, txtJoinNoLongerExists, txtJoinLeaderSaidNo, txtJoinGroupGone}) {
         std::string t = lobbyText(r);
         EXPECT_EQ(t.front(), ' ') << t;
         EXPECT_EQ(t.back(), '\n') << t;
     }
-    EXPECT_EQ(joinRefusal("Poker", txtJoinFull), "~!$Sorry, but you can't join group Poker because it's currently full.\n");
+    EXPECT_EQ(joinRefusal("Poker", txtJoinFull),
+              "~!$Sorry, but you can't join group Poker because it's currently full.\n");
     EXPECT_EQ(notInstalledLine("Slots"), "~!@The game \"Slots\" is not correctly installed.");
     EXPECT_STREQ(lobbyText(txtCreateReserved),
                  "~!$Error: That group name is invalid. Group names may not begin with \"QX\".");
@@ -69,7 +73,7 @@ TEST(Records, GroupCountsAndQuestions)
     g->removePendingJoin();
     EXPECT_EQ(g->pendingJoins, 0);
     g->setMaxMembers(0);
-    EXPECT_GE(g->getFullCount(), g->maxMembers);  // full for every joiner
+    EXPECT_GE(g->getFullCount(), g->maxMembers); // full for every joiner
     g->addPendingJoin();
     EXPECT_EQ(g->getFullCount(), 1);
     g->addQuestion("Ann");
@@ -84,7 +88,7 @@ TEST(Records, SendingToARecordWithoutConnectionReportsFalse)
 {
     std::string uid;
     userDataQueue u("lone", "lone", nullptr, 0, nullptr, nullptr, uid);
-    EXPECT_FALSE(serverProxy::sendMessage(&u, new std::string("handed over"), true));  // and freed
+    EXPECT_FALSE(serverProxy::sendMessage(&u, new std::string("handed over"), true)); // and freed
     std::string kept = "kept";
     EXPECT_FALSE(serverProxy::sendMessage(&u, &kept, false));
     tag_lobbyReady r{true};
@@ -138,7 +142,9 @@ TEST(VersionRules, PackageNames)
 {
     clientLimits std;
     EXPECT_EQ(packageName(upgradeKind::update, packVersion(3, 2, 0, 9), 2, std), "LobbyClient32093219.Mac.SUI");
-    EXPECT_EQ(packageName(upgradeKind::update, packVersion(3, 1, 12, 200), 3, std), "LobbyClient3112200" "3219.Lnx.SUI");
+    EXPECT_EQ(packageName(upgradeKind::update, packVersion(3, 1, 12, 200), 3, std),
+              "LobbyClient3112200"
+              "3219.Lnx.SUI");
     EXPECT_EQ(packageName(upgradeKind::full, packVersion(1, 1, 5, 0), 0, std), "LobbyClientNew2.SUI");
     EXPECT_EQ(packageName(upgradeKind::full, packVersion(1, 2, 5, 0), 3, std), "LobbyClientNew.Lnx.SUI");
     EXPECT_EQ(packageName(upgradeKind::full, packVersion(2, 0, 0, 0), 3, std), "LobbyClientNew.Lnx.SUI");

@@ -17,8 +17,8 @@ namespace {
 
 // One decoded block: the record first, then its entries and texts.
 template <class Rec, class Entry>
-Rec* makeLoadBlock(uint32_t ref, std::vector<std::pair<std::string, uint32_t>> entries,
-                   Entry* Rec::*list, uint32_t Rec::*count, char* Entry::*name, uint32_t Entry::*value)
+Rec* makeLoadBlock(uint32_t ref, std::vector<std::pair<std::string, uint32_t>> entries, Entry* Rec::*list,
+                   uint32_t Rec::*count, char* Entry::*name, uint32_t Entry::*value)
 {
     size_t size = sizeof(Rec) + entries.size() * sizeof(Entry);
     for (auto& e : entries)

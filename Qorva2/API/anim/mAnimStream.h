@@ -28,8 +28,16 @@ class mAnimStream;
 #pragma pack(push, 4)
 struct animPlayParms {
     // The bitmap factory's rescaling qualities.
-    enum scaleQuality : std::int32_t { sqTrapezoid = 0, sqNearest = 1, sqBox = 2, sqTriangle = 3,
-                                       sqBell = 4, sqBSpline = 5, sqLanczos3 = 6, sqMitchell = 7 };
+    enum scaleQuality : std::int32_t {
+        sqTrapezoid = 0,
+        sqNearest = 1,
+        sqBox = 2,
+        sqTriangle = 3,
+        sqBell = 4,
+        sqBSpline = 5,
+        sqLanczos3 = 6,
+        sqMitchell = 7
+    };
     std::uint16_t scaleFactor = 100; // percent
     scaleQuality quality = sqTrapezoid;
     bool soundEnabled = true;
@@ -53,8 +61,14 @@ protected:
 class mAnimStream : public mCompLayer {
 public:
     enum seqCtl : std::int32_t { scNextFrame = 0, scByClock = 1 };
-    enum playState : std::int32_t { psStopped = 0, psReady = 1, psPlaying = 2, psPaused = 3,
-                                    psEndOfData = 4, psAborted = 5 };
+    enum playState : std::int32_t {
+        psStopped = 0,
+        psReady = 1,
+        psPlaying = 2,
+        psPaused = 3,
+        psEndOfData = 4,
+        psAborted = 5
+    };
     static constexpr int kSprites = 32;
     static constexpr int kGlobalSounds = 50;
 

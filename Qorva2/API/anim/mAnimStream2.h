@@ -62,7 +62,8 @@ public:
     mSprite* getBaseSprite() const { return baseSprite; }
     mSprite* getObjectSprite(int i) const
     {
-        return i >= 0 && i < static_cast<int>(objectSprites.size()) ? objectSprites[static_cast<std::size_t>(i)] : nullptr;
+        return i >= 0 && i < static_cast<int>(objectSprites.size()) ? objectSprites[static_cast<std::size_t>(i)]
+                                                                    : nullptr;
     }
     std::int16_t getRegister(int i) const { return i >= 0 && i < 4 ? registers[i] : 0; }
     int getPlayModeValue() const { return playMode; }

@@ -239,8 +239,8 @@ private:
 // once (multiplying the current scale).
 class mStepTransform : public mSeqStep {
 public:
-    mStepTransform(mSprite* sprite, mPoint<double> scaleChange, double angleChange,
-                   mSprite::transformType type, int fewest, int most, long durationMs, const char* label);
+    mStepTransform(mSprite* sprite, mPoint<double> scaleChange, double angleChange, mSprite::transformType type,
+                   int fewest, int most, long durationMs, const char* label);
     bool startStep(mSequence* seq) override;
     void service(mSequence* seq, svcType type) override;
 

@@ -17,8 +17,8 @@ class mInputFile;
 class mSmk : public mLayer {
 public:
     // The plug-in's entry: (full path, id, parent, position, priority).
-    typedef mSmk* (*createEntry)(const char* path, unsigned long id, mCompLayer* parent,
-                                 const mPoint<short>& position, short priority);
+    typedef mSmk* (*createEntry)(const char* path, unsigned long id, mCompLayer* parent, const mPoint<short>& position,
+                                 short priority);
 
     // Null without the plug-in, for a file that cannot be opened, or when the
     // plug-in declines; never throws.

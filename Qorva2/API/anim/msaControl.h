@@ -19,11 +19,11 @@ struct msaEntry {
 
 struct msaFrame {
     enum : std::uint16_t {
-        fPreload = 0x1,     // prepared when the whole stream is preloaded
-        fSelected = 0x2,    // the selected alternative of its chain
-        fLoopStart = 0x4,   // becomes the loop start when reached
-        fLoopAtZero = 0x8,  // frame 0 becomes the loop start when reached
-        fNotChosen = 0x10,  // never chosen at random nor selectable by command
+        fPreload = 0x1,    // prepared when the whole stream is preloaded
+        fSelected = 0x2,   // the selected alternative of its chain
+        fLoopStart = 0x4,  // becomes the loop start when reached
+        fLoopAtZero = 0x8, // frame 0 becomes the loop start when reached
+        fNotChosen = 0x10, // never chosen at random nor selectable by command
         fCommand = 0x100,
     };
     std::int16_t index = 0;

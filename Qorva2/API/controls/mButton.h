@@ -11,18 +11,16 @@ namespace Qor {
 
 class mButCtl : public mCtl {
 public:
-    mButCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority,
-            mRect<short> const& r, char const* text, std::uint32_t attrib, mColorSpec colour,
-            mFont* font, mTheme* theme, mBitmap* normal, mBitmap* pressed, mBitmap* disabled,
-            mBitmap* disabledPressed);
+    mButCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+            std::uint32_t attrib, mColorSpec colour, mFont* font, mTheme* theme, mBitmap* normal, mBitmap* pressed,
+            mBitmap* disabled, mBitmap* disabledPressed);
     ~mButCtl() override;
 
     void setSelected(bool select) override;
     void setEnabled(bool enable) override;
     void internalSetFocus(bool focus) override;
     // A null image keeps the stored one.
-    virtual void setImages(mBitmap* normal, mBitmap* pressed, mBitmap* disabled,
-                           mBitmap* disabledPressed);
+    virtual void setImages(mBitmap* normal, mBitmap* pressed, mBitmap* disabled, mBitmap* disabledPressed);
     void setImages(mButCtl& other);
     void switchImage();
 
@@ -34,18 +32,17 @@ protected:
     void releaseOwnCapture(bool& ownRelease);
     static void updateNow();
 
-    mBitmap* images[4] = {nullptr, nullptr, nullptr, nullptr};   // references
+    mBitmap* images[4] = {nullptr, nullptr, nullptr, nullptr}; // references
 };
 
 class mPushButton : public mButCtl {
 public:
-    mPushButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                std::uint32_t attrib, mBitmap& normal, mBitmap& pressed, mBitmap& disabled,
-                mBitmap& disabledPressed);
-    mPushButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                char const* text, std::uint32_t attrib, mColorSpec colour, mFont* font);
-    mPushButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                char const* text, std::uint32_t attrib, mTheme* theme);
+    mPushButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+                mBitmap& normal, mBitmap& pressed, mBitmap& disabled, mBitmap& disabledPressed);
+    mPushButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                std::uint32_t attrib, mColorSpec colour, mFont* font);
+    mPushButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                std::uint32_t attrib, mTheme* theme);
 
     bool handleMouse(mMouseEvent const& e) override;
     bool handleKbd(mKbdEvent const& e) override;
@@ -55,13 +52,12 @@ public:
 
 class m2StateButton : public mButCtl {
 public:
-    m2StateButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                  std::uint32_t attrib, mBitmap& normal, mBitmap& pressed, mBitmap& disabled,
-                  mBitmap& disabledPressed);
-    m2StateButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                  char const* text, std::uint32_t attrib, mColorSpec colour, mFont* font);
-    m2StateButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                  char const* text, std::uint32_t attrib, mTheme* theme);
+    m2StateButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+                  mBitmap& normal, mBitmap& pressed, mBitmap& disabled, mBitmap& disabledPressed);
+    m2StateButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                  std::uint32_t attrib, mColorSpec colour, mFont* font);
+    m2StateButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                  std::uint32_t attrib, mTheme* theme);
 
     bool handleMouse(mMouseEvent const& e) override;
     bool handleKbd(mKbdEvent const& e) override;
@@ -75,13 +71,12 @@ private:
 
 class mRadioButton : public mButCtl {
 public:
-    mRadioButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                 std::uint32_t attrib, mBitmap& normal, mBitmap& pressed, mBitmap& disabled,
-                 mBitmap& disabledPressed);
-    mRadioButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                 char const* text, std::uint32_t attrib, mColorSpec colour, mFont* font);
-    mRadioButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                 char const* text, std::uint32_t attrib, mTheme* theme);
+    mRadioButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+                 mBitmap& normal, mBitmap& pressed, mBitmap& disabled, mBitmap& disabledPressed);
+    mRadioButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                 std::uint32_t attrib, mColorSpec colour, mFont* font);
+    mRadioButton(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                 std::uint32_t attrib, mTheme* theme);
     ~mRadioButton() override;
 
     bool handleMouse(mMouseEvent const& e) override;
@@ -102,12 +97,12 @@ private:
 
 class mGroupCtl : public mCtl {
 public:
-    mGroupCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-              char const* text, std::uint32_t attrib, mBitmap& image);
-    mGroupCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-              char const* text, std::uint32_t attrib, mColorSpec colour, mFont* font);
-    mGroupCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-              char const* text, std::uint32_t attrib, mTheme* theme);
+    mGroupCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+              std::uint32_t attrib, mBitmap& image);
+    mGroupCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+              std::uint32_t attrib, mColorSpec colour, mFont* font);
+    mGroupCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+              std::uint32_t attrib, mTheme* theme);
 
     void setFocus(mCtl* ctl) override;
     mCtl* nextFocusCtl(bool forward) override;

@@ -17,8 +17,8 @@ class mComboCtl;
 // The text part.
 class cbEditCtl : public mEnhEditCtl {
 public:
-    cbEditCtl(mComboCtl* combo, mRect<short> const& r, std::uint32_t attrib, mTheme* theme,
-              mColorSpec textColour, mColorSpec back, mFont* f);
+    cbEditCtl(mComboCtl* combo, mRect<short> const& r, std::uint32_t attrib, mTheme* theme, mColorSpec textColour,
+              mColorSpec back, mFont* f);
     bool handleMouse(mMouseEvent const& e) override;
     void internalCalcLayout() override;
 
@@ -42,10 +42,10 @@ public:
     enum : std::uint32_t { caListOnly = 0x1, caRight = 0x2, caCentre = 0x4, caNoCompletion = 0x8 };
     enum : std::uint32_t { editId = 0x80000001u, listId = 0x80000003u };
 
-    mComboCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-              std::uint32_t attrib, mColorSpec textColour, mColorSpec colour, mFont* font);
-    mComboCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-              std::uint32_t attrib, mColorSpec textColour, mTheme* theme);
+    mComboCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+              mColorSpec textColour, mColorSpec colour, mFont* font);
+    mComboCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+              mColorSpec textColour, mTheme* theme);
     ~mComboCtl() override;
 
     void cbInit(mTheme* theme, mColorSpec textColour, mColorSpec colour, mFont* font);

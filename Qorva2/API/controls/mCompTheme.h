@@ -99,7 +99,7 @@ public:
 class compComboTDat : public compThemeData {
 public:
     using compThemeData::compThemeData;
-    mRect<short> button;   // parent coordinates
+    mRect<short> button; // parent coordinates
 };
 
 // Scroll bars, sliders and mini scrolls: the base images are the first
@@ -134,15 +134,15 @@ struct compMargins {
 
 // The dialog hit grid. Everything in the dialog's outer coordinates.
 struct compDlgFrame {
-    mSize<short> size;           // the outer rectangle's size
-    mInset<short> insets;        // the dialog's insets
-    int titleMargin = 0;         // the margin of the dialog's title style
+    mSize<short> size;    // the outer rectangle's size
+    mInset<short> insets; // the dialog's insets
+    int titleMargin = 0;  // the margin of the dialog's title style
     int leftMargin = 0, rightMargin = 0, bottomMargin = 0;
-    std::uint32_t attrib = 0;    // 0x1 fixed, 0x10 resizable, 0x80 close box
-    int titleStyle = 0;          // 0 normal, 1 small, 2 none
-    mRect<short> closeBox;       // empty without a close box
-    mBitmap* titleImage = nullptr;   // the drawn dialog picture, when made
-    bool haveImage = false;      // a picture was drawn at all
+    std::uint32_t attrib = 0;      // 0x1 fixed, 0x10 resizable, 0x80 close box
+    int titleStyle = 0;            // 0 normal, 1 small, 2 none
+    mRect<short> closeBox;         // empty without a close box
+    mBitmap* titleImage = nullptr; // the drawn dialog picture, when made
+    bool haveImage = false;        // a picture was drawn at all
 };
 
 struct compGeom {
@@ -156,8 +156,8 @@ struct compGeom {
     struct markRects {
         mRect<short> mark, label, hit;
     };
-    static markRects markLayout(mRect<short> const& b, mSize<short> const& mark, bool markRight,
-                                int textWidth, int ascent, int fontHeight, bool hasText);
+    static markRects markLayout(mRect<short> const& b, mSize<short> const& mark, bool markRight, int textWidth,
+                                int ascent, int fontHeight, bool hasText);
 
     // The page's share of a track, at least 6; a denominator that is not
     // positive (page reaching back across the range) gives the minimum.
@@ -180,10 +180,8 @@ public:
     explicit mCompTheme(mSuitCase* archive);
 
     void cleanUpNow() override;
-    void renderListItem(mListCtl* list, mBitmap& target, mRect<short>& r, mLItem* item,
-                        bool selected) override;
-    void renderPopupItem(mPopup* popup, mBitmap& target, mRect<short>& r, mLItem* item,
-                         bool selected) override;
+    void renderListItem(mListCtl* list, mBitmap& target, mRect<short>& r, mLItem* item, bool selected) override;
+    void renderPopupItem(mPopup* popup, mBitmap& target, mRect<short>& r, mLItem* item, bool selected) override;
     short calcListItemHeight(mList* list, mLItem* item) override;
     using mStdTheme::calcListItemHeight;
     using mStdTheme::renderListItem;
@@ -194,17 +192,14 @@ public:
     void renderDlg(mCtl* dlg, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutPushButton(mCtl* ctl) override;
     int htestPushButton(mCtl* ctl, mPoint<short> const& p) override;
-    void renderPushButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                          mRect<short> const& c) override;
+    void renderPushButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layout2StateButton(mCtl* ctl) override;
     int htest2StateButton(mCtl* ctl, mPoint<short> const& p) override;
-    void render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                            mRect<short> const& c) override;
+    void render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void renderGroup(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutRadioButton(mCtl* ctl) override;
     int htestRadioButton(mCtl* ctl, mPoint<short> const& p) override;
-    void renderRadioButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                           mRect<short> const& c) override;
+    void renderRadioButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutTabset(mCtl* ctl) override;
     void renderTabset(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutTabItem(mCtl* ctl) override;
@@ -217,8 +212,7 @@ public:
     void layoutList(mCtl* list) override;
     void renderList(mCtl* list, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutPopupMenu(mCtl* popup) override;
-    void renderPopupMenu(mCtl* popup, mBitmap& b, mPoint<short> const& o,
-                         mRect<short> const& c) override;
+    void renderPopupMenu(mCtl* popup, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void calcPopupItemSize(mLItem const& item, mFont* font, mSize<short>& size) override;
     void layoutCombo(mCtl* combo) override;
     int htestCombo(mCtl* combo, mPoint<short> const& p) override;
@@ -228,8 +222,7 @@ public:
     void layoutSlider(mCtl* ctl) override;
     void renderSlider(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutMiniScroll(mCtl* ctl) override;
-    void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                          mRect<short> const& c) override;
+    void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutGroup(mCtl* ctl) override;
     void layoutStatic(mCtl* ctl) override;
 
@@ -239,8 +232,8 @@ public:
 
     // Image means. Frame tables list nine entries: top-left, left, bottom-left,
     // bottom, bottom-right, right, top-right, top, centre (<= 0: none).
-    void stdFrameRect(mBitmap* target, mRect<short> const& r, int const* parts, bool topScaled,
-                      bool bottomScaled, bool sidesScaled);
+    void stdFrameRect(mBitmap* target, mRect<short> const& r, int const* parts, bool topScaled, bool bottomScaled,
+                      bool sidesScaled);
     // Fills r of a 32-bit target from the strip, resampled to r's width and
     // its rows repeated; an empty strip fills nothing.
     static void gradientFillRect(mBitmap* target, mRect<short> const& r, mBitmap* strip);

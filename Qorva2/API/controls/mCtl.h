@@ -23,22 +23,44 @@ class mDialog;
 class mCtl : public mCompLayer {
 public:
     enum ctlType : std::int32_t {
-        ctDialog = 0, ctPushButton = 1, ct2State = 2, ctGroup = 3, ctRadio = 4, ctStatic = 5,
-        ctEdit = 6, ctNumEdit = 7, ctList = 8, ctPopup = 9, ctText = 10, ctCombo = 11,
-        ctScrollBar = 12, ctSlider = 13, ctMiniScroll = 14, ctUser = 15, ctEnhEdit = 16,
-        ctList2 = 17, ctPopup2 = 18, ctTabset = 19, ctTabItem = 20, ctChat = 21
+        ctDialog = 0,
+        ctPushButton = 1,
+        ct2State = 2,
+        ctGroup = 3,
+        ctRadio = 4,
+        ctStatic = 5,
+        ctEdit = 6,
+        ctNumEdit = 7,
+        ctList = 8,
+        ctPopup = 9,
+        ctText = 10,
+        ctCombo = 11,
+        ctScrollBar = 12,
+        ctSlider = 13,
+        ctMiniScroll = 14,
+        ctUser = 15,
+        ctEnhEdit = 16,
+        ctList2 = 17,
+        ctPopup2 = 18,
+        ctTabset = 19,
+        ctTabItem = 20,
+        ctChat = 21
     };
     // Attribute bits common to every kind (the top byte).
     enum : std::uint32_t {
-        caFocused = 0x01000000, caTabStop = 0x02000000, caNoFrame = 0x04000000,
-        caKeyDownSeen = 0x08000000, caLayoutSuspended = 0x10000000, caLayoutNeeded = 0x20000000
+        caFocused = 0x01000000,
+        caTabStop = 0x02000000,
+        caNoFrame = 0x04000000,
+        caKeyDownSeen = 0x08000000,
+        caLayoutSuspended = 0x10000000,
+        caLayoutNeeded = 0x20000000
     };
     // State byte bits.
     enum : std::uint8_t { stDisabled = 0x1, stSelected = 0x2 };
 
     mCtl(ctlType kind, unsigned char state, std::uint32_t id, mCompLayer* parent, short priority,
-         mRect<short> const& bounds, char const* text, std::uint32_t attrib, mTheme* theme,
-         mBitmap* image, mColorSpec colour, mFont* font);
+         mRect<short> const& bounds, char const* text, std::uint32_t attrib, mTheme* theme, mBitmap* image,
+         mColorSpec colour, mFont* font);
     ~mCtl() override;
 
     // --- added operations, in this order ---------------------------------------------
@@ -70,8 +92,7 @@ public:
     void setSize(mSize<short> s) override;
     std::int32_t getType() const override;
     mLayer* findLayer(mPoint<short> const& p) override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
 
     // Takes the place of the dialog's control with this control's id (a
     // placeholder from a definition) and deletes that one.
@@ -115,11 +136,11 @@ protected:
     bool passFocus(mCtl* ctl);
 
     ctlType kind;
-    mTheme* theme;               // one reference, may be null
-    mThemeData* themeData = nullptr;   // owned
+    mTheme* theme;                   // one reference, may be null
+    mThemeData* themeData = nullptr; // owned
     mColorSpec colour;
-    mBitmap* image;              // one reference, may be null
-    mFont* font;                 // one reference, may be null
+    mBitmap* image; // one reference, may be null
+    mFont* font;    // one reference, may be null
     mInset<short> insets;
     std::string text;
     std::uint8_t state;

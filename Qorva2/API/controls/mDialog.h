@@ -37,27 +37,41 @@ class mDialog : public mCtl {
 public:
     // Low attribute bits of a dialog.
     enum : std::uint32_t {
-        daFixed = 0x1, daModal = 0x2, daNoTitle = 0x4, daCentred = 0x8, daResizable = 0x10,
-        daReturnPresses = 0x20, daSmallTitle = 0x40, daClosePressed = 0x100
+        daFixed = 0x1,
+        daModal = 0x2,
+        daNoTitle = 0x4,
+        daCentred = 0x8,
+        daResizable = 0x10,
+        daReturnPresses = 0x20,
+        daSmallTitle = 0x40,
+        daClosePressed = 0x100
     };
     // Hit codes the dialog acts on.
     enum : int {
-        hitOutside = 0, hitInside = 1, hitDrag = 6, hitTopLeft = 7, hitTop = 8, hitTopRight = 9,
-        hitRight = 10, hitBottomRight = 11, hitBottom = 12, hitBottomLeft = 13, hitLeft = 14,
+        hitOutside = 0,
+        hitInside = 1,
+        hitDrag = 6,
+        hitTopLeft = 7,
+        hitTop = 8,
+        hitTopRight = 9,
+        hitRight = 10,
+        hitBottomRight = 11,
+        hitBottom = 12,
+        hitBottomLeft = 13,
+        hitLeft = 14,
         hitClose = 15
     };
 
     // A null theme means the standard theme; `deferred` leaves layout,
     // activation, modality and centring to the caller.
-    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-            std::uint32_t attrib, mTheme* theme, mBitmap* image, mColorSpec colour, mFont* font,
-            bool deferred);
-    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-            std::uint32_t attrib, mColorSpec colour, mFont* font);
-    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-            std::uint32_t attrib, mBitmap& image);
-    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-            std::uint32_t attrib, mTheme* theme);
+    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+            mTheme* theme, mBitmap* image, mColorSpec colour, mFont* font, bool deferred);
+    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+            mColorSpec colour, mFont* font);
+    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+            mBitmap& image);
+    mDialog(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+            mTheme* theme);
     ~mDialog() override;
 
     virtual bool validateResize(mSize<short> const& s);

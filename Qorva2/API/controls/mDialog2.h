@@ -17,11 +17,9 @@ class mDialog2;
 
 class mDlgFrame : public mCompLayer {
 public:
-    mDlgFrame(std::uint32_t id, mRect<short> const& r, mCompLayer* parent, short priority,
-              mDialog2* dlg);
+    mDlgFrame(std::uint32_t id, mRect<short> const& r, mCompLayer* parent, short priority, mDialog2* dlg);
     ~mDlgFrame() override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     bool handleMouse(mMouseEvent const& e) override;
     mLayer* findLayer(mPoint<short> const& p) override;
 
@@ -32,14 +30,14 @@ class mDialog2 : public mDialog {
 public:
     enum anchorBits : unsigned short { anLeft = 1, anRight = 2, anTop = 4, anBottom = 8 };
 
-    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-             std::uint32_t attrib, mTheme* theme, mBitmap* image, mColorSpec colour, mFont* font);
-    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-             std::uint32_t attrib, mColorSpec colour, mFont* font);
-    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-             std::uint32_t attrib, mBitmap& image);
-    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title,
-             std::uint32_t attrib, mTheme* theme);
+    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+             mTheme* theme, mBitmap* image, mColorSpec colour, mFont* font);
+    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+             mColorSpec colour, mFont* font);
+    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+             mBitmap& image);
+    mDialog2(std::uint32_t id, short priority, mRect<short> const& r, char const* title, std::uint32_t attrib,
+             mTheme* theme);
     // From the archive's dialog definition (type 10).
     mDialog2(mSuitCase& archive, int entry, bool modal);
     ~mDialog2() override;
@@ -81,8 +79,7 @@ public:
     void setDirty() override;
     short setPriority(short p) override;
     bool handleKbd(mKbdEvent const& e) override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
 
 protected:
     mRect<short> moveBounds() override;

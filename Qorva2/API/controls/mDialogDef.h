@@ -16,14 +16,25 @@ class mSuitCase;
 // 32-bit words; 3 bytes in version 1, 4 from 2; the text.
 struct mCtl::sc_ctl_common {
     enum : int {
-        wId = 0, wPriority = 2, wX = 3, wY = 4, wWidth = 5, wHeight = 6, wTheme = 7,
-        wFontSel = 9, wFont = 10, wStdFont = 11, wImageSel = 12, wImage = 13, wInsets = 15
+        wId = 0,
+        wPriority = 2,
+        wX = 3,
+        wY = 4,
+        wWidth = 5,
+        wHeight = 6,
+        wTheme = 7,
+        wFontSel = 9,
+        wFont = 10,
+        wStdFont = 11,
+        wImageSel = 12,
+        wImage = 13,
+        wInsets = 15
     };
     int version = 0;
     std::uint16_t words[19] = {};
     std::uint32_t attrib = 0;
     std::uint32_t colour = 0;
-    std::uint8_t bytes[4] = {};   // visible, enabled, text length, reserved
+    std::uint8_t bytes[4] = {}; // visible, enabled, text length, reserved
     std::string text;
 
     short s(int w) const { return static_cast<short>(words[w]); }
@@ -42,7 +53,7 @@ struct mCtl::scase_load {
     mSuitCase* archive;
     std::vector<mFont*> fonts;
     std::vector<mBitmap*> images;
-    std::vector<mTheme*> themes;   // null where a theme could not be had
+    std::vector<mTheme*> themes; // null where a theme could not be had
     int depth = 0;
 };
 

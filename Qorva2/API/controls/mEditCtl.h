@@ -10,11 +10,10 @@ namespace Qor {
 
 class mEditCtl : public mEnhEditCtl {
 public:
-    mEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             char const* text, mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
-    mEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             char const* text, mColorSpec textColour, std::uint32_t attrib, mColorSpec colour,
-             mFont* font);
+    mEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+             mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
+    mEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+             mColorSpec textColour, std::uint32_t attrib, mColorSpec colour, mFont* font);
 
     std::uint32_t getAttrib() override;
     void setAttrib(std::uint32_t bits) override;

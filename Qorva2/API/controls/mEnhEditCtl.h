@@ -28,9 +28,9 @@ class mSuitCase;
 
 // One entry of a control's page history; the control owns the chain.
 struct MHTMLPages {
-    std::string target;     // as opened, without its search part
+    std::string target; // as opened, without its search part
     int entry = 0;
-    int savedTopLine = 0;   // where the page was scrolled when it was left
+    int savedTopLine = 0; // where the page was scrolled when it was left
     MHTMLPages* earlier = nullptr;
     MHTMLPages* later = nullptr;
 };
@@ -38,7 +38,7 @@ struct MHTMLPages {
 // One run of colour over the text.
 struct MTextColor {
     mColorSpec fg{0u};
-    mColorSpec bg{0u};           // alpha 0 = no background
+    mColorSpec bg{0u}; // alpha 0 = no background
     int start = 0;
     int length = 0;
     MTextColor* prev = nullptr;
@@ -52,8 +52,7 @@ public:
     explicit MCarat(mEnhEditCtl* ctl);
     ~MCarat() override;
     void timerPopped(std::uint32_t now) override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     void internalSaferDelete() override { cancel(); }
 
 private:
@@ -74,29 +73,37 @@ class mEnhEditCtl : public mCtl, public mCycleKiller {
 public:
     // Rich-edit attribute bits.
     enum : std::uint32_t {
-        eaRight = 0x1, eaCentre = 0x2, eaPassword = 0x4, eaUpper = 0x8, eaDigits = 0x10,
-        eaReadOnly = 0x20, eaMultiLine = 0x40, eaNoScrollBars = 0x80
+        eaRight = 0x1,
+        eaCentre = 0x2,
+        eaPassword = 0x4,
+        eaUpper = 0x8,
+        eaDigits = 0x10,
+        eaReadOnly = 0x20,
+        eaMultiLine = 0x40,
+        eaNoScrollBars = 0x80
     };
     // Control events sent to the parent.
     enum : int {
-        evChanged = 1, evKeyHandled = 2, evFocusGained = 3, evFocusLost = 4, evPageOpened = 5,
-        evScrollRanges = 6, evRefused = 7
+        evChanged = 1,
+        evKeyHandled = 2,
+        evFocusGained = 3,
+        evFocusLost = 4,
+        evPageOpened = 5,
+        evScrollRanges = 6,
+        evRefused = 7
     };
     // Why the last typed character was refused (event 7): the text was at
     // its limit, or the field holds no such character.
     enum refusal : int { rfNone = 0, rfFull = 1, rfCharacter = 2 };
 
-    mEnhEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
+    mEnhEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
+    mEnhEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                mColorSpec textColour, std::uint32_t attrib, mColorSpec colour, mFont* font);
+    mEnhEditCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
                 char const* text, mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
-    mEnhEditCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                char const* text, mColorSpec textColour, std::uint32_t attrib, mColorSpec colour,
-                mFont* font);
-    mEnhEditCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority,
-                mRect<short> const& r, char const* text, mColorSpec textColour,
-                std::uint32_t attrib, mTheme* theme);
-    mEnhEditCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority,
-                mRect<short> const& r, char const* text, mColorSpec textColour,
-                std::uint32_t attrib, mColorSpec colour, mFont* font);
+    mEnhEditCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
+                char const* text, mColorSpec textColour, std::uint32_t attrib, mColorSpec colour, mFont* font);
     ~mEnhEditCtl() override;
 
     // --- overrides --------------------------------------------------------------------
@@ -116,8 +123,7 @@ public:
     refusal lastRefusal() const { return refused; }
     char refusedCharacter() const { return refusedChar; }
     // Replaces count characters at pos (-1 appends); the characters inserted.
-    int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg,
-                   bool notify);
+    int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify);
     void removeText(int pos, int count);
 
     // --- lines -----------------------------------------------------------------------
@@ -132,8 +138,7 @@ public:
     // --- colour runs -----------------------------------------------------------------
     void GetColor(int offset, mColorSpec** fg, mColorSpec** bg);
     int GetNextColorPosition(int offset) const;
-    void ReplaceColors(mColorSpec const* fg, mColorSpec const* bg, int pos, int removed,
-                       int inserted);
+    void ReplaceColors(mColorSpec const* fg, mColorSpec const* bg, int pos, int removed, int inserted);
     void ClearColors();
     MTextColor const* getColorRuns() const { return colorRuns; }
 
@@ -282,8 +287,8 @@ protected:
     void openContextMenu(mPoint<short> at);
     void cancelScrollTimer();
     // A bar of the control's own on a strip of its frame area.
-    mScrollBar* makeBar(std::uint32_t barId, bool horizontal, std::int32_t step, std::int32_t page,
-                        std::int32_t value, std::int32_t max);
+    mScrollBar* makeBar(std::uint32_t barId, bool horizontal, std::int32_t step, std::int32_t page, std::int32_t value,
+                        std::int32_t max);
 
     MCarat* caret = nullptr;
     bool caretAtEnd = false;
@@ -341,11 +346,10 @@ protected:
 // copyable; HTML text shows as a page.
 class mTextCtl : public mEnhEditCtl {
 public:
-    mTextCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             char const* text, mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
-    mTextCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             char const* text, mColorSpec textColour, std::uint32_t attrib, mColorSpec colour,
-             mFont* font);
+    mTextCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+             mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
+    mTextCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+             mColorSpec textColour, std::uint32_t attrib, mColorSpec colour, mFont* font);
 
 private:
     void finish(std::uint32_t attrib);
@@ -356,11 +360,10 @@ private:
 // drawing override the two HTML hooks.
 class mEnhEditCtl2 : public mEnhEditCtl {
 public:
-    mEnhEditCtl2(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                 char const* text, mColorSpec textColour, std::uint32_t attrib, mColorSpec colour,
-                 mFont* font);
-    mEnhEditCtl2(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                 char const* text, mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
+    mEnhEditCtl2(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                 mColorSpec textColour, std::uint32_t attrib, mColorSpec colour, mFont* font);
+    mEnhEditCtl2(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                 mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
 
     // True in a view that lays out and draws its HTML itself (the chat view);
     // others take the theme's node-by-node layout.

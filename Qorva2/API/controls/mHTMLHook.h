@@ -25,7 +25,7 @@ class MHTMLDrawState;
 // page (document pixels). The records belong to the nodes that made them.
 struct HTMLLinkRec {
     std::string target;
-    int entry = -1;   // archive entry of the page; -1: no page of the archive
+    int entry = -1; // archive entry of the page; -1: no page of the archive
     mRect<short> area;
 };
 
@@ -34,10 +34,8 @@ class MHTMLNode {
 public:
     virtual ~MHTMLNode();
     // Lays the node out into the state (parent: the enclosing node or null).
-    virtual void CalculateDisplay(mEnhEditCtl* ctl, mRect<short>& rect, MHTMLDrawState& state,
-                                  MHTMLNode* parent) = 0;
-    virtual void Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect,
-                         MHTMLDrawState& state) = 0;
+    virtual void CalculateDisplay(mEnhEditCtl* ctl, mRect<short>& rect, MHTMLDrawState& state, MHTMLNode* parent) = 0;
+    virtual void Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect, MHTMLDrawState& state) = 0;
     // Forgets the layout so that the next pass starts afresh.
     virtual void Clear() = 0;
     // Appends the node's links (the records stay the node's).
@@ -55,15 +53,14 @@ public:
     virtual void ResetAll(int width) = 0;
     virtual int GetLineHeight() = 0;
     // The ordered selection points (document pixels) and their colour.
-    virtual void SetSelection(int startX, int startY, int endX, int endY,
-                              mColorSpec const& colour) = 0;
+    virtual void SetSelection(int startX, int startY, int endX, int endY, mColorSpec const& colour) = 0;
     virtual void GetSelectedText(std::string& text) = 0;
 
-    int maxWidth = 0;        // the width the layout may fill
-    int widthReached = 0;    // the width laid out at
-    int widestReached = 0;   // the furthest right any content reached
-    int lineTop = 0;         // top of the current line
-    int topLine = 0;         // the control's first visible pixel row (drawing)
+    int maxWidth = 0;      // the width the layout may fill
+    int widthReached = 0;  // the width laid out at
+    int widestReached = 0; // the furthest right any content reached
+    int lineTop = 0;       // top of the current line
+    int topLine = 0;       // the control's first visible pixel row (drawing)
 };
 
 // Installed by the rich-text area; every call comes from the main thread.
@@ -77,8 +74,7 @@ public:
     virtual MHTMLDrawState* newDrawState(mBitmap* target) = 0;
     // Searches the control's page case-insensitively from the window given
     // by the two document points; true with the found range in them.
-    virtual bool Find(mEnhEditCtl* ctl, int& x1, int& y1, int& x2, int& y2, std::string const& text,
-                      bool backward) = 0;
+    virtual bool Find(mEnhEditCtl* ctl, int& x1, int& y1, int& x2, int& y2, std::string const& text, bool backward) = 0;
     // Document y of the element with that id or anchor name; 0 or less when none.
     virtual int FindID(mEnhEditCtl* ctl, char const* name) = 0;
     // The visible text of a page's source (from its body on); false without one.

@@ -25,8 +25,13 @@ class mScrollBar;
 class mLItem {
 public:
     enum : std::uint16_t {
-        iaDisabled = 0x0002, iaSeparator = 0x0008, iaChanged = 0x1000, iaChecked = 0x2000,
-        iaSelected = 0x4000, iaSaved = 0x8000, iaNoFocus = 0x000A
+        iaDisabled = 0x0002,
+        iaSeparator = 0x0008,
+        iaChanged = 0x1000,
+        iaChecked = 0x2000,
+        iaSelected = 0x4000,
+        iaSaved = 0x8000,
+        iaNoFocus = 0x000A
     };
 
     mLItem(std::uint32_t id, char const* text, void* data);
@@ -39,7 +44,7 @@ public:
     std::uint32_t id;
     std::string text;
     void* data;
-    mSize<short> size;   // width 0 = measure again
+    mSize<short> size; // width 0 = measure again
     std::uint16_t attrib = 0;
 };
 
@@ -69,8 +74,7 @@ public:
     enum : std::uint32_t { scrollBarId = 0x80000001u };
 
     mList(ctlType kind, unsigned char state, std::uint32_t id, mCompLayer* parent, short priority,
-          mRect<short> const& r, std::uint32_t attrib, mTheme* theme, mColorSpec colour,
-          mFont* font);
+          mRect<short> const& r, std::uint32_t attrib, mTheme* theme, mColorSpec colour, mFont* font);
     ~mList() override;
 
     // --- added operations, in this order ---------------------------------------------
@@ -87,8 +91,7 @@ public:
     bool handleCtlEvent(mLayer* ctl, int code) override;
     bool handleMouse(mMouseEvent const& e) override;
     bool handleKbd(mKbdEvent const& e) override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     void setTheme(mTheme* t) override;
     void setFont(mFont* f) override;
     void internalSetFocus(bool focus) override;
@@ -195,7 +198,7 @@ protected:
     int focusIndex = 0;
     int typeLen = 0;
     std::uint32_t typeTime = 0;
-    bool typedBefore = false;   // typeTime holds a key's time
+    bool typedBefore = false; // typeTime holds a key's time
     bool iterating = false;
     mCompLayer* owner;
     bool firstEventSeen = false;
@@ -215,7 +218,7 @@ protected:
         std::int16_t rowHeight;
     };
     listExt* ext;
-    listExt ownExt{0, 0};   // stands in when no block could be had
+    listExt ownExt{0, 0}; // stands in when no block could be had
     bool rowHeightSet = false;
     // Cleared by the destructor: a handler that deletes the list is noticed
     // without touching the list's memory.
@@ -224,12 +227,12 @@ protected:
 
 class mListCtl : public mList {
 public:
-    mListCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             std::uint32_t attrib, mBitmap& image);
-    mListCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             std::uint32_t attrib, mColorSpec colour, mFont* font);
-    mListCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             std::uint32_t attrib, mTheme* theme);
+    mListCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+             mBitmap& image);
+    mListCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+             mColorSpec colour, mFont* font);
+    mListCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+             mTheme* theme);
     ~mListCtl() override;
 
     bool renderItem(mBitmap& target, mRect<short>& r, mLItem* item, bool focused) override;
@@ -238,11 +241,10 @@ public:
 protected:
     void layoutParts() override;
 
-    mListCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority,
-             mRect<short> const& r, std::uint32_t attrib, mTheme* theme, mColorSpec colour,
-             mFont* font);
+    mListCtl(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
+             std::uint32_t attrib, mTheme* theme, mColorSpec colour, mFont* font);
 
-    mBitmap* ownImage = nullptr;   // counted reference
+    mBitmap* ownImage = nullptr; // counted reference
 };
 
 } // namespace Qor

@@ -17,12 +17,12 @@ class mNumEdit : public mGroupCtl {
 public:
     enum : std::uint32_t { editId = 0x80000001u, spinId = 0x80000002u };
 
-    mNumEdit(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             mColorSpec textColour, std::int32_t step, std::int32_t page, std::int32_t value,
-             std::int32_t maximum, std::int32_t minimum, mColorSpec colour, mFont* font);
-    mNumEdit(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-             mColorSpec textColour, mTheme* theme, std::int32_t step, std::int32_t page,
-             std::int32_t value, std::int32_t maximum, std::int32_t minimum);
+    mNumEdit(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, mColorSpec textColour,
+             std::int32_t step, std::int32_t page, std::int32_t value, std::int32_t maximum, std::int32_t minimum,
+             mColorSpec colour, mFont* font);
+    mNumEdit(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, mColorSpec textColour,
+             mTheme* theme, std::int32_t step, std::int32_t page, std::int32_t value, std::int32_t maximum,
+             std::int32_t minimum);
 
     // Stores the value as given (no clamping) and shows it.
     void setValue(std::int32_t v);
@@ -30,9 +30,8 @@ public:
     void setMax(std::int32_t m);
     // x clamped to the limits; the maximum wins when they cross.
     std::int32_t limit(std::int64_t x) const;
-    void neInit(mTheme* theme, mColorSpec textColour, std::int32_t step, std::int32_t page,
-                std::int32_t value, std::int32_t maximum, std::int32_t minimum, mColorSpec colour,
-                mFont* font);
+    void neInit(mTheme* theme, mColorSpec textColour, std::int32_t step, std::int32_t page, std::int32_t value,
+                std::int32_t maximum, std::int32_t minimum, mColorSpec colour, mFont* font);
 
     std::int32_t getValue() const { return spin->getValue(); }
     mEditCtl* getEdit() const { return edit; }

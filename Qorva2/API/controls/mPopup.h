@@ -26,11 +26,15 @@ public:
     // nibble: 0x10 top, 0x20 bottom at the point, 0x40 below or above by
     // the half of the display the point lies in.
     enum posFlags : std::uint32_t {
-        pfLeft = 0x1, pfRight = 0x2, pfCentre = 0x3, pfTop = 0x10, pfBottom = 0x20, pfAuto = 0x40
+        pfLeft = 0x1,
+        pfRight = 0x2,
+        pfCentre = 0x3,
+        pfTop = 0x10,
+        pfBottom = 0x20,
+        pfAuto = 0x40
     };
 
-    mPopup(std::uint32_t id, mCompLayer* parent, std::uint32_t attrib, mColorSpec colour,
-           mFont* font);
+    mPopup(std::uint32_t id, mCompLayer* parent, std::uint32_t attrib, mColorSpec colour, mFont* font);
     mPopup(std::uint32_t id, mCompLayer* parent, std::uint32_t attrib, mTheme* theme);
     // Reads menu definition `entry` of the archive; throws QorvaError on bad data.
     mPopup(mSuitCase& archive, int entry, mCompLayer* owner);

@@ -34,15 +34,11 @@ public:
 class mSlider : public mCtl {
 public:
     enum : std::uint32_t { saHorizontal = 0x1 };
-    enum part : int {
-        ptNone = 0, ptFirstArrow = 2, ptTrackIncr = 3, ptSecondArrow = 4, ptTrackDecr = 5,
-        ptThumb = 6
-    };
+    enum part : int { ptNone = 0, ptFirstArrow = 2, ptTrackIncr = 3, ptSecondArrow = 4, ptTrackDecr = 5, ptThumb = 6 };
 
-    mSlider(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority,
-            mRect<short> const& r, std::uint32_t attrib, mTheme* theme, mColorSpec colour,
-            mFont* font, std::int32_t line, std::int32_t page, std::int32_t value,
-            std::int32_t max, std::int32_t min);
+    mSlider(ctlType kind, std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
+            std::uint32_t attrib, mTheme* theme, mColorSpec colour, mFont* font, std::int32_t line, std::int32_t page,
+            std::int32_t value, std::int32_t max, std::int32_t min);
     ~mSlider() override;
 
     // True when larger values lie toward the right or the bottom.
@@ -75,8 +71,8 @@ public:
     // span of `span` pixels from the grab value.
     std::int32_t dragValue(int d, int span) const;
     // Where the thumb starts past the track's start.
-    static int thumbOffset(int trackLen, int thumbLen, std::int32_t value, std::int32_t min,
-                           std::int32_t max, bool incrDownRight);
+    static int thumbOffset(int trackLen, int thumbLen, std::int32_t value, std::int32_t min, std::int32_t max,
+                           bool incrDownRight);
 
     // Part rectangles in the parent's coordinates (set by the theme).
     mRect<short> firstArrow, secondArrow, thumb, track;
@@ -106,16 +102,15 @@ protected:
 
 class mScrollBar : public mSlider {
 public:
-    mScrollBar(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-               bool horizontal, mBitmap* track, mBitmap* thumb, mBitmap* first, mBitmap* second,
-               std::int32_t line, std::int32_t page, std::int32_t value, std::int32_t max,
-               std::int32_t min);
-    mScrollBar(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-               bool horizontal, mColorSpec colour, mFont* font, std::int32_t line,
-               std::int32_t page, std::int32_t value, std::int32_t max, std::int32_t min);
-    mScrollBar(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-               bool horizontal, mTheme* theme, std::int32_t line, std::int32_t page,
+    mScrollBar(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+               mBitmap* track, mBitmap* thumb, mBitmap* first, mBitmap* second, std::int32_t line, std::int32_t page,
                std::int32_t value, std::int32_t max, std::int32_t min);
+    mScrollBar(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+               mColorSpec colour, mFont* font, std::int32_t line, std::int32_t page, std::int32_t value,
+               std::int32_t max, std::int32_t min);
+    mScrollBar(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+               mTheme* theme, std::int32_t line, std::int32_t page, std::int32_t value, std::int32_t max,
+               std::int32_t min);
 
     bool internalIncrToDownRight() override { return true; }
     void setImages(mBitmap* track, mBitmap* thumb, mBitmap* first, mBitmap* second);
@@ -123,15 +118,14 @@ public:
 
 class mSliderCtl : public mSlider {
 public:
-    mSliderCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-               bool horizontal, mBitmap* track, mBitmap* thumb, std::int32_t step,
-               std::int32_t value, std::int32_t max, std::int32_t min);
-    mSliderCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-               bool horizontal, mColorSpec colour, mFont* font, std::int32_t step,
-               std::int32_t value, std::int32_t max, std::int32_t min);
-    mSliderCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-               bool horizontal, mTheme* theme, std::int32_t step, std::int32_t value,
-               std::int32_t max, std::int32_t min);
+    mSliderCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+               mBitmap* track, mBitmap* thumb, std::int32_t step, std::int32_t value, std::int32_t max,
+               std::int32_t min);
+    mSliderCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+               mColorSpec colour, mFont* font, std::int32_t step, std::int32_t value, std::int32_t max,
+               std::int32_t min);
+    mSliderCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+               mTheme* theme, std::int32_t step, std::int32_t value, std::int32_t max, std::int32_t min);
 
     bool internalIncrToDownRight() override { return isHorizontal(); }
     void setImages(mBitmap* track, mBitmap* thumb);
@@ -139,15 +133,15 @@ public:
 
 class mMiniScroll : public mSlider {
 public:
-    mMiniScroll(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                bool horizontal, mBitmap* first, mBitmap* second, std::int32_t line,
-                std::int32_t page, std::int32_t value, std::int32_t max, std::int32_t min);
-    mMiniScroll(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                bool horizontal, mColorSpec colour, mFont* font, std::int32_t line,
-                std::int32_t page, std::int32_t value, std::int32_t max, std::int32_t min);
-    mMiniScroll(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                bool horizontal, mTheme* theme, std::int32_t line, std::int32_t page,
-                std::int32_t value, std::int32_t max, std::int32_t min);
+    mMiniScroll(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+                mBitmap* first, mBitmap* second, std::int32_t line, std::int32_t page, std::int32_t value,
+                std::int32_t max, std::int32_t min);
+    mMiniScroll(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+                mColorSpec colour, mFont* font, std::int32_t line, std::int32_t page, std::int32_t value,
+                std::int32_t max, std::int32_t min);
+    mMiniScroll(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, bool horizontal,
+                mTheme* theme, std::int32_t line, std::int32_t page, std::int32_t value, std::int32_t max,
+                std::int32_t min);
 
     bool internalIncrToDownRight() override { return isHorizontal(); }
     void setImages(mBitmap* first, mBitmap* second);

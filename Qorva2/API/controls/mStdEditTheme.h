@@ -22,8 +22,7 @@ public:
     void layoutEdit(mEnhEditCtl* ctl);
     void layoutTextDispText(mEnhEditCtl* ctl, mSize<short>& area);
     void layoutTextCalculateHTML(mEnhEditCtl* ctl, mRect<short>& rect, std::vector<int>* lines);
-    void renderEdit(mEnhEditCtl* ctl, mBitmap& target, mPoint<short> const& origin,
-                    mRect<short> const& clip);
+    void renderEdit(mEnhEditCtl* ctl, mBitmap& target, mPoint<short> const& origin, mRect<short> const& clip);
     void renderTDisplayText(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect);
     void renderTDisplayHTMLText(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect);
     virtual bool isHTML(mCtl* ctl, std::string& text);
@@ -35,8 +34,7 @@ public:
     static int compareChars(char a, char b);
     static mBitmap::TJustify GetJustification(std::uint32_t attrib);
     static void CheckForPassword(mEnhEditCtl* ctl, std::uint32_t attributes, std::string& text);
-    static void JustifySingleLine(mBitmap::TJustify justify, std::string& text, mFont* font,
-                                  mRect<short>& rect);
+    static void JustifySingleLine(mBitmap::TJustify justify, std::string& text, mFont* font, mRect<short>& rect);
     static void AdjustFirstColumn(int offset, int& startColumn, int& endColumn, std::string& text);
 
 protected:
@@ -48,14 +46,11 @@ protected:
         std::uint32_t attrib;
         mBitmap::TJustify justify;
     };
-    void RenderTextLine(linePaint& lp, std::string text, int position, bool selected,
-                        mRect<short>& rect);
-    void RenderPreSelectedText(linePaint& lp, int startColumn, std::string& text, int& position,
-                               mRect<short>& rect);
-    void RenderSelectedText(linePaint& lp, int startLine, int startColumn, int line,
-                            int endColumn, std::string& text, int& position, mRect<short>& rect);
-    void RenderCarat(mRect<short> const& rect, mFont* font, mEnhEditCtl* ctl,
-                     mBitmap::TJustify justify);
+    void RenderTextLine(linePaint& lp, std::string text, int position, bool selected, mRect<short>& rect);
+    void RenderPreSelectedText(linePaint& lp, int startColumn, std::string& text, int& position, mRect<short>& rect);
+    void RenderSelectedText(linePaint& lp, int startLine, int startColumn, int line, int endColumn, std::string& text,
+                            int& position, mRect<short>& rect);
+    void RenderCarat(mRect<short> const& rect, mFont* font, mEnhEditCtl* ctl, mBitmap::TJustify justify);
 
 private:
     void drawLine(linePaint& lp, int line, int y, mRect<short> const& rect);

@@ -39,18 +39,14 @@ class mStdTheme : public mStdEditTheme {
 public:
     mStdTheme();
 
-    void render(mCtl* ctl, mBitmap& target, mPoint<short> const& origin,
-                mRect<short> const& clip) override;
+    void render(mCtl* ctl, mBitmap& target, mPoint<short> const& origin, mRect<short> const& clip) override;
     void internalCalcLayout(mCtl* ctl) override;
     int internalHitTest(mCtl* ctl, mPoint<short> const& p) override;
-    void renderListItem(mListCtl* list, mBitmap& target, mRect<short>& r, mLItem* item,
-                        bool selected) override;
-    void renderPopupItem(mPopup* popup, mBitmap& target, mRect<short>& r, mLItem* item,
-                         bool selected) override;
+    void renderListItem(mListCtl* list, mBitmap& target, mRect<short>& r, mLItem* item, bool selected) override;
+    void renderPopupItem(mPopup* popup, mBitmap& target, mRect<short>& r, mLItem* item, bool selected) override;
     short calcListItemHeight(mList* list, mLItem* item) override;
 
-    using renderFn = void (mStdTheme::*)(mCtl*, mBitmap&, mPoint<short> const&,
-                                         mRect<short> const&);
+    using renderFn = void (mStdTheme::*)(mCtl*, mBitmap&, mPoint<short> const&, mRect<short> const&);
 
     virtual void layoutDefault(mCtl* ctl);
     virtual int htestDefault(mCtl* ctl, mPoint<short> const& p);
@@ -60,24 +56,20 @@ public:
     virtual void renderDlg(mCtl* dlg, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layoutPushButton(mCtl* ctl);
     virtual int htestPushButton(mCtl* ctl, mPoint<short> const& p);
-    virtual void renderPushButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                  mRect<short> const& c);
+    virtual void renderPushButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layout2StateButton(mCtl* ctl);
     virtual int htest2StateButton(mCtl* ctl, mPoint<short> const& p);
-    virtual void render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                    mRect<short> const& c);
+    virtual void render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void renderGroup(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layoutRadioButton(mCtl* ctl);
     virtual int htestRadioButton(mCtl* ctl, mPoint<short> const& p);
-    virtual void renderRadioButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                   mRect<short> const& c);
+    virtual void renderRadioButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layoutTabset(mCtl* ctl);
     virtual int htestTabset(mCtl* ctl, mPoint<short> const& p);
     virtual void renderTabset(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layoutTabItem(mCtl* ctl);
     virtual int htestTabItem(mCtl* ctl, mPoint<short> const& p);
-    virtual void renderTabItem(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                               mRect<short> const& c);
+    virtual void renderTabItem(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void renderStatic(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     // The edit family (kinds 6, 10, 16, 21), drawn by the edit theme part.
     virtual void layoutEdit(mCtl* ctl);
@@ -86,14 +78,13 @@ public:
     virtual void renderNumEdit(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layoutList(mCtl* list);
     virtual void renderList(mCtl* list, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
-    virtual void renderListItem(mBitmap& b, mRect<short>& r, mLItem* item, bool focus, mFont* font,
-                                mColorSpec a, mColorSpec back);
+    virtual void renderListItem(mBitmap& b, mRect<short>& r, mLItem* item, bool focus, mFont* font, mColorSpec a,
+                                mColorSpec back);
     virtual short calcListItemHeight(mLItem const& item, mFont* font);
     virtual void layoutPopupMenu(mCtl* popup);
-    virtual void renderPopupMenu(mCtl* popup, mBitmap& b, mPoint<short> const& o,
-                                 mRect<short> const& c);
-    virtual void renderPopupItem(mBitmap& b, mRect<short>& r, mLItem* item, bool hot, mFont* font,
-                                 mColorSpec text, mColorSpec back);
+    virtual void renderPopupMenu(mCtl* popup, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
+    virtual void renderPopupItem(mBitmap& b, mRect<short>& r, mLItem* item, bool hot, mFont* font, mColorSpec text,
+                                 mColorSpec back);
     virtual void calcPopupItemSize(mLItem const& item, mFont* font, mSize<short>& size);
     virtual void layoutCombo(mCtl* combo);
     virtual int htestCombo(mCtl* combo, mPoint<short> const& p);
@@ -106,8 +97,7 @@ public:
     virtual void renderSlider(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     virtual void layoutMiniScroll(mCtl* ctl);
     virtual int htestMiniScroll(mCtl* ctl, mPoint<short> const& p);
-    virtual void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                  mRect<short> const& c);
+    virtual void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c);
     // Groups and statics keep nothing here; themes that cache their look do.
     virtual void layoutGroup(mCtl* ctl);
     virtual void layoutStatic(mCtl* ctl);
@@ -131,12 +121,11 @@ protected:
     // The rows of a popup menu inside its frame (r: the control on the target).
     void renderPopupRows(mCtl* popup, mBitmap& b, mRect<short> r, mRect<short> const& clip);
     // The text of an edit-family control inside its content inset.
-    virtual void renderEditText(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                mRect<short> const& clip);
+    virtual void renderEditText(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& clip);
     // Measures the text centred in r and draws it vertically centred.
     static void centredText(mBitmap& b, mRect<short> r, char const* text, mColorSpec colour);
-    void renderSliderArrow(mBitmap& b, mRect<short> const& r, bool downRight, bool vertical,
-                           bool pressed, mColorSpec colour);
+    void renderSliderArrow(mBitmap& b, mRect<short> const& r, bool downRight, bool vertical, bool pressed,
+                           mColorSpec colour);
     void placeListScrollBar(mList* list, mInset<short>& inset);
 };
 
@@ -144,8 +133,7 @@ class mStdImgTheme : public mStdTheme {
 public:
     mStdImgTheme();
 
-    void render(mCtl* ctl, mBitmap& target, mPoint<short> const& origin,
-                mRect<short> const& clip) override;
+    void render(mCtl* ctl, mBitmap& target, mPoint<short> const& origin, mRect<short> const& clip) override;
     void internalCalcLayout(mCtl* ctl) override;
     int internalHitTest(mCtl* ctl, mPoint<short> const& p) override;
 
@@ -158,16 +146,14 @@ public:
     void layoutList(mCtl* list) override;
     void renderList(mCtl* list, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutPopupMenu(mCtl* popup) override;
-    void renderPopupMenu(mCtl* popup, mBitmap& b, mPoint<short> const& o,
-                         mRect<short> const& c) override;
+    void renderPopupMenu(mCtl* popup, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutCombo(mCtl* combo) override;
     void layoutScroll(mCtl* ctl) override;
     void renderScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutSlider(mCtl* ctl) override;
     void renderSlider(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
     void layoutMiniScroll(mCtl* ctl) override;
-    void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                          mRect<short> const& c) override;
+    void renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c) override;
 
     // Gives the control the image's size when it differs; true when it changed.
     static bool takeImageSize(mCtl* ctl, mBitmap* image);

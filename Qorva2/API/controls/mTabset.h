@@ -15,8 +15,8 @@ class mTabItem : public mCtl {
 public:
     enum : std::uint32_t { leftArrowId = 0xF0000001u, rightArrowId = 0xF0000002u };
 
-    mTabItem(std::uint32_t id, mTabset* set, short priority, mRect<short> const& r,
-             char const* text, bool arrow, bool pointsLeft);
+    mTabItem(std::uint32_t id, mTabset* set, short priority, mRect<short> const& r, char const* text, bool arrow,
+             bool pointsLeft);
 
     bool handleMouse(mMouseEvent const& e) override;
     void setSelected(bool select) override;
@@ -41,10 +41,10 @@ class mTabset : public mCtl {
 public:
     enum tabScrollDir { tsLeft = 1, tsRight = 2 };
 
-    mTabset(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-            std::uint32_t attrib, mColorSpec colour, mFont* font);
-    mTabset(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-            std::uint32_t attrib, mTheme* theme);
+    mTabset(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+            mColorSpec colour, mFont* font);
+    mTabset(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, std::uint32_t attrib,
+            mTheme* theme);
     ~mTabset() override;
 
     void init();

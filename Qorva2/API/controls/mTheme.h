@@ -48,19 +48,16 @@ public:
 class mTheme : public mThing {
 public:
     mTheme();
-    ~mTheme() override;   // releases the module after the derived parts are gone
+    ~mTheme() override; // releases the module after the derived parts are gone
 
     void internalSaferDelete() override;
-    virtual void render(mCtl* ctl, mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& clip) = 0;
+    virtual void render(mCtl* ctl, mBitmap& target, mPoint<short> const& origin, mRect<short> const& clip) = 0;
     virtual void internalCalcLayout(mCtl* ctl) = 0;
     // A part code at a point in the control's parent coordinates; 0 = miss.
     virtual int internalHitTest(mCtl* ctl, mPoint<short> const& p) = 0;
     virtual void cleanUpNow();
-    virtual void renderListItem(mListCtl* list, mBitmap& target, mRect<short>& r, mLItem* item,
-                                bool selected) = 0;
-    virtual void renderPopupItem(mPopup* popup, mBitmap& target, mRect<short>& r, mLItem* item,
-                                 bool selected) = 0;
+    virtual void renderListItem(mListCtl* list, mBitmap& target, mRect<short>& r, mLItem* item, bool selected) = 0;
+    virtual void renderPopupItem(mPopup* popup, mBitmap& target, mRect<short>& r, mLItem* item, bool selected) = 0;
     virtual short calcListItemHeight(mList* list, mLItem* item) = 0;
 
     // A theme made by the plug-in module of that plain name, with count 1;
@@ -80,7 +77,7 @@ public:
 
 protected:
     std::int32_t refCount = 1;
-    mModule* module = nullptr;   // one reference, null for built-in themes
+    mModule* module = nullptr; // one reference, null for built-in themes
 };
 
 } // namespace Qor

@@ -10,8 +10,8 @@ namespace Qor {
 
 class bigAmt {
 public:
-    int32_t low = 0;   // cents below 10^9 in magnitude
-    int32_t high = 0;  // units of 10^9 cents ($10,000,000)
+    int32_t low = 0;  // cents below 10^9 in magnitude
+    int32_t high = 0; // units of 10^9 cents ($10,000,000)
 
     constexpr bigAmt() = default;
     constexpr bigAmt(int32_t lowPart, int32_t highPart) : low(lowPart), high(highPart) {}
@@ -34,4 +34,4 @@ public:
     void normalize();
 };
 
-}  // namespace Qor
+} // namespace Qor

@@ -40,7 +40,7 @@ public:
     // (the main loop then sleeps no longer).
     virtual std::int32_t msUntilWork() const { return 10; }
 
-    bool running;   // set while its onIdle runs
+    bool running; // set while its onIdle runs
 
 protected:
     ~mCycleKiller() = default;
@@ -55,10 +55,7 @@ public:
     enum { sirqFree = 0, sirqAllocated = 1, sirqPending = 2, sirqSlots = 16 };
 
     // Capability flags.
-    enum {
-        capDisplay1 = 1, capDisplay2 = 2, capSound4 = 4, capSound8 = 8,
-        capQuickTime = 16, capVideoPlugin = 32
-    };
+    enum { capDisplay1 = 1, capDisplay2 = 2, capSound4 = 4, capSound8 = 8, capQuickTime = 16, capVideoPlugin = 32 };
 
     mApp();
     ~mApp() override;
@@ -67,9 +64,9 @@ public:
     static void internalInitQorva();
     static void internalTermQorva();
     void internalSetAppModule(mModule* module, bool soundOff);
-    bool handleEvent();               // one main-loop step; false once shutdown was asked
+    bool handleEvent(); // one main-loop step; false once shutdown was asked
     void shutdown(int exitValue);
-    void internalTerminate();         // safe to call twice
+    void internalTerminate(); // safe to call twice
 
     // --- arguments, folders, idle procedures -------------------------------------
     std::string* addArgString(char const* text);
@@ -129,9 +126,9 @@ public:
 
     // --- software interrupts -------------------------------------------------------
     static int allocSIRQ(void (*routine)());
-    static void triggerSIRQ(int slot);   // safe at interrupt time / in signal handlers
+    static void triggerSIRQ(int slot); // safe at interrupt time / in signal handlers
     static void freeSIRQ(int slot);
-    static void internalRunSIRQs();      // step 2 of the main-loop step
+    static void internalRunSIRQs(); // step 2 of the main-loop step
 
     // --- accessors ---------------------------------------------------------------------
     char const* getAppName() const { return appName; }
@@ -146,7 +143,7 @@ public:
 
     // --- class-wide state ---------------------------------------------------------------
     static mApp* app;
-    static bool created;               // never reset: one application object per process
+    static bool created; // never reset: one application object per process
     static sysIFace* sys;
     static mDisplay* display;
     static mSoundMgr* sound;
@@ -160,17 +157,17 @@ public:
     // Fields, in order.
     bool soundOff;
     bool quitRequested;
-    std::int32_t lockedBitmaps;        // kept by the bitmap class
+    std::int32_t lockedBitmaps; // kept by the bitmap class
     std::uint32_t sysSpeed;
     char* appName;
     mDir* appDir;
     mDir* prefsDir;
     mDir* appSupportDir;
-    mModule* appModule;                // not owned
-    mModule* qorvaModule;              // one reference
+    mModule* appModule;   // not owned
+    mModule* qorvaModule; // one reference
     std::vector<mDir*>* searchList;
     mPal8* appPalette;
-    mFont* defaultFont;                // one reference
+    mFont* defaultFont; // one reference
     mSuitCase* stdFonts;
     mIniFile* profile;
     std::list<mCycleKiller*>* idleProcs;
@@ -180,7 +177,7 @@ public:
     std::vector<std::string*>* args;
 
 private:
-    int idleDepth = 0;                 // nested idle passes running
+    int idleDepth = 0; // nested idle passes running
     void openProfile();
 };
 

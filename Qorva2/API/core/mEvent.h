@@ -27,19 +27,20 @@ class mAppEvent;
 
 class mEvent {
 public:
-    enum evKind : std::int32_t {
-        evMouse = 1, evKbd = 2, evTimer = 3, evCtl = 4, evSys = 5, evApp = 6
-    };
+    enum evKind : std::int32_t { evMouse = 1, evKbd = 2, evTimer = 3, evCtl = 4, evSys = 5, evApp = 6 };
     // Buttons held: 1 left, 2 right, 4 third.
-    enum mouseButtonState : std::int32_t {
-        mbNone = 0, mbLeft = 1, mbRight = 2, mbThird = 4
-    };
+    enum mouseButtonState : std::int32_t { mbNone = 0, mbLeft = 1, mbRight = 2, mbThird = 4 };
     // Modifier keys held; the command key sets kqCommand and kqShortcut together.
     enum keyQualState : std::int32_t {
-        kqNone = 0, kqControl = 1, kqOption = 2, kqShift = 4, kqCommand = 8, kqShortcut = 32
+        kqNone = 0,
+        kqControl = 1,
+        kqOption = 2,
+        kqShift = 4,
+        kqCommand = 8,
+        kqShortcut = 32
     };
 
-    virtual ~mEvent();   // a queued event is taken off the queue first
+    virtual ~mEvent(); // a queued event is taken off the queue first
 
     std::int32_t getKind() const { return kind; }
     bool isQueued() const { return queued; }
@@ -74,13 +75,18 @@ protected:
 class mMouseEvent : public mEvent {
 public:
     enum mouseEvType : std::int32_t {
-        meLeftDown = 1, meRightDown = 2, meThirdDown = 3,
-        meLeftUp = 4, meRightUp = 5, meThirdUp = 6,
-        meMove = 7, meNone = 8
+        meLeftDown = 1,
+        meRightDown = 2,
+        meThirdDown = 3,
+        meLeftUp = 4,
+        meRightUp = 5,
+        meThirdUp = 6,
+        meMove = 7,
+        meNone = 8
     };
     mMouseEvent();
-    mMouseEvent(mouseEvType type, mouseButtonState buttons, keyQualState qualifiers,
-                int x, int y, bool doubleClick, mLayer* layer);
+    mMouseEvent(mouseEvType type, mouseButtonState buttons, keyQualState qualifiers, int x, int y, bool doubleClick,
+                mLayer* layer);
 
     mPoint<short> position;
     mouseEvType type;
@@ -93,26 +99,104 @@ public:
 class mKbdEvent : public mEvent {
 public:
     enum mVirtkey : std::int32_t {
-        vkNone = 0, vkBackspace = 1, vkTab = 2, vkReturn = 3, vkShift = 4, vkControl = 5,
-        vkCapsLock = 8, vkEscape = 9, vkSpace = 10, vkPageUp = 11, vkPageDown = 12,
-        vkEnd = 13, vkHome = 14, vkLeft = 15, vkUp = 16, vkRight = 17, vkDown = 18,
+        vkNone = 0,
+        vkBackspace = 1,
+        vkTab = 2,
+        vkReturn = 3,
+        vkShift = 4,
+        vkControl = 5,
+        vkCapsLock = 8,
+        vkEscape = 9,
+        vkSpace = 10,
+        vkPageUp = 11,
+        vkPageDown = 12,
+        vkEnd = 13,
+        vkHome = 14,
+        vkLeft = 15,
+        vkUp = 16,
+        vkRight = 17,
+        vkDown = 18,
         vkDelete = 20,
-        vkNum0 = 23, vkNum1, vkNum2, vkNum3, vkNum4, vkNum5, vkNum6, vkNum7, vkNum8, vkNum9,
-        vkMultiply = 33, vkAdd = 34, vkSubtract = 35, vkDecimal = 36, vkDivide = 37,
-        vkF1 = 38, vkF2, vkF3, vkF4, vkF5, vkF6, vkF7, vkF8, vkF9, vkF10, vkF11, vkF12,
-        vk0 = 52, vk1, vk2, vk3, vk4, vk5, vk6, vk7, vk8, vk9,
-        vkA = 62, vkB, vkC, vkD, vkE, vkF, vkG, vkH, vkI, vkJ, vkK, vkL, vkM,
-        vkN, vkO, vkP, vkQ, vkR, vkS, vkT, vkU, vkV, vkW, vkX, vkY, vkZ,
-        vkSemicolon = 88, vkQuote = 89, vkComma = 90, vkPeriod = 91, vkSlash = 92,
-        vkLBracket = 93, vkRBracket = 94, vkBackslash = 95, vkGrave = 96,
-        vkMinus = 97, vkEquals = 98
+        vkNum0 = 23,
+        vkNum1,
+        vkNum2,
+        vkNum3,
+        vkNum4,
+        vkNum5,
+        vkNum6,
+        vkNum7,
+        vkNum8,
+        vkNum9,
+        vkMultiply = 33,
+        vkAdd = 34,
+        vkSubtract = 35,
+        vkDecimal = 36,
+        vkDivide = 37,
+        vkF1 = 38,
+        vkF2,
+        vkF3,
+        vkF4,
+        vkF5,
+        vkF6,
+        vkF7,
+        vkF8,
+        vkF9,
+        vkF10,
+        vkF11,
+        vkF12,
+        vk0 = 52,
+        vk1,
+        vk2,
+        vk3,
+        vk4,
+        vk5,
+        vk6,
+        vk7,
+        vk8,
+        vk9,
+        vkA = 62,
+        vkB,
+        vkC,
+        vkD,
+        vkE,
+        vkF,
+        vkG,
+        vkH,
+        vkI,
+        vkJ,
+        vkK,
+        vkL,
+        vkM,
+        vkN,
+        vkO,
+        vkP,
+        vkQ,
+        vkR,
+        vkS,
+        vkT,
+        vkU,
+        vkV,
+        vkW,
+        vkX,
+        vkY,
+        vkZ,
+        vkSemicolon = 88,
+        vkQuote = 89,
+        vkComma = 90,
+        vkPeriod = 91,
+        vkSlash = 92,
+        vkLBracket = 93,
+        vkRBracket = 94,
+        vkBackslash = 95,
+        vkGrave = 96,
+        vkMinus = 97,
+        vkEquals = 98
     };
     enum kbdAction : std::int32_t { kaDown = 0, kaUp = 1, kaNone = 2 };
 
     mKbdEvent();
     // Copies count characters from chars (none when count is 0 or less).
-    mKbdEvent(bool down, bool repeat, mVirtkey key, keyQualState qualifiers,
-              int count, char const* chars);
+    mKbdEvent(bool down, bool repeat, mVirtkey key, keyQualState qualifiers, int count, char const* chars);
     mKbdEvent(mKbdEvent const& other);
     ~mKbdEvent() override;
 
@@ -125,7 +209,7 @@ public:
     mVirtkey key;
     keyQualState qualifiers;
     std::int32_t count;
-    char* chars;   // owned, not terminated; null when count is 0
+    char* chars; // owned, not terminated; null when count is 0
 };
 
 class mTimerEvent : public mEvent {
@@ -148,9 +232,18 @@ public:
 class mSysEvent : public mEvent {
 public:
     enum sysEventType : std::int32_t {
-        seStarted = 0, seDisplayChanged = 1, seQuit = 2, seAppMenu = 3,
-        seSoundDone = 4, seAnimDone = 5, seAnimAborted = 6, seOpenDoc = 8,
-        seActivated = 10, seDeactivated = 11, seDisplayChanging = 12, seOptionsChanged = 13
+        seStarted = 0,
+        seDisplayChanged = 1,
+        seQuit = 2,
+        seAppMenu = 3,
+        seSoundDone = 4,
+        seAnimDone = 5,
+        seAnimAborted = 6,
+        seOpenDoc = 8,
+        seActivated = 10,
+        seDeactivated = 11,
+        seDisplayChanging = 12,
+        seOptionsChanged = 13
     };
     mSysEvent(sysEventType type, void* data);
 
@@ -170,7 +263,7 @@ public:
 class mEvHandler : public mThing {
 public:
     mEvHandler();
-    ~mEvHandler() override;   // leaves the chain (every occurrence)
+    ~mEvHandler() override; // leaves the chain (every occurrence)
 
     virtual bool onMouseEvent(mMouseEvent const& event);
     virtual bool onKbdEvent(mKbdEvent const& event);

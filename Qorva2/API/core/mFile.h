@@ -22,8 +22,8 @@ class mFSEntry;
 
 // Record filled by mFSEntry::getFileInfo.
 struct mFileInfo {
-    uint32_t size = 0;     // data length of a file, 0 for a folder
-    struct tm modTime {};  // local modification time (tm_gmtoff written as 0)
+    uint32_t size = 0;    // data length of a file, 0 for a folder
+    struct tm modTime {}; // local modification time (tm_gmtoff written as 0)
     bool isFolder = false;
     bool valid = false;    // set when the record was filled
     bool writable = false; // false when the item is locked / read-only

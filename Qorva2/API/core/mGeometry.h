@@ -85,10 +85,7 @@ struct mSize {
         return *this;
     }
 
-    friend bool operator==(const mSize& a, const mSize& b)
-    {
-        return a.width == b.width && a.height == b.height;
-    }
+    friend bool operator==(const mSize& a, const mSize& b) { return a.width == b.width && a.height == b.height; }
     friend bool operator!=(const mSize& a, const mSize& b) { return !(a == b); }
 };
 
@@ -127,8 +124,7 @@ struct mRect : mPoint<T>, mSize<T> {
     bool hasPoint(const mPoint<T>& p) const
     {
         using W = decltype(T() + int());
-        return p.x >= x && p.y >= y && p.x < static_cast<W>(x) + width &&
-               p.y < static_cast<W>(y) + height;
+        return p.x >= x && p.y >= y && p.x < static_cast<W>(x) + width && p.y < static_cast<W>(y) + height;
     }
 
     // Intersection. Without overlap the size becomes 0 by 0 and this
@@ -186,4 +182,4 @@ struct mRect : mPoint<T>, mSize<T> {
     friend bool operator!=(const mRect& a, const mRect& b) { return !(a == b); }
 };
 
-}  // namespace Qor
+} // namespace Qor

@@ -18,16 +18,14 @@ public:
     // output byte is bounded by outputLength: a stream that would write more,
     // that ends in the middle of an item, or that decodes to fewer bytes
     // throws QorvaError "Hit EOF on decompression" (value 0).
-    static void uncompress(unsigned char const* input, unsigned char* output,
-                           size_t inputLength, size_t outputLength);
+    static void uncompress(unsigned char const* input, unsigned char* output, size_t inputLength, size_t outputLength);
 
     // Encodes inputLength bytes and writes the stream to output as it goes,
     // one group (flag byte and up to eight items) per writeBytes call.
     // Returns the number of bytes written. A short write throws QorvaError
     // "Write error on compression" (value = bytes written so far).
     // (Each call sets up an encoder of its own; see mLzssEncoder.)
-    static size_t compress(unsigned char const* input, mDataOutput& output,
-                           size_t inputLength);
+    static size_t compress(unsigned char const* input, mDataOutput& output, size_t inputLength);
 };
 
 // An encoder kept for many streams, as mLzss::compress writes them. Its

@@ -58,7 +58,7 @@ public:
 
 private:
     friend class mMemory;
-    mLowMemHandler* next = nullptr;  // the next (older) handler in the chain
+    mLowMemHandler* next = nullptr; // the next (older) handler in the chain
 };
 
-}  // namespace Qor
+} // namespace Qor

@@ -25,11 +25,11 @@ class mDir;
 class mModule : public mThing {
 public:
     enum QorvaResType : std::int32_t {
-        resVersion = 0,   // 'vers'
-        resString = 1,    // 'str#'
-        resSuitCase = 2,  // 'SCas'
-        resCursor = 3,    // 'curs'
-        resDialog = 4     // 'mDg2'
+        resVersion = 0,  // 'vers'
+        resString = 1,   // 'str#'
+        resSuitCase = 2, // 'SCas'
+        resCursor = 3,   // 'curs'
+        resDialog = 4    // 'mDg2'
     };
 
     struct mVersion {
@@ -81,7 +81,7 @@ public:
     int getRefCount() const { return refCount; }
     bool isLoadedByName() const { return loadedByName; }
 
-    static std::vector<mModule*>* myModules;   // every live module, in order of construction
+    static std::vector<mModule*>* myModules; // every live module, in order of construction
 
     int refCount = 1;
     bool loadedByName = false;
@@ -105,7 +105,7 @@ public:
     // True when the resource folder is known and exists.
     bool thisResFile();
 
-    char* resFile = nullptr;       // path of the resource folder
+    char* resFile = nullptr; // path of the resource folder
     bool resOpen = false;
 
 protected:
@@ -143,9 +143,9 @@ public:
     void SetModName(char const* name);
     void setFSP(char const* path);
 
-    void* handle = nullptr;        // null for the program's own executable
-    char* folder = nullptr;        // folder holding resFile, with a trailing '/'
-    char* name = nullptr;          // name without extension
+    void* handle = nullptr; // null for the program's own executable
+    char* folder = nullptr; // folder holding resFile, with a trailing '/'
+    char* name = nullptr;   // name without extension
     bool openedByName = false;
 };
 
@@ -166,8 +166,8 @@ public:
     void SetModPath(char const* path);
     void setFSP(char const* path);
 
-    void* bundle = nullptr;        // dlopen handle of the bundle's code
-    char* bundlePath = nullptr;    // path of the bundle folder
+    void* bundle = nullptr;     // dlopen handle of the bundle's code
+    char* bundlePath = nullptr; // path of the bundle folder
     char* plainName = nullptr;
 };
 

@@ -33,4 +33,4 @@ private:
     int32_t state;
 };
 
-}  // namespace Qor
+} // namespace Qor

@@ -12,7 +12,6 @@ namespace Qor {
 // Replaces the file's content with bytes (creating its folder when needed);
 // the new file gets the permission bits of mode (0600 for secrets); false
 // with the system's reason in why, the old file untouched.
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& why,
-                 unsigned mode = 0644);
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode = 0644);
 
 } // namespace Qor

@@ -120,7 +120,7 @@ public:
     int writeBytes(void const* buf, int n) override;
     int writeWords(uint16_t const* buf, int n) override;
     int writeLongs(uint32_t const* buf, int n) override;
-    bool writeLine(char const* text) override;   // ends the line with LF
+    bool writeLine(char const* text) override; // ends the line with LF
     int32_t getCurrentPosition() override;
     bool seek(int32_t offset, mFile::mSeekPos origin) override;
     bool hadError() override;
@@ -173,7 +173,7 @@ public:
     int writeBytes(void const* buf, int n) override;
     int writeWords(uint16_t const* buf, int n) override;
     int writeLongs(uint32_t const* buf, int n) override;
-    bool writeLine(char const* text) override;   // ends the line with stdEOL
+    bool writeLine(char const* text) override; // ends the line with stdEOL
     int32_t getCurrentPosition() override;
     bool seek(int32_t offset, mFile::mSeekPos origin) override;
     bool hadError() override { return false; }

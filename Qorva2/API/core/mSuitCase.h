@@ -40,40 +40,40 @@ class mSoundEffect;
 // One table-of-contents record, shared by reader and writer.
 struct tocEntry {
     enum scObjType : std::uint16_t {
-        image8Bit = 0,      // 256 palette words, then width x height indices
-        image16Bit = 1,     // width x height u16 pixels
-        alpha = 2,          // width x height bytes
-        sound = 3,          // RIFF WAVE image
-        type4 = 4,          // opaque
-        palette = 5,        // 1024 bytes: 256 x (red, green, blue, 0)
-        html = 6,           // page text
-        font = 7,           // bitmap font: glyph table; strip = alpha entry
-        cursor = 8,         // hot spot, then width x height u16 pixels
-        rawData = 9,        // opaque
-        dialog = 10,        // dialog definition
-        menu = 11,          // menu definition
-        animCtl = 12,       // animation control data
-        jpeg = 13,          // a JPEG file
-        alias = 14,         // no payload: offset names the target entry
-        themeHeader = 15,   // theme header
-        ttDescriptor = 16,  // 44-byte TrueType descriptor; alpha index = font file
-        ttFontFile = 17,    // TrueType font file
-        type18 = 18,        // no kind
-        type19 = 19,        // opaque
-        colorXForm = 20,    // colour transform
-        type21 = 21,        // no kind
-        speex = 22,         // compressed speech
-        vorbis = 23,        // Ogg Vorbis stream
-        image32Bit = 24,    // width x height u32 pixels 0xAARRGGBB
-        image24Bit = 25     // width x height pixels of bytes blue, green, red
+        image8Bit = 0,     // 256 palette words, then width x height indices
+        image16Bit = 1,    // width x height u16 pixels
+        alpha = 2,         // width x height bytes
+        sound = 3,         // RIFF WAVE image
+        type4 = 4,         // opaque
+        palette = 5,       // 1024 bytes: 256 x (red, green, blue, 0)
+        html = 6,          // page text
+        font = 7,          // bitmap font: glyph table; strip = alpha entry
+        cursor = 8,        // hot spot, then width x height u16 pixels
+        rawData = 9,       // opaque
+        dialog = 10,       // dialog definition
+        menu = 11,         // menu definition
+        animCtl = 12,      // animation control data
+        jpeg = 13,         // a JPEG file
+        alias = 14,        // no payload: offset names the target entry
+        themeHeader = 15,  // theme header
+        ttDescriptor = 16, // 44-byte TrueType descriptor; alpha index = font file
+        ttFontFile = 17,   // TrueType font file
+        type18 = 18,       // no kind
+        type19 = 19,       // opaque
+        colorXForm = 20,   // colour transform
+        type21 = 21,       // no kind
+        speex = 22,        // compressed speech
+        vorbis = 23,       // Ogg Vorbis stream
+        image32Bit = 24,   // width x height u32 pixels 0xAARRGGBB
+        image24Bit = 25    // width x height pixels of bytes blue, green, red
     };
 
-    std::uint32_t offset = 0;    // envelope offset, or the alias's target index
-    std::uint16_t type = 0;      // scObjType
+    std::uint32_t offset = 0; // envelope offset, or the alias's target index
+    std::uint16_t type = 0;   // scObjType
     std::uint16_t alphaIndex = 0;
     std::uint16_t width = 0;
     std::uint16_t height = 0;
-    mThing* object = nullptr;    // reader: cached object; writer: source
+    mThing* object = nullptr; // reader: cached object; writer: source
 };
 
 class mSuitCase;
@@ -97,7 +97,7 @@ struct archiveLoaders {
 // class: how to drop the reference it holds and, for the writer, how to
 // write the object's payload. Registered by the area that owns the class.
 struct archiveObjectKind {
-    std::uint16_t thingType = 0;                      // mThing::getThingType()
+    std::uint16_t thingType = 0; // mThing::getThingType()
     void (*release)(mThing* object) = nullptr;
     // The payload after its length prefix (null: never written).
     void (*writeBody)(mThing* object, mOMemFile& payload) = nullptr;
@@ -182,7 +182,7 @@ protected:
     void init();
 
     tocEntry* toc;
-    mDataInput* input;   // owned
+    mDataInput* input; // owned
 };
 
 class mSuitCasePacker : public mThing {
@@ -206,8 +206,7 @@ public:
     // 24, 25) and the alias (14); other types throw "Invalid Suitcase entry
     // type". link is the record's alpha index field: for a TrueType
     // descriptor the index of the entry that holds its font file, else 0.
-    int add(void const* data, std::size_t length, tocEntry::scObjType type,
-            std::uint16_t link = 0);
+    int add(void const* data, std::size_t length, tocEntry::scObjType type, std::uint16_t link = 0);
     // Objects: defined by the graphics area, beside their classes.
     int add(mPal8* palette);
     int add(mBitmap* bitmap);
@@ -231,13 +230,13 @@ protected:
     void flushPending();
     std::int32_t writePosition();
 
-    mOutputFile* output;         // the temporary file
+    mOutputFile* output; // the temporary file
     std::vector<tocEntry> entries;
-    std::int32_t indexed;        // entries added by every add but the alpha one
-    char* finalPath;             // framework path the archive is renamed to
+    std::int32_t indexed; // entries added by every add but the alpha one
+    char* finalPath;      // framework path the archive is renamed to
     char* tempPath;
-    bool finished;               // finish() was attempted
-    bool succeeded;              // ... and the archive is in place
+    bool finished;  // finish() was attempted
+    bool succeeded; // ... and the archive is in place
     // What writing the entries reuses from one to the next (see the source).
     struct workspace;
     std::unique_ptr<workspace> work;

@@ -12,9 +12,7 @@ namespace Qor {
 
 // Kinds the generic factory mThing::createThing() knows. It knows none:
 // the factory answers null for every value.
-enum internalType : std::int32_t {
-    itNone = 0
-};
+enum internalType : std::int32_t { itNone = 0 };
 
 class mThing {
 public:
@@ -58,11 +56,11 @@ protected:
     struct extBlock;
 
     char mark[4];
-    std::uint16_t thingType;   // set by each class's constructor
-    std::uint16_t secondType;  // 0; a second key for extension blocks
-    void* owner;               // owner tag: compared, never dereferenced
-    mThing* next;              // link in the process-wide list
-    extBlock* extensions;      // newest extension block first
+    std::uint16_t thingType;  // set by each class's constructor
+    std::uint16_t secondType; // 0; a second key for extension blocks
+    void* owner;              // owner tag: compared, never dereferenced
+    mThing* next;             // link in the process-wide list
+    extBlock* extensions;     // newest extension block first
 
     static mThing* allThings;
     static mThing* lastThing;

@@ -68,7 +68,8 @@ private:
 };
 
 // True when clock value a is later than b (signed 32-bit difference).
-inline bool clockAfter(std::uint32_t a, std::uint32_t b) {
+inline bool clockAfter(std::uint32_t a, std::uint32_t b)
+{
     return static_cast<std::int32_t>(a - b) > 0;
 }
 

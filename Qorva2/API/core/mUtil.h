@@ -53,8 +53,7 @@ int sprintf_s(char* buf, size_t size, const char* fmt, ...) QV_PRINTF_LIKE(3, 4)
 // Formats at most size - 1 characters into buf. Returns the full length when
 // it is at most count (even if buf holds it cut), else cuts the text to count
 // characters and returns -1. Bad arguments: errno 22, buf emptied, -1.
-int vsnprintf_s(char* buf, size_t size, size_t count, const char* fmt, va_list args)
-    QV_PRINTF_LIKE(4, 0);
+int vsnprintf_s(char* buf, size_t size, size_t count, const char* fmt, va_list args) QV_PRINTF_LIKE(4, 0);
 int snprintf_s(char* buf, size_t size, size_t count, const char* fmt, ...) QV_PRINTF_LIKE(4, 5);
 
 // Opens with fopen; 0 on success, 22 on a bad argument or a failed open.
@@ -87,7 +86,7 @@ int asctime_s(char* buf, size_t size, const struct tm* tm);
 int gmtime_s(struct tm* tm, const time_t* time);
 int localtime_s(struct tm* tm, const time_t* time);
 
-}  // extern "C"
+} // extern "C"
 
 namespace Qor {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mApp.h"   // Qor::mCycleKiller, the idle-procedure interface
+#include "mApp.h" // Qor::mCycleKiller, the idle-procedure interface
 
 namespace Qor {
 
@@ -122,7 +122,7 @@ public:
     void hrTimerPop();
 
     // --- state ------------------------------------------------------------------
-    bool logOff = true;            // logging switched off (enableLogging stores !on)
+    bool logOff = true; // logging switched off (enableLogging stores !on)
     // The outside source (a peer's address) whose input the program acts on
     // while it is set; the lines logged meanwhile are its, cut shorter and
     // limited in number per source. Empty: the program's own lines.

@@ -28,11 +28,7 @@ class mPal8;
 
 class mBitmap : public mThing {
 public:
-    enum pixelFormat : std::int32_t {
-        pf8Bit = 1,
-        pf16Bit = 2,
-        pf32Bit = 4
-    };
+    enum pixelFormat : std::int32_t { pf8Bit = 1, pf16Bit = 2, pf32Bit = 4 };
 
     // The largest pixel buffer a bitmap may have (4096 x 4096 at 32 bits);
     // a larger size is refused as "Invalid bitmap size".
@@ -46,12 +42,10 @@ public:
     // another size is not attached. Reference count 1.
     // Throws QorvaError "Invalid bitmap size" when a side is negative or the
     // row stride does not fit 16 bits.
-    static mBitmap* create(mSize<short> const& size, pixelFormat format, mPal8* palette,
-                           void* data, mAlphaMap* alpha);
+    static mBitmap* create(mSize<short> const& size, pixelFormat format, mPal8* palette, void* data, mAlphaMap* alpha);
     // A bitmap filled with the colour (alpha in use; a 32-bit bitmap takes
     // the colour's alpha). The palette is adopted.
-    static mBitmap* create(mSize<short> const& size, mColorSpec colour, pixelFormat format,
-                           mPal8* palette);
+    static mBitmap* create(mSize<short> const& size, mColorSpec colour, pixelFormat format, mPal8* palette);
     // A copy: pixels, own palette copy (none when the source shows the
     // application palette), the source's alpha plane shared, or with
     // copyAlpha a copy of it.
@@ -76,8 +70,7 @@ public:
     // angles counter-clockwise, a 16-bit result with an alpha plane (the low
     // 16 bits: 1 scale before turning, 2 after). Otherwise the sprite picture
     // transform (clockwise; type 1 scales first). Null when nothing renders.
-    static mBitmap* create(mBitmap const& source, mPoint<double> scale, double angle,
-                           std::uint32_t type);
+    static mBitmap* create(mBitmap const& source, mPoint<double> scale, double angle, std::uint32_t type);
     // Recolours the bitmap in place (an indexed bitmap through its palette,
     // or the application palette); returns it, or null when either argument
     // is null or the record is not a colour transform.
@@ -172,8 +165,8 @@ public:
     // ---- pixel kernels ---------------------------------------------------------
     // Copies the source rectangle (sourcePoint, size) to destPoint, honouring
     // transparency, alpha planes and 32-bit alpha, converting formats.
-    virtual void copyFrom(mBitmap const& source, mPoint<short> const& sourcePoint,
-                          mPoint<short> const& destPoint, mSize<short> const& size);
+    virtual void copyFrom(mBitmap const& source, mPoint<short> const& sourcePoint, mPoint<short> const& destPoint,
+                          mSize<short> const& size);
     // Maps the whole source onto the trapezoid within this bitmap (fast when
     // flags = 1); only a 16-bit bitmap with an alpha plane takes it. Rows and
     // columns outside this bitmap are left alone.
@@ -181,11 +174,11 @@ public:
     virtual void tileCopy(mBitmap const& tile, mRect<short> const& rect, mPoint<short> const& offset);
     // Raw copy of pixel values between bitmaps of one format; a format
     // mismatch is a fatal framework error.
-    virtual void copyPixels(mBitmap const& source, mPoint<short> const& sourcePoint,
-                            mPoint<short> const& destPoint, mSize<short> const& size);
+    virtual void copyPixels(mBitmap const& source, mPoint<short> const& sourcePoint, mPoint<short> const& destPoint,
+                            mSize<short> const& size);
     virtual void fill(mColorSpec colour, mRect<short> const& rect);
-    virtual void fill(mColorSpec colour, mAlphaMap& mask, mPoint<short> const& maskPoint,
-                      mPoint<short> const& point, mSize<short> const& size);
+    virtual void fill(mColorSpec colour, mAlphaMap& mask, mPoint<short> const& maskPoint, mPoint<short> const& point,
+                      mSize<short> const& size);
 
     // ---- drawing ---------------------------------------------------------------
     // The point must lie inside the bitmap.
@@ -200,8 +193,7 @@ public:
     virtual void ellipse(mRect<short> const& rect, mColorSpec const* fillColour);
     virtual void drawPoly(int count, mPoint<short> const* points, mColorSpec const* fillColour);
     virtual mPoint<short> textOut(char const* text, std::uint32_t flags);
-    virtual void textOut(char const* text, mRect<short>& rect, TJustify justify, bool measure,
-                         std::uint32_t flags);
+    virtual void textOut(char const* text, mRect<short>& rect, TJustify justify, bool measure, std::uint32_t flags);
 
     // One anti-aliased pen dot of a general line.
     struct AApixel {
@@ -219,8 +211,7 @@ public:
     void plotAAPixel(AApixel& px);
     // One pen dot of width x height (circles). A value whose top byte is 0
     // is a ready pixel value of this bitmap's format.
-    void plotPixel(int x, int y, std::uint32_t value, int width, int height, bool const* pattern,
-                   int step);
+    void plotPixel(int x, int y, std::uint32_t value, int width, int height, bool const* pattern, int step);
     void frame3D(mRect<short> const& rect, mColorSpec base, frameType type, mColorSpec fillColour);
     static mInset<short> frame3DInset(frameType type);
 
@@ -241,28 +232,27 @@ protected:
     // The bitmap's clip rectangle within its bounds (bounds when no clip).
     mRect<short> clipBounds() const;
     bool hasAlpha() const;
-    void straightLine(bool vertical, int at, int p0, int p1, mColorSpec colour, int width,
-                      bool const* pattern);
+    void straightLine(bool vertical, int at, int p0, int p1, mColorSpec colour, int width, bool const* pattern);
     template <class Pixel>
     int textBlit(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags);
 
     pixelFormat format;
     mSize<short> size;
     std::uint16_t stride;
-    unsigned char* data;       // owned (delete[]); null without pixels
-    mAlphaMap* alpha;          // counted reference or null
+    unsigned char* data; // owned (delete[]); null without pixels
+    mAlphaMap* alpha;    // counted reference or null
     bool alphaInUse;
     std::int32_t refCount;
-    mPal8* palette;            // owned outright
+    mPal8* palette; // owned outright
     bool locked;
     bool exactColor;
     mRect<short> clip;
-    mFont* font;                         // counted reference or null
-    mLnStyle* lnStyle;                   // counted reference or null
+    mFont* font;       // counted reference or null
+    mLnStyle* lnStyle; // counted reference or null
     mColorSpec textColor;
     mColorSpec backColor;
     mPoint<short> penPos;
-    std::int32_t finePenX, finePenY;     // 16.16
+    std::int32_t finePenX, finePenY; // 16.16
     std::deque<mFont*>* fontStack;
     std::deque<mLnStyle*>* lnStyleStack;
     std::deque<mRect<short>>* clipStack;

@@ -21,8 +21,16 @@ public:
 
     // The standard cursors of the framework's cursor archive.
     enum sysCursor : std::int32_t {
-        scArrow = 0, scIBeam = 1, scWait = 2, scMove = 3, scSizeWE = 4, scSizeNS = 5,
-        scSizeNWSE = 6, scSizeNESW = 7, scHand = 8, scCount = 9
+        scArrow = 0,
+        scIBeam = 1,
+        scWait = 2,
+        scMove = 3,
+        scSizeWE = 4,
+        scSizeNS = 5,
+        scSizeNWSE = 6,
+        scSizeNESW = 7,
+        scHand = 8,
+        scCount = 9
     };
     // Standard cursor n without a new reference (the table keeps its own).
     // The first request loads all nine; a missing archive is fatal.
@@ -47,7 +55,7 @@ public:
     mRect<short> getRect() const;
 
 protected:
-    mBitmap* bitmap;           // counted reference
+    mBitmap* bitmap; // counted reference
     mPoint<short> position;
     mPoint<short> hotSpot;
     bool standard;

@@ -27,8 +27,7 @@ class mDisplay;
 class mRezConfirm {
 public:
     virtual ~mRezConfirm() = default;
-    virtual void confirmRezChange(std::int32_t newRez, std::int32_t oldMode,
-                                  std::int32_t oldRez) = 0;
+    virtual void confirmRezChange(std::int32_t newRez, std::int32_t oldMode, std::int32_t oldRez) = 0;
 };
 
 // The framework's confirmer: shows the confirmation dialog of the built-in
@@ -68,8 +67,15 @@ public:
     enum displayMode : std::int32_t { modeNone = 0, modeFullScreen = 1, modeWindow = 2 };
     // The resolution flags, one bit each.
     enum displayRez : std::int32_t {
-        rez640x480 = 1, rez800x600 = 2, rez1024x768 = 4, rez1152x864 = 8, rez1280x1024 = 16,
-        rez1600x1200 = 32, rez1280x800 = 64, rez1440x900 = 128, rez1680x1050 = 256,
+        rez640x480 = 1,
+        rez800x600 = 2,
+        rez1024x768 = 4,
+        rez1152x864 = 8,
+        rez1280x1024 = 16,
+        rez1600x1200 = 32,
+        rez1280x800 = 64,
+        rez1440x900 = 128,
+        rez1680x1050 = 256,
         rez1920x1200 = 512
     };
     // Display capability bit: enlarge the back buffer.
@@ -141,8 +147,7 @@ public:
     // --- update and redraw -----------------------------------------------------------
     bool addDirtyRect(mRect<short> const& r, bool add);
     void updateDirty(mBitmap& target, mRect<short> const& cursorArea);
-    void internalRedrawLayer(mBitmap& target, mLayer* l, mRect<short> const& r,
-                             mRect<short> const& cursorArea);
+    void internalRedrawLayer(mBitmap& target, mLayer* l, mRect<short> const& r, mRect<short> const& cursorArea);
 
     // --- state ---------------------------------------------------------------------------
     int consoleWrite(char const* format, ...) __attribute__((format(printf, 2, 3)));
@@ -160,17 +165,17 @@ public:
     bool isShuttingDown() const { return shuttingDown; }
 
     // Fields, in order.
-    std::int32_t reqMode = modeFullScreen;     // requested mode, set before initialising
-    std::int32_t reqRez = rez640x480;          // requested resolution
+    std::int32_t reqMode = modeFullScreen; // requested mode, set before initialising
+    std::int32_t reqRez = rez640x480;      // requested resolution
     std::uint16_t displayCaps = 0;
-    std::int32_t mode = modeNone;              // current mode
-    std::int32_t rez = 0;                      // current resolution
+    std::int32_t mode = modeNone; // current mode
+    std::int32_t rez = 0;         // current resolution
     std::uint8_t pixelDepth = 0;
     mPoint<short> windowPos{-1, -1};
     std::int32_t cursorCount = 0;
     mLayer* capture = nullptr;
     mLayer* focus = nullptr;
-    std::list<mLayer*>* modals;                // newest first; entries not owned
+    std::list<mLayer*>* modals; // newest first; entries not owned
     mRect<short> availRect;
     std::uint8_t screenDepth[2] = {0, 0};
     std::uint32_t rezUnused = 0;
@@ -178,7 +183,7 @@ public:
     std::uint32_t rezEqualsScreen = 0;
     mRezConfirm* confirmer;
     VorskHandler* netHandler = nullptr;
-    mCursor* activeCursor = nullptr;           // counted reference
+    mCursor* activeCursor = nullptr; // counted reference
     mLayer* mouseLayer = nullptr;
     bool needsUpdate = false;
     bool updatesHeld = false;

@@ -63,7 +63,7 @@ public:
     std::vector<int>* layoutText(char const* text, int width, std::uint32_t flags) const;
 
 protected:
-    mFont();   // the TrueType font's base: no strip, no glyphs
+    mFont(); // the TrueType font's base: no strip, no glyphs
 
     mAlphaMap* strip;
     std::uint16_t count;
@@ -83,12 +83,7 @@ class mFTentry;
 class mFont2 : public mFont {
 public:
     // FreeType load flags chosen from the rendering flags.
-    enum : std::uint32_t {
-        kLoadDefault = 0,
-        kLoadNoHinting = 2,
-        kLoadForceAutohint = 0x20,
-        kLoadTargetMono = 0x20000
-    };
+    enum : std::uint32_t { kLoadDefault = 0, kLoadNoHinting = 2, kLoadForceAutohint = 0x20, kLoadTargetMono = 0x20000 };
     // The standard TrueType fonts: 0 built in, 1-9 from "ttFonts2.sui".
     typedef int stdTTFont;
 
@@ -96,20 +91,19 @@ public:
     // entry, or any other failure).
     static mFont2* create(stdTTFont font, short size, std::uint16_t scale, std::uint16_t heightPct);
     // A font from a font file found like an input file; null on failure.
-    static mFont2* create(short size, std::uint16_t scale, std::uint16_t heightPct,
-                          char const* fileName, int faceIndex);
+    static mFont2* create(short size, std::uint16_t scale, std::uint16_t heightPct, char const* fileName,
+                          int faceIndex);
 
     // A font from an archive payload held in memory: a 4-byte prefix, then
     // the font file. The image (new[]) passes to the engine's face list in
     // every case. size: pixel height; scale: width in thousandths;
     // heightPct: line height in thousandths. Throws QorvaError when the
     // engine cannot start or the face cannot be sized.
-    mFont2(short size, std::uint16_t scale, std::uint16_t heightPct, int faceIndex,
-           unsigned char* image, std::size_t length, bool noHinting, bool ownHinting, bool mono);
+    mFont2(short size, std::uint16_t scale, std::uint16_t heightPct, int faceIndex, unsigned char* image,
+           std::size_t length, bool noHinting, bool ownHinting, bool mono);
     // A font from a font file (always the face's own hinting). Throws
     // "Bad file name passed to mFont2 constructor" when it cannot be found.
-    mFont2(short size, std::uint16_t scale, std::uint16_t heightPct, int faceIndex,
-           char const* fileName);
+    mFont2(short size, std::uint16_t scale, std::uint16_t heightPct, int faceIndex, char const* fileName);
     ~mFont2() override;
 
     // Resets the process-wide TrueType engine at framework shutdown. Safe to
@@ -120,11 +114,10 @@ public:
     void setHeightPct(std::uint16_t pct);
     int getWidth(char const* text, int n, std::uint32_t flags) const override;
     // Draws at a whole-pixel point (the top of the line); returns the advance.
-    int render(mBitmap* target, mPoint<short> const& at, char const* text, int count,
-               std::uint32_t flags);
+    int render(mBitmap* target, mPoint<short> const& at, char const* text, int count, std::uint32_t flags);
     // The same at a 16.16 point, returning the 16.16 advance.
-    std::int32_t renderHP(mBitmap* target, mPoint<std::int32_t> const& at, char const* text,
-                          int count, std::uint32_t flags);
+    std::int32_t renderHP(mBitmap* target, mPoint<std::int32_t> const& at, char const* text, int count,
+                          std::uint32_t flags);
 
     short getPointSize() const { return pointSize; }
     std::uint16_t getScale() const { return scale; }
@@ -145,8 +138,7 @@ private:
     bool lookup(void* fontLookup) const;
     void drawUnderline(mBitmap* target, std::int32_t y, std::int64_t penX, std::int64_t advance,
                        void const* sizeObject);
-    static void drawSymbol(mBitmap* target, mBitmap* symbol, mPoint<short> at, int width,
-                           int height);
+    static void drawSymbol(mBitmap* target, mBitmap* symbol, mPoint<short> at, int width, int height);
 
     std::uint16_t scaledHeight;
     std::uint16_t fullHeight;
@@ -155,7 +147,7 @@ private:
     std::uint16_t scale;
     int face;
     std::uint32_t loadFlags;
-    mFTentry* entry;   // the shared face, owned by the engine
+    mFTentry* entry; // the shared face, owned by the engine
     unsigned generation = 0;
     // Advances and kerning already asked of the engine, by character:
     // layout measures every word, and the engine's caches cost several

@@ -29,7 +29,7 @@ struct tag_imgData {
     std::uint16_t reserved = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t bitsPerPixel = 0;   // 8 or 32
+    std::int32_t bitsPerPixel = 0; // 8 or 32
     unsigned char* pixels = nullptr;
     std::uint32_t* palette = nullptr; // 256 colours 0xAARRGGBB, or null
 };

@@ -33,18 +33,24 @@ class mLayer : public mThing {
 public:
     // Values of getType(); the redraw and the input routing branch on them.
     enum layerType : std::int32_t {
-        ltDisplay = 0, ltSprite = 1, ltComposite = 2, ltControl = 3, ltDialog = 4,
-        ltPlaceHolder = 5, ltPlain = 6, ltHungry = 7, ltReserved = 8, ltVideo = 9
+        ltDisplay = 0,
+        ltSprite = 1,
+        ltComposite = 2,
+        ltControl = 3,
+        ltDialog = 4,
+        ltPlaceHolder = 5,
+        ltPlain = 6,
+        ltHungry = 7,
+        ltReserved = 8,
+        ltVideo = 9
     };
     // Types whose children the walks visit.
     static bool hasChildren(std::int32_t type)
     {
-        return type == ltDisplay || type == ltComposite || type == ltControl || type == ltDialog ||
-               type == ltHungry;
+        return type == ltDisplay || type == ltComposite || type == ltControl || type == ltDialog || type == ltHungry;
     }
 
-    mLayer(std::uint32_t id, mSize<short> const& size, mPoint<short> const& position,
-           short priority);
+    mLayer(std::uint32_t id, mSize<short> const& size, mPoint<short> const& position, short priority);
     ~mLayer() override;
 
     virtual mCompLayer* setParent(mCompLayer* parent);
@@ -68,8 +74,7 @@ public:
     // Draws into the target; `origin` is the display position of the
     // parent's origin, `area` the display rectangle that may be painted (the
     // target's clip is already set to it).
-    virtual void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                                mRect<short> const& area);
+    virtual void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area);
     virtual void internalEndUpdate();
     virtual void swapBuffers();
 
@@ -91,7 +96,7 @@ public:
     // True when this layer or an ancestor is a hungry layer.
     bool isHungry();
 
-    bool hitTestable = true;    // public: applications switch hit testing off directly
+    bool hitTestable = true; // public: applications switch hit testing off directly
 
 protected:
     friend class mCompLayer;
@@ -100,7 +105,7 @@ protected:
     // Marks dirty and raises the display's needs-update flag, nothing else.
     void markDirtyOnly();
 
-    mRect<short> drawn[2];      // where the layer stood after the last update, per buffer
+    mRect<short> drawn[2]; // where the layer stood after the last update, per buffer
     std::uint8_t bufIndex = 0;
     mPoint<short> position;
     mSize<short> size;
@@ -109,7 +114,7 @@ protected:
     bool dirty = false;
     bool visible = false;
     std::uint32_t id;
-    mCursor* cursor = nullptr;  // counted reference
+    mCursor* cursor = nullptr; // counted reference
     mLayer* next = nullptr;
     mLayer* prev = nullptr;
 };
@@ -127,13 +132,11 @@ public:
     std::int32_t getType() const override;
     mLayer* findLayer(mPoint<short> const& p) override;
     void setDirty() override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     void internalEndUpdate() override;
     void swapBuffers() override;
     virtual bool containsLayer(mLayer* l);
-    virtual void internalUpdateChildren(mBitmap& target, mPoint<short> const& origin,
-                                        mRect<short> const& area);
+    virtual void internalUpdateChildren(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area);
 
     void addChild(mLayer* child);
     bool remChild(mLayer* child, bool placeholder);
@@ -177,7 +180,7 @@ protected:
     bool bgColorSet = false;
     bool autoSize = false;
     mColorSpec bgColor;
-    mLayer* bgTile = nullptr;   // owned
+    mLayer* bgTile = nullptr; // owned
     mPoint<short> tileOffset;
     short threshold = 0;
 };
@@ -201,8 +204,7 @@ public:
     void setBounds(mRect<short> const& r) override;
     std::int32_t getType() const override;
     mLayer* findLayer(mPoint<short> const& p) override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     void internalEndUpdate() override;
 };
 

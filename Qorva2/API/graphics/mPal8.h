@@ -60,9 +60,9 @@ public:
 protected:
     explicit mPal8(bool reserved);
 
-    std::uint16_t* ix2rgb16;   // owned; null until built or given
-    mPalLookup* lookup;        // colour-to-index lookup; null until needed
-    std::uint32_t* ix2rgb32;   // owned; null until built or given
+    std::uint16_t* ix2rgb16; // owned; null until built or given
+    mPalLookup* lookup;      // colour-to-index lookup; null until needed
+    std::uint32_t* ix2rgb32; // owned; null until built or given
     bool reserved;
 };
 

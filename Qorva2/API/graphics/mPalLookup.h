@@ -54,8 +54,8 @@ class mDitherTo16 {
 public:
     static std::uint16_t dither(std::uint32_t colour)
     {
-        std::uint16_t w = static_cast<std::uint16_t>(((colour >> 9) & 0x7C00) | ((colour >> 6) & 0x03E0) |
-                                                     ((colour >> 3) & 0x001F));
+        std::uint16_t w =
+            static_cast<std::uint16_t>(((colour >> 9) & 0x7C00) | ((colour >> 6) & 0x03E0) | ((colour >> 3) & 0x001F));
         return (colour >> 24) == 0 ? static_cast<std::uint16_t>(w | 0x8000) : w;
     }
 };

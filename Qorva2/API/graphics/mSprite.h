@@ -37,8 +37,7 @@ public:
     void setBounds(mRect<short> const& r) override;
     std::int32_t getType() const override;
     mLayer* findLayer(mPoint<short> const& p) override;
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     virtual mBitmap* getBitmap();
 
     void setBitmap(mBitmap* b, mRect<short> const* rect);
@@ -64,9 +63,9 @@ protected:
     bool picture(mBitmap*& source, mRect<short>& rect);
     void applyTransform(mPoint<double> scale, double angle, transformType type);
 
-    mBitmap* bitmap = nullptr;      // counted reference
+    mBitmap* bitmap = nullptr; // counted reference
     mRect<short> srcRect;
-    mTransform* transform = nullptr;  // owned
+    mTransform* transform = nullptr; // owned
     bool showPending = false;
 };
 
@@ -87,8 +86,8 @@ public:
         bool onMemAllocFail() override;
     };
 
-    static mPurgeSprite* _alloc;              // newest first
-    static _purgeSpriteLowMem* memHandler;    // while a purge sprite exists
+    static mPurgeSprite* _alloc;           // newest first
+    static _purgeSpriteLowMem* memHandler; // while a purge sprite exists
 
     mPurgeSprite* nextPurge = nullptr;
     std::string path;
@@ -101,13 +100,12 @@ public:
     ~mAlphaLayer() override;
 
     void setAMap(mAlphaMap* map, mRect<short> const* rect);
-    void internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                        mRect<short> const& area) override;
+    void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
     mAlphaMap* getAMap() const { return map; }
     mColorSpec getColour() const { return colour; }
 
 protected:
-    mAlphaMap* map = nullptr;       // counted reference
+    mAlphaMap* map = nullptr; // counted reference
     mRect<short> mapRect;
     mColorSpec colour;
 };
@@ -127,7 +125,7 @@ public:
     mColorSpec colourA, colourB;
     std::uint16_t maskWidth = 0, maskHeight = 0;
     std::int32_t maskOffset = 0;
-    mIMemFile* data = nullptr;      // owned
+    mIMemFile* data = nullptr; // owned
 };
 
 } // namespace Qor

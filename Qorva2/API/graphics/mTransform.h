@@ -22,16 +22,15 @@ public:
     typedef std::int32_t transformType;
     enum : std::int32_t {
         // 0 is taken as 1 when a transform is made.
-        ttScaleRotate = 1,    // scaled along its own axes, then turned
-        ttRotateScale = 2,    // turned, then scaled along the screen axes
-        ttWindow = 3          // a window of the size of the scaled rectangle
-                              // over the whole turned and scaled bitmap
+        ttScaleRotate = 1, // scaled along its own axes, then turned
+        ttRotateScale = 2, // turned, then scaled along the screen axes
+        ttWindow = 3       // a window of the size of the scaled rectangle
+                           // over the whole turned and scaled bitmap
     };
 
     // Takes a reference on the source and renders at once. Angles are in
     // degrees, positive turning clockwise on the screen.
-    mTransform(mBitmap* source, mRect<short> const& rect, mPoint<double> scale, double angle,
-               transformType type);
+    mTransform(mBitmap* source, mRect<short> const& rect, mPoint<double> scale, double angle, transformType type);
     ~mTransform();
     mTransform(mTransform const&) = delete;
     mTransform& operator=(mTransform const&) = delete;
@@ -76,17 +75,17 @@ private:
     double angle;
     mSize<short> resultSize;
     mPoint<short> originOffset;
-    mBitmap* result;              // one reference, null until rendered
+    mBitmap* result; // one reference, null until rendered
     mRect<short> sourceRect;
-    mBitmap* source;              // counted reference
+    mBitmap* source; // counted reference
     transformType type;
-    double shearA, shearB;        // tan(theta / 2), -sin(theta)
+    double shearA, shearB; // tan(theta / 2), -sin(theta)
     mRect<short> extent;
-    int centreX, centreY;         // in source bitmap pixels
-    std::int64_t capacity;        // pixels the buffer must hold for this angle family
-    std::int64_t bufferLength;    // pixels the current buffer holds
-    void* bufferData;             // the result's pixel storage when it was made
-    mBitmap const* bufferSource;  // not owned: the source the buffer was made for
+    int centreX, centreY;        // in source bitmap pixels
+    std::int64_t capacity;       // pixels the buffer must hold for this angle family
+    std::int64_t bufferLength;   // pixels the current buffer holds
+    void* bufferData;            // the result's pixel storage when it was made
+    mBitmap const* bufferSource; // not owned: the source the buffer was made for
 };
 
 } // namespace Qor

@@ -30,9 +30,9 @@ public:
 
 private:
     struct State {
-        uint32_t start = 0;   // when its minute began
-        uint32_t lines = 0;   // written in it
-        size_t left = 0;      // left out in it
+        uint32_t start = 0; // when its minute began
+        uint32_t lines = 0; // written in it
+        size_t left = 0;    // left out in it
     };
     static void tell(std::string const& source, State const& s, Sink const& sink);
     std::map<std::string, State> sources_;

@@ -107,11 +107,11 @@ public:
     // Presents the fatal alert (window system hook, else stderr).
     virtual void showAlert(char const* title, char const* text);
 
-    int sysTimerIRQ = -1;              // software interrupt of the system timer
-    int quitIRQ = -1;                  // software interrupt of SIGTERM/SIGINT
+    int sysTimerIRQ = -1; // software interrupt of the system timer
+    int quitIRQ = -1;     // software interrupt of SIGTERM/SIGINT
     int16_t lastMouseX = 0, lastMouseY = 0;
-    unsigned char keyTab[256];         // virtual key -> platform key code, 255 none
-    unsigned char keyMap[16] = {};     // bit per platform key code held down
+    unsigned char keyTab[256];     // virtual key -> platform key code, 255 none
+    unsigned char keyMap[16] = {}; // bit per platform key code held down
     mOutputFile* logFile = nullptr;
     // A line that would take the log file past logRotateBytes starts a new
     // file first; logBytes is the current file's size.
@@ -129,8 +129,8 @@ public:
     bool logLossTold = false;
     bool sysTimerArmed = false;
     uint32_t sysTimerDue = kNoDue;
-    void* smkEntry = nullptr;          // "createSmk" of the video plug-in
-    mModule* smkModule = nullptr;      // one reference held to process end
+    void* smkEntry = nullptr;     // "createSmk" of the video plug-in
+    mModule* smkModule = nullptr; // one reference held to process end
 
 protected:
     // Raises the system-timer interrupt when its due time has come.
@@ -143,7 +143,7 @@ private:
     mutable int watchedInput_ = -1;
     std::string clipboard_;
     bool haveClipboard_ = false;
-    std::vector<int> children_;        // launched processes not yet reaped
+    std::vector<int> children_; // launched processes not yet reaped
     void reapChildren();
 };
 
@@ -154,8 +154,8 @@ public:
     explicit testIFace(uint32_t startClock = 1);
 
     uint32_t now() const override { return clock_; }
-    void setNow(uint32_t ms);      // set the clock; a due system timer fires
-    void advance(uint32_t ms);     // move the clock on by `ms`
+    void setNow(uint32_t ms);  // set the clock; a due system timer fires
+    void advance(uint32_t ms); // move the clock on by `ms`
     void wakeUp() override { ++wakeUps; }
     // Its clock moves only when told: waiting real time for a due timer is
     // pointless, so an armed timer always counts as due now.
@@ -168,8 +168,8 @@ public:
 
     int wakeUps = 0;
     int beeps = 0;
-    std::vector<eventWaitType> waits;              // wait type of each nextEvent
-    std::vector<std::string> alerts;               // texts shown by fatalDialog
+    std::vector<eventWaitType> waits;               // wait type of each nextEvent
+    std::vector<std::string> alerts;                // texts shown by fatalDialog
     std::vector<std::vector<std::string>> launches; // argument vectors spawned
     bool spawnResult = true;
 

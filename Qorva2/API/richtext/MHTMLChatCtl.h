@@ -13,17 +13,15 @@ namespace Qor::html {
 
 class MHTMLChatCtl : public mEnhEditCtl2 {
 public:
-    MHTMLChatCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                 char const* text, mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
-    MHTMLChatCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r,
-                 char const* text, mColorSpec textColour, std::uint32_t attrib, mColorSpec colour,
-                 mFont* font);
+    MHTMLChatCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                 mColorSpec textColour, std::uint32_t attrib, mTheme* theme);
+    MHTMLChatCtl(std::uint32_t id, mCompLayer* parent, short priority, mRect<short> const& r, char const* text,
+                 mColorSpec textColour, std::uint32_t attrib, mColorSpec colour, mFont* font);
 
     void setText(char const* t) override;
     // In HTML mode the text goes in as HTML (coloured by font tags); the
     // length of the text given.
-    int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg,
-                   bool notify);
+    int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify);
     bool AppendImage(char const* name);
     bool AppendImageToHTML(char const* name);
     // Held appends go in as one piece when updates are enabled again.

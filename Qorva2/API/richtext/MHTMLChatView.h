@@ -23,7 +23,6 @@ class mBitmap;
 
 namespace Qor::html {
 
-
 // Implemented by the application; both return true when they handled the
 // request.
 class MHTMLCallback {
@@ -104,8 +103,7 @@ public:
     // ---- helpers (also used by the plain-to-page conversion) ----
     static std::size_t FindBody(std::string const& text);
     static void ReplaceLineEndings(std::string& html);
-    static bool AddFontColor(std::string& html, mColorSpec const* fg, mColorSpec const* bg,
-                             mColorSpec textColour);
+    static bool AddFontColor(std::string& html, mColorSpec const* fg, mColorSpec const* bg, mColorSpec textColour);
 
     // ---- host ----
     bool isChatView() const override { return true; }
@@ -136,7 +134,7 @@ private:
     std::vector<std::pair<int, MHTMLNode*>> lineTable;
     int lastLineHeight = 0;
     mBitmap* page = nullptr;
-    int pageTop = 0;   // the document row of the page bitmap's first row
+    int pageTop = 0; // the document row of the page bitmap's first row
     int width = 0, height = 0;
     int layoutWidth = 0, layoutArea = 0;
     bool haveLayout = false;

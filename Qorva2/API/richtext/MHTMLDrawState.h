@@ -50,7 +50,7 @@ protected:
 
 private:
     struct keptFont {
-        std::string archive;   // the archive's path; empty for a standard font
+        std::string archive; // the archive's path; empty for a standard font
         int number, points;
         mFont* font;
     };
@@ -65,9 +65,9 @@ MHTMLFontSource& htmlFontSource();
 
 struct MHTMLIndentRec {
     std::uint32_t id;
-    int amount;   // total indent from the edge
+    int amount; // total indent from the edge
     int top;
-    int bottom;   // exclusive
+    int bottom; // exclusive
 };
 
 // The host of a pass a control's theme runs: scroll offsets from the
@@ -124,8 +124,8 @@ public:
     // The font for the size index with the current attributes; points is
     // the TrueType point size (0 for bitmap fonts). One reference.
     mFont* LookupFont(int sizeIndex, short& points, int* number = nullptr);
-    void SetFontSuitcase(mSuitCase* archive, int plain, int boldEntry, int italicEntry,
-                         int boldItalic, const int* sizes, int count);
+    void SetFontSuitcase(mSuitCase* archive, int plain, int boldEntry, int italicEntry, int boldItalic,
+                         const int* sizes, int count);
     mFont* GetFont() const { return font; }
 
     bool GetColor(mColorSpec& c) const;
@@ -173,8 +173,7 @@ public:
     void EndSelection(MHTMLNode* node, int pos, bool force);
     bool ShouldStartSelecting(MHTMLNode* node, int& pos);
     bool ShouldStopSelecting(MHTMLNode* node, int& pos);
-    bool HighlightText(MHTMLNode* node, MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                       bool first);
+    bool HighlightText(MHTMLNode* node, MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, bool first);
     void AddSelectedText(const char* text, std::size_t n);
 
     // ---- images ----
@@ -220,13 +219,13 @@ public:
     std::string selectedText;
     int previousLineHeight = 0;
     bool trueType = false;
-    int fontNumber = 0;   // of the current font
-    int fontPoints = 0;   // TrueType points (0: bitmap font)
+    int fontNumber = 0; // of the current font
+    int fontPoints = 0; // TrueType points (0: bitmap font)
     // Style nodes applied at this point, oldest first: a copied state marks
     // them applied again before it resumes a layout.
     std::vector<MHTMLNode*> activeStyles;
     void ReapplyStyles();
-    MHTMLHost* host = nullptr;   // of the pass (images placed at a line start)
+    MHTMLHost* host = nullptr; // of the pass (images placed at a line start)
     // The line being adjusted: its top and bottom, and whether a whole
     // block is being moved sideways (pieces keep their lines).
     int adjustTop = 0, adjustBottom = 0, adjustHeight = 0;
@@ -243,7 +242,7 @@ private:
 
     mBitmap* target = nullptr;
     mFont* font = nullptr;
-    std::list<MHTMLIndentRec> leftIndents, rightIndents;   // newest first
+    std::list<MHTMLIndentRec> leftIndents, rightIndents; // newest first
     std::vector<mColorSpec> colours, backgrounds;
     std::deque<MHTMLImgNode*> storedImages;
     std::vector<MHTMLNode*> const* roots = nullptr;

@@ -19,13 +19,19 @@ class MHTMLTextStyleNode;
 class MHTMLListNode : public MHTMLNode {
 public:
     enum markerType : int {
-        mNone = 0, mDisc = 1, mCircle = 2, mSquare = 3, mUpperAlpha = 4, mLowerAlpha = 5,
-        mUpperRoman = 6, mLowerRoman = 7, mDecimal = 8
+        mNone = 0,
+        mDisc = 1,
+        mCircle = 2,
+        mSquare = 3,
+        mUpperAlpha = 4,
+        mLowerAlpha = 5,
+        mUpperRoman = 6,
+        mLowerRoman = 7,
+        mDecimal = 8
     };
     explicit MHTMLListNode(const char* name);
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Clear() override;
     int SetType(int t);
     int SetValue(int v);
@@ -44,8 +50,7 @@ public:
     explicit MHTMLListItemNode(const char* name);
     ~MHTMLListItemNode() override;
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
     void VAlign(int dy) override;
@@ -54,7 +59,7 @@ public:
     int type = 0;
     bool typeSet = false;
     int value = 0;
-    MHTMLTextNode* marker = nullptr;        // owned
+    MHTMLTextNode* marker = nullptr;         // owned
     MHTMLTextStyleNode* paraStyle = nullptr; // owned, not a child
 };
 
@@ -64,8 +69,7 @@ public:
     ~MHTMLImgNode() override;
     void AddParameter(const char* name, const char* value) override;
     MHTMLNode* Find(const char* name, const char* src) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
     bool Position(int& y) const override;
@@ -104,8 +108,7 @@ class MHTMLHrNode : public MHTMLNode {
 public:
     MHTMLHrNode();
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
     bool Position(int& y) const override;

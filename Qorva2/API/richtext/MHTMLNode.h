@@ -25,19 +25,19 @@ class MHTMLDrawState;
 
 // The state of one text search handed through the nodes.
 struct MHTMLFindData {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // the search window
-    int candX = 0, candY = 0;              // start of the match being built
-    int candTop = 0, candBottom = 0;       // its line
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the search window
+    int candX = 0, candY = 0;           // start of the match being built
+    int candTop = 0, candBottom = 0;    // its line
     int foundX1 = 0, foundY1 = 0, foundX2 = 0, foundBottom = 0;
-    std::string text;                      // what is searched for
-    std::size_t matched = 0;               // characters of text matched so far
+    std::string text;        // what is searched for
+    std::size_t matched = 0; // characters of text matched so far
     // Where each matched character stood, so that a mismatch can go on
     // from a shorter match that ends at the same place.
     struct Spot {
         int x, y, top, bottom;
     };
     std::vector<Spot> spots;
-    std::vector<std::size_t> shorter;      // for each length, the next shorter match
+    std::vector<std::size_t> shorter; // for each length, the next shorter match
     bool backwards = false;
     bool found = false;
 
@@ -102,14 +102,35 @@ public:
 class MHTMLNode : public Qor::MHTMLNode {
 public:
     enum nodeKind : int {
-        kPlain = 0, kA = 1, kBr = 2, kHr = 3, kImg = 4, kListItem = 5, kList = 6, kP = 7, kPre = 8,
-        kTable = 9, kTableData = 10, kTableOrg = 11, kTableRow = 12, kText = 13, kTextStyle = 14,
-        kTextStyleEnd = 15, kTextStyleReset = 16, kUnhandled = 17
+        kPlain = 0,
+        kA = 1,
+        kBr = 2,
+        kHr = 3,
+        kImg = 4,
+        kListItem = 5,
+        kList = 6,
+        kP = 7,
+        kPre = 8,
+        kTable = 9,
+        kTableData = 10,
+        kTableOrg = 11,
+        kTableRow = 12,
+        kText = 13,
+        kTextStyle = 14,
+        kTextStyleEnd = 15,
+        kTextStyleReset = 16,
+        kUnhandled = 17
     };
     // Vertical alignment codes.
     enum : int {
-        vaTop = 16, vaTextTop = 32, vaMiddle = 48, vaAbsMiddle = 64, vaCenter = 80, vaBottom = 96,
-        vaBaseline = 112, vaAbsBottom = 128
+        vaTop = 16,
+        vaTextTop = 32,
+        vaMiddle = 48,
+        vaAbsMiddle = 64,
+        vaCenter = 80,
+        vaBottom = 96,
+        vaBaseline = 112,
+        vaAbsBottom = 128
     };
 
     explicit MHTMLNode(const char* name);
@@ -122,8 +143,7 @@ public:
     // ---- the controls' view (state: a draw state of this area) ----
     void CalculateDisplay(mEnhEditCtl* ctl, mRect<short>& rect, Qor::MHTMLDrawState& state,
                           Qor::MHTMLNode* parentNode) override;
-    void Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect,
-                 Qor::MHTMLDrawState& state) override;
+    void Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect, Qor::MHTMLDrawState& state) override;
     void GetLinks(std::vector<HTMLLinkRec*>* links) override;
 
     // ---- per-node operations (siblings are walked by the chain helpers) ----
@@ -132,8 +152,7 @@ public:
     virtual void AddParameter(const char* name, const char* value);
     // Lays out the node and its content; `parent` is what the following
     // siblings are laid out under (the reset node changes it).
-    virtual void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                        MHTMLNode*& parent);
+    virtual void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent);
     virtual void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds);
     // The line adjustment walk over the node and its content; false stops it.
     virtual bool AdjustLine(MHTMLDrawState& ds, int dx, int dy);
@@ -145,29 +164,25 @@ public:
     virtual void CollectLinks(std::vector<HTMLLinkRec*>& links);
     void Clear() override;
     virtual bool FindInternal(MHTMLFindData& fd);
-    virtual void HighlightText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                               MHTMLDrawState& ds);
+    virtual void HighlightText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds);
     // False once the selection has ended.
-    virtual bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                            MHTMLDrawState& ds);
+    virtual bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds);
     virtual void Close(bool explicitly);
     // The chat view's incremental layout: lays out again what follows the
     // line start (this node, mark); false when the node cannot resume
     // there (the caller then lays out the whole page).
-    virtual bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                                int index);
+    virtual bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index);
     // How far a layout moved down after starting a line at this mark (the
     // caller's move that follows StartNewLine); ContinueLayout makes it too.
     virtual int ContinueStep(MHTMLDrawState const& ds, int index) const;
     // Draws what ContinueLayout placed.
-    virtual void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                              MHTMLDrawState& ds, int index);
+    virtual void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds, int index);
 
     // ---- chains ----
-    static void LayoutChain(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect,
-                                 MHTMLDrawState& ds, MHTMLNode* parent);
+    static void LayoutChain(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                            MHTMLNode* parent);
     static void DisplayChain(MHTMLNode* first, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                        MHTMLDrawState& ds);
+                             MHTMLDrawState& ds);
     static bool AdjustChain(MHTMLNode* first, MHTMLDrawState& ds, int dx, int dy);
     static void VAlignChain(MHTMLNode* first, int dy);
     static void ClearChain(MHTMLNode* first);
@@ -175,8 +190,8 @@ public:
     static void GetLinksChain(MHTMLNode* first, std::vector<HTMLLinkRec*>& links);
     static bool FindChain(MHTMLNode* first, MHTMLFindData& fd);
     static MHTMLNode* FindInChain(MHTMLNode* first, const char* name, const char* src);
-    static bool SelectChain(MHTMLNode* first, MHTMLHost* host, mBitmap* bm,
-                            mRect<short> const& rect, MHTMLDrawState& ds);
+    static bool SelectChain(MHTMLNode* first, MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
+                            MHTMLDrawState& ds);
 
     void CalculateDisplayChildren(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds);
     void DisplayChildren(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds);
@@ -197,8 +212,8 @@ public:
     // `owner`, null at top level): 0 nothing matched, 1 done.
     // `budget`, when given, counts the nodes visited down; at 0 the search
     // gives up (hostile documents cannot make it quadratic without end).
-    static int CloseNode(MHTMLNode* owner, MHTMLNode* first, const char* n, int depth,
-                         bool explicitly, MHTMLNode** closed, long* budget = nullptr);
+    static int CloseNode(MHTMLNode* owner, MHTMLNode* first, const char* n, int depth, bool explicitly,
+                         MHTMLNode** closed, long* budget = nullptr);
 
     // The y of the element with that id (or anchor name), 0 when none.
     int FindID(const char* idText);
@@ -231,7 +246,7 @@ public:
     int minWidth = 0;
     int maxWidth = 0;
     int kind = kPlain;
-    std::vector<MHTMLNode*> styleStack;   // back = top
+    std::vector<MHTMLNode*> styleStack; // back = top
     int openLevel = 2;
     // Height of the subtree (1 for a leaf): the parser keeps trees shallow.
     int treeHeight = 1;

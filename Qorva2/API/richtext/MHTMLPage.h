@@ -16,34 +16,32 @@ class mSuitCase;
 
 namespace Qor::html {
 
-
 struct MHTMLLayoutResult {
-    int height = 0;          // document height
-    int width = 0;           // the width laid out at
-    int widest = 0;          // widest x reached
-    std::vector<HTMLLinkRec*>* links = nullptr;   // new vector; the records stay the nodes'
+    int height = 0;                             // document height
+    int width = 0;                              // the width laid out at
+    int widest = 0;                             // widest x reached
+    std::vector<HTMLLinkRec*>* links = nullptr; // new vector; the records stay the nodes'
 };
 
 // Lays the nodes out at `width` (and once more at `available` when the
 // content never reached the width it started with).
-MHTMLLayoutResult htmlLayoutPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host,
-                                 mRect<short> const& rect, int width, int available);
+MHTMLLayoutResult htmlLayoutPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mRect<short> const& rect, int width,
+                                 int available);
 
 struct MHTMLSelection {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // document pixels
-    bool collect = false;                  // collect the selected text
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // document pixels
+    bool collect = false;               // collect the selected text
 };
 
 // Draws the nodes into the bitmap at rect's origin less the host's scroll
 // offsets; paints the selection and, when asked, returns its text.
-void htmlDrawPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mBitmap& bm,
-                  mRect<short> const& rect, mSuitCase* pageArchive, MHTMLSelection const& sel,
-                  std::string* selectedText);
+void htmlDrawPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+                  mSuitCase* pageArchive, MHTMLSelection const& sel, std::string* selectedText);
 
 // Case-insensitive search over the nodes from the window; true with the
 // found range in the points.
-bool htmlFind(std::list<MHTMLNode*>& nodes, int& x1, int& y1, int& x2, int& y2,
-              std::string const& text, bool backwards);
+bool htmlFind(std::list<MHTMLNode*>& nodes, int& x1, int& y1, int& x2, int& y2, std::string const& text,
+              bool backwards);
 // Document y of the element with that id or anchor name, 0 when none.
 int htmlFindID(std::list<MHTMLNode*>& nodes, const char* id);
 
@@ -68,8 +66,8 @@ public:
     bool setSource(const char* text, bool folding = true);
     void clear();
     void layout(MHTMLHost* host, int width, int available);
-    void draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, mSuitCase* archive,
-              MHTMLSelection const& sel, std::string* selectedText);
+    void draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, mSuitCase* archive, MHTMLSelection const& sel,
+              std::string* selectedText);
 
     int height() const { return result.height; }
     int width() const { return result.width; }

@@ -65,7 +65,7 @@ private:
     const char* text = nullptr;
     std::size_t length = 0;
     std::size_t pos = 0;
-    std::size_t textStart = 0;   // start of the text run still to be made
+    std::size_t textStart = 0;     // start of the text run still to be made
     std::vector<MHTMLNode*> stack; // bottom first
     bool paragraphOpen = false;
     std::list<MHTMLNode*> openItems;
@@ -78,7 +78,7 @@ private:
     long searchBudget = 0;
     // Script starts and ends in the text, and for each the index of the end
     // that closes a script opened just before it (-1: none).
-    std::size_t lastGt = std::string::npos;   // the last '>' in the text
+    std::size_t lastGt = std::string::npos; // the last '>' in the text
     bool scriptsIndexed = false;
     std::vector<std::size_t> scriptTags;
     std::vector<long> scriptEnds;

@@ -12,7 +12,7 @@ namespace Qor::html {
 struct CellSize {
     int colspan = 1, rowspan = 1;
     int minWidth = 0, maxWidth = 0;
-    int width = -1;        // declared (-1 none)
+    int width = -1; // declared (-1 none)
     int finalWidth = 0;
     bool hasFinal = false;
     bool percent = false;
@@ -28,8 +28,7 @@ class MHTMLTableDataNode : public MHTMLNode {
 public:
     explicit MHTMLTableDataNode(const char* name);
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     bool AdjustAfterChildren(MHTMLDrawState& ds, int dx, int dy) override;
     bool Position(int& y) const override;
@@ -51,8 +50,7 @@ class MHTMLTableRowNode : public MHTMLNode {
 public:
     MHTMLTableRowNode();
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     // A cell reports its end; returns the cell's final width.
     int CellCalculated(MHTMLTableDataNode* cell, CellSize const& size, MHTMLDrawState& ds);
     MHTMLTableNode* Table() const;
@@ -76,8 +74,7 @@ class MHTMLTableNode : public MHTMLNode {
 public:
     MHTMLTableNode();
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     int InitialSpacing() const { return border != 0 ? 1 : cellspacing + cellpadding; }
     int InternalSpacing() const { return border > 0 ? 2 : cellspacing + 2 * cellpadding; }

@@ -15,7 +15,6 @@ class mFont;
 
 namespace Qor::html {
 
-
 // One placed piece of a text run.
 struct MHTMLTextNodeData {
     int x = 0, y = 0, width = 0, height = 0, ascent = 0;
@@ -24,7 +23,7 @@ struct MHTMLTextNodeData {
     std::unique_ptr<HTMLLinkRec> link;
     int fontNumber = 0;
     int points = 0;
-    int loopStart = 0;   // where the wrap loop stood when the piece began
+    int loopStart = 0; // where the wrap loop stood when the piece began
 };
 
 class MHTMLTextNode : public MHTMLNode {
@@ -38,22 +37,17 @@ public:
     const std::string& Text() const { return text; }
     const std::vector<MHTMLTextNodeData>& Pieces() const { return pieces; }
 
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
     bool Position(int& y) const override;
     void VAlign(int dy) override;
     void CollectLinks(std::vector<HTMLLinkRec*>& links) override;
     bool FindInternal(MHTMLFindData& fd) override;
-    void HighlightText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                       MHTMLDrawState& ds) override;
-    bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                    MHTMLDrawState& ds) override;
-    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                        int index) override;
-    void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds,
-                      int index) override;
+    void HighlightText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
+    bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
+    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index) override;
+    void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds, int index) override;
     int ContinueStep(MHTMLDrawState const& ds, int index) const override;
 
     // Entities decoded as a run shows them (exposed for the parser's tests).
@@ -63,8 +57,7 @@ public:
 private:
     void Process(bool strip);
     void Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::size_t from);
-    void DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds,
-                    std::size_t first);
+    void DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds, std::size_t first);
     int CharsWidth(int from, int n) const;
     void WidthBounds(mFont* f, bool pre);
     int FindPos(MHTMLTextNodeData const& p, int dist) const;
@@ -82,8 +75,7 @@ public:
     explicit MHTMLTextStyleNode(const char* name);
     void AddParameter(const char* name, const char* value) override;
     void ResetText(MHTMLDrawState& ds) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     virtual void Cleanup(MHTMLDrawState& ds);
     virtual void Setup(MHTMLDrawState& ds);
@@ -109,8 +101,7 @@ private:
 class MHTMLTextStyleEndNode : public MHTMLNode {
 public:
     MHTMLTextStyleEndNode(const char* name, MHTMLTextStyleNode* style);
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
     MHTMLTextStyleNode* style;
 };
@@ -118,8 +109,7 @@ public:
 class MHTMLTextStyleResetNode : public MHTMLNode {
 public:
     MHTMLTextStyleResetNode();
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
 };
 
@@ -127,8 +117,7 @@ class MHTMLANode : public MHTMLNode {
 public:
     MHTMLANode();
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     // Splits an href into target and entry.
     static void HandleHRef(const char* value, std::string& target, int& entry);
     std::string target;
@@ -140,15 +129,11 @@ class MHTMLPNode : public MHTMLNode {
 public:
     explicit MHTMLPNode(const char* name);
     void AddParameter(const char* name, const char* value) override;
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     bool AdjustLine(MHTMLDrawState& ds, int dx, int dy) override;
-    bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                    MHTMLDrawState& ds) override;
-    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                        int index) override;
-    void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds,
-                      int index) override;
+    bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
+    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index) override;
+    void ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds, int index) override;
     void LayoutBody(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds);
     bool alignSet = false;
     int savedAlign = 1;
@@ -159,20 +144,16 @@ public:
 class MHTMLPreNode : public MHTMLNode {
 public:
     MHTMLPreNode();
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
     void Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
 };
 
 class MHTMLBrNode : public MHTMLNode {
 public:
     MHTMLBrNode();
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
-    bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                    MHTMLDrawState& ds) override;
-    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                        int index) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
+    bool SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds) override;
+    bool ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index) override;
     int ContinueStep(MHTMLDrawState const& ds, int index) const override;
     int before = 0, after = 0;
 };
@@ -180,8 +161,7 @@ public:
 class MHTMLUnhandledNode : public MHTMLNode {
 public:
     explicit MHTMLUnhandledNode(const char* name);
-    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                MHTMLNode*& parent) override;
+    void Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*& parent) override;
 };
 
 // Makes a "ParaStyle"-like wrapper on first use: first child, insert target

@@ -67,10 +67,10 @@ void mAnimStream2::openArchive(const char* path, bool preload)
     entries.resize(static_cast<std::size_t>(lastTracked) + 1);
     for (int i = 1; i <= lastTracked; i++) {
         unsigned t = archive->getType(i);
-        entries[static_cast<std::size_t>(i)].kind = t == 1    ? dataEntry::kPicture
-                                                    : t == 15 ? dataEntry::kTransform
+        entries[static_cast<std::size_t>(i)].kind = t == 1                           ? dataEntry::kPicture
+                                                    : t == 15                        ? dataEntry::kTransform
                                                     : (t == 2 || t == 16 || t == 17) ? dataEntry::kSound
-                                                                                      : dataEntry::kNone;
+                                                                                     : dataEntry::kNone;
     }
     {
         std::unique_ptr<mIMemFile> blob;

@@ -95,7 +95,10 @@ bool mAnimStream2::execCommand(bool second)
         savedLoopStart = -1;
         return r;
     }
-    case 4: case 5: case 6: case 7: {
+    case 4:
+    case 5:
+    case 6:
+    case 7: {
         int reg = registers[op - 4];
         int value = b < 0 ? (~b <= 3 ? registers[~b] : ~b) : b;
         if ((a == 0 && reg > value) || (a == 1 && reg < value) || (a == 2 && reg == value))
@@ -132,9 +135,21 @@ bool mAnimStream2::execCommand(bool second)
     case 59:
         current = loopStart;
         return true;
-    case 60: case 63: case 66: ++registers[(op - 60) / 3]; return false;
-    case 61: case 64: case 67: --registers[(op - 61) / 3]; return false;
-    case 62: case 65: case 68: registers[(op - 62) / 3] = static_cast<std::int16_t>(a); return false;
+    case 60:
+    case 63:
+    case 66:
+        ++registers[(op - 60) / 3];
+        return false;
+    case 61:
+    case 64:
+    case 67:
+        --registers[(op - 61) / 3];
+        return false;
+    case 62:
+    case 65:
+    case 68:
+        registers[(op - 62) / 3] = static_cast<std::int16_t>(a);
+        return false;
     default:
         return false;
     }

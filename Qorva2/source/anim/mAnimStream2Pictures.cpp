@@ -132,7 +132,8 @@ mBitmap* mAnimStream2::getReferencedBmap(int at, msaDataFrame& f)
     std::vector<int> list;
     for (std::size_t j = static_cast<std::size_t>(at) + 1; j < f.entries.size(); j++) {
         int t = f.entries[j].entry;
-        if (t < 1 || t >= static_cast<int>(entries.size()) || entries[static_cast<std::size_t>(t)].kind != dataEntry::kTransform)
+        if (t < 1 || t >= static_cast<int>(entries.size()) ||
+            entries[static_cast<std::size_t>(t)].kind != dataEntry::kTransform)
             break;
         list.push_back(t);
     }
@@ -172,7 +173,8 @@ void mAnimStream2::prepareFrame(bool withPictures, bool preloadPass)
         for (std::size_t j = 0; j < shown; j++) {
             int index = f->entries[j].entry;
             if (index >= 1 && index < static_cast<int>(entries.size()) &&
-                entries[static_cast<std::size_t>(index)].kind == dataEntry::kPicture && getReferencedBmap(static_cast<int>(j), *f))
+                entries[static_cast<std::size_t>(index)].kind == dataEntry::kPicture &&
+                getReferencedBmap(static_cast<int>(j), *f))
                 entries[static_cast<std::size_t>(index)].used = true;
         }
     }

@@ -121,10 +121,17 @@ mSoundEffect* mAnimStream::loadSound(bool& loop)
         return nullptr;
     soundPayload kind;
     switch (words[0]) {
-    case 3: kind = soundPayload::wav; break;
-    case 22: kind = soundPayload::speex; break;
-    case 23: kind = soundPayload::vorbis; break;
-    default: return nullptr;
+    case 3:
+        kind = soundPayload::wav;
+        break;
+    case 22:
+        kind = soundPayload::speex;
+        break;
+    case 23:
+        kind = soundPayload::vorbis;
+        break;
+    default:
+        return nullptr;
     }
     mSoundEffect* sound = nullptr;
     try {
@@ -222,12 +229,23 @@ bool mAnimStream::loadFrameData(spriteFrame& entry)
     picture pic;
     bool ok = false;
     switch (type) {
-    case ptIndexed: ok = readIndexed(*payload, n, pic); break;
-    case pt16: ok = read16(*payload, n, pic); break;
-    case ptJPEG: ok = readJPEG(*payload, w, h, pic); break;
-    case pt32: ok = read32(*payload, n, pic); break;
-    case pt24: ok = read24(*payload, w, h, pic); break;
-    default: break;
+    case ptIndexed:
+        ok = readIndexed(*payload, n, pic);
+        break;
+    case pt16:
+        ok = read16(*payload, n, pic);
+        break;
+    case ptJPEG:
+        ok = readJPEG(*payload, w, h, pic);
+        break;
+    case pt32:
+        ok = read32(*payload, n, pic);
+        break;
+    case pt24:
+        ok = read24(*payload, w, h, pic);
+        break;
+    default:
+        break;
     }
     if (!ok) {
         delete pic.palette;
@@ -249,7 +267,7 @@ bool mAnimStream::loadFrameData(spriteFrame& entry)
     if (alpha)
         alpha->release();
     animPlayParms* p = parms();
-    std::uint32_t s = p ? p->scaleFactor : 100u;   // percent, 0 to 65535
+    std::uint32_t s = p ? p->scaleFactor : 100u; // percent, 0 to 65535
     if (s == 100) {
         entry.position = mPoint<short>(static_cast<short>(x), static_cast<short>(y));
         entry.bitmap = full;

@@ -120,13 +120,28 @@ void mStepCycle::service(mSequence* seq, svcType type)
 // --- movement ----------------------------------------------------------------------------
 
 mStepMove::mStepMove(mLayer* l, mPoint<short> const& dest, int a, int b, long ms, const char* label)
-    : mSeqStep(label), layer(l), instant(ms == 0), relative(false), destination(dest), dx(0), dy(0),
-      fewest(a), most(b), duration(static_cast<std::int32_t>(ms))
+    : mSeqStep(label),
+      layer(l),
+      instant(ms == 0),
+      relative(false),
+      destination(dest),
+      dx(0),
+      dy(0),
+      fewest(a),
+      most(b),
+      duration(static_cast<std::int32_t>(ms))
 {
 }
 
 mStepMove::mStepMove(mLayer* l, int x, int y, int a, int b, long ms, const char* label)
-    : mSeqStep(label), layer(l), instant(ms == 0), relative(true), dx(x), dy(y), fewest(a), most(b),
+    : mSeqStep(label),
+      layer(l),
+      instant(ms == 0),
+      relative(true),
+      dx(x),
+      dy(y),
+      fewest(a),
+      most(b),
       duration(static_cast<std::int32_t>(ms))
 {
 }
@@ -258,7 +273,14 @@ void mStepMove::adjustDeltas(int x, int y)
 
 mStepTransform::mStepTransform(mSprite* s, mPoint<double> sc, double ac, mSprite::transformType t, int a, int b,
                                long ms, const char* label)
-    : mSeqStep(label), sprite(s), instant(ms == 0), type(t), fewest(a), most(b), change(sc), angleChange(ac),
+    : mSeqStep(label),
+      sprite(s),
+      instant(ms == 0),
+      type(t),
+      fewest(a),
+      most(b),
+      change(sc),
+      angleChange(ac),
       duration(static_cast<std::int32_t>(ms))
 {
 }

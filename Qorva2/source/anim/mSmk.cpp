@@ -58,13 +58,28 @@ mSmk::~mSmk()
 
 void mSmk::setSize(mSize<short>) {}
 
-bool mSmk::gotoFrame(int) { return false; }
-int mSmk::getCurFrame() const { return 0; }
-int mSmk::getFrameCount() const { return 0; }
-bool mSmk::isPlaying() const { return false; }
+bool mSmk::gotoFrame(int)
+{
+    return false;
+}
+int mSmk::getCurFrame() const
+{
+    return 0;
+}
+int mSmk::getFrameCount() const
+{
+    return 0;
+}
+bool mSmk::isPlaying() const
+{
+    return false;
+}
 void mSmk::setPlaying(bool) {}
 void mSmk::setLoopMode(bool) {}
-bool mSmk::getLoopMode() const { return false; }
+bool mSmk::getLoopMode() const
+{
+    return false;
+}
 
 std::int32_t mSmk::getType() const
 {

@@ -23,10 +23,20 @@ constexpr int kConfirmEntry = 4;
 
 // The ids the definitions give their controls.
 enum : std::uint32_t {
-    idClose = 1, idForward = 3, idFindDialog = 4, idFindButton = 6, idDirection = 10,
-    idFindLabel = 13, idSearchText = 14,
-    idDoneDialog = 5, idDoneOK = 7, idDoneLabel = 9,
-    idRevert = 1, idKeep = 7, idConfirmDialog = 8, idMessage = 12
+    idClose = 1,
+    idForward = 3,
+    idFindDialog = 4,
+    idFindButton = 6,
+    idDirection = 10,
+    idFindLabel = 13,
+    idSearchText = 14,
+    idDoneDialog = 5,
+    idDoneOK = 7,
+    idDoneLabel = 9,
+    idRevert = 1,
+    idKeep = 7,
+    idConfirmDialog = 8,
+    idMessage = 12
 };
 
 std::uint32_t idOf(mLayer* l)
@@ -68,9 +78,7 @@ mSuitCase* openBuiltinDialogs()
 // --- find ------------------------------------------------------------------------------------------
 
 MFindDlg::MFindDlg(mSuitCase& archive, mEnhEditCtl* e, mTheme* th)
-    : mDialog(idFindDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, th, nullptr, mColorSpec(), nullptr,
-              true),
-      edit(e)
+    : mDialog(idFindDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, th, nullptr, mColorSpec(), nullptr, true), edit(e)
 {
     populateFromSCase(archive, kFindEntry, false);
     giveTheme(this, th, {idClose, idFindButton, idDirection, idSearchText, idFindLabel, idForward});
@@ -121,8 +129,7 @@ bool MFindDlg::handleCtlEvent(mLayer* ctl, int code)
 // --- find done ---------------------------------------------------------------------------------------
 
 MFindDoneDlg::MFindDoneDlg(mSuitCase& archive, mTheme* th)
-    : mDialog(idDoneDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, th, nullptr, mColorSpec(), nullptr,
-              true)
+    : mDialog(idDoneDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, th, nullptr, mColorSpec(), nullptr, true)
 {
     populateFromSCase(archive, kFindDoneEntry, false);
     giveTheme(this, th, {idDoneLabel, idDoneOK});
@@ -146,9 +153,9 @@ void mRezConfirmDlg::mRCtimer::timerPopped(std::uint32_t)
 }
 
 mRezConfirmDlg::mRezConfirmDlg(mSuitCase& archive, std::int32_t mode, std::int32_t rez)
-    : mDialog(idConfirmDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, nullptr, nullptr, mColorSpec(),
-              nullptr, true),
-      oldMode(mode), oldRez(rez)
+    : mDialog(idConfirmDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, nullptr, nullptr, mColorSpec(), nullptr, true),
+      oldMode(mode),
+      oldRez(rez)
 {
     populateFromSCase(archive, kConfirmEntry, false);
     message = getCtl(idMessage);

@@ -17,9 +17,9 @@ constexpr std::uint32_t kSeen = mCtl::caKeyDownSeen;
 using ctlinput::capturing;
 } // namespace
 
-mButCtl::mButCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                 char const* t, std::uint32_t attr, mColorSpec c, mFont* f, mTheme* th,
-                 mBitmap* normal, mBitmap* pressed, mBitmap* disabled, mBitmap* disabledPressed)
+mButCtl::mButCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                 std::uint32_t attr, mColorSpec c, mFont* f, mTheme* th, mBitmap* normal, mBitmap* pressed,
+                 mBitmap* disabled, mBitmap* disabledPressed)
     : mCtl(k, 0, ctlId, par, prio, r, t, attr | caLayoutSuspended, th, normal, c, f)
 {
     attrib |= caTabStop;
@@ -123,26 +123,23 @@ void mButCtl::updateNow()
 
 // --- push button -------------------------------------------------------------------------------
 
-mPushButton::mPushButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         std::uint32_t attr, mBitmap& n, mBitmap& p, mBitmap& d, mBitmap& dp)
-    : mButCtl(ctPushButton, ctlId, par, prio, r, "", attr, mColorSpec(), nullptr, stdImgTheme, &n, &p,
-              &d, &dp)
+mPushButton::mPushButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                         mBitmap& n, mBitmap& p, mBitmap& d, mBitmap& dp)
+    : mButCtl(ctPushButton, ctlId, par, prio, r, "", attr, mColorSpec(), nullptr, stdImgTheme, &n, &p, &d, &dp)
 {
     thingType = 23;
 }
 
-mPushButton::mPushButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         char const* t, std::uint32_t attr, mColorSpec c, mFont* f)
-    : mButCtl(ctPushButton, ctlId, par, prio, r, t, attr, c, f, stdTheme, nullptr, nullptr, nullptr,
-              nullptr)
+mPushButton::mPushButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                         std::uint32_t attr, mColorSpec c, mFont* f)
+    : mButCtl(ctPushButton, ctlId, par, prio, r, t, attr, c, f, stdTheme, nullptr, nullptr, nullptr, nullptr)
 {
     thingType = 23;
 }
 
-mPushButton::mPushButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         char const* t, std::uint32_t attr, mTheme* th)
-    : mButCtl(ctPushButton, ctlId, par, prio, r, t, attr, mColorSpec(), nullptr, th, nullptr, nullptr,
-              nullptr, nullptr)
+mPushButton::mPushButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                         std::uint32_t attr, mTheme* th)
+    : mButCtl(ctPushButton, ctlId, par, prio, r, t, attr, mColorSpec(), nullptr, th, nullptr, nullptr, nullptr, nullptr)
 {
     thingType = 23;
 }
@@ -171,7 +168,7 @@ bool mPushButton::handleMouse(mMouseEvent const& e)
         setSelected(false);
         updateNow();
         if (hits(e))
-            handleCtlEvent(this, 2);   // last: the handler may delete the button
+            handleCtlEvent(this, 2); // last: the handler may delete the button
         return true;
     }
     case mMouseEvent::meNone:
@@ -214,23 +211,21 @@ bool mPushButton::handleKbd(mKbdEvent const& e)
 
 m2StateButton::m2StateButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
                              std::uint32_t attr, mBitmap& n, mBitmap& p, mBitmap& d, mBitmap& dp)
-    : mButCtl(ct2State, ctlId, par, prio, r, "", attr, mColorSpec(), nullptr, stdImgTheme, &n, &p, &d,
-              &dp)
+    : mButCtl(ct2State, ctlId, par, prio, r, "", attr, mColorSpec(), nullptr, stdImgTheme, &n, &p, &d, &dp)
 {
     thingType = 22;
 }
 
-m2StateButton::m2StateButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                             char const* t, std::uint32_t attr, mColorSpec c, mFont* f)
+m2StateButton::m2StateButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                             std::uint32_t attr, mColorSpec c, mFont* f)
     : mButCtl(ct2State, ctlId, par, prio, r, t, attr, c, f, stdTheme, nullptr, nullptr, nullptr, nullptr)
 {
     thingType = 22;
 }
 
-m2StateButton::m2StateButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                             char const* t, std::uint32_t attr, mTheme* th)
-    : mButCtl(ct2State, ctlId, par, prio, r, t, attr, mColorSpec(), nullptr, th, nullptr, nullptr,
-              nullptr, nullptr)
+m2StateButton::m2StateButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                             std::uint32_t attr, mTheme* th)
+    : mButCtl(ct2State, ctlId, par, prio, r, t, attr, mColorSpec(), nullptr, th, nullptr, nullptr, nullptr, nullptr)
 {
     thingType = 22;
 }

@@ -13,7 +13,7 @@ namespace Qor {
 bool mComboCtl::ignoreEdt = false;
 
 namespace {
-bool copyingTheme = false;   // a part taking the combo's theme lays out again
+bool copyingTheme = false; // a part taking the combo's theme lays out again
 
 // Text attribute bits of the edit part.
 constexpr std::uint32_t kEditRight = mEnhEditCtl::eaRight, kEditCentre = mEnhEditCtl::eaCentre;
@@ -97,16 +97,16 @@ void cbList::internalCalcLayout()
 
 // --- construction ---------------------------------------------------------------------------------
 
-mComboCtl::mComboCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                     std::uint32_t attr, mColorSpec tc, mColorSpec c, mFont* f)
+mComboCtl::mComboCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                     mColorSpec tc, mColorSpec c, mFont* f)
     : mCtl(ctCombo, 0, ctlId, par, prio, r, "", attr | caTabStop | caLayoutSuspended, stdTheme, nullptr, c, f),
       ownPriority(prio)
 {
     cbInit(stdTheme, tc, c, f);
 }
 
-mComboCtl::mComboCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                     std::uint32_t attr, mColorSpec tc, mTheme* th)
+mComboCtl::mComboCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                     mColorSpec tc, mTheme* th)
     : mCtl(ctCombo, 0, ctlId, par, prio, r, "", attr | caTabStop | caLayoutSuspended, th, nullptr, mColorSpec(),
            nullptr),
       ownPriority(prio)

@@ -26,13 +26,12 @@ namespace {
 constexpr unsigned kindData = 13;
 
 // The font entry of each control kind (0: the kind has no theme font).
-constexpr short fontEntries[] = {12, 26, 38, 130, 32, 120, 0, 0, 87, 144, 0,
-                                 12, 0, 0, 0, 0, 0, 87, 144, 0, 0, 0};
+constexpr short fontEntries[] = {12, 26, 38, 130, 32, 120, 0, 0, 87, 144, 0, 12, 0, 0, 0, 0, 0, 87, 144, 0, 0, 0};
 
 std::int32_t le32At(unsigned char const* p)
 {
-    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
-                                     std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                     std::uint32_t(p[3]) << 24);
 }
 
 } // namespace

@@ -117,8 +117,8 @@ mBitmap* mCompTheme::stretched(int entry, mSize<short> const& size)
     return stretchCopy(*p.image, size);
 }
 
-void mCompTheme::stdFrameRect(mBitmap* target, mRect<short> const& r, int const* parts,
-                              bool topScaled, bool bottomScaled, bool sidesScaled)
+void mCompTheme::stdFrameRect(mBitmap* target, mRect<short> const& r, int const* parts, bool topScaled,
+                              bool bottomScaled, bool sidesScaled)
 {
     mBitmap& t = *target;
     if (parts[8] > 0)
@@ -210,11 +210,9 @@ void resampleRow(mBitmap const& strip, unsigned char const* row, int width, std:
 void mCompTheme::gradientFillRect(mBitmap* target, mRect<short> const& rect, mBitmap* strip)
 {
     mSize<short> ss = strip ? strip->getSize() : mSize<short>();
-    bool usable = strip && (strip->getPixelFormat() == mBitmap::pf16Bit ||
-                            strip->getPixelFormat() == mBitmap::pf32Bit);
+    bool usable = strip && (strip->getPixelFormat() == mBitmap::pf16Bit || strip->getPixelFormat() == mBitmap::pf32Bit);
     // A strip from an archive may be empty: then there is nothing to fill.
-    if (!usable || ss.width <= 0 || ss.height <= 0 || !target ||
-        target->getPixelFormat() != mBitmap::pf32Bit)
+    if (!usable || ss.width <= 0 || ss.height <= 0 || !target || target->getPixelFormat() != mBitmap::pf32Bit)
         return;
     mRect<short> r = rect;
     r &= mRect<short>(target->getSize());
@@ -231,8 +229,7 @@ void mCompTheme::gradientFillRect(mBitmap* target, mRect<short> const& rect, mBi
     target->lock();
     auto* tdata = static_cast<unsigned char*>(target->getData());
     for (int y = r.y; y < r.bottom(); y++) {
-        std::uint32_t const* src = rows.data() +
-                                   static_cast<std::size_t>((y - rect.y) % ss.height) * rect.width;
+        std::uint32_t const* src = rows.data() + static_cast<std::size_t>((y - rect.y) % ss.height) * rect.width;
         auto* dst = tdata + static_cast<std::size_t>(y) * target->getStride();
         for (int x = r.x; x < r.right(); x++)
             std::memcpy(dst + x * 4, &src[x - rect.x], 4);
@@ -431,8 +428,7 @@ mBitmap* mCompTheme::createRadioImg(int ix, mCtl* button)
 
 namespace {
 
-void renderMarked(mCompTheme* theme, mCtl* ctl, comp2StateTData* r, mBitmap& b,
-                  mPoint<short> const& o, bool radio)
+void renderMarked(mCompTheme* theme, mCtl* ctl, comp2StateTData* r, mBitmap& b, mPoint<short> const& o, bool radio)
 {
     if (!r || !ctl->isVisible())
         return;
@@ -444,8 +440,7 @@ void renderMarked(mCompTheme* theme, mCtl* ctl, comp2StateTData* r, mBitmap& b,
     mPoint<short> p = plus(ctl->getPosition(), o);
     copyAt(b, *r->images[ix], p);
     if (*textOf(ctl) && (ctl->getAttrib() & mCtl::caFocused))
-        mStdTheme::solidLine(b, plus(r->underlineStart, p), plus(r->underlineEnd, p),
-                             theme->swatch(37, ix));
+        mStdTheme::solidLine(b, plus(r->underlineStart, p), plus(r->underlineEnd, p), theme->swatch(37, ix));
 }
 
 } // namespace

@@ -102,9 +102,8 @@ void mCompTheme::renderList(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect
         shown &= area;
         if (!shown.isEmpty()) {
             clipScope cs(b, shown);
-            bool focus = focused && (((list->isMulti() || list->getSelectedIndex() < 0) &&
-                                      i == list->getFocusIndex()) ||
-                                     n == 0);
+            bool focus = focused &&
+                         (((list->isMulti() || list->getSelectedIndex() < 0) && i == list->getFocusIndex()) || n == 0);
             if (!list->renderItem(b, row, item, focus))
                 mStdTheme::renderListItem(b, row, item, focus, font, rowText(list, item, c), c.highlight);
         }
@@ -147,8 +146,8 @@ void mCompTheme::renderPopupMenu(mCtl* ctl, mBitmap& b, mPoint<short> const& o, 
             bool focused = (ctl->getAttrib() & mCtl::caFocused) != 0;
             auto const& items = list->getItems();
             int y = area.y;
-            for (int i = std::max(list->getFirstVis(), 0);
-                 i < static_cast<int>(items.size()) && y < area.bottom(); i++) {
+            for (int i = std::max(list->getFirstVis(), 0); i < static_cast<int>(items.size()) && y < area.bottom();
+                 i++) {
                 mLItem* item = items[static_cast<std::size_t>(i)];
                 mRect<short> row(area.x, s16(y), area.width, item->size.height);
                 mRect<short> shown = row;
@@ -237,7 +236,7 @@ mBitmap* mCompTheme::asIsOrStretched(int entry, mSize<short> const& size, bool m
     mBitmap* image = archive->loadBitmap(entry, true);
     mSize<short> s = image->getSize();
     if ((!matchW || s.width == size.width) && (!matchH || s.height == size.height))
-        return image;   // the archive's cached picture, one more reference
+        return image; // the archive's cached picture, one more reference
     mSize<short> to(matchW ? size.width : s.width, matchH ? size.height : s.height);
     image->release();
     return stretched(entry, to);
@@ -261,8 +260,8 @@ mBitmap* mCompTheme::createScrTrackImg(mScrollBar* bar, mSize<short> const& size
 {
     bool h = (static_cast<mSlider*>(bar)->getAttrib() & mSlider::saHorizontal) != 0;
     mSize<short> pic = pictureSize(h ? 76 : 67);
-    bmRef across(stretched(h ? 76 : 67, h ? mSize<short>(pic.width, size.height)
-                                          : mSize<short>(size.width, pic.height)));
+    bmRef across(
+        stretched(h ? 76 : 67, h ? mSize<short>(pic.width, size.height) : mSize<short>(size.width, pic.height)));
     mBitmap* image = newImage(size);
     image->tileCopy(*across.b, mRect<short>(size), mPoint<short>());
     return image;
@@ -316,8 +315,7 @@ mBitmap* mCompTheme::createSlidKnobImg(mSliderCtl*, mSize<short> const& size)
     return framedImage(size, 108);
 }
 
-mBitmap* mCompTheme::createMiniScrButImg(mMiniScroll* scroll, mSize<short> const& size, bool upLeft,
-                                         int ix)
+mBitmap* mCompTheme::createMiniScrButImg(mMiniScroll* scroll, mSize<short> const& size, bool upLeft, int ix)
 {
     bool h = (static_cast<mSlider*>(scroll)->getAttrib() & mSlider::saHorizontal) != 0;
     return asIsOrStretched(88 + ix + (upLeft ? 0 : 4) + (h ? 8 : 0), size, true, true);

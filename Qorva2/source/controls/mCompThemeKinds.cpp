@@ -86,8 +86,7 @@ void mCompTheme::setDlgInset(mDialog* dlg)
     in.right = pictureSize(7).width;
     in.bottom = pictureSize(5).height;
     if (style == 0)
-        in.top = switches[2] ? pictureSize(170).height
-                             : s16(pictureSize(0).height + pictureSize(9).height);
+        in.top = switches[2] ? pictureSize(170).height : s16(pictureSize(0).height + pictureSize(9).height);
     else
         in.top = style == 1 ? pictureSize(176).height : pictureSize(9).height;
     dlg->setInsets(in);
@@ -426,8 +425,7 @@ void mCompTheme::layoutNumEdit(mCtl* ctl)
 
 void mCompTheme::layoutList(mCtl* ctl)
 {
-    mInset<short> in(pictureSize(78).width, pictureSize(84).height, pictureSize(82).width,
-                     pictureSize(80).height);
+    mInset<short> in(pictureSize(78).width, pictureSize(84).height, pictureSize(82).width, pictureSize(80).height);
     auto* list = dynamic_cast<mList*>(ctl);
     if (!list) {
         ctl->setInsets(in);
@@ -447,8 +445,7 @@ void mCompTheme::layoutList(mCtl* ctl)
 
 void mCompTheme::layoutPopupMenu(mCtl* ctl)
 {
-    mInset<short> in(pictureSize(132).width, pictureSize(138).height, pictureSize(136).width,
-                     pictureSize(134).height);
+    mInset<short> in(pictureSize(132).width, pictureSize(138).height, pictureSize(136).width, pictureSize(134).height);
     auto* list = dynamic_cast<mList*>(ctl);
     if (list && list->getScrollBar() && list->getScrollBar()->isVisible())
         in.right = s16(in.right + list->getScrollBar()->getSize().width);
@@ -571,19 +568,16 @@ void mCompTheme::layoutEdit(mCtl* ctl)
         mCtl* vb = e->getVScrollBar();
         mCtl* hb = e->getHScrollBar();
         bool v0 = vb && vb->isVisible(), h0 = hb && hb->isVisible();
-        mInset<short> in(pictureSize(40).width, pictureSize(46).height, pictureSize(44).width,
-                         pictureSize(42).height);
+        mInset<short> in(pictureSize(40).width, pictureSize(46).height, pictureSize(44).width, pictureSize(42).height);
         mSize<short> s = ctl->getSize();
         if (v0) {
             short w = vb->getSize().width;
-            vb->setBounds(mRect<short>(s16(s.width - in.right - w), in.top, w,
-                                       s16(s.height - in.top - in.bottom)));
+            vb->setBounds(mRect<short>(s16(s.width - in.right - w), in.top, w, s16(s.height - in.top - in.bottom)));
             in.right = s16(in.right + w);
         }
         if (h0) {
             short h = hb->getSize().height;
-            hb->setBounds(mRect<short>(in.left, s16(s.height - in.bottom - h),
-                                       s16(s.width - in.left - in.right), h));
+            hb->setBounds(mRect<short>(in.left, s16(s.height - in.bottom - h), s16(s.width - in.left - in.right), h));
             in.bottom = s16(in.bottom + h);
         }
         in = mInset<short>(s16(in.left + 2), s16(in.top + 2), s16(in.right + 2), s16(in.bottom + 2));

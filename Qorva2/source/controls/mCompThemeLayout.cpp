@@ -26,8 +26,7 @@ int firstOpaqueRow(unsigned char const* a, int w, int h, bool fromBottom)
 
 bool hasAlpha(mBitmap* image)
 {
-    return image->getAlphaData() ||
-           (image->getPixelFormat() == mBitmap::pf32Bit && image->isAlphaInUse());
+    return image->getAlphaData() || (image->getPixelFormat() == mBitmap::pf32Bit && image->isAlphaInUse());
 }
 
 // A strip at least 3 pixels across, so that thin borders stay grabbable;
@@ -74,8 +73,7 @@ int edgeHit(compDlgFrame const& f, mPoint<short> const& p)
 int titleHit(compDlgFrame const& f, mPoint<short> const& p)
 {
     int x = f.leftMargin / 2;
-    mRect<int> strip(x, f.titleMargin, f.size.width - f.rightMargin / 2 - x,
-                     f.insets.top - f.titleMargin);
+    mRect<int> strip(x, f.titleMargin, f.size.width - f.rightMargin / 2 - x, f.insets.top - f.titleMargin);
     if (!strip.hasPoint(mPoint<int>(p.x, p.y)))
         return 1;
     if (!f.titleImage)
@@ -159,9 +157,8 @@ int compGeom::dlgHit(compDlgFrame const& f, mPoint<short> const& p)
     return titleHit(f, p);
 }
 
-compGeom::markRects compGeom::markLayout(mRect<short> const& b, mSize<short> const& mark,
-                                         bool markRight, int textWidth, int ascent,
-                                         int fontHeight, bool hasText)
+compGeom::markRects compGeom::markLayout(mRect<short> const& b, mSize<short> const& mark, bool markRight, int textWidth,
+                                         int ascent, int fontHeight, bool hasText)
 {
     markRects r;
     r.mark = r.label = b;

@@ -11,11 +11,17 @@ namespace Qor {
 mTheme* mCtl::stdTheme = nullptr;
 mTheme* mCtl::stdImgTheme = nullptr;
 
-mCtl::mCtl(ctlType k, unsigned char st, std::uint32_t ctlId, mCompLayer* par, short prio,
-           mRect<short> const& bounds, char const* t, std::uint32_t attr, mTheme* th,
-           mBitmap* img, mColorSpec c, mFont* f)
-    : mCompLayer(ctlId, bounds), kind(k), theme(th), colour(c), image(img), font(f),
-      text(t ? t : ""), state(st), attrib(attr | caLayoutSuspended)
+mCtl::mCtl(ctlType k, unsigned char st, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& bounds,
+           char const* t, std::uint32_t attr, mTheme* th, mBitmap* img, mColorSpec c, mFont* f)
+    : mCompLayer(ctlId, bounds),
+      kind(k),
+      theme(th),
+      colour(c),
+      image(img),
+      font(f),
+      text(t ? t : ""),
+      state(st),
+      attrib(attr | caLayoutSuspended)
 {
     thingType = 21;
     mLayer::setPriority(prio);

@@ -64,8 +64,7 @@ struct linkInstaller {
     linkInstaller()
     {
         previous = mDisplay::dialogs;
-        mDisplay::dialogs = {&linkDialogOf, &linkIsDialog, &linkContains, &linkActive,
-                             &linkSetActive};
+        mDisplay::dialogs = {&linkDialogOf, &linkIsDialog, &linkContains, &linkActive, &linkSetActive};
     }
 } const installLink;
 
@@ -73,8 +72,7 @@ struct linkInstaller {
 // layers entered.
 void collectStops(mCompLayer* c, bool forward, std::vector<mCtl*>& out)
 {
-    for (mLayer* l = forward ? c->getFirstChild() : c->getLastChild(); l;
-         l = forward ? l->getNext() : l->getPrev()) {
+    for (mLayer* l = forward ? c->getFirstChild() : c->getLastChild(); l; l = forward ? l->getNext() : l->getPrev()) {
         if (!l->isVisible())
             continue;
         std::int32_t t = l->getType();
@@ -94,8 +92,7 @@ mCtl* findCtl(mCompLayer* c, std::uint32_t id)
         auto* ctl = t == mLayer::ltControl ? dynamic_cast<mCtl*>(l) : nullptr;
         if (ctl && ctl->getId() == id)
             return ctl;
-        bool enter = (ctl && ctl->getKind() == mCtl::ctGroup) || t == mLayer::ltComposite ||
-                     t == mLayer::ltHungry;
+        bool enter = (ctl && ctl->getKind() == mCtl::ctGroup) || t == mLayer::ltComposite || t == mLayer::ltHungry;
         if (enter)
             if (mCtl* found = findCtl(static_cast<mCompLayer*>(l), id))
                 return found;
@@ -122,31 +119,30 @@ bool childAdjustIter::childLayer(mLayer* layer, void*)
     return true;
 }
 
-mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                 std::uint32_t attr, mTheme* th, mBitmap* img, mColorSpec c, mFont* f, bool deferred)
-    : mCtl(ctDialog, 0, dlgId, mApp::display, prio, r, title, attr, th ? th : stdTheme, img, c, f),
-      basePriority(prio)
+mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                 mTheme* th, mBitmap* img, mColorSpec c, mFont* f, bool deferred)
+    : mCtl(ctDialog, 0, dlgId, mApp::display, prio, r, title, attr, th ? th : stdTheme, img, c, f), basePriority(prio)
 {
     setUp(deferred);
 }
 
-mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                 std::uint32_t attr, mColorSpec c, mFont* f)
+mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                 mColorSpec c, mFont* f)
     : mDialog(dlgId, prio, r, title, attr, stdTheme, nullptr, c, f, false)
 {
 }
 
-mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                 std::uint32_t attr, mBitmap& img)
-    : mCtl(ctDialog, 0, dlgId, mApp::display, prio, r, title, attr, stdImgTheme, &img,
-           mColorSpec(0xFFC5C5C5u), nullptr),
+mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                 mBitmap& img)
+    : mCtl(ctDialog, 0, dlgId, mApp::display, prio, r, title, attr, stdImgTheme, &img, mColorSpec(0xFFC5C5C5u),
+           nullptr),
       basePriority(prio)
 {
     setUp(false);
 }
 
-mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                 std::uint32_t attr, mTheme* th)
+mDialog::mDialog(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                 mTheme* th)
     : mDialog(dlgId, prio, r, title, attr, th, nullptr, mColorSpec(0xFFC5C5C5u), nullptr, false)
 {
 }
@@ -437,8 +433,7 @@ bool mDialog::handleKbd(mKbdEvent const& e)
         } else if (attrib & caKeyDownSeen) {
             attrib &= ~static_cast<std::uint32_t>(caKeyDownSeen);
             mCtl* button = focusChild;
-            if ((attrib & daReturnPresses) && button && button->getKind() == ctPushButton &&
-                button->isEnabled())
+            if ((attrib & daReturnPresses) && button && button->getKind() == ctPushButton && button->isEnabled())
                 handleCtlEvent(button, 2);
             else
                 handleCtlEvent(this, 1);

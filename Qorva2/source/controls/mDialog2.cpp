@@ -49,8 +49,7 @@ int keptOn(int frame, int from, int len, int lo, int hi)
 
 // --- the frame layer -----------------------------------------------------------------------
 
-mDlgFrame::mDlgFrame(std::uint32_t frameId, mRect<short> const& r, mCompLayer* par, short prio,
-                     mDialog2* d)
+mDlgFrame::mDlgFrame(std::uint32_t frameId, mRect<short> const& r, mCompLayer* par, short prio, mDialog2* d)
     : mCompLayer(frameId, r), dlg(d)
 {
     mLayer::setPriority(prio);
@@ -99,34 +98,34 @@ mLayer* mDlgFrame::findLayer(mPoint<short> const& p)
 
 // --- construction ----------------------------------------------------------------------------
 
-mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                   std::uint32_t attr, mTheme* th, mBitmap* img, mColorSpec c, mFont* f)
+mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                   mTheme* th, mBitmap* img, mColorSpec c, mFont* f)
     : mDialog(dlgId, prio, r, title, attr & ~std::uint32_t(daReturnPresses), th, img, c, f, true)
 {
     initExtended();
 }
 
-mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                   std::uint32_t attr, mColorSpec c, mFont* f)
+mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                   mColorSpec c, mFont* f)
     : mDialog2(dlgId, prio, r, title, attr, nullptr, nullptr, c, f)
 {
 }
 
-mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                   std::uint32_t attr, mBitmap& img)
+mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                   mBitmap& img)
     : mDialog2(dlgId, prio, r, title, attr, nullptr, &img, mColorSpec(0xFFC5C5C5u), nullptr)
 {
 }
 
-mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title,
-                   std::uint32_t attr, mTheme* th)
+mDialog2::mDialog2(std::uint32_t dlgId, short prio, mRect<short> const& r, char const* title, std::uint32_t attr,
+                   mTheme* th)
     : mDialog2(dlgId, prio, r, title, attr, th, nullptr, mColorSpec(0xFFC5C5C5u), nullptr)
 {
 }
 
 mDialog2::mDialog2(mSuitCase& archive, int entry, bool modal)
-    : mDialog(0, 0, mRect<short>(), "", modal ? std::uint32_t(daModal) : 0u, nullptr, nullptr,
-              mColorSpec(0xFFC5C5C5u), nullptr, true)
+    : mDialog(0, 0, mRect<short>(), "", modal ? std::uint32_t(daModal) : 0u, nullptr, nullptr, mColorSpec(0xFFC5C5C5u),
+              nullptr, true)
 {
     populateFromSCase(archive, entry, true);
     attrib &= ~std::uint32_t(daReturnPresses);
@@ -140,8 +139,7 @@ void mDialog2::initExtended()
     thingType = 63;
     attrib |= daReturnPresses;
     mCompLayer* display = parent;
-    frame = new mDlgFrame(id, mRect<short>(pos.x, pos.y, sz.width, sz.height), nullptr,
-                          getPriority(), this);
+    frame = new mDlgFrame(id, mRect<short>(pos.x, pos.y, sz.width, sz.height), nullptr, getPriority(), this);
     if (display)
         frame->mLayer::setParent(display);
     mDialog::setParent(frame);
@@ -226,8 +224,7 @@ void mDialog2::setFrameSize(mSize<short> const& s, bool visibleOnly)
     if (!frame)
         return;
     mInset<short> m = visibleOnly ? frameMargins() : mInset<short>();
-    frame->mCompLayer::setSize(
-        mSize<short>(s16(s.width + m.left + m.right), s16(s.height + m.top + m.bottom)));
+    frame->mCompLayer::setSize(mSize<short>(s16(s.width + m.left + m.right), s16(s.height + m.top + m.bottom)));
     internalCalcLayout();
 }
 
@@ -251,8 +248,7 @@ void mDialog2::setContentPos(mPoint<short> const& p)
 
 void mDialog2::setContentSize(mSize<short> const& s)
 {
-    setSize(mSize<short>(s16(s.width + insets.left + insets.right),
-                         s16(s.height + insets.top + insets.bottom)));
+    setSize(mSize<short>(s16(s.width + insets.left + insets.right), s16(s.height + insets.top + insets.bottom)));
 }
 
 mSize<short> mDialog2::getContentSize()
@@ -335,8 +331,8 @@ void mDialog2::placeContent()
         return;
     mSize<short> fs = frame->getSize();
     mLayer::setPosition(mPoint<short>(insets.left, insets.top));
-    mLayer::setSize(mSize<short>(s16(fs.width - insets.left - insets.right),
-                                 s16(fs.height - insets.top - insets.bottom)));
+    mLayer::setSize(
+        mSize<short>(s16(fs.width - insets.left - insets.right), s16(fs.height - insets.top - insets.bottom)));
 }
 
 void mDialog2::internalCalcLayout()

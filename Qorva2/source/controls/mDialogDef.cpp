@@ -69,7 +69,7 @@ mTheme* dialogdef::compositeTheme(std::string const& written, std::string const&
     }
     try {
         mTheme* t = mCompTheme::create(a.get());
-        a.release();   // the theme owns it
+        a.release(); // the theme owns it
         return t;
     } catch (mError const& e) {
         if (mApp::app)
@@ -283,8 +283,7 @@ void mDialog::applyDefinition(sc_ctl_common const& c, scase_load& ld)
     if (t)
         t->release();
     if (c.words[W::wTheme] == 0xFFFE && ld.version >= 4)
-        setInsets(mInset<short>(c.s(W::wInsets), c.s(W::wInsets + 1), c.s(W::wInsets + 2),
-                                c.s(W::wInsets + 3)));
+        setInsets(mInset<short>(c.s(W::wInsets), c.s(W::wInsets + 1), c.s(W::wInsets + 2), c.s(W::wInsets + 3)));
 }
 
 } // namespace Qor

@@ -28,9 +28,9 @@ using W = mCtl::sc_ctl_common;
 struct childRec {
     std::uint16_t kind = 0;
     W c;
-    std::uint16_t refs[3][3] = {};   // picture references: selector, number, reserved
+    std::uint16_t refs[3][3] = {}; // picture references: selector, number, reserved
     int refCount = 0;
-    std::int32_t nums[5] = {};       // small step, page, value, maximum, minimum
+    std::int32_t nums[5] = {}; // small step, page, value, maximum, minimum
     std::vector<std::pair<std::uint16_t, std::string>> tabs;
 };
 
@@ -44,10 +44,15 @@ bool readChild(mDataInput& in, int version, childRec& r)
     if (!in.readLE16(r.kind) || !validKind(r.kind))
         return false;
     switch (r.kind) {
-    case mCtl::ctPushButton: case mCtl::ct2State: case mCtl::ctRadio:
+    case mCtl::ctPushButton:
+    case mCtl::ct2State:
+    case mCtl::ctRadio:
         r.refCount = version < 5 ? 2 : 3;
         break;
-    case mCtl::ctNumEdit: case mCtl::ctScrollBar: case mCtl::ctSlider: case mCtl::ctMiniScroll:
+    case mCtl::ctNumEdit:
+    case mCtl::ctScrollBar:
+    case mCtl::ctSlider:
+    case mCtl::ctMiniScroll:
         r.refCount = 3;
         break;
     default:
@@ -115,10 +120,7 @@ struct making {
     W const& c() const { return r.c; }
     std::uint32_t id() const { return r.c.words[W::wId]; }
     short priority() const { return r.c.s(W::wPriority); }
-    mRect<short> rect() const
-    {
-        return mRect<short>(r.c.s(W::wX), r.c.s(W::wY), r.c.s(W::wWidth), r.c.s(W::wHeight));
-    }
+    mRect<short> rect() const { return mRect<short>(r.c.s(W::wX), r.c.s(W::wY), r.c.s(W::wWidth), r.c.s(W::wHeight)); }
     char const* text() const { return r.c.text.c_str(); }
     std::uint16_t selector() const { return r.c.words[W::wTheme]; }
     mColorSpec colour() const { return mColorSpec(r.c.colour); }
@@ -185,28 +187,24 @@ mCtl* makeEdit(making& m)
     }
     constexpr mColorSpec black(0xFF000000u);
     if (m.selector() == 0xFFFF)
-        return new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a, m.colour(),
-                                m.held.font);
+        return new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a, m.colour(), m.held.font);
     if (m.selector() == 0xFFFE) {
         if (m.r.kind != mCtl::ctEnhEdit)
             return new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a, nullptr);
         if (mBitmap* img = m.common()) {
             m.viaImages = true;
-            auto* e = new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a,
-                                       mCtl::stdImgTheme);
+            auto* e = new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a, mCtl::stdImgTheme);
             e->setImage(img);
             return e;
         }
-        return new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a, m.colour(),
-                                m.held.font);
+        return new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a, m.colour(), m.held.font);
     }
     return new mEnhEditCtl2(m.id(), m.parent, m.priority(), m.rect(), m.text(), black, a, m.held.theme);
 }
 
 mCtl* makeUser(making& m)
 {
-    return new mDummyUserCtl(m.id(), m.parent, m.priority(), m.rect(), m.text(), m.c().attrib, m.colour(),
-                             m.held.font);
+    return new mDummyUserCtl(m.id(), m.parent, m.priority(), m.rect(), m.text(), m.c().attrib, m.colour(), m.held.font);
 }
 
 mCtl* makeCombo(making& m)
@@ -223,8 +221,8 @@ mCtl* makeNumEdit(making& m)
     constexpr mColorSpec black(0xFF000000u);
     std::int32_t const* n = m.r.nums;
     if (m.selector() == 0xFFFF)
-        return new mNumEdit(m.id(), m.parent, m.priority(), m.rect(), black, n[0], n[1], n[2], n[3], n[4],
-                            m.colour(), m.held.font);
+        return new mNumEdit(m.id(), m.parent, m.priority(), m.rect(), black, n[0], n[1], n[2], n[3], n[4], m.colour(),
+                            m.held.font);
     return new mNumEdit(m.id(), m.parent, m.priority(), m.rect(), black,
                         m.selector() == 0xFFFE ? nullptr : m.held.theme, n[0], n[1], n[2], n[3], n[4]);
 }
@@ -255,15 +253,14 @@ mCtl* makeScrollBar(making& m)
         mBitmap* second = m.ref(1);
         if (track && thumb && first && second) {
             m.viaImages = true;
-            return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, track, thumb, first, second, n[0],
-                                  n[1], n[2], n[3], n[4]);
+            return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, track, thumb, first, second, n[0], n[1],
+                                  n[2], n[3], n[4]);
         }
     } else if (m.selector() != 0xFFFF) {
-        return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[1], n[2], n[3],
-                              n[4]);
+        return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[1], n[2], n[3], n[4]);
     }
-    return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[1], n[2],
-                          n[3], n[4]);
+    return new mScrollBar(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[1], n[2], n[3],
+                          n[4]);
 }
 
 // A slider takes no page step.
@@ -281,8 +278,7 @@ mCtl* makeSlider(making& m)
     } else if (m.selector() != 0xFFFF) {
         return new mSliderCtl(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[2], n[3], n[4]);
     }
-    return new mSliderCtl(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[2], n[3],
-                          n[4]);
+    return new mSliderCtl(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[2], n[3], n[4]);
 }
 
 mCtl* makeMiniScroll(making& m)
@@ -294,25 +290,24 @@ mCtl* makeMiniScroll(making& m)
         mBitmap* second = m.ref(1);
         if (first && second) {
             m.viaImages = true;
-            return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, first, second, n[0], n[1], n[2],
-                                   n[3], n[4]);
+            return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, first, second, n[0], n[1], n[2], n[3],
+                                   n[4]);
         }
     } else if (m.selector() != 0xFFFF) {
-        return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[1], n[2], n[3],
-                               n[4]);
+        return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, m.held.theme, n[0], n[1], n[2], n[3], n[4]);
     }
-    return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[1], n[2],
-                           n[3], n[4]);
+    return new mMiniScroll(m.id(), m.parent, m.priority(), m.rect(), h, m.colour(), m.held.font, n[0], n[1], n[2], n[3],
+                           n[4]);
 }
 
 // The tabs go in while the layout is suspended, then it runs once.
 mCtl* makeTabset(making& m)
 {
     std::uint32_t a = m.c().attrib | mCtl::caLayoutSuspended;
-    mTabset* t = m.selector() == 0xFFFF
-                     ? new mTabset(m.id(), m.parent, m.priority(), m.rect(), a, m.colour(), m.held.font)
-                     : new mTabset(m.id(), m.parent, m.priority(), m.rect(), a,
-                                   m.selector() == 0xFFFE ? nullptr : m.held.theme);
+    mTabset* t =
+        m.selector() == 0xFFFF
+            ? new mTabset(m.id(), m.parent, m.priority(), m.rect(), a, m.colour(), m.held.font)
+            : new mTabset(m.id(), m.parent, m.priority(), m.rect(), a, m.selector() == 0xFFFE ? nullptr : m.held.theme);
     for (auto const& [tabId, text] : m.r.tabs)
         t->insertTab(-1, tabId, text.c_str(), nullptr);
     t->clearAttrib(mCtl::caLayoutSuspended);
@@ -325,26 +320,26 @@ using maker = mCtl* (*)(making& m);
 maker makerOf(std::uint16_t kind)
 {
     static maker const table[mCtl::ctTabset + 1] = {
-        nullptr,                    // 0 dialog: refused
-        makeButton<mPushButton>,    // 1
-        makeButton<m2StateButton>,  // 2
-        makeGroup,                  // 3
-        makeButton<mRadioButton>,   // 4
-        makeStatic,                 // 5
-        makeEdit,                   // 6 edit
-        makeNumEdit,                // 7 numeric edit
-        makeList,                   // 8 list
-        nullptr,                    // 9 popup: refused
-        makeEdit,                   // 10 text
-        makeCombo,                  // 11 combo box
-        makeScrollBar,              // 12 scroll bar
-        makeSlider,                 // 13 slider
-        makeMiniScroll,             // 14 mini scroll
-        makeUser,                   // 15 user control
-        makeEdit,                   // 16 rich edit
-        makeList,                   // 17 second list kind: a plain list
-        nullptr,                    // 18: refused
-        makeTabset,                 // 19 tab set
+        nullptr,                   // 0 dialog: refused
+        makeButton<mPushButton>,   // 1
+        makeButton<m2StateButton>, // 2
+        makeGroup,                 // 3
+        makeButton<mRadioButton>,  // 4
+        makeStatic,                // 5
+        makeEdit,                  // 6 edit
+        makeNumEdit,               // 7 numeric edit
+        makeList,                  // 8 list
+        nullptr,                   // 9 popup: refused
+        makeEdit,                  // 10 text
+        makeCombo,                 // 11 combo box
+        makeScrollBar,             // 12 scroll bar
+        makeSlider,                // 13 slider
+        makeMiniScroll,            // 14 mini scroll
+        makeUser,                  // 15 user control
+        makeEdit,                  // 16 rich edit
+        makeList,                  // 17 second list kind: a plain list
+        nullptr,                   // 18: refused
+        makeTabset,                // 19 tab set
     };
     return kind <= mCtl::ctTabset ? table[kind] : nullptr;
 }
@@ -404,8 +399,7 @@ mTheme* mDialogDefs::theme(std::uint16_t selector, mCtl::scase_load& ld)
         } catch (mError const&) {
             return nullptr;
         }
-    }
-    else if (selector < 0x8000 && selector < ld.themes.size())
+    } else if (selector < 0x8000 && selector < ld.themes.size())
         t = ld.themes[selector];
     if (t)
         t->addRef();
@@ -431,8 +425,8 @@ bool mDialog::createChildCtl(mDataInput& in, mCtl* parent, scase_load& ld)
         return false;
     }
     if (viaImages && ld.version >= 4)
-        ctl->setInsets(mInset<short>(r.c.s(W::wInsets), r.c.s(W::wInsets + 1), r.c.s(W::wInsets + 2),
-                                     r.c.s(W::wInsets + 3)));
+        ctl->setInsets(
+            mInset<short>(r.c.s(W::wInsets), r.c.s(W::wInsets + 1), r.c.s(W::wInsets + 2), r.c.s(W::wInsets + 3)));
     ctl->setVisible(r.c.bytes[0] != 0);
     ctl->setEnabled(r.c.bytes[1] != 0);
     std::uint16_t count;

@@ -216,7 +216,7 @@ void mDialog::resizeTo(mPoint<short> p)
     bool moveRight = c == hitTopRight || c == hitRight || c == hitBottomRight;
     if (moveTop) {
         top = std::min(std::max(top + dy, int(port.y)), portBottom - insets.top);
-        top = std::min(top, bottom - 20);   // the opposite edge stays put
+        top = std::min(top, bottom - 20); // the opposite edge stays put
     }
     if (moveBottom)
         bottom = std::min(bottom + dy, portBottom);

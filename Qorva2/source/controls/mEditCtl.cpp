@@ -6,19 +6,18 @@ namespace Qor {
 
 namespace {
 // Edit bit -> rich-edit bit.
-constexpr std::uint32_t kMap[6][2] = {{0x1, 0x1},   {0x2, 0x4},   {0x4, 0x8},
-                                      {0x8, 0x10},  {0x10, 0x20}, {0x20, 0x40}};
+constexpr std::uint32_t kMap[6][2] = {{0x1, 0x1}, {0x2, 0x4}, {0x4, 0x8}, {0x8, 0x10}, {0x10, 0x20}, {0x20, 0x40}};
 } // namespace
 
-mEditCtl::mEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   char const* t, mColorSpec tc, std::uint32_t attr, mTheme* th)
+mEditCtl::mEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                   mColorSpec tc, std::uint32_t attr, mTheme* th)
     : mEnhEditCtl(ctEdit, ctlId, par, prio, r, t, tc, attr | caLayoutSuspended, th)
 {
     finish(attr);
 }
 
-mEditCtl::mEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   char const* t, mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
+mEditCtl::mEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                   mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
     : mEnhEditCtl(ctEdit, ctlId, par, prio, r, t, tc, attr | caLayoutSuspended, c, f)
 {
     finish(attr);
@@ -72,15 +71,15 @@ void mEditCtl::ConvertAttribs()
 
 // --- display-only text ---------------------------------------------------------------------
 
-mTextCtl::mTextCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   char const* t, mColorSpec tc, std::uint32_t attr, mTheme* th)
+mTextCtl::mTextCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                   mColorSpec tc, std::uint32_t attr, mTheme* th)
     : mEnhEditCtl(ctText, ctlId, par, prio, r, t, tc, attr | caLayoutSuspended, th)
 {
     finish(attr);
 }
 
-mTextCtl::mTextCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   char const* t, mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
+mTextCtl::mTextCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                   mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
     : mEnhEditCtl(ctText, ctlId, par, prio, r, t, tc, attr | caLayoutSuspended, c, f)
 {
     finish(attr);
@@ -99,14 +98,14 @@ void mTextCtl::finish(std::uint32_t attr)
 
 // --- the rich edit with HTML support ----------------------------------------------------------
 
-mEnhEditCtl2::mEnhEditCtl2(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                           char const* t, mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
+mEnhEditCtl2::mEnhEditCtl2(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                           mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
     : mEnhEditCtl(ctChat, ctlId, par, prio, r, t, tc, attr, c, f)
 {
 }
 
-mEnhEditCtl2::mEnhEditCtl2(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                           char const* t, mColorSpec tc, std::uint32_t attr, mTheme* th)
+mEnhEditCtl2::mEnhEditCtl2(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                           mColorSpec tc, std::uint32_t attr, mTheme* th)
     : mEnhEditCtl(ctChat, ctlId, par, prio, r, t, tc, attr, th)
 {
 }

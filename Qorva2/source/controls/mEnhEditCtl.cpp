@@ -21,30 +21,27 @@ namespace {
 constexpr std::uint32_t kEditBase = mCtl::caTabStop | mCtl::caLayoutSuspended;
 }
 
-mEnhEditCtl::mEnhEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         char const* t, mColorSpec tc, std::uint32_t attr, mTheme* th)
+mEnhEditCtl::mEnhEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                         mColorSpec tc, std::uint32_t attr, mTheme* th)
     : mEnhEditCtl(ctEnhEdit, ctlId, par, prio, r, t, tc, attr, th)
 {
 }
 
-mEnhEditCtl::mEnhEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         char const* t, mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
+mEnhEditCtl::mEnhEditCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                         mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
     : mEnhEditCtl(ctEnhEdit, ctlId, par, prio, r, t, tc, attr, c, f)
 {
 }
 
-mEnhEditCtl::mEnhEditCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio,
-                         mRect<short> const& r, char const* t, mColorSpec tc, std::uint32_t attr,
-                         mTheme* th)
-    : mCtl(k, 0, ctlId, par, prio, r, t, attr | kEditBase, th, nullptr, mColorSpec(), nullptr),
-      textColor(tc)
+mEnhEditCtl::mEnhEditCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
+                         char const* t, mColorSpec tc, std::uint32_t attr, mTheme* th)
+    : mCtl(k, 0, ctlId, par, prio, r, t, attr | kEditBase, th, nullptr, mColorSpec(), nullptr), textColor(tc)
 {
     init(attr);
 }
 
-mEnhEditCtl::mEnhEditCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio,
-                         mRect<short> const& r, char const* t, mColorSpec tc, std::uint32_t attr,
-                         mColorSpec c, mFont* f)
+mEnhEditCtl::mEnhEditCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
+                         char const* t, mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
     : mCtl(k, 0, ctlId, par, prio, r, t, attr | kEditBase, stdTheme, nullptr, c, f), textColor(tc)
 {
     init(attr);
@@ -118,8 +115,7 @@ void mEnhEditCtl::setTextLimit(int limit)
     }
 }
 
-int mEnhEditCtl::insertText(char const* t, int pos, int count, mColorSpec const* fg,
-                            mColorSpec const* bg, bool notify)
+int mEnhEditCtl::insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify)
 {
     if (htmlNodes)
         return 0;
@@ -140,16 +136,15 @@ int mEnhEditCtl::insertText(char const* t, int pos, int count, mColorSpec const*
         text.append(t, static_cast<std::size_t>(n));
         ReplaceColors(fg, bg, len, 0, n);
         mLayer* cap = mApp::display ? mApp::display->getCapture() : nullptr;
-        bool userHolds = cap && (cap == this || cap == static_cast<mLayer*>(vScrollBar) ||
-                                 cap == static_cast<mLayer*>(hScrollBar));
+        bool userHolds =
+            cap && (cap == this || cap == static_cast<mLayer*>(vScrollBar) || cap == static_cast<mLayer*>(hScrollBar));
         follow = selLen <= 4 && !userHolds;
         visibleFrom = len;
         CalculateLines();
         if (follow)
             setSelect(selStart + n, selLen);
     } else {
-        text.replace(static_cast<std::size_t>(pos), static_cast<std::size_t>(count), t,
-                     static_cast<std::size_t>(n));
+        text.replace(static_cast<std::size_t>(pos), static_cast<std::size_t>(count), t, static_cast<std::size_t>(n));
         ReplaceColors(fg, bg, pos, count, n);
         CalculateLines();
         setSelect(selStart, n);
@@ -265,8 +260,7 @@ int mEnhEditCtl::GetLineLength(int line) const
 {
     if (!lineStarts || htmlNodes || line < 0 || line >= static_cast<int>(lineStarts->size()))
         return 0;
-    int after = line + 1 < static_cast<int>(lineStarts->size()) ? (*lineStarts)[line + 1]
-                                                                 : textLength();
+    int after = line + 1 < static_cast<int>(lineStarts->size()) ? (*lineStarts)[line + 1] : textLength();
     return std::max(0, std::min(after, textLength()) - (*lineStarts)[line]);
 }
 
@@ -325,8 +319,7 @@ void unlink(MTextColor*& head, MTextColor* run)
 }
 } // namespace
 
-void mEnhEditCtl::ReplaceColors(mColorSpec const* fg, mColorSpec const* bg, int pos, int removed,
-                                int inserted)
+void mEnhEditCtl::ReplaceColors(mColorSpec const* fg, mColorSpec const* bg, int pos, int removed, int inserted)
 {
     int cutEnd = pos + removed;
     for (MTextColor* r = colorRuns; r;) {
@@ -444,8 +437,8 @@ void mEnhEditCtl::setPoints(int c1, int l1, int c2, int l2)
 std::uint32_t mEnhEditCtl::ConvertEditAttributes(std::uint32_t e)
 {
     std::uint32_t r = e & ~0x3Fu;
-    static constexpr std::uint32_t map[6][2] = {{0x1, 0x1},   {0x2, 0x4},   {0x4, 0x8},
-                                                {0x8, 0x10},  {0x10, 0x20}, {0x20, 0x40}};
+    static constexpr std::uint32_t map[6][2] = {{0x1, 0x1},  {0x2, 0x4},   {0x4, 0x8},
+                                                {0x8, 0x10}, {0x10, 0x20}, {0x20, 0x40}};
     for (auto const& m : map)
         if (e & m[0])
             r |= m[1];
@@ -528,8 +521,7 @@ std::string mEnhEditCtl::lineText(int line, int fromColumn)
         return std::string();
     int start = (*lineStarts)[line], n = GetLineLength(line);
     fromColumn = std::clamp(fromColumn, 0, n);
-    std::string s = text.substr(static_cast<std::size_t>(start + fromColumn),
-                                static_cast<std::size_t>(n - fromColumn));
+    std::string s = text.substr(static_cast<std::size_t>(start + fromColumn), static_cast<std::size_t>(n - fromColumn));
     if (getTrueAttrib() & eaPassword)
         std::fill(s.begin(), s.end(), '*');
     return s;

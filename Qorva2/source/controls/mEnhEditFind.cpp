@@ -169,8 +169,7 @@ void mEnhEditCtl::onIdle()
         return;
     }
     std::string page;
-    bool found = idleFindForward ? GetNextPageText(page, idleFindEntry)
-                                 : GetPrevPageText(page, idleFindEntry);
+    bool found = idleFindForward ? GetNextPageText(page, idleFindEntry) : GetPrevPageText(page, idleFindEntry);
     if (!found) {
         stopPageSearch();
         FindDone();

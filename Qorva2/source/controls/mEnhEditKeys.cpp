@@ -56,7 +56,9 @@ bool mEnhEditCtl::handleKbd(mKbdEvent const& e)
         bool command = (e.qualifiers & mEvent::kqShortcut) != 0;
         bool used = false;
         switch (e.key) {
-        case mKbdEvent::vkBackspace: used = HandleBack(e); break;
+        case mKbdEvent::vkBackspace:
+            used = HandleBack(e);
+            break;
         case mKbdEvent::vkPageUp:
             topLine = std::max(0, topLine - visibleLines);
             setDirty();
@@ -64,24 +66,46 @@ bool mEnhEditCtl::handleKbd(mKbdEvent const& e)
             break;
         case mKbdEvent::vkPageDown: {
             int count = internalGetNumLines();
-            topLine = topLine + 2 * visibleLines < count ? topLine + visibleLines
-                                                         : count - visibleLines + 1;
+            topLine = topLine + 2 * visibleLines < count ? topLine + visibleLines : count - visibleLines + 1;
             setDirty();
             used = true;
             break;
         }
-        case mKbdEvent::vkEnd: used = HandleEnd(e); break;
-        case mKbdEvent::vkHome: used = HandleHome(e); break;
-        case mKbdEvent::vkLeft: used = HandleLeft(e); break;
-        case mKbdEvent::vkUp: used = HandleUp(e); break;
-        case mKbdEvent::vkRight: used = HandleRight(e); break;
-        case mKbdEvent::vkDown: used = HandleDown(e); break;
-        case mKbdEvent::vkDelete: used = HandleDelete(e); break;
-        case mKbdEvent::vkC: used = command && HandleCopy(false); break;
-        case mKbdEvent::vkF: used = command && HandleFind(); break;
-        case mKbdEvent::vkV: used = command && HandlePaste(); break;
-        case mKbdEvent::vkX: used = command && HandleCopy(true); break;
-        default: break;
+        case mKbdEvent::vkEnd:
+            used = HandleEnd(e);
+            break;
+        case mKbdEvent::vkHome:
+            used = HandleHome(e);
+            break;
+        case mKbdEvent::vkLeft:
+            used = HandleLeft(e);
+            break;
+        case mKbdEvent::vkUp:
+            used = HandleUp(e);
+            break;
+        case mKbdEvent::vkRight:
+            used = HandleRight(e);
+            break;
+        case mKbdEvent::vkDown:
+            used = HandleDown(e);
+            break;
+        case mKbdEvent::vkDelete:
+            used = HandleDelete(e);
+            break;
+        case mKbdEvent::vkC:
+            used = command && HandleCopy(false);
+            break;
+        case mKbdEvent::vkF:
+            used = command && HandleFind();
+            break;
+        case mKbdEvent::vkV:
+            used = command && HandlePaste();
+            break;
+        case mKbdEvent::vkX:
+            used = command && HandleCopy(true);
+            break;
+        default:
+            break;
         }
         if (used) {
             if (mApp::display)
@@ -332,8 +356,8 @@ bool mEnhEditCtl::WordLeft(bool extend)
         return true;
     int i = from - 1;
     int lineStart = (*lineStarts)[static_cast<std::size_t>(lineOfOffset(i))];
-    while (i > lineStart && (isBlank(text[static_cast<std::size_t>(i)]) ||
-                             text[static_cast<std::size_t>(i)] == '\n' || text[static_cast<std::size_t>(i)] == '\r'))
+    while (i > lineStart && (isBlank(text[static_cast<std::size_t>(i)]) || text[static_cast<std::size_t>(i)] == '\n' ||
+                             text[static_cast<std::size_t>(i)] == '\r'))
         --i;
     while (i > lineStart && !isBlank(text[static_cast<std::size_t>(i - 1)]))
         --i;

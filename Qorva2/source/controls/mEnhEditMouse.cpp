@@ -18,7 +18,7 @@ namespace {
 mPoint<short> pressPoint;
 bool moveOK = false;
 constexpr int kHtmlStep = 10;
-constexpr short kBar = 16;   // scroll bar thickness
+constexpr short kBar = 16; // scroll bar thickness
 } // namespace
 
 // The context menu lives on the display, so it can go before or after its
@@ -51,8 +51,7 @@ void mEnhEditCtl::dropContextMenu()
 // --- caret -----------------------------------------------------------------------------
 
 MCarat::MCarat(mEnhEditCtl* c)
-    : mTimer(500, true, nullptr, trezSystem),
-      mLayer(0x80000003u, mSize<short>(0, 0), mPoint<short>(0, 0), 5000), ctl(c)
+    : mTimer(500, true, nullptr, trezSystem), mLayer(0x80000003u, mSize<short>(0, 0), mPoint<short>(0, 0), 5000), ctl(c)
 {
     setParent(c);
     setVisible(!c->isHTMLMode());
@@ -193,8 +192,8 @@ bool mEnhEditCtl::handleMouse(mMouseEvent const& e)
             return false;
         if (e.type == mMouseEvent::meMove) {
             bool over = IsOverLink(e.position) != nullptr;
-            setCursor(mCursor::stdCursor(over ? static_cast<mCursor::sysCursor>(8)
-                                              : static_cast<mCursor::sysCursor>(0)));
+            setCursor(
+                mCursor::stdCursor(over ? static_cast<mCursor::sysCursor>(8) : static_cast<mCursor::sysCursor>(0)));
         }
         return true;
     }
@@ -366,9 +365,7 @@ void mEnhEditCtl::keepOffsetVisible(int offset)
         offset = std::clamp(offset, 0, len);
         leftColumn = std::min(leftColumn, len);
         std::string shown = (getTrueAttrib() & eaPassword) ? std::string(text.size(), '*') : text;
-        auto width = [&](int from, int to) {
-            return f ? f->getWidth(shown.c_str() + from, to - from, 0) : 0;
-        };
+        auto width = [&](int from, int to) { return f ? f->getWidth(shown.c_str() + from, to - from, 0) : 0; };
         if (offset < leftColumn)
             leftColumn = offset;
         else
@@ -407,11 +404,10 @@ mScrollBar* mEnhEditCtl::makeBar(std::uint32_t barId, bool horizontal, std::int3
     // The strips lie inside a sunken frame's inset of the control's area.
     mInset<short> in = mBitmap::frame3DInset(mBitmap::sunken);
     mSize<short> s = getSize();
-    mRect<short> r = horizontal
-                         ? mRect<short>(in.left, static_cast<short>(s.height - in.bottom - kBar),
-                                        static_cast<short>(s.width - in.left - in.right - kBar), kBar)
-                         : mRect<short>(static_cast<short>(s.width - in.right - kBar), in.top, kBar,
-                                        static_cast<short>(s.height - in.top - in.bottom));
+    mRect<short> r = horizontal ? mRect<short>(in.left, static_cast<short>(s.height - in.bottom - kBar),
+                                               static_cast<short>(s.width - in.left - in.right - kBar), kBar)
+                                : mRect<short>(static_cast<short>(s.width - in.right - kBar), in.top, kBar,
+                                               static_cast<short>(s.height - in.top - in.bottom));
     return new mScrollBar(barId, this, 1, r, horizontal, theme, step, page, value, std::max(max, 0), 0);
 }
 

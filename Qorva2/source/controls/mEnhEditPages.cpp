@@ -203,8 +203,7 @@ HTMLLinkRec* mEnhEditCtl::IsOverLink(mPoint<short> p)
     GetClientMouse(p, area);
     int x = p.x + leftColumn, y = p.y + topLine;
     for (HTMLLinkRec* l : *links)
-        if (l && x >= l->area.x && x < l->area.x + l->area.width && y >= l->area.y &&
-            y < l->area.y + l->area.height)
+        if (l && x >= l->area.x && x < l->area.x + l->area.width && y >= l->area.y && y < l->area.y + l->area.height)
             return l;
     return nullptr;
 }

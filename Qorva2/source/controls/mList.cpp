@@ -39,11 +39,12 @@ void mLItem::saveSelected()
 
 // --- construction --------------------------------------------------------------------------------
 
-mList::mList(ctlType k, unsigned char st, std::uint32_t ctlId, mCompLayer* par, short prio,
-             mRect<short> const& r, std::uint32_t attr, mTheme* th, mColorSpec c, mFont* f)
-    : mCtl(k, st, ctlId, (attr & laPopup) ? mApp::display : par, (attr & laPopup) ? 32700 : prio, r,
-           "", attr | 0x12000000u, th, nullptr, c, f),
-      owner(par ? par : mApp::display), alive(std::make_shared<bool>(true))
+mList::mList(ctlType k, unsigned char st, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
+             std::uint32_t attr, mTheme* th, mColorSpec c, mFont* f)
+    : mCtl(k, st, ctlId, (attr & laPopup) ? mApp::display : par, (attr & laPopup) ? 32700 : prio, r, "",
+           attr | 0x12000000u, th, nullptr, c, f),
+      owner(par ? par : mApp::display),
+      alive(std::make_shared<bool>(true))
 {
     thingType = 61;
     ext = static_cast<listExt*>(allocExtension(61, sizeof(listExt)));
@@ -437,8 +438,7 @@ void mList::scrollList(int delta)
     int h = innerHeight(), sum = 0;
     for (int i = target; i < n && sum < h; i++)
         sum += std::max<int>(items[static_cast<std::size_t>(i)]->size.height, 1);
-    while (target > 0 && sum < h &&
-           h - sum >= items[static_cast<std::size_t>(target - 1)]->size.height) {
+    while (target > 0 && sum < h && h - sum >= items[static_cast<std::size_t>(target - 1)]->size.height) {
         --target;
         sum += std::max<int>(items[static_cast<std::size_t>(target)]->size.height, 1);
     }
@@ -600,7 +600,7 @@ bool mList::sendGuarded(int code)
     ownRelease = true;
     handleCtlEvent(this, code);
     if (!*token)
-        return false;   // the handler deleted the list
+        return false; // the handler deleted the list
     ownRelease = saved;
     return true;
 }
@@ -708,8 +708,8 @@ void mList::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<s
     if (sz.width <= 0 || sz.height <= 0)
         return;
     std::int16_t enabled = isEnabled() ? 1 : 0;
-    bool reused = cache && ext->enabled == enabled && cache->getSize().width == sz.width &&
-                  cache->getSize().height == sz.height;
+    bool reused =
+        cache && ext->enabled == enabled && cache->getSize().width == sz.width && cache->getSize().height == sz.height;
     if (!reused) {
         dropCache();
         auto* plane = new mAlphaMap(sz, nullptr);

@@ -36,15 +36,15 @@ void mList::takeParentLook(mCompLayer* par)
 
 // --- list box --------------------------------------------------------------------------------
 
-mListCtl::mListCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio,
-                   mRect<short> const& r, std::uint32_t attr, mTheme* th, mColorSpec c, mFont* f)
+mListCtl::mListCtl(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
+                   std::uint32_t attr, mTheme* th, mColorSpec c, mFont* f)
     : mList(k, 0, ctlId, par, prio, r, attr | caLayoutSuspended, th, c, f)
 {
     thingType = 30;
 }
 
-mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   std::uint32_t attr, mBitmap& img)
+mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                   mBitmap& img)
     : mListCtl(ctList, ctlId, par, prio, r, attr, stdImgTheme, mColorSpec(), nullptr)
 {
     img.addRef();
@@ -53,15 +53,15 @@ mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short
     resumeLayout(attr);
 }
 
-mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   std::uint32_t attr, mColorSpec c, mFont* f)
+mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                   mColorSpec c, mFont* f)
     : mListCtl(ctList, ctlId, par, prio, r, attr, stdTheme, c, f)
 {
     resumeLayout(attr);
 }
 
-mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   std::uint32_t attr, mTheme* th)
+mListCtl::mListCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                   mTheme* th)
     : mListCtl(ctList, ctlId, par, prio, r, attr, th, mColorSpec(), nullptr)
 {
     takeParentLook(par);

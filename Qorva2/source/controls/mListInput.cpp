@@ -130,8 +130,7 @@ bool mList::handleKeyDown(mKbdEvent const& e)
     bool letter = e.key >= mKbdEvent::vkA && e.key <= mKbdEvent::vkZ;
     bool digit = e.key >= mKbdEvent::vk0 && e.key <= mKbdEvent::vk9;
     if (letter || digit) {
-        char c = ch ? ch
-                    : static_cast<char>(letter ? 'a' + (e.key - mKbdEvent::vkA) : '0' + (e.key - mKbdEvent::vk0));
+        char c = ch ? ch : static_cast<char>(letter ? 'a' + (e.key - mKbdEvent::vkA) : '0' + (e.key - mKbdEvent::vk0));
         typeAhead(static_cast<char>(std::tolower(static_cast<unsigned char>(c))), shift);
         return true;
     }
@@ -151,8 +150,7 @@ bool mList::handleKeyDown(mKbdEvent const& e)
     case mKbdEvent::vkPageUp:
     case mKbdEvent::vkPageDown: {
         bool up = e.key == mKbdEvent::vkPageUp;
-        int target = up ? std::max(current + firstVis - lastVis, 0)
-                        : std::min(current + lastVis - firstVis, n - 1);
+        int target = up ? std::max(current + firstVis - lastVis, 0) : std::min(current + lastVis - firstVis, n - 1);
         if (isMulti()) {
             if (target != focusIndex)
                 up ? prevFocusItem(target + 1) : nextFocusItem(target - 1);

@@ -168,7 +168,7 @@ void mPopup::readDefinition(mSuitCase& archive, int entry)
     setColor(mColorSpec(c.colour));
     setBgColor(mColorSpec(c.colour));
 
-    mFont* f = nullptr;   // the loader's reference
+    mFont* f = nullptr; // the loader's reference
     switch (c.words[9]) {
     case 1:
         if (held.external)
@@ -204,7 +204,7 @@ void mPopup::readDefinition(mSuitCase& archive, int entry)
         try {
             comp = mCompTheme::create(nullptr);
         } catch (mError const&) {
-            comp = nullptr;   // no default composite archive: the standard theme stays
+            comp = nullptr; // no default composite archive: the standard theme stays
         }
         if (comp) {
             setTheme(comp);

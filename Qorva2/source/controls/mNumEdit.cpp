@@ -13,25 +13,23 @@
 
 namespace Qor {
 
-mNumEdit::mNumEdit(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   mColorSpec tc, std::int32_t step, std::int32_t page, std::int32_t value,
-                   std::int32_t maximum, std::int32_t minimum, mColorSpec c, mFont* f)
+mNumEdit::mNumEdit(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, mColorSpec tc,
+                   std::int32_t step, std::int32_t page, std::int32_t value, std::int32_t maximum, std::int32_t minimum,
+                   mColorSpec c, mFont* f)
     : mGroupCtl(ctlId, par, prio, r, "", caLayoutSuspended, stdTheme)
 {
     neInit(stdTheme, tc, step, page, value, maximum, minimum, c, f);
 }
 
-mNumEdit::mNumEdit(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   mColorSpec tc, mTheme* th, std::int32_t step, std::int32_t page,
-                   std::int32_t value, std::int32_t maximum, std::int32_t minimum)
+mNumEdit::mNumEdit(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, mColorSpec tc, mTheme* th,
+                   std::int32_t step, std::int32_t page, std::int32_t value, std::int32_t maximum, std::int32_t minimum)
     : mGroupCtl(ctlId, par, prio, r, "", caLayoutSuspended, th)
 {
     neInit(th, tc, step, page, value, maximum, minimum, mColorSpec(), nullptr);
 }
 
-void mNumEdit::neInit(mTheme* th, mColorSpec tc, std::int32_t step, std::int32_t page,
-                      std::int32_t value, std::int32_t maximum, std::int32_t minimum, mColorSpec c,
-                      mFont* f)
+void mNumEdit::neInit(mTheme* th, mColorSpec tc, std::int32_t step, std::int32_t page, std::int32_t value,
+                      std::int32_t maximum, std::int32_t minimum, mColorSpec c, mFont* f)
 {
     thingType = 28;
     kind = ctNumEdit;

@@ -23,7 +23,7 @@ std::string menuShortcutText(std::string_view shortcut)
         while (key < shortcut.size() && (shortcut[key] == ' ' || shortcut[key] == '+'))
             ++key;
         if (key == shortcut.size() && key > caret + 1 && shortcut[key - 1] == '+')
-            --key;   // the '+' key itself
+            --key; // the '+' key itself
         shown.assign(shortcut.substr(0, caret));
         shown += key < shortcut.size() ? "Ctrl+" : "Ctrl";
         shown.append(shortcut.substr(key));
@@ -45,8 +45,7 @@ short displayHeight()
 } // namespace
 
 mPopup::mPopup(std::uint32_t ctlId, mCompLayer* par, std::uint32_t attr, mColorSpec c, mFont* f)
-    : mList(ctPopup, 0, ctlId, par, 32700, mRect<short>(), attr | laPopup | caLayoutSuspended,
-            stdTheme, c, f)
+    : mList(ctPopup, 0, ctlId, par, 32700, mRect<short>(), attr | laPopup | caLayoutSuspended, stdTheme, c, f)
 {
     thingType = 31;
     setVisible(false);
@@ -54,8 +53,8 @@ mPopup::mPopup(std::uint32_t ctlId, mCompLayer* par, std::uint32_t attr, mColorS
 }
 
 mPopup::mPopup(std::uint32_t ctlId, mCompLayer* par, std::uint32_t attr, mTheme* th)
-    : mList(ctPopup, 0, ctlId, par, 32700, mRect<short>(), attr | laPopup | caLayoutSuspended, th,
-            mColorSpec(), nullptr)
+    : mList(ctPopup, 0, ctlId, par, 32700, mRect<short>(), attr | laPopup | caLayoutSuspended, th, mColorSpec(),
+            nullptr)
 {
     thingType = 31;
     setVisible(false);
@@ -167,16 +166,30 @@ void mPopup::showMenu(std::uint32_t flags, mPoint<short> const& p)
     int w = menuWidth, h = std::min<std::int32_t>(menuHeight, dispH);
     int x = 0, y = 0;
     switch (flags & 0xF) {
-    case pfLeft: x = p.x; break;
-    case pfRight: x = p.x - w; break;
-    case pfCentre: x = p.x - w / 2; break;
-    default: break;
+    case pfLeft:
+        x = p.x;
+        break;
+    case pfRight:
+        x = p.x - w;
+        break;
+    case pfCentre:
+        x = p.x - w / 2;
+        break;
+    default:
+        break;
     }
     switch (flags & 0xF0) {
-    case pfBottom: y = p.y - h; break;
-    case pfAuto: y = p.y > dispH / 2 ? p.y - h : p.y; break;
-    case pfTop: y = p.y; break;
-    default: break;
+    case pfBottom:
+        y = p.y - h;
+        break;
+    case pfAuto:
+        y = p.y > dispH / 2 ? p.y - h : p.y;
+        break;
+    case pfTop:
+        y = p.y;
+        break;
+    default:
+        break;
     }
     x = std::max(x, 0);
     if (x + w > dispW)
@@ -189,8 +202,7 @@ void mPopup::showMenu(std::uint32_t flags, mPoint<short> const& p)
             h = dispH;
         }
     }
-    setBounds(mRect<short>(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w),
-                           static_cast<short>(h)));
+    setBounds(mRect<short>(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h)));
     layoutMenu();
     internalListChanged();
     setVisible(true);
@@ -222,7 +234,7 @@ bool mList::handleMousePopups(mMouseEvent const& e, mPoint<short> p)
         mRect<short> all(getSize());
         if (capturing(this) && !all.hasPoint(p)) {
             if (menu) {
-                mApp::display->releaseMouse();   // the cancel that follows dismisses the menu
+                mApp::display->releaseMouse(); // the cancel that follows dismisses the menu
                 return false;
             }
             releaseGuarded();

@@ -15,24 +15,23 @@ constexpr std::uint32_t kSeen = mCtl::caKeyDownSeen;
 using ctlinput::capturing;
 } // namespace
 
-mRadioButton::mRadioButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                           std::uint32_t attr, mBitmap& n, mBitmap& p, mBitmap& d, mBitmap& dp)
+mRadioButton::mRadioButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                           mBitmap& n, mBitmap& p, mBitmap& d, mBitmap& dp)
     : mButCtl(ctRadio, ctlId, par, prio, r, "", attr, mColorSpec(), nullptr, stdImgTheme, &n, &p, &d, &dp)
 {
     thingType = 24;
 }
 
-mRadioButton::mRadioButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                           char const* t, std::uint32_t attr, mColorSpec c, mFont* f)
+mRadioButton::mRadioButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                           std::uint32_t attr, mColorSpec c, mFont* f)
     : mButCtl(ctRadio, ctlId, par, prio, r, t, attr, c, f, stdTheme, nullptr, nullptr, nullptr, nullptr)
 {
     thingType = 24;
 }
 
-mRadioButton::mRadioButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                           char const* t, std::uint32_t attr, mTheme* th)
-    : mButCtl(ctRadio, ctlId, par, prio, r, t, attr, mColorSpec(), nullptr, th, nullptr, nullptr,
-              nullptr, nullptr)
+mRadioButton::mRadioButton(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                           std::uint32_t attr, mTheme* th)
+    : mButCtl(ctRadio, ctlId, par, prio, r, t, attr, mColorSpec(), nullptr, th, nullptr, nullptr, nullptr, nullptr)
 {
     thingType = 24;
 }
@@ -151,24 +150,24 @@ bool mRadioButton::handleKbd(mKbdEvent const& e)
 
 // --- group ---------------------------------------------------------------------------------------
 
-mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                     char const* t, std::uint32_t attr, mBitmap& img)
+mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                     std::uint32_t attr, mBitmap& img)
     : mCtl(ctGroup, 0, ctlId, par, prio, r, t, attr | caTabStop, stdImgTheme, &img, mColorSpec(), nullptr)
 {
     thingType = 29;
     internalCalcLayout();
 }
 
-mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                     char const* t, std::uint32_t attr, mColorSpec c, mFont* f)
+mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                     std::uint32_t attr, mColorSpec c, mFont* f)
     : mCtl(ctGroup, 0, ctlId, par, prio, r, t, attr | caTabStop, stdTheme, nullptr, c, f)
 {
     thingType = 29;
     internalCalcLayout();
 }
 
-mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                     char const* t, std::uint32_t attr, mTheme* th)
+mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                     std::uint32_t attr, mTheme* th)
     : mCtl(ctGroup, 0, ctlId, par, prio, r, t, attr | caTabStop, th, nullptr, mColorSpec(), nullptr)
 {
     thingType = 29;
@@ -178,7 +177,7 @@ mGroupCtl::mGroupCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<sho
 void mGroupCtl::setFocus(mCtl* ctl)
 {
     if (passFocus(ctl) && ctl)
-        grabFocus();   // the group becomes its container's focus child
+        grabFocus(); // the group becomes its container's focus child
 }
 
 mCtl* mGroupCtl::nextFocusCtl(bool forward)
@@ -235,8 +234,8 @@ bool mGroupCtl::handleKbd(mKbdEvent const& e)
 {
     if (focusChild && focusChild->handleKbd(e))
         return true;
-    bool arrow = e.key == mKbdEvent::vkLeft || e.key == mKbdEvent::vkUp ||
-                 e.key == mKbdEvent::vkRight || e.key == mKbdEvent::vkDown;
+    bool arrow = e.key == mKbdEvent::vkLeft || e.key == mKbdEvent::vkUp || e.key == mKbdEvent::vkRight ||
+                 e.key == mKbdEvent::vkDown;
     if (!arrow || e.action == mKbdEvent::kaNone)
         return false;
     if (e.action != mKbdEvent::kaDown)

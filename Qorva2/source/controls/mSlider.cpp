@@ -50,12 +50,15 @@ void mRepeatTimer::timerPopped(std::uint32_t)
 
 // --- slider base -----------------------------------------------------------------------------
 
-mSlider::mSlider(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio,
-                 mRect<short> const& r, std::uint32_t attr, mTheme* th, mColorSpec c, mFont* f,
-                 std::int32_t line, std::int32_t page, std::int32_t v, std::int32_t max,
-                 std::int32_t min)
+mSlider::mSlider(ctlType k, std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                 mTheme* th, mColorSpec c, mFont* f, std::int32_t line, std::int32_t page, std::int32_t v,
+                 std::int32_t max, std::int32_t min)
     : mCtl(k, 0, ctlId, par, prio, r, "", attr | caLayoutSuspended, th, nullptr, c, f),
-      value(v), lineStep(line), pageStep(page), maximum(max), minimum(min)
+      value(v),
+      lineStep(line),
+      pageStep(page),
+      maximum(max),
+      minimum(min)
 {
 }
 
@@ -91,16 +94,15 @@ std::int32_t mSlider::dragValue(int d, int span) const
     if (d == 0 || span == 0)
         return value;
     // In double: the range of a definition's values may pass 32 bits.
-    double v = std::trunc(static_cast<double>(grabValue) +
-                          static_cast<double>(d) *
-                              (static_cast<double>(maximum) - static_cast<double>(minimum)) / span);
+    double v =
+        std::trunc(static_cast<double>(grabValue) +
+                   static_cast<double>(d) * (static_cast<double>(maximum) - static_cast<double>(minimum)) / span);
     v = std::min(v, static_cast<double>(maximum));
     v = std::max(v, static_cast<double>(minimum));
     return static_cast<std::int32_t>(v);
 }
 
-int mSlider::thumbOffset(int trackLen, int thumbLen, std::int32_t v, std::int32_t min,
-                         std::int32_t max, bool incr)
+int mSlider::thumbOffset(int trackLen, int thumbLen, std::int32_t v, std::int32_t min, std::int32_t max, bool incr)
 {
     if (min >= max)
         return 0;
@@ -310,31 +312,27 @@ std::uint32_t axis(bool horizontal)
 
 } // namespace
 
-mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       bool horiz, mBitmap* tr, mBitmap* th, mBitmap* firstImg, mBitmap* secondImg,
-                       std::int32_t line, std::int32_t page, std::int32_t v, std::int32_t max,
-                       std::int32_t min)
-    : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), stdImgTheme, mColorSpec(),
-              nullptr, line, page, v, max, min)
+mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz, mBitmap* tr,
+                       mBitmap* th, mBitmap* firstImg, mBitmap* secondImg, std::int32_t line, std::int32_t page,
+                       std::int32_t v, std::int32_t max, std::int32_t min)
+    : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), stdImgTheme, mColorSpec(), nullptr, line, page, v,
+              max, min)
 {
     replaceImages(0, {tr, th, firstImg, secondImg});
     startLayout(33);
 }
 
-mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       bool horiz, mColorSpec c, mFont* f, std::int32_t line, std::int32_t page,
-                       std::int32_t v, std::int32_t max, std::int32_t min)
-    : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), stdTheme, c, f, line, page, v,
-              max, min)
+mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz,
+                       mColorSpec c, mFont* f, std::int32_t line, std::int32_t page, std::int32_t v, std::int32_t max,
+                       std::int32_t min)
+    : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), stdTheme, c, f, line, page, v, max, min)
 {
     startLayout(33);
 }
 
-mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       bool horiz, mTheme* th, std::int32_t line, std::int32_t page,
-                       std::int32_t v, std::int32_t max, std::int32_t min)
-    : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), th, mColorSpec(), nullptr, line,
-              page, v, max, min)
+mScrollBar::mScrollBar(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz, mTheme* th,
+                       std::int32_t line, std::int32_t page, std::int32_t v, std::int32_t max, std::int32_t min)
+    : mSlider(ctScrollBar, ctlId, par, prio, r, 0x6 | axis(horiz), th, mColorSpec(), nullptr, line, page, v, max, min)
 {
     startLayout(33);
 }
@@ -345,29 +343,24 @@ void mScrollBar::setImages(mBitmap* tr, mBitmap* th, mBitmap* firstImg, mBitmap*
     imagesChanged(4);
 }
 
-mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       bool horiz, mBitmap* tr, mBitmap* th, std::int32_t s, std::int32_t v,
-                       std::int32_t max, std::int32_t min)
-    : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), stdImgTheme, mColorSpec(), nullptr,
-              s, s, v, max, min)
+mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz, mBitmap* tr,
+                       mBitmap* th, std::int32_t s, std::int32_t v, std::int32_t max, std::int32_t min)
+    : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), stdImgTheme, mColorSpec(), nullptr, s, s, v, max, min)
 {
     replaceImages(0, {tr, th});
     startLayout(34);
 }
 
-mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       bool horiz, mColorSpec c, mFont* f, std::int32_t s, std::int32_t v,
-                       std::int32_t max, std::int32_t min)
+mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz,
+                       mColorSpec c, mFont* f, std::int32_t s, std::int32_t v, std::int32_t max, std::int32_t min)
     : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), stdTheme, c, f, s, s, v, max, min)
 {
     startLayout(34);
 }
 
-mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       bool horiz, mTheme* th, std::int32_t s, std::int32_t v, std::int32_t max,
-                       std::int32_t min)
-    : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), th, mColorSpec(), nullptr, s, s, v,
-              max, min)
+mSliderCtl::mSliderCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz, mTheme* th,
+                       std::int32_t s, std::int32_t v, std::int32_t max, std::int32_t min)
+    : mSlider(ctSlider, ctlId, par, prio, r, 0x4 | axis(horiz), th, mColorSpec(), nullptr, s, s, v, max, min)
 {
     startLayout(34);
 }
@@ -387,30 +380,28 @@ void mSliderCtl::setImages(mBitmap* tr, mBitmap* th)
     imagesChanged(2);
 }
 
-mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         bool horiz, mBitmap* firstImg, mBitmap* secondImg, std::int32_t line,
-                         std::int32_t page, std::int32_t v, std::int32_t max, std::int32_t min)
-    : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), stdImgTheme, mColorSpec(),
-              nullptr, line, page, v, max, min)
+mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz,
+                         mBitmap* firstImg, mBitmap* secondImg, std::int32_t line, std::int32_t page, std::int32_t v,
+                         std::int32_t max, std::int32_t min)
+    : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), stdImgTheme, mColorSpec(), nullptr, line, page, v,
+              max, min)
 {
     replaceImages(2, {firstImg, secondImg});
     startLayout(32);
 }
 
-mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         bool horiz, mColorSpec c, mFont* f, std::int32_t line, std::int32_t page,
-                         std::int32_t v, std::int32_t max, std::int32_t min)
-    : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), stdTheme, c, f, line, page, v,
-              max, min)
+mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz,
+                         mColorSpec c, mFont* f, std::int32_t line, std::int32_t page, std::int32_t v, std::int32_t max,
+                         std::int32_t min)
+    : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), stdTheme, c, f, line, page, v, max, min)
 {
     startLayout(32);
 }
 
-mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                         bool horiz, mTheme* th, std::int32_t line, std::int32_t page,
-                         std::int32_t v, std::int32_t max, std::int32_t min)
-    : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), th, mColorSpec(), nullptr, line,
-              page, v, max, min)
+mMiniScroll::mMiniScroll(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, bool horiz,
+                         mTheme* th, std::int32_t line, std::int32_t page, std::int32_t v, std::int32_t max,
+                         std::int32_t min)
+    : mSlider(ctMiniScroll, ctlId, par, prio, r, 0x2 | axis(horiz), th, mColorSpec(), nullptr, line, page, v, max, min)
 {
     startLayout(32);
 }

@@ -13,24 +13,24 @@
 
 namespace Qor {
 
-mStaticCtl::mStaticCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       std::uint32_t attr, mBitmap& img)
+mStaticCtl::mStaticCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                       mBitmap& img)
     : mCtl(ctStatic, 0, ctlId, par, prio, r, "", attr, stdImgTheme, &img, mColorSpec(), nullptr)
 {
     thingType = 35;
     internalCalcLayout();
 }
 
-mStaticCtl::mStaticCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       char const* t, std::uint32_t attr, mColorSpec c, mFont* f)
+mStaticCtl::mStaticCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                       std::uint32_t attr, mColorSpec c, mFont* f)
     : mCtl(ctStatic, 0, ctlId, par, prio, r, t, attr, stdTheme, nullptr, c, f)
 {
     thingType = 35;
     internalCalcLayout();
 }
 
-mStaticCtl::mStaticCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                       char const* t, std::uint32_t attr, mTheme* th)
+mStaticCtl::mStaticCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                       std::uint32_t attr, mTheme* th)
     : mCtl(ctStatic, 0, ctlId, par, prio, r, t, attr, th, nullptr, mColorSpec(), nullptr)
 {
     thingType = 35;
@@ -62,8 +62,8 @@ short mStaticCtl::textHeight()
     return static_cast<short>(std::min(h, 32767));
 }
 
-mUserCtl::mUserCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                   char const* t, std::uint32_t attr, mColorSpec c, mFont* f)
+mUserCtl::mUserCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                   std::uint32_t attr, mColorSpec c, mFont* f)
     : mCtl(ctUser, 0, ctlId, par, prio, r, t, attr, stdTheme, nullptr, c, f)
 {
     thingType = 38;

@@ -26,8 +26,8 @@ void grow(mInset<short>& in, int l, int t, int r, int b)
 
 mRect<short> shrink(mRect<short> r, int n)
 {
-    return mRect<short>(static_cast<short>(r.x + n), static_cast<short>(r.y + n),
-                        static_cast<short>(r.width - 2 * n), static_cast<short>(r.height - 2 * n));
+    return mRect<short>(static_cast<short>(r.x + n), static_cast<short>(r.y + n), static_cast<short>(r.width - 2 * n),
+                        static_cast<short>(r.height - 2 * n));
 }
 
 bool shown(mCtl* bar)
@@ -39,7 +39,10 @@ bool shown(mCtl* bar)
 bool mStdEditTheme::isEditKind(mCtl* ctl)
 {
     switch (ctl->getKind()) {
-    case mCtl::ctEdit: case mCtl::ctText: case mCtl::ctEnhEdit: case mCtl::ctChat:
+    case mCtl::ctEdit:
+    case mCtl::ctText:
+    case mCtl::ctEnhEdit:
+    case mCtl::ctChat:
         return dynamic_cast<mEnhEditCtl*>(ctl) != nullptr;
     default:
         return false;
@@ -147,8 +150,7 @@ void mStdEditTheme::layoutTextDispText(mEnhEditCtl* ctl, mSize<short>& area)
     ctl->CalculateLines();
 }
 
-void mStdEditTheme::layoutTextCalculateHTML(mEnhEditCtl* ctl, mRect<short>& rect,
-                                            std::vector<int>* lines)
+void mStdEditTheme::layoutTextCalculateHTML(mEnhEditCtl* ctl, mRect<short>& rect, std::vector<int>* lines)
 {
     mHTMLEngine* engine = mHTMLEngine::current;
     MHTMLNodeList* nodes = ctl->getHTML();
@@ -190,8 +192,7 @@ void mStdEditTheme::layoutTextCalculateHTML(mEnhEditCtl* ctl, mRect<short>& rect
 
 // --- drawing ------------------------------------------------------------------------------
 
-void mStdEditTheme::renderEdit(mEnhEditCtl* ctl, mBitmap& target, mPoint<short> const& origin,
-                               mRect<short> const& clip)
+void mStdEditTheme::renderEdit(mEnhEditCtl* ctl, mBitmap& target, mPoint<short> const& origin, mRect<short> const& clip)
 {
     if (!ctl->isVisible())
         return;
@@ -265,9 +266,9 @@ void mStdEditTheme::renderTDisplayHTMLText(mEnhEditCtl* ctl, mBitmap& target, mR
 
 mBitmap::TJustify mStdEditTheme::GetJustification(std::uint32_t a)
 {
-    return (a & mEnhEditCtl::eaRight) ? mBitmap::tjRight
-         : (a & mEnhEditCtl::eaCentre) ? mBitmap::tjCentre
-                                       : mBitmap::tjLeft;
+    return (a & mEnhEditCtl::eaRight)    ? mBitmap::tjRight
+           : (a & mEnhEditCtl::eaCentre) ? mBitmap::tjCentre
+                                         : mBitmap::tjLeft;
 }
 
 void mStdEditTheme::CheckForPassword(mEnhEditCtl*, std::uint32_t a, std::string& text)
@@ -276,8 +277,7 @@ void mStdEditTheme::CheckForPassword(mEnhEditCtl*, std::uint32_t a, std::string&
         std::fill(text.begin(), text.end(), '*');
 }
 
-void mStdEditTheme::JustifySingleLine(mBitmap::TJustify j, std::string& text, mFont* font,
-                                      mRect<short>& rect)
+void mStdEditTheme::JustifySingleLine(mBitmap::TJustify j, std::string& text, mFont* font, mRect<short>& rect)
 {
     if (j == mBitmap::tjLeft || !font)
         return;
@@ -321,8 +321,8 @@ void mStdEditTheme::renderTDisplayText(mEnhEditCtl* ctl, mBitmap& target, mRect<
     for (; line < count && y < rect.y + rect.height; ++line, y += fh)
         drawLine(lp, line, y, rect);
     if (ctl->getTopLine() >= count)
-        RenderCarat(mRect<short>(rect.x, static_cast<short>(y), rect.width, static_cast<short>(fh)), font,
-                    ctl, lp.justify);
+        RenderCarat(mRect<short>(rect.x, static_cast<short>(y), rect.width, static_cast<short>(fh)), font, ctl,
+                    lp.justify);
     target.setTextColor(savedText);
     target.setBackColor(savedBack);
     target.popFont();
@@ -339,9 +339,9 @@ void mStdEditTheme::drawLine(linePaint& lp, int line, int y, mRect<short> const&
     int after = line + 1 < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(line) + 1] : len;
     if (after < start || after > len)
         after = len;
-    std::string s = (start >= 0 && start < len) ? all.substr(static_cast<std::size_t>(start),
-                                                             static_cast<std::size_t>(after - start))
-                                                : std::string();
+    std::string s = (start >= 0 && start < len)
+                        ? all.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(after - start))
+                        : std::string();
     mRect<short> lr(rect.x, static_cast<short>(y), rect.width, static_cast<short>(lp.font->getHeight()));
     int c1, l1, c2, l2;
     ctl->getSelect(c1, l1, c2, l2);
@@ -368,8 +368,7 @@ void mStdEditTheme::drawLine(linePaint& lp, int line, int y, mRect<short> const&
     RenderTextLine(lp, s, position, selected, lr);
 }
 
-void mStdEditTheme::RenderTextLine(linePaint& lp, std::string text, int position, bool selected,
-                                   mRect<short>& rect)
+void mStdEditTheme::RenderTextLine(linePaint& lp, std::string text, int position, bool selected, mRect<short>& rect)
 {
     mEnhEditCtl* ctl = lp.ctl;
     auto run = [&](std::string const& piece, mColorSpec fg, mColorSpec bg) {
@@ -400,15 +399,14 @@ void mStdEditTheme::RenderTextLine(linePaint& lp, std::string text, int position
         int end = std::min<long long>(ctl->GetNextColorPosition(position),
                                       static_cast<long long>(position) + static_cast<long long>(text.size()));
         int n = std::max(end - position, 1);
-        run(text.substr(0, static_cast<std::size_t>(n)), fg ? *fg : ctl->getTextColor(),
-            bg ? *bg : mColorSpec());
+        run(text.substr(0, static_cast<std::size_t>(n)), fg ? *fg : ctl->getTextColor(), bg ? *bg : mColorSpec());
         text.erase(0, static_cast<std::size_t>(n));
         position += n;
     }
 }
 
-void mStdEditTheme::RenderPreSelectedText(linePaint& lp, int startColumn, std::string& text,
-                                          int& position, mRect<short>& rect)
+void mStdEditTheme::RenderPreSelectedText(linePaint& lp, int startColumn, std::string& text, int& position,
+                                          mRect<short>& rect)
 {
     int n = std::clamp(startColumn, 0, static_cast<int>(text.size()));
     RenderTextLine(lp, text.substr(0, static_cast<std::size_t>(n)), position, false, rect);
@@ -416,9 +414,8 @@ void mStdEditTheme::RenderPreSelectedText(linePaint& lp, int startColumn, std::s
     position += n;
 }
 
-void mStdEditTheme::RenderSelectedText(linePaint& lp, int startLine, int startColumn, int line,
-                                       int endColumn, std::string& text, int& position,
-                                       mRect<short>& rect)
+void mStdEditTheme::RenderSelectedText(linePaint& lp, int startLine, int startColumn, int line, int endColumn,
+                                       std::string& text, int& position, mRect<short>& rect)
 {
     mEnhEditCtl* ctl = lp.ctl;
     if (startLine == line && startColumn == endColumn)
@@ -432,8 +429,7 @@ void mStdEditTheme::RenderSelectedText(linePaint& lp, int startLine, int startCo
     position += count;
 }
 
-void mStdEditTheme::RenderCarat(mRect<short> const& rect, mFont* font, mEnhEditCtl* ctl,
-                                mBitmap::TJustify justify)
+void mStdEditTheme::RenderCarat(mRect<short> const& rect, mFont* font, mEnhEditCtl* ctl, mBitmap::TJustify justify)
 {
     MCarat* caret = ctl->getCaret();
     if (!caret)

@@ -19,16 +19,28 @@ kindOps const listOps = {&T::layoutList, &T::htestDefault, &T::renderList};
 kindOps const popupOps = {&T::layoutPopupMenu, &T::htestDefault, &T::renderPopupMenu};
 
 kindOps const imgTable[] = {
-    {&T::layoutDefault, &T::htestDlg, &T::renderDefault},                 // 0 dialog
-    plain, plain, plain, plain, plain,                                    // 1-5
-    editOps,                                                              // 6
-    plain,                                                                // 7
-    listOps, popupOps, editOps,                                           // 8-10
-    {&T::layoutCombo, &T::htestDefault, &T::renderDefault},               // 11
-    {&T::layoutScroll, &T::htestScroll, &T::renderScroll},                // 12
-    {&T::layoutSlider, &T::htestSlider, &T::renderSlider},                // 13
-    {&T::layoutMiniScroll, &T::htestMiniScroll, &T::renderMiniScroll},    // 14
-    plain, editOps, listOps, popupOps, plain, plain, editOps,             // 15-21
+    {&T::layoutDefault, &T::htestDlg, &T::renderDefault}, // 0 dialog
+    plain,
+    plain,
+    plain,
+    plain,
+    plain,   // 1-5
+    editOps, // 6
+    plain,   // 7
+    listOps,
+    popupOps,
+    editOps,                                                           // 8-10
+    {&T::layoutCombo, &T::htestDefault, &T::renderDefault},            // 11
+    {&T::layoutScroll, &T::htestScroll, &T::renderScroll},             // 12
+    {&T::layoutSlider, &T::htestSlider, &T::renderSlider},             // 13
+    {&T::layoutMiniScroll, &T::htestMiniScroll, &T::renderMiniScroll}, // 14
+    plain,
+    editOps,
+    listOps,
+    popupOps,
+    plain,
+    plain,
+    editOps, // 15-21
 };
 
 stdkinds::kindTable const kinds = {imgTable, std::size(imgTable), plain};
@@ -66,8 +78,8 @@ void placeImageThumb(mSlider* s)
     bool h = s->isHorizontal();
     int trackLen = h ? s->track.width : s->track.height;
     int thumbLen = h ? s->thumb.width : s->thumb.height;
-    int off = mSlider::thumbOffset(trackLen, thumbLen, s->getValue(), s->getMin(), s->getMax(),
-                                   s->internalIncrToDownRight());
+    int off =
+        mSlider::thumbOffset(trackLen, thumbLen, s->getValue(), s->getMin(), s->getMax(), s->internalIncrToDownRight());
     if (h)
         s->thumb.x = static_cast<short>(s->track.x + off);
     else
@@ -129,10 +141,7 @@ int mStdImgTheme::htestDefault(mCtl* ctl, mPoint<short> const& p)
     if (!img)
         return 1;
     mPoint<short> pos = ctl->getPosition();
-    return transparentAt(img, mPoint<short>(static_cast<short>(p.x - pos.x),
-                                            static_cast<short>(p.y - pos.y)))
-               ? 0
-               : 1;
+    return transparentAt(img, mPoint<short>(static_cast<short>(p.x - pos.x), static_cast<short>(p.y - pos.y))) ? 0 : 1;
 }
 
 int mStdImgTheme::htestDlg(mCtl* dlg, mPoint<short> const& p)
@@ -141,14 +150,12 @@ int mStdImgTheme::htestDlg(mCtl* dlg, mPoint<short> const& p)
     if (!outer.hasPoint(p))
         return 0;
     if (mBitmap* img = dlg->getImage())
-        if (transparentAt(img, mPoint<short>(static_cast<short>(p.x - outer.x),
-                                             static_cast<short>(p.y - outer.y))))
+        if (transparentAt(img, mPoint<short>(static_cast<short>(p.x - outer.x), static_cast<short>(p.y - outer.y))))
             return 0;
     return mStdTheme::htestDlg(dlg, p);
 }
 
-void mStdImgTheme::renderDefault(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                 mRect<short> const& c)
+void mStdImgTheme::renderDefault(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c)
 {
     if (!ctl->isVisible())
         return;
@@ -263,8 +270,7 @@ void mStdImgTheme::layoutPopupMenu(mCtl* ctl)
     }
 }
 
-void mStdImgTheme::renderPopupMenu(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                   mRect<short> const& clip)
+void mStdImgTheme::renderPopupMenu(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& clip)
 {
     mRect<short> r = rectOn(ctl, o);
     if (mBitmap* img = ctl->getImage()) {
@@ -411,8 +417,7 @@ void mStdImgTheme::renderScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, m
         wash(b, r);
 }
 
-void mStdImgTheme::renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                    mRect<short> const& c)
+void mStdImgTheme::renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c)
 {
     renderScroll(ctl, b, o, c);
 }

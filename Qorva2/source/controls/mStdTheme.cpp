@@ -23,28 +23,28 @@ kindOps const defaultOps = {&T::layoutDefault, &T::htestDefault, &T::renderDefau
 
 // Indexed by control kind; kinds past the table take the default.
 kindOps const kindTable[] = {
-    {&T::layoutDlg, &T::htestDlg, &T::renderDlg},                                 // 0 dialog
-    {&T::layoutPushButton, &T::htestPushButton, &T::renderPushButton},            // 1
-    {&T::layout2StateButton, &T::htest2StateButton, &T::render2StateButton},      // 2
-    {&T::layoutGroup, &T::htestDefault, &T::renderGroup},                         // 3
-    {&T::layoutRadioButton, &T::htestRadioButton, &T::renderRadioButton},         // 4
-    {&T::layoutStatic, &T::htestDefault, &T::renderStatic},                       // 5
-    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                           // 6
-    {&T::layoutNumEdit, &T::htestDefault, &T::renderNumEdit},                     // 7
-    {&T::layoutList, &T::htestDefault, &T::renderList},                           // 8
-    {&T::layoutPopupMenu, &T::htestDefault, &T::renderPopupMenu},                 // 9
-    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                           // 10
-    {&T::layoutCombo, &T::htestCombo, &T::renderCombo},                           // 11
-    {&T::layoutScroll, &T::htestScroll, &T::renderScroll},                        // 12
-    {&T::layoutSlider, &T::htestSlider, &T::renderSlider},                        // 13
-    {&T::layoutMiniScroll, &T::htestMiniScroll, &T::renderMiniScroll},            // 14
-    defaultOps,                                                                   // 15 user
-    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                           // 16
-    {&T::layoutList, &T::htestDefault, &T::renderList},                           // 17
-    {&T::layoutPopupMenu, &T::htestDefault, &T::renderPopupMenu},                 // 18
-    {&T::layoutTabset, &T::htestTabset, &T::renderTabset},                        // 19
-    {&T::layoutTabItem, &T::htestTabItem, &T::renderTabItem},                     // 20
-    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                           // 21 chat
+    {&T::layoutDlg, &T::htestDlg, &T::renderDlg},                            // 0 dialog
+    {&T::layoutPushButton, &T::htestPushButton, &T::renderPushButton},       // 1
+    {&T::layout2StateButton, &T::htest2StateButton, &T::render2StateButton}, // 2
+    {&T::layoutGroup, &T::htestDefault, &T::renderGroup},                    // 3
+    {&T::layoutRadioButton, &T::htestRadioButton, &T::renderRadioButton},    // 4
+    {&T::layoutStatic, &T::htestDefault, &T::renderStatic},                  // 5
+    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                      // 6
+    {&T::layoutNumEdit, &T::htestDefault, &T::renderNumEdit},                // 7
+    {&T::layoutList, &T::htestDefault, &T::renderList},                      // 8
+    {&T::layoutPopupMenu, &T::htestDefault, &T::renderPopupMenu},            // 9
+    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                      // 10
+    {&T::layoutCombo, &T::htestCombo, &T::renderCombo},                      // 11
+    {&T::layoutScroll, &T::htestScroll, &T::renderScroll},                   // 12
+    {&T::layoutSlider, &T::htestSlider, &T::renderSlider},                   // 13
+    {&T::layoutMiniScroll, &T::htestMiniScroll, &T::renderMiniScroll},       // 14
+    defaultOps,                                                              // 15 user
+    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                      // 16
+    {&T::layoutList, &T::htestDefault, &T::renderList},                      // 17
+    {&T::layoutPopupMenu, &T::htestDefault, &T::renderPopupMenu},            // 18
+    {&T::layoutTabset, &T::htestTabset, &T::renderTabset},                   // 19
+    {&T::layoutTabItem, &T::htestTabItem, &T::renderTabItem},                // 20
+    {&T::layoutEdit, &T::htestDefault, &T::renderEdit},                      // 21 chat
 };
 
 stdkinds::kindTable const kinds = {kindTable, std::size(kindTable), defaultOps};
@@ -298,7 +298,6 @@ int mStdTheme::htestRadioButton(mCtl* ctl, mPoint<short> const& p)
 {
     return hitBox(ctl, p);
 }
-
 
 void mStdTheme::layoutNumEdit(mCtl* ctl)
 {

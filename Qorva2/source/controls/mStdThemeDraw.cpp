@@ -15,8 +15,7 @@ namespace {
 
 using ctldraw::fontScope;
 
-void penText(mBitmap& b, mPoint<short> at, char const* text, mColorSpec colour, mColorSpec back,
-             std::uint32_t flags)
+void penText(mBitmap& b, mPoint<short> at, char const* text, mColorSpec colour, mColorSpec back, std::uint32_t flags)
 {
     b.setTextColor(colour);
     b.setBackColor(back);
@@ -41,13 +40,12 @@ void mStdTheme::renderDlg(mCtl* dlg, mBitmap& b, mPoint<short> const& o, mRect<s
     if (t && *t) {
         fontScope fs(b, f);
         mColorSpec ink = tc.grayScale() >= 128 ? mColorSpec(0xFF000000u) : mColorSpec(0xFFFFFFFFu);
-        penText(b, mPoint<short>(static_cast<short>(title.x + 15), static_cast<short>(title.y + 4)),
-                t, ink, mColorSpec(), 0);
+        penText(b, mPoint<short>(static_cast<short>(title.x + 15), static_cast<short>(title.y + 4)), t, ink,
+                mColorSpec(), 0);
     }
 }
 
-void mStdTheme::renderPushButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                 mRect<short> const&)
+void mStdTheme::renderPushButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const&)
 {
     if (!ctl->isVisible())
         return;
@@ -102,8 +100,7 @@ void boxTextAndFocus(mCtl* ctl, mBitmap& b, tdat2State* d, mPoint<short> const& 
 
 } // namespace
 
-void mStdTheme::render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                   mRect<short> const&)
+void mStdTheme::render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const&)
 {
     if (!ctl->isVisible())
         return;
@@ -119,8 +116,7 @@ void mStdTheme::render2StateButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o
     boxTextAndFocus(ctl, b, d, o);
 }
 
-void mStdTheme::renderRadioButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                  mRect<short> const&)
+void mStdTheme::renderRadioButton(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const&)
 {
     if (!ctl->isVisible())
         return;

@@ -138,8 +138,8 @@ void mStdTheme::layoutPopupMenu(mCtl* ctl)
     }
 }
 
-void mStdTheme::renderListItem(mBitmap& b, mRect<short>& row, mLItem* item, bool focus, mFont* font,
-                               mColorSpec a, mColorSpec back)
+void mStdTheme::renderListItem(mBitmap& b, mRect<short>& row, mLItem* item, bool focus, mFont* font, mColorSpec a,
+                               mColorSpec back)
 {
     if (focus) {
         mLnStyle* s = mLnStyle::create(mLnStyle::dotted, 1, a, mLnStyle::copyMode);
@@ -164,8 +164,7 @@ void mStdTheme::renderListItem(mBitmap& b, mRect<short>& row, mLItem* item, bool
     b.textOut(item->text.c_str(), 0);
 }
 
-void mStdTheme::renderListItem(mListCtl* lc, mBitmap& b, mRect<short>& row, mLItem* item,
-                               bool focus)
+void mStdTheme::renderListItem(mListCtl* lc, mBitmap& b, mRect<short>& row, mLItem* item, bool focus)
 {
     mList* list = lc;
     mColorSpec c = list->getColor();
@@ -197,17 +196,15 @@ void mStdTheme::renderList(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<
         bool empty = !item;
         if (empty && i != list->getFirstVis())
             break;
-        short h = item ? item->size.height
-                       : static_cast<short>(fontHeight(f) + (multi ? 2 : 0));
+        short h = item ? item->size.height : static_cast<short>(fontHeight(f) + (multi ? 2 : 0));
         mRect<short> row(r.x, static_cast<short>(y), r.width, h);
         mRect<short> visible = row;
         visible &= clip;
         visible &= r;
         if (!visible.isEmpty()) {
             clipScope cs(b, visible);
-            bool focus = focused && (((multi || list->getSelectedIndex() < 0) &&
-                                      i == list->getFocusIndex()) ||
-                                     items.empty());
+            bool focus =
+                focused && (((multi || list->getSelectedIndex() < 0) && i == list->getFocusIndex()) || items.empty());
             bool strong = item && ctl->isEnabled() && !focused && !multi && item->isSelected();
             if (!list->renderItem(b, row, item, focus))
                 renderListItem(b, row, item, focus, f, strong ? a2 : a1, back);
@@ -218,15 +215,15 @@ void mStdTheme::renderList(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<
     }
 }
 
-void mStdTheme::renderPopupItem(mBitmap& b, mRect<short>& row, mLItem* item, bool, mFont* font,
-                                mColorSpec t, mColorSpec g)
+void mStdTheme::renderPopupItem(mBitmap& b, mRect<short>& row, mLItem* item, bool, mFont* font, mColorSpec t,
+                                mColorSpec g)
 {
     if (!item)
         return;
     if (item->attrib & mLItem::iaSeparator) {
         short m = static_cast<short>(row.width / 8);
-        solidLine(b, {static_cast<short>(row.x + m), row.y},
-                  {static_cast<short>(row.right() - m), row.y}, g.percent(50));
+        solidLine(b, {static_cast<short>(row.x + m), row.y}, {static_cast<short>(row.right() - m), row.y},
+                  g.percent(50));
         short y1 = static_cast<short>(row.y + 1);
         solidLine(b, {static_cast<short>(row.x + m), y1}, {static_cast<short>(row.right() - m), y1}, t);
         return;
@@ -257,8 +254,7 @@ void mStdTheme::renderPopupItem(mBitmap& b, mRect<short>& row, mLItem* item, boo
     }
 }
 
-void mStdTheme::renderPopupItem(mPopup* popup, mBitmap& b, mRect<short>& row, mLItem* item,
-                                bool hot)
+void mStdTheme::renderPopupItem(mPopup* popup, mBitmap& b, mRect<short>& row, mLItem* item, bool hot)
 {
     mColorSpec c = popup->getColor();
     b.fill(c.percent(10), row);
@@ -266,8 +262,7 @@ void mStdTheme::renderPopupItem(mPopup* popup, mBitmap& b, mRect<short>& row, mL
     renderPopupItem(b, row, item, hot, fontOf(popup), t, c.percent(10));
 }
 
-void mStdTheme::renderPopupMenu(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                mRect<short> const& clip)
+void mStdTheme::renderPopupMenu(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& clip)
 {
     mRect<short> r = rectOn(ctl, o);
     mColorSpec c = ctl->getColor();
@@ -286,8 +281,7 @@ void mStdTheme::renderPopupRows(mCtl* ctl, mBitmap& b, mRect<short> r, mRect<sho
     bool focused = (ctl->getAttrib() & mCtl::caFocused) != 0;
     auto const& items = list->getItems();
     int y = r.y;
-    for (int i = std::max(0, list->getFirstVis()); i < static_cast<int>(items.size()) && y < r.bottom();
-         i++) {
+    for (int i = std::max(0, list->getFirstVis()); i < static_cast<int>(items.size()) && y < r.bottom(); i++) {
         mLItem* item = items[static_cast<std::size_t>(i)];
         mRect<short> row(r.x, static_cast<short>(y), r.width, item->size.height);
         mRect<short> visible = row;
@@ -398,8 +392,7 @@ void mStdTheme::renderCombo(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect
     a -= mInset<short>(3, 3, 3, 3);
     short q = static_cast<short>(a.width / 4);
     a -= mInset<short>(q, q, q, q);
-    mPoint<short> pts[3] = {{a.x, a.y}, {a.right(), a.y},
-                            {static_cast<short>(a.x + a.width / 2), a.bottom()}};
+    mPoint<short> pts[3] = {{a.x, a.y}, {a.right(), a.y}, {static_cast<short>(a.x + a.width / 2), a.bottom()}};
     triangle(b, pts, c.percent(-60), c.percent(-60));
     if (!ctl->isEnabled())
         wash(b, button);

@@ -41,10 +41,9 @@ void placeThumb(mSlider* s, int thumbLen)
     s->thumb = s->track;
     bool h = s->isHorizontal();
     int trackLen = h ? s->track.width : s->track.height;
-    int off = s->getMin() < s->getMax()
-                  ? mSlider::thumbOffset(trackLen, thumbLen, s->getValue(), s->getMin(), s->getMax(),
-                                         s->internalIncrToDownRight())
-                  : 0;
+    int off = s->getMin() < s->getMax() ? mSlider::thumbOffset(trackLen, thumbLen, s->getValue(), s->getMin(),
+                                                               s->getMax(), s->internalIncrToDownRight())
+                                        : 0;
     if (h) {
         s->thumb.width = static_cast<short>(thumbLen);
         s->thumb.x = static_cast<short>(s->track.x + off);
@@ -166,8 +165,8 @@ int mStdTheme::htestMiniScroll(mCtl* ctl, mPoint<short> const& p)
     return partAt(ctl, p, true, false);
 }
 
-void mStdTheme::renderSliderArrow(mBitmap& b, mRect<short> const& r, bool downRight, bool vertical,
-                                  bool pressed, mColorSpec c)
+void mStdTheme::renderSliderArrow(mBitmap& b, mRect<short> const& r, bool downRight, bool vertical, bool pressed,
+                                  mColorSpec c)
 {
     b.frame3D(r, c, mBitmap::ridged, c);
     mRect<short> in = r;
@@ -227,8 +226,7 @@ void mStdTheme::renderScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRec
         wash(b, r);
 }
 
-void mStdTheme::renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o,
-                                 mRect<short> const& c)
+void mStdTheme::renderMiniScroll(mCtl* ctl, mBitmap& b, mPoint<short> const& o, mRect<short> const& c)
 {
     renderScroll(ctl, b, o, c);
 }

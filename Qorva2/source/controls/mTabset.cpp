@@ -24,10 +24,12 @@ mFont* fontFor(mCtl* set)
 
 // --- tab item --------------------------------------------------------------------------------
 
-mTabItem::mTabItem(std::uint32_t ctlId, mTabset* s, short prio, mRect<short> const& r,
-                   char const* t, bool isArrow, bool pointsLeft)
+mTabItem::mTabItem(std::uint32_t ctlId, mTabset* s, short prio, mRect<short> const& r, char const* t, bool isArrow,
+                   bool pointsLeft)
     : mCtl(ctTabItem, 0, ctlId, s, prio, r, t, 0, s->getTheme(), nullptr, s->getColor(), fontFor(s)),
-      set(s), arrow(isArrow), left(pointsLeft)
+      set(s),
+      arrow(isArrow),
+      left(pointsLeft)
 {
     thingType = 36;
     attrib &= ~static_cast<std::uint32_t>(caLayoutSuspended);
@@ -84,7 +86,7 @@ bool mTabItem::handleMouse(mMouseEvent const& e)
             if (arrow)
                 set->scrollTab(left ? mTabset::tsLeft : mTabset::tsRight);
             else
-                set->setSelected(position, true);   // last: the handler may delete the set
+                set->setSelected(position, true); // last: the handler may delete the set
         }
         return true;
     }
@@ -105,16 +107,16 @@ bool mTabItem::handleMouse(mMouseEvent const& e)
 
 // --- tab set ---------------------------------------------------------------------------------
 
-mTabset::mTabset(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                 std::uint32_t attr, mColorSpec c, mFont* f)
+mTabset::mTabset(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                 mColorSpec c, mFont* f)
     : mCtl(ctTabset, 0, ctlId, par, prio, r, "", attr, stdTheme, nullptr, c, f)
 {
     thingType = 37;
     init();
 }
 
-mTabset::mTabset(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                 std::uint32_t attr, mTheme* th)
+mTabset::mTabset(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
+                 mTheme* th)
     : mCtl(ctTabset, 0, ctlId, par, prio, r, "", attr, th, nullptr, mColorSpec(), nullptr)
 {
     thingType = 37;
@@ -134,8 +136,7 @@ void mTabset::init()
 
 mTabItem* mTabset::tabAt(int index) const
 {
-    return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[static_cast<std::size_t>(index)]
-                                                               : nullptr;
+    return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void mTabset::renumber()
@@ -237,10 +238,8 @@ void mTabset::enableScroll(bool on)
     scrolling = on;
     short h = getSize().height;
     if (on && !leftArrow) {
-        leftArrow = new mTabItem(mTabItem::leftArrowId, this, 500, mRect<short>(0, 0, 10, h), "", true,
-                                 true);
-        rightArrow = new mTabItem(mTabItem::rightArrowId, this, 500, mRect<short>(0, 0, 10, h), "",
-                                  true, false);
+        leftArrow = new mTabItem(mTabItem::leftArrowId, this, 500, mRect<short>(0, 0, 10, h), "", true, true);
+        rightArrow = new mTabItem(mTabItem::rightArrowId, this, 500, mRect<short>(0, 0, 10, h), "", true, false);
     }
     if (!on && leftArrow) {
         leftArrow->setVisible(false);

@@ -69,12 +69,12 @@ struct Accumulator {
         high = high * mult + carry;
         if (high > INT32_MAX) {
             overflow = true;
-            high = 0;  // keep the arithmetic bounded; the result is refused
+            high = 0; // keep the arithmetic bounded; the result is refused
         }
     }
 };
 
-}  // namespace
+} // namespace
 
 void bigAmt::normalize()
 {
@@ -214,4 +214,4 @@ bool bigAmt::parseString(const char* text, bigAmt& out)
     return true;
 }
 
-}  // namespace Qor
+} // namespace Qor

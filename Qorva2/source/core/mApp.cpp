@@ -30,13 +30,13 @@ std::atomic<std::int32_t> mApp::sirqState[mApp::sirqSlots] = {};
 void (*mApp::sirqRoutine[mApp::sirqSlots])() = {};
 std::atomic<bool> mApp::sirqPendingFlag{false};
 
-static_assert(std::atomic<std::int32_t>::is_always_lock_free &&
-                  std::atomic<bool>::is_always_lock_free,
+static_assert(std::atomic<std::int32_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "software-interrupt state must be safe to touch from a signal handler");
 
 // --- arguments and folders ---------------------------------------------------------
 
-std::string* mApp::addArgString(char const* text) {
+std::string* mApp::addArgString(char const* text)
+{
     if (!args)
         return nullptr;
     std::string* s = new std::string(text ? text : "");
@@ -44,22 +44,26 @@ std::string* mApp::addArgString(char const* text) {
     return s;
 }
 
-std::string* mApp::getArg(int index) const {
+std::string* mApp::getArg(int index) const
+{
     if (!args || index < 0 || static_cast<std::size_t>(index) >= args->size())
         return nullptr;
     return (*args)[static_cast<std::size_t>(index)];
 }
 
-int mApp::getArgCount() const {
+int mApp::getArgCount() const
+{
     return args ? static_cast<int>(args->size()) : 0;
 }
 
-void mApp::addSearchDirectory(mDir const& dir) {
+void mApp::addSearchDirectory(mDir const& dir)
+{
     if (searchList)
         searchList->push_back(new mDir(dir));
 }
 
-void mApp::removeSearchDirectory(mDir const& dir) {
+void mApp::removeSearchDirectory(mDir const& dir)
+{
     if (!searchList)
         return;
     for (auto it = searchList->begin(); it != searchList->end(); ++it) {
@@ -72,25 +76,29 @@ void mApp::removeSearchDirectory(mDir const& dir) {
     }
 }
 
-mDir* mApp::getAppDir() const {
+mDir* mApp::getAppDir() const
+{
     if (!appDir)
         QORVA_THROW("App directory not set!", 0, true);
     return appDir;
 }
 
-mDir* mApp::getPrefsDir() const {
+mDir* mApp::getPrefsDir() const
+{
     if (!prefsDir)
         QORVA_THROW("Prefs directory not set!", 0, true);
     return prefsDir;
 }
 
-mDir* mApp::getAppSupportDir() const {
+mDir* mApp::getAppSupportDir() const
+{
     if (!appSupportDir)
         QORVA_THROW("App Support directory not set!", 0, true);
     return appSupportDir;
 }
 
-sysIFace* mApp::internalGetSys() const {
+sysIFace* mApp::internalGetSys() const
+{
     if (!sys)
         QORVA_THROW("No system interface!", 0, true);
     return sys;
@@ -102,7 +110,8 @@ sysIFace* mApp::internalGetSys() const {
 // that no pass, nested ones included, walks on from an erased position; the
 // list is compacted when the outermost pass ends.
 
-void mApp::addIdleProc(mCycleKiller* proc) {
+void mApp::addIdleProc(mCycleKiller* proc)
+{
     if (!proc || !idleProcs)
         return;
     if (std::find(idleProcs->begin(), idleProcs->end(), proc) != idleProcs->end())
@@ -110,7 +119,8 @@ void mApp::addIdleProc(mCycleKiller* proc) {
     idleProcs->push_back(proc);
 }
 
-void mApp::removeIdle(mCycleKiller* proc) {
+void mApp::removeIdle(mCycleKiller* proc)
+{
     if (!proc || !idleProcs)
         return;
     if (idleDepth > 0)
@@ -123,7 +133,8 @@ void mApp::removeIdle(mCycleKiller* proc) {
     }
 }
 
-void mApp::weAreIdle() {
+void mApp::weAreIdle()
+{
     if (!idleProcs || idleProcs->empty())
         return;
     idleChanged = false;
@@ -137,7 +148,7 @@ void mApp::weAreIdle() {
             proc->running = true;
             proc->onIdle();
             if (idleChanged)
-                break;   // the running procedure was removed: the pass ends here
+                break; // the running procedure was removed: the pass ends here
             proc->running = false;
         }
     } catch (...) {
@@ -153,7 +164,8 @@ void mApp::weAreIdle() {
 
 // --- the main-loop step ---------------------------------------------------------------
 
-bool mApp::handleEvent() {
+bool mApp::handleEvent()
+{
     static int depth = 0;
     struct depthGuard {
         depthGuard() { ++depth; }
@@ -167,7 +179,7 @@ bool mApp::handleEvent() {
         wait = sysIFace::waitNested;
     } else {
         bool idleWork = idleProcs &&
-            std::any_of(idleProcs->begin(), idleProcs->end(), [](mCycleKiller* p) { return p != nullptr; });
+                        std::any_of(idleProcs->begin(), idleProcs->end(), [](mCycleKiller* p) { return p != nullptr; });
         bool queued = mEvent::evQueue && !mEvent::evQueue->empty();
         wait = (idleWork || queued) ? sysIFace::waitBusy : sysIFace::waitIdle;
     }
@@ -181,14 +193,16 @@ bool mApp::handleEvent() {
     return !quitRequested;
 }
 
-void mApp::shutdown(int exitValue) {
+void mApp::shutdown(int exitValue)
+{
     exValue = exitValue;
     quitRequested = true;
 }
 
 // --- software interrupts ------------------------------------------------------------------
 
-int mApp::allocSIRQ(void (*routine)()) {
+int mApp::allocSIRQ(void (*routine)())
+{
     for (int i = 0; i < sirqSlots; ++i) {
         if (sirqState[i].load() == sirqFree) {
             sirqRoutine[i] = routine;
@@ -199,7 +213,8 @@ int mApp::allocSIRQ(void (*routine)()) {
     return -1;
 }
 
-void mApp::triggerSIRQ(int slot) {
+void mApp::triggerSIRQ(int slot)
+{
     if (slot < 0 || slot >= sirqSlots)
         return;
     std::int32_t s = sirqState[slot].load();
@@ -213,13 +228,15 @@ void mApp::triggerSIRQ(int slot) {
         s2->wakeUp();
 }
 
-void mApp::freeSIRQ(int slot) {
+void mApp::freeSIRQ(int slot)
+{
     if (slot < 0 || slot >= sirqSlots)
         return;
     sirqState[slot].store(sirqFree);
 }
 
-void mApp::internalRunSIRQs() {
+void mApp::internalRunSIRQs()
+{
     while (sirqPendingFlag.exchange(false)) {
         for (int i = 0; i < sirqSlots; ++i) {
             std::int32_t expected = sirqPending;
@@ -233,7 +250,8 @@ void mApp::internalRunSIRQs() {
 
 // --- system speed ------------------------------------------------------------------------------
 
-void mApp::calcSysSpeed() {
+void mApp::calcSysSpeed()
+{
     constexpr std::uint32_t kCount = 2000000;
     std::uint32_t best = 0;
     for (int trial = 0; trial < 3; ++trial) {
@@ -256,7 +274,8 @@ void mApp::calcSysSpeed() {
 
 // --- platform services ---------------------------------------------------------------------------
 
-bool mApp::launchExternalProgram(char const* target, char const* argText) {
+bool mApp::launchExternalProgram(char const* target, char const* argText)
+{
     if (!sys || !target)
         return false;
     try {
@@ -272,61 +291,74 @@ bool mApp::launchExternalProgram(char const* target, char const* argText) {
     }
 }
 
-char const* mApp::stdEOL() const {
+char const* mApp::stdEOL() const
+{
     return sys ? sys->stdEOL() : "\n";
 }
 
-unsigned int mApp::getDoubleClickTime() const {
+unsigned int mApp::getDoubleClickTime() const
+{
     return sys ? sys->getDoubleClickTime() : 0;
 }
 
-std::string mApp::getLocalUser() {
+std::string mApp::getLocalUser()
+{
     return sys ? sys->getLocalUser() : std::string();
 }
 
-void mApp::SetClipboard(std::string const& text) {
+void mApp::SetClipboard(std::string const& text)
+{
     if (sys)
         sys->SetClipboard(text);
 }
 
-bool mApp::GetClipboard(std::string& text) {
+bool mApp::GetClipboard(std::string& text)
+{
     return sys ? sys->GetClipboard(text) : false;
 }
 
-void mApp::beep() {
+void mApp::beep()
+{
     if (sys)
         sys->beep();
 }
 
-bool mApp::isAppActive() {
+bool mApp::isAppActive()
+{
     return sys ? sys->isAppActive() : false;
 }
 
-void mApp::forceAppActive() {
+void mApp::forceAppActive()
+{
     if (sys)
         sys->activateApp();
 }
 
-bool mApp::checkPriorInstance(bool flag) {
+bool mApp::checkPriorInstance(bool flag)
+{
     return sys ? sys->checkPriorInstance(flag) : false;
 }
 
-void mApp::handleFatal(char const* text) {
+void mApp::handleFatal(char const* text)
+{
     if (sys)
         sys->fatalDialog(text);
 }
 
-void mApp::fatalDialog(char const* text) const {
+void mApp::fatalDialog(char const* text) const
+{
     if (sys)
         sys->fatalDialog(text);
 }
 
-void mApp::intelSwapWords(std::uint16_t* values, int count) {
+void mApp::intelSwapWords(std::uint16_t* values, int count)
+{
     if (sys)
         sys->intelSwapWord(values, count);
 }
 
-void mApp::intelSwapLongs(std::uint32_t* values, int count) {
+void mApp::intelSwapLongs(std::uint32_t* values, int count)
+{
     if (sys)
         sys->intelSwapLong(values, count);
 }

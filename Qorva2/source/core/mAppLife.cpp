@@ -20,11 +20,27 @@
 namespace Qor {
 
 mApp::mApp()
-    : soundOff(false), quitRequested(false), lockedBitmaps(0), sysSpeed(0), appName(nullptr),
-      appDir(nullptr), prefsDir(nullptr), appSupportDir(nullptr), appModule(nullptr),
-      qorvaModule(nullptr), searchList(nullptr), appPalette(nullptr), defaultFont(nullptr),
-      stdFonts(nullptr), profile(nullptr), idleProcs(nullptr), idleChanged(false),
-      traceMask(0xFFFF), capFlags(0), args(nullptr) {
+    : soundOff(false),
+      quitRequested(false),
+      lockedBitmaps(0),
+      sysSpeed(0),
+      appName(nullptr),
+      appDir(nullptr),
+      prefsDir(nullptr),
+      appSupportDir(nullptr),
+      appModule(nullptr),
+      qorvaModule(nullptr),
+      searchList(nullptr),
+      appPalette(nullptr),
+      defaultFont(nullptr),
+      stdFonts(nullptr),
+      profile(nullptr),
+      idleProcs(nullptr),
+      idleChanged(false),
+      traceMask(0xFFFF),
+      capFlags(0),
+      args(nullptr)
+{
     thingType = 2;
     if (created)
         QORVA_THROW("Attempt to create a process, not allowed!", 0, true);
@@ -45,7 +61,8 @@ mApp::mApp()
     created = true;
 }
 
-mApp::~mApp() {
+mApp::~mApp()
+{
     internalTerminate();
     delete[] appName;
     appName = nullptr;
@@ -55,7 +72,7 @@ mApp::~mApp() {
     appDir = prefsDir = appSupportDir = nullptr;
     delete fileSystem;
     fileSystem = nullptr;
-    delete sys;   // takes itself off the idle list, which still exists
+    delete sys; // takes itself off the idle list, which still exists
     sys = nullptr;
     delete idleProcs;
     idleProcs = nullptr;
@@ -65,17 +82,20 @@ mApp::~mApp() {
     }
 }
 
-void mApp::internalInitQorva() {
+void mApp::internalInitQorva()
+{
     app = new mApp();
     mEvent::internalInit();
 }
 
-void mApp::internalTermQorva() {
+void mApp::internalTermQorva()
+{
     delete app;
     app = nullptr;
 }
 
-void mApp::internalSetAppModule(mModule* module, bool so) {
+void mApp::internalSetAppModule(mModule* module, bool so)
+{
     soundOff = so;
     appModule = module;
 
@@ -99,16 +119,17 @@ void mApp::internalSetAppModule(mModule* module, bool so) {
     addSearchDirectory(*getAppDir());
 
     if (!sys)
-        sys = sysIFace::create();   // with the display and sound manager its presentation makes
+        sys = sysIFace::create(); // with the display and sound manager its presentation makes
 
-    mRandom::nextValue(0);          // seeds the process-wide generator from the clock
+    mRandom::nextValue(0); // seeds the process-wide generator from the clock
 
-    sys->openAppServices(*this);    // the default font
+    sys->openAppServices(*this); // the default font
 
     calcSysSpeed();
 }
 
-void mApp::internalTerminate() {
+void mApp::internalTerminate()
+{
     if (display)
         mPresentation::current().displayPreShutdown(display);
     if (sys)
@@ -117,7 +138,7 @@ void mApp::internalTerminate() {
     sound = nullptr;
     mPresentation::current().displayDelete(display);
     display = nullptr;
-    delete profile;                 // writes pending changes
+    delete profile; // writes pending changes
     profile = nullptr;
     delete stdFonts;
     stdFonts = nullptr;
@@ -144,7 +165,8 @@ void mApp::internalTerminate() {
 
 // --- profile ----------------------------------------------------------------------------
 
-void mApp::openProfile() {
+void mApp::openProfile()
+{
     if (profile)
         return;
     std::string name = appName ? appName : "";
@@ -152,44 +174,52 @@ void mApp::openProfile() {
     profile = new mIniFile(name.c_str());
 }
 
-mIniFile* mApp::getAppPrefsX() {
+mIniFile* mApp::getAppPrefsX()
+{
     openProfile();
     return profile;
 }
 
-char const* mApp::getProfileString(char const* section, char const* key, char const* def) {
+char const* mApp::getProfileString(char const* section, char const* key, char const* def)
+{
     return getAppPrefsX()->getStr(section, key, def);
 }
 
-int mApp::getProfileInt(char const* section, char const* key, int def) {
+int mApp::getProfileInt(char const* section, char const* key, int def)
+{
     return getAppPrefsX()->getInt(section, key, def);
 }
 
-int mApp::getProfileNum(char const* section, char const* key, int def) {
+int mApp::getProfileNum(char const* section, char const* key, int def)
+{
     return getAppPrefsX()->getNum(section, key, def);
 }
 
-void mApp::setProfileString(char const* section, char const* key, char const* value) {
+void mApp::setProfileString(char const* section, char const* key, char const* value)
+{
     getAppPrefsX()->setStr(section, key, value);
 }
 
-void mApp::setProfileInt(char const* section, char const* key, int value) {
+void mApp::setProfileInt(char const* section, char const* key, int value)
+{
     getAppPrefsX()->setInt(section, key, value);
 }
 
 // --- resources ------------------------------------------------------------------------------
 
-mSuitCase* mApp::getStdFonts() {
+mSuitCase* mApp::getStdFonts()
+{
     if (stdFonts)
         return stdFonts;
     mIMemFile* res = qorvaModule ? qorvaModule->loadResource(mModule::resSuitCase, 31) : nullptr;
     if (!res)
         QORVA_THROW("Qorva Resource missing!", 0, true);
-    stdFonts = new mSuitCase(res);   // takes the stream over
+    stdFonts = new mSuitCase(res); // takes the stream over
     return stdFonts;
 }
 
-mPal8* mApp::setAppPalette(mPal8* palette) {
+mPal8* mApp::setAppPalette(mPal8* palette)
+{
     mPal8* previous = appPalette;
     appPalette = palette;
     return previous;

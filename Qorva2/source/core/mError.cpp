@@ -12,7 +12,8 @@ namespace {
 
 // Appends piece to the terminated text in buf (capacity cap) only when it
 // fits whole; otherwise leaves the text as it is.
-void appendWhole(char* buf, std::size_t cap, char const* piece) {
+void appendWhole(char* buf, std::size_t cap, char const* piece)
+{
     std::size_t have = std::strlen(buf);
     std::size_t add = std::strlen(piece);
     if (have + add < cap)
@@ -21,9 +22,9 @@ void appendWhole(char* buf, std::size_t cap, char const* piece) {
 
 } // namespace
 
-mError::mError(char const* msg, std::int32_t val, char const* f, std::uint32_t ln,
-               bool isFatal, std::int32_t orig)
-    : value(val), file(f), line(ln), fatal(isFatal), origin(orig) {
+mError::mError(char const* msg, std::int32_t val, char const* f, std::uint32_t ln, bool isFatal, std::int32_t orig)
+    : value(val), file(f), line(ln), fatal(isFatal), origin(orig)
+{
     // A text over 127 characters keeps its first 127.
     std::size_t n = msg ? ::strnlen(msg, sizeof message - 1) : 0;
     if (n)
@@ -33,7 +34,8 @@ mError::mError(char const* msg, std::int32_t val, char const* f, std::uint32_t l
 
 mError::~mError() = default;
 
-std::string mError::errorText(char const* title, bool withLocation, bool forceValue) const {
+std::string mError::errorText(char const* title, bool withLocation, bool forceValue) const
+{
     char buf[1024];
     buf[0] = '\0';
     char const* eol = mApp::app ? mApp::app->stdEOL() : "\n";
@@ -55,9 +57,13 @@ std::string mError::errorText(char const* title, bool withLocation, bool forceVa
 }
 
 QorvaError::QorvaError(char const* msg, std::int32_t val, char const* f, std::uint32_t ln, bool isFatal)
-    : mError(msg, val, f, ln, isFatal, originFramework) {}
+    : mError(msg, val, f, ln, isFatal, originFramework)
+{
+}
 
 mAppError::mAppError(char const* msg, std::int32_t val, char const* f, std::uint32_t ln, bool isFatal)
-    : mError(msg, val, f, ln, isFatal, originApp) {}
+    : mError(msg, val, f, ln, isFatal, originApp)
+{
+}
 
 } // namespace Qor

@@ -25,26 +25,36 @@ std::uint64_t chainGeneration = 0;
 // (and cleared every visited flag) when this moved during a handler call.
 std::uint64_t dispatchSerial = 0;
 
-bool offer(mEvHandler* h, mEvent const& ev) {
+bool offer(mEvHandler* h, mEvent const& ev)
+{
     switch (ev.kind) {
-    case mEvent::evMouse: return h->onMouseEvent(static_cast<mMouseEvent const&>(ev));
-    case mEvent::evKbd:   return h->onKbdEvent(static_cast<mKbdEvent const&>(ev));
-    case mEvent::evTimer: return h->onTimerEvent(static_cast<mTimerEvent const&>(ev));
-    case mEvent::evCtl:   return h->onCtlEvent(static_cast<mCtlEvent const&>(ev));
-    case mEvent::evSys:   return h->onSysEvent(static_cast<mSysEvent const&>(ev));
-    case mEvent::evApp:   return h->onAppEvent(static_cast<mAppEvent const&>(ev));
-    default:              return false;
+    case mEvent::evMouse:
+        return h->onMouseEvent(static_cast<mMouseEvent const&>(ev));
+    case mEvent::evKbd:
+        return h->onKbdEvent(static_cast<mKbdEvent const&>(ev));
+    case mEvent::evTimer:
+        return h->onTimerEvent(static_cast<mTimerEvent const&>(ev));
+    case mEvent::evCtl:
+        return h->onCtlEvent(static_cast<mCtlEvent const&>(ev));
+    case mEvent::evSys:
+        return h->onSysEvent(static_cast<mSysEvent const&>(ev));
+    case mEvent::evApp:
+        return h->onAppEvent(static_cast<mAppEvent const&>(ev));
+    default:
+        return false;
     }
 }
 
-void clearVisited() {
+void clearVisited()
+{
     if (!mEvent::hQueue)
         return;
     for (mEvHandler* h : *mEvent::hQueue)
         h->visited = false;
 }
 
-void removeFromQueue(mEvent* ev) {
+void removeFromQueue(mEvent* ev)
+{
     if (!mEvent::evQueue)
         return;
     auto it = std::find(mEvent::evQueue->begin(), mEvent::evQueue->end(), ev);
@@ -56,14 +66,16 @@ void removeFromQueue(mEvent* ev) {
 
 // --- events -----------------------------------------------------------------------
 
-mEvent::~mEvent() {
+mEvent::~mEvent()
+{
     if (queued) {
         queued = false;
         removeFromQueue(this);
     }
 }
 
-void mEvent::post(mEvent* event) {
+void mEvent::post(mEvent* event)
+{
     if (!event)
         return;
     if (!evQueue) {
@@ -77,21 +89,49 @@ void mEvent::post(mEvent* event) {
 }
 
 mMouseEvent::mMouseEvent()
-    : mEvent(evMouse), position(0, 0), type(meNone), buttons(mbNone), qualifiers(kqNone),
-      target(nullptr), doubleClick(false) {}
+    : mEvent(evMouse),
+      position(0, 0),
+      type(meNone),
+      buttons(mbNone),
+      qualifiers(kqNone),
+      target(nullptr),
+      doubleClick(false)
+{
+}
 
-mMouseEvent::mMouseEvent(mouseEvType t, mouseButtonState b, keyQualState q, int x, int y,
-                         bool dbl, mLayer* layer)
-    : mEvent(evMouse), position(static_cast<short>(x), static_cast<short>(y)), type(t),
-      buttons(b), qualifiers(q), target(layer), doubleClick(dbl) {}
+mMouseEvent::mMouseEvent(mouseEvType t, mouseButtonState b, keyQualState q, int x, int y, bool dbl, mLayer* layer)
+    : mEvent(evMouse),
+      position(static_cast<short>(x), static_cast<short>(y)),
+      type(t),
+      buttons(b),
+      qualifiers(q),
+      target(layer),
+      doubleClick(dbl)
+{
+}
 
 mKbdEvent::mKbdEvent()
-    : mEvent(evKbd), action(kaNone), down(false), repeat(false), key(vkNone), qualifiers(kqNone),
-      count(0), chars(nullptr) {}
+    : mEvent(evKbd),
+      action(kaNone),
+      down(false),
+      repeat(false),
+      key(vkNone),
+      qualifiers(kqNone),
+      count(0),
+      chars(nullptr)
+{
+}
 
 mKbdEvent::mKbdEvent(bool isDown, bool isRepeat, mVirtkey k, keyQualState q, int n, char const* c)
-    : mEvent(evKbd), action(isDown ? kaDown : kaUp), down(isDown), repeat(isRepeat), key(k),
-      qualifiers(q), count(0), chars(nullptr) {
+    : mEvent(evKbd),
+      action(isDown ? kaDown : kaUp),
+      down(isDown),
+      repeat(isRepeat),
+      key(k),
+      qualifiers(q),
+      count(0),
+      chars(nullptr)
+{
     if (n > 0 && c) {
         chars = new char[static_cast<std::size_t>(n)];
         std::memcpy(chars, c, static_cast<std::size_t>(n));
@@ -100,8 +140,15 @@ mKbdEvent::mKbdEvent(bool isDown, bool isRepeat, mVirtkey k, keyQualState q, int
 }
 
 mKbdEvent::mKbdEvent(mKbdEvent const& o)
-    : mEvent(o), action(o.action), down(o.down), repeat(o.repeat), key(o.key),
-      qualifiers(o.qualifiers), count(0), chars(nullptr) {
+    : mEvent(o),
+      action(o.action),
+      down(o.down),
+      repeat(o.repeat),
+      key(o.key),
+      qualifiers(o.qualifiers),
+      count(0),
+      chars(nullptr)
+{
     if (o.count > 0 && o.chars) {
         chars = new char[static_cast<std::size_t>(o.count)];
         std::memcpy(chars, o.chars, static_cast<std::size_t>(o.count));
@@ -109,16 +156,17 @@ mKbdEvent::mKbdEvent(mKbdEvent const& o)
     }
 }
 
-mKbdEvent::~mKbdEvent() {
+mKbdEvent::~mKbdEvent()
+{
     delete[] chars;
 }
 
-bool mKbdEvent::isGlobalKeyDown(mVirtkey key) {
+bool mKbdEvent::isGlobalKeyDown(mVirtkey key)
+{
     return mApp::sys ? mApp::sys->isGlobalKeyDown(key) : false;
 }
 
-mTimerEvent::mTimerEvent(std::uint32_t i, void* d, std::uint32_t t)
-    : mEvent(evTimer), id(i), time(t), data(d) {}
+mTimerEvent::mTimerEvent(std::uint32_t i, void* d, std::uint32_t t) : mEvent(evTimer), id(i), time(t), data(d) {}
 
 mCtlEvent::mCtlEvent(std::uint32_t i, int c) : mEvent(evCtl), id(i), code(c) {}
 
@@ -126,13 +174,15 @@ mSysEvent::mSysEvent(sysEventType t, void* d) : mEvent(evSys), type(t), data(d) 
 
 mAppEvent::mAppEvent(std::uint32_t i, void* d) : mEvent(evApp), id(i), data(d) {}
 
-mAppEvent* mEvent::createAppEvent(std::uint32_t id, void* data) {
+mAppEvent* mEvent::createAppEvent(std::uint32_t id, void* data)
+{
     return new mAppEvent(id, data);
 }
 
 // --- queue and chain ------------------------------------------------------------
 
-void mEvent::internalInit() {
+void mEvent::internalInit()
+{
     if (evQueue)
         QORVA_THROW("Improper initialization", 0, true);
     evQueue = new std::deque<mEvent*>;
@@ -141,7 +191,8 @@ void mEvent::internalInit() {
     hqModified = false;
 }
 
-void mEvent::internalTerm() {
+void mEvent::internalTerm()
+{
     if (evQueue) {
         internalFlush();
         delete evQueue;
@@ -153,7 +204,8 @@ void mEvent::internalTerm() {
     }
 }
 
-void mEvent::internalFlush() {
+void mEvent::internalFlush()
+{
     if (!evQueue)
         return;
     while (!evQueue->empty()) {
@@ -164,7 +216,8 @@ void mEvent::internalFlush() {
     }
 }
 
-void mEvent::addHandler(mEvHandler& handler, bool) {
+void mEvent::addHandler(mEvHandler& handler, bool)
+{
     if (!hQueue)
         return;
     hQueue->push_front(&handler);
@@ -172,7 +225,8 @@ void mEvent::addHandler(mEvHandler& handler, bool) {
     ++chainGeneration;
 }
 
-void mEvent::remHandler(mEvHandler& handler, bool firstOnly) {
+void mEvent::remHandler(mEvHandler& handler, bool firstOnly)
+{
     hqModified = true;
     ++chainGeneration;
     if (!hQueue)
@@ -186,7 +240,8 @@ void mEvent::remHandler(mEvHandler& handler, bool firstOnly) {
     }
 }
 
-void mEvent::internalDispatch(mEvent const& event) {
+void mEvent::internalDispatch(mEvent const& event)
+{
     if (!hQueue)
         return;
     ++dispatchSerial;
@@ -228,7 +283,8 @@ void mEvent::internalDispatch(mEvent const& event) {
     clearVisited();
 }
 
-void mEvent::internalDispatch(mEvent* event) {
+void mEvent::internalDispatch(mEvent* event)
+{
     if (!event)
         return;
     if (event->queued) {
@@ -239,13 +295,14 @@ void mEvent::internalDispatch(mEvent* event) {
     internalDispatch(static_cast<mEvent const&>(*owned));
 }
 
-bool mEvent::internalDispatch() {
+bool mEvent::internalDispatch()
+{
     bool any = false;
     while (evQueue && !evQueue->empty()) {
         mEvent* ev = evQueue->front();
         evQueue->pop_front();
         ev->queued = false;
-        std::unique_ptr<mEvent> owned(ev);   // deleted even when a handler throws
+        std::unique_ptr<mEvent> owned(ev); // deleted even when a handler throws
         internalDispatch(static_cast<mEvent const&>(*owned));
         any = true;
     }
@@ -254,19 +311,39 @@ bool mEvent::internalDispatch() {
 
 // --- handlers ---------------------------------------------------------------------
 
-mEvHandler::mEvHandler() : visited(false) {
+mEvHandler::mEvHandler() : visited(false)
+{
     thingType = 5;
 }
 
-mEvHandler::~mEvHandler() {
+mEvHandler::~mEvHandler()
+{
     mEvent::remHandler(*this, false);
 }
 
-bool mEvHandler::onMouseEvent(mMouseEvent const&) { return false; }
-bool mEvHandler::onKbdEvent(mKbdEvent const&) { return false; }
-bool mEvHandler::onTimerEvent(mTimerEvent const&) { return false; }
-bool mEvHandler::onSysEvent(mSysEvent const&) { return false; }
-bool mEvHandler::onCtlEvent(mCtlEvent const&) { return false; }
-bool mEvHandler::onAppEvent(mAppEvent const&) { return false; }
+bool mEvHandler::onMouseEvent(mMouseEvent const&)
+{
+    return false;
+}
+bool mEvHandler::onKbdEvent(mKbdEvent const&)
+{
+    return false;
+}
+bool mEvHandler::onTimerEvent(mTimerEvent const&)
+{
+    return false;
+}
+bool mEvHandler::onSysEvent(mSysEvent const&)
+{
+    return false;
+}
+bool mEvHandler::onCtlEvent(mCtlEvent const&)
+{
+    return false;
+}
+bool mEvHandler::onAppEvent(mAppEvent const&)
+{
+    return false;
+}
 
 } // namespace Qor

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mFile.h"
-#include "mUtil.h"   // swapWords, swapLongs
+#include "mUtil.h" // swapWords, swapLongs
 
 namespace Qor {
 

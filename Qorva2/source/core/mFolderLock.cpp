@@ -88,8 +88,8 @@ bool mFolderLock::take(const std::string& folder, const char* name, std::string&
     // A release empties and removes the file: an id still in it is that of
     // a process that ended while holding the folder.
     if (std::string stale = holderOf(f); !stale.empty() && stale != std::to_string(long(::getpid())))
-        takenOver = "took over the data folder " + folder + " from process " + stale +
-                    ", which ended without releasing it";
+        takenOver =
+            "took over the data folder " + folder + " from process " + stale + ", which ended without releasing it";
     char text[32];
     int n = std::snprintf(text, sizeof text, "%ld\n", long(::getpid()));
     if (::ftruncate(f, 0) != 0 || ::pwrite(f, text, size_t(n), 0) != n) {

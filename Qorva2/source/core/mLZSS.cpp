@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int N = 4096;       // ring size
-constexpr int F = 18;         // longest match
-constexpr int THRESHOLD = 2;  // matches up to this length are sent as literals
-constexpr int NIL = N;        // "no node" in the trees
+constexpr int N = 4096;      // ring size
+constexpr int F = 18;        // longest match
+constexpr int THRESHOLD = 2; // matches up to this length are sent as literals
+constexpr int NIL = N;       // "no node" in the trees
 
 [[noreturn]] void hitEOF()
 {
@@ -64,7 +64,7 @@ private:
     short matchPosition = 0;
     short matchLength = 0;
     short lson[N + 1] = {};
-    short rson[N + 257] = {};  // the 256 extra are the roots, one per first byte
+    short rson[N + 257] = {}; // the 256 extra are the roots, one per first byte
     short dad[N + 1] = {};
 };
 
@@ -105,8 +105,7 @@ void lzssCompressor::writeGroup(unsigned char const* group, int length)
 {
     int n = output->writeBytes(group, length);
     if (n != length) {
-        throw Qor::QorvaError("Write error on compression", static_cast<long>(written), __FILE__,
-                              __LINE__, false);
+        throw Qor::QorvaError("Write error on compression", static_cast<long>(written), __FILE__, __LINE__, false);
     }
     written += static_cast<size_t>(length);
 }
@@ -240,8 +239,8 @@ void lzssCompressor::Encode()
             group[groupLen++] = text[r];
         } else {
             group[groupLen++] = static_cast<unsigned char>(matchPosition & 0xFF);
-            group[groupLen++] = static_cast<unsigned char>(((matchPosition >> 4) & 0xF0) |
-                                                           (matchLength - (THRESHOLD + 1)));
+            group[groupLen++] =
+                static_cast<unsigned char>(((matchPosition >> 4) & 0xF0) | (matchLength - (THRESHOLD + 1)));
         }
         mask = static_cast<unsigned char>(mask << 1);
         if (mask == 0) {
@@ -337,7 +336,7 @@ inline void copyMatchFast(unsigned char* output, size_t out, size_t d, size_t le
     } else {
         unsigned char const* src = dst - d;
         for (size_t k = 0; k < length; k++)
-            dst[k] = src[k];  // overlaps its own output
+            dst[k] = src[k]; // overlaps its own output
     }
 }
 
@@ -379,8 +378,7 @@ inline void decodeGroup(unsigned char const* input, size_t& in, unsigned char* o
 
 } // namespace
 
-void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t inputLength,
-                       size_t outputLength)
+void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t inputLength, size_t outputLength)
 {
     unsigned flags = 0;
     size_t in = 0;
@@ -414,7 +412,7 @@ void mLzss::uncompress(unsigned char const* input, unsigned char* output, size_t
                 unsigned char* dst = output + out;
                 unsigned char const* src = dst - d;
                 for (size_t k = 0; k < length; k++)
-                    dst[k] = src[k];  // may overlap its own output
+                    dst[k] = src[k]; // may overlap its own output
             } else {
                 copyFromStart(output, out, d, length);
             }

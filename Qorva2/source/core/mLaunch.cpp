@@ -31,14 +31,14 @@ std::optional<std::vector<std::string>> argsToNames(char const* args)
         } else if (c == '"' || c == '\'') {
             size_t close = text.find(c, pos + 1);
             if (close == std::string::npos)
-                break;   // no closing quote: the rest is dropped
+                break; // no closing quote: the rest is dropped
             names.push_back(text.substr(pos + 1, close - pos - 1));
             pos = close + 1;
         } else {
             size_t end = text.find(' ', pos);
             if (end == std::string::npos)
                 end = text.size();
-            if (c != '/')   // the program's own switches begin with '/'
+            if (c != '/') // the program's own switches begin with '/'
                 names.push_back(text.substr(pos, end - pos));
             pos = end;
         }
@@ -60,11 +60,10 @@ std::string findInPath(char const* name)
         std::string dir = list.substr(start, end - start);
         start = end + 1;
         if (dir.empty() || dir[0] != '/')
-            continue;   // relative entries would depend on the current folder
+            continue; // relative entries would depend on the current folder
         std::string candidate = dir + "/" + name;
         struct stat st;
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
     }
     return std::string();
@@ -119,7 +118,7 @@ bool isRemoteSafeURL(char const* url)
         return false;
     char const* rest = url + skip;
     if (!*rest || *rest == '/')
-        return false;   // no host
+        return false; // no host
     for (char const* p = url; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c <= ' ' || c == 127)

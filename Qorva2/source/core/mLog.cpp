@@ -11,22 +11,25 @@ namespace Qor {
 
 namespace {
 
-void logFormatted(char const* format, va_list ap) {
+void logFormatted(char const* format, va_list ap)
+{
     if (!format)
         return;
-    char buf[4096];   // at most 4095 characters; a longer text is cut
+    char buf[4096]; // at most 4095 characters; a longer text is cut
     std::vsnprintf(buf, sizeof buf, format, ap);
     mApp::sys->log(buf);
 }
 
 } // namespace
 
-void mApp::enableLogging(bool on) {
+void mApp::enableLogging(bool on)
+{
     if (sys)
         sys->logOff = !on;
 }
 
-void mApp::writeLog(char const* format, ...) {
+void mApp::writeLog(char const* format, ...)
+{
     if (!sys)
         return;
     va_list ap;
@@ -35,7 +38,8 @@ void mApp::writeLog(char const* format, ...) {
     va_end(ap);
 }
 
-void mApp::mTrace2(int bits, char const* format, ...) {
+void mApp::mTrace2(int bits, char const* format, ...)
+{
     if (!sys || (bits & traceMask) == 0)
         return;
     va_list ap;
@@ -48,7 +52,8 @@ void mApp::mTrace(mTraceBit, char const*, ...) {}
 
 void mApp::mTrace(int, char const*, ...) {}
 
-void mApp::hexDumpLog(unsigned char const* data, int length) {
+void mApp::hexDumpLog(unsigned char const* data, int length)
+{
     if (sys)
         sys->logHex(data, length);
 }
@@ -56,7 +61,8 @@ void mApp::hexDumpLog(unsigned char const* data, int length) {
 // One line per 16 bytes: "\t%08lx: ", four groups of four bytes in upper-case
 // hex (blanks past the end), each group followed by a blank, then the bytes
 // as characters between asterisks (non-printing bytes as '.').
-void sysIFace::logHex(unsigned char const* data, int length) {
+void sysIFace::logHex(unsigned char const* data, int length)
+{
     if (!data || length < 1)
         return;
     static char const hex[] = "0123456789ABCDEF";

@@ -39,7 +39,7 @@ inline void* allocWithRetry(Alloc alloc, bool (*askHandlers)())
     }
 }
 
-}  // namespace
+} // namespace
 
 void* mMemory::malloc(size_t size)
 {
@@ -111,7 +111,7 @@ mLowMemHandler::~mLowMemHandler()
     mMemory::removeLowMemHandler(this);
 }
 
-}  // namespace Qor
+} // namespace Qor
 
 // Global allocation operators: every form routes to the layer above.
 

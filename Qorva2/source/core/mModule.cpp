@@ -52,8 +52,8 @@ bool mModule::isModuleName(char const* name)
     size_t n = 0;
     for (char const* p = name; *p; ++p, ++n) {
         char c = *p;
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '.' || c == '-';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+                  c == '-';
         if (!ok || n >= 200)
             return false;
         if (c == '.' && p[1] == '.')
@@ -121,11 +121,16 @@ int mModule::release()
 char const* mModule::resTypeName(QorvaResType kind)
 {
     switch (kind) {
-    case resVersion: return "vers";
-    case resString: return "str#";
-    case resSuitCase: return "SCas";
-    case resCursor: return "curs";
-    case resDialog: return "mDg2";
+    case resVersion:
+        return "vers";
+    case resString:
+        return "str#";
+    case resSuitCase:
+        return "SCas";
+    case resCursor:
+        return "curs";
+    case resDialog:
+        return "mDg2";
     }
     return "";
 }
@@ -137,7 +142,7 @@ mModule::mVersion mModule::parseVersion(unsigned char const* data, std::size_t l
         return v;
     std::size_t n = data[6];
     if (n > length - 7)
-        n = length - 7;   // a short record: read what is there
+        n = length - 7; // a short record: read what is there
     uint32_t field[3] = {0, 0, 0};
     int f = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -146,7 +151,7 @@ mModule::mVersion mModule::parseVersion(unsigned char const* data, std::size_t l
             field[f] = field[f] * 10u + (c - '0');
         } else if (c == '.') {
             if (f == 2)
-                break;   // a fourth field would begin
+                break; // a fourth field would begin
             ++f;
         }
     }
@@ -166,8 +171,8 @@ mIMemFile* mModule::readResource(std::string const& rsrcDir, char const* type, s
 
 std::string mModule::readString(std::string const& rsrcDir, short id)
 {
-    int list = id >> 4;          // arithmetic shift: list numbers from the high bits
-    int index = (id & 15) + 1;   // 1-based within the list
+    int list = id >> 4;        // arithmetic shift: list numbers from the high bits
+    int index = (id & 15) + 1; // 1-based within the list
     std::string path = rsrcDir + "/STR#/" + std::to_string(list);
     macResIFile* f = macResIFile::open(path);
     if (!f)
@@ -182,7 +187,7 @@ std::string mModule::readString(std::string const& rsrcDir, short id)
         for (int i = 1; i <= count && pos < len; ++i) {
             size_t n = p[pos];
             if (pos + 1 + n > len)
-                break;   // the list is cut short
+                break; // the list is cut short
             if (i == index) {
                 result.assign(reinterpret_cast<char const*>(p + pos + 1), n);
                 break;

@@ -9,10 +9,10 @@ namespace Qor {
 
 namespace {
 
-constexpr int32_t kModulus = 2147483647;  // 2^31 - 1
+constexpr int32_t kModulus = 2147483647; // 2^31 - 1
 constexpr int32_t kMultiplier = 16807;
-constexpr int32_t kQuotient = 127773;     // kModulus / kMultiplier
-constexpr int32_t kRemainder = 2836;      // kModulus % kMultiplier
+constexpr int32_t kQuotient = 127773; // kModulus / kMultiplier
+constexpr int32_t kRemainder = 2836;  // kModulus % kMultiplier
 
 constexpr uint16_t kThingTypeRandom = 47;
 
@@ -32,7 +32,7 @@ uint32_t clockSeed()
     }
 }
 
-}  // namespace
+} // namespace
 
 // A state that is a multiple of the modulus maps onto itself for ever; such a
 // seed (a clock reading of 0 included) is replaced by 1.
@@ -79,4 +79,4 @@ void mRandom::setSeed(int seed)
     shared()->state = usableSeed(seed);
 }
 
-}  // namespace Qor
+} // namespace Qor

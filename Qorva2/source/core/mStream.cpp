@@ -93,25 +93,61 @@ int writeOrdered(mDataOutput& out, T const* v, int n, bool bigEndian)
 
 } // namespace
 
-int mDataInput::readLE16s(uint16_t* v, int n) { return readOrdered(*this, v, n, false); }
-int mDataInput::readBE16s(uint16_t* v, int n) { return readOrdered(*this, v, n, true); }
-int mDataInput::readLE32s(uint32_t* v, int n) { return readOrdered(*this, v, n, false); }
-int mDataInput::readBE32s(uint32_t* v, int n) { return readOrdered(*this, v, n, true); }
+int mDataInput::readLE16s(uint16_t* v, int n)
+{
+    return readOrdered(*this, v, n, false);
+}
+int mDataInput::readBE16s(uint16_t* v, int n)
+{
+    return readOrdered(*this, v, n, true);
+}
+int mDataInput::readLE32s(uint32_t* v, int n)
+{
+    return readOrdered(*this, v, n, false);
+}
+int mDataInput::readBE32s(uint32_t* v, int n)
+{
+    return readOrdered(*this, v, n, true);
+}
 
 bool mDataOutput::writeU8(uint8_t v)
 {
     return writeBytes(&v, 1) == 1;
 }
 
-bool mDataOutput::writeLE16(uint16_t v) { return writeLE16s(&v, 1) == 1; }
-bool mDataOutput::writeBE16(uint16_t v) { return writeBE16s(&v, 1) == 1; }
-bool mDataOutput::writeLE32(uint32_t v) { return writeLE32s(&v, 1) == 1; }
-bool mDataOutput::writeBE32(uint32_t v) { return writeBE32s(&v, 1) == 1; }
+bool mDataOutput::writeLE16(uint16_t v)
+{
+    return writeLE16s(&v, 1) == 1;
+}
+bool mDataOutput::writeBE16(uint16_t v)
+{
+    return writeBE16s(&v, 1) == 1;
+}
+bool mDataOutput::writeLE32(uint32_t v)
+{
+    return writeLE32s(&v, 1) == 1;
+}
+bool mDataOutput::writeBE32(uint32_t v)
+{
+    return writeBE32s(&v, 1) == 1;
+}
 
-int mDataOutput::writeLE16s(uint16_t const* v, int n) { return writeOrdered(*this, v, n, false); }
-int mDataOutput::writeBE16s(uint16_t const* v, int n) { return writeOrdered(*this, v, n, true); }
-int mDataOutput::writeLE32s(uint32_t const* v, int n) { return writeOrdered(*this, v, n, false); }
-int mDataOutput::writeBE32s(uint32_t const* v, int n) { return writeOrdered(*this, v, n, true); }
+int mDataOutput::writeLE16s(uint16_t const* v, int n)
+{
+    return writeOrdered(*this, v, n, false);
+}
+int mDataOutput::writeBE16s(uint16_t const* v, int n)
+{
+    return writeOrdered(*this, v, n, true);
+}
+int mDataOutput::writeLE32s(uint32_t const* v, int n)
+{
+    return writeOrdered(*this, v, n, false);
+}
+int mDataOutput::writeBE32s(uint32_t const* v, int n)
+{
+    return writeOrdered(*this, v, n, true);
+}
 
 // ---------------------------------------------------------------------------
 // Memory input
@@ -148,10 +184,17 @@ bool mIMemFile::seek(int32_t offset, mFile::mSeekPos origin)
     // Positions are checked as numbers so that no pointer ever leaves the block.
     int64_t base;
     switch (origin) {
-    case mFile::fromStart: base = 0; break;
-    case mFile::fromCurrent: base = current - start; break;
-    case mFile::fromEnd: base = end - start; break;
-    default: return false;
+    case mFile::fromStart:
+        base = 0;
+        break;
+    case mFile::fromCurrent:
+        base = current - start;
+        break;
+    case mFile::fromEnd:
+        base = end - start;
+        break;
+    default:
+        return false;
     }
     int64_t target = base + offset;
     if (target < 0 || target > end - start)
@@ -314,10 +357,17 @@ bool mOMemFile::seek(int32_t offset, mFile::mSeekPos origin)
 {
     int64_t base;
     switch (origin) {
-    case mFile::fromStart: base = 0; break;
-    case mFile::fromCurrent: base = getCurrentPosition(); break;
-    case mFile::fromEnd: base = getDataLength(); break;
-    default: return false;
+    case mFile::fromStart:
+        base = 0;
+        break;
+    case mFile::fromCurrent:
+        base = getCurrentPosition();
+        break;
+    case mFile::fromEnd:
+        base = getDataLength();
+        break;
+    default:
+        return false;
     }
     int64_t target = base + offset;
     if (target < 0 || target > INT32_MAX)

@@ -78,16 +78,46 @@ bool mInputFile::OpenFile(bool dataFile)
     return open(accRead, dataFile, outNone);
 }
 
-int mInputFile::readBytes(void* buf, int n) { return file ? file->readBytes(buf, n) : 0; }
-int mInputFile::readWords(uint16_t* buf, int n, bool swap) { return file ? file->readWords(buf, n, swap) : 0; }
-int mInputFile::readLongs(uint32_t* buf, int n, bool swap) { return file ? file->readLongs(buf, n, swap) : 0; }
-std::string mInputFile::readLine() { return file ? file->readLine() : std::string(); }
-int32_t mInputFile::getCurrentPosition() { return file ? file->tell() : -1; }
-bool mInputFile::seek(int32_t offset, mFile::mSeekPos origin) { return file ? file->seek(offset, origin) : false; }
-bool mInputFile::atEOF() { return file ? file->isAtEof() : false; }
-bool mInputFile::hadError() { return file ? file->errorStatus() : false; }
-mDir* mInputFile::getBasePath() { return getParent(); }
-int32_t mInputFile::getFileSize() { return file ? file->fileSize() : 0; }
+int mInputFile::readBytes(void* buf, int n)
+{
+    return file ? file->readBytes(buf, n) : 0;
+}
+int mInputFile::readWords(uint16_t* buf, int n, bool swap)
+{
+    return file ? file->readWords(buf, n, swap) : 0;
+}
+int mInputFile::readLongs(uint32_t* buf, int n, bool swap)
+{
+    return file ? file->readLongs(buf, n, swap) : 0;
+}
+std::string mInputFile::readLine()
+{
+    return file ? file->readLine() : std::string();
+}
+int32_t mInputFile::getCurrentPosition()
+{
+    return file ? file->tell() : -1;
+}
+bool mInputFile::seek(int32_t offset, mFile::mSeekPos origin)
+{
+    return file ? file->seek(offset, origin) : false;
+}
+bool mInputFile::atEOF()
+{
+    return file ? file->isAtEof() : false;
+}
+bool mInputFile::hadError()
+{
+    return file ? file->errorStatus() : false;
+}
+mDir* mInputFile::getBasePath()
+{
+    return getParent();
+}
+int32_t mInputFile::getFileSize()
+{
+    return file ? file->fileSize() : 0;
+}
 
 // ---------------------------------------------------------------------------
 // Output files
@@ -138,14 +168,41 @@ bool mOutputFile::OpenFile(bool dataFile, mFile::mOutputFlags flags)
     return open(accWrite, dataFile, flags);
 }
 
-int mOutputFile::writeBytes(void const* buf, int n) { return file ? file->writeBytes(buf, n) : 0; }
-int mOutputFile::writeWords(uint16_t const* buf, int n) { return file ? file->writeWords(buf, n) : 0; }
-int mOutputFile::writeLongs(uint32_t const* buf, int n) { return file ? file->writeLongs(buf, n) : 0; }
-bool mOutputFile::writeLine(char const* text) { return file ? file->writeLine(text) : false; }
-int32_t mOutputFile::getCurrentPosition() { return file ? file->tell() : -1; }
-bool mOutputFile::seek(int32_t offset, mFile::mSeekPos origin) { return file ? file->seek(offset, origin) : false; }
-bool mOutputFile::hadError() { return file ? file->errorStatus() : false; }
-mDir* mOutputFile::getBasePath() { return getParent(); }
-bool mOutputFile::flush() { return file ? file->flush() : false; }
+int mOutputFile::writeBytes(void const* buf, int n)
+{
+    return file ? file->writeBytes(buf, n) : 0;
+}
+int mOutputFile::writeWords(uint16_t const* buf, int n)
+{
+    return file ? file->writeWords(buf, n) : 0;
+}
+int mOutputFile::writeLongs(uint32_t const* buf, int n)
+{
+    return file ? file->writeLongs(buf, n) : 0;
+}
+bool mOutputFile::writeLine(char const* text)
+{
+    return file ? file->writeLine(text) : false;
+}
+int32_t mOutputFile::getCurrentPosition()
+{
+    return file ? file->tell() : -1;
+}
+bool mOutputFile::seek(int32_t offset, mFile::mSeekPos origin)
+{
+    return file ? file->seek(offset, origin) : false;
+}
+bool mOutputFile::hadError()
+{
+    return file ? file->errorStatus() : false;
+}
+mDir* mOutputFile::getBasePath()
+{
+    return getParent();
+}
+bool mOutputFile::flush()
+{
+    return file ? file->flush() : false;
+}
 
 } // namespace Qor

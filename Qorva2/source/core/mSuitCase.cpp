@@ -33,8 +33,7 @@ constexpr std::size_t kMaxLzssGrowth = 9;
 
 std::uint32_t le32(unsigned char const* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 [[noreturn]] void fail(char const* text, std::int32_t value)
@@ -106,7 +105,7 @@ void releaseArchiveObject(mThing* object)
     if (kind && kind->release)
         kind->release(object);
     else
-        delete object;   // a raw payload's memory stream
+        delete object; // a raw payload's memory stream
 }
 
 namespace {
@@ -196,15 +195,14 @@ void mSuitCase::init()
     char magic[4];
     std::uint32_t version;
     std::uint16_t n;
-    if (input->readBytes(magic, 4) != 4 || std::memcmp(magic, "SuIt", 4) != 0 ||
-        !input->readLE32(version) || version != kFormatVersion || !input->readLE16(n))
+    if (input->readBytes(magic, 4) != 4 || std::memcmp(magic, "SuIt", 4) != 0 || !input->readLE32(version) ||
+        version != kFormatVersion || !input->readLE16(n))
         fail("Invalid Suitcase File", 0);
     toc = new tocEntry[n ? n : 1];
     for (int i = 0; i < n; i++) {
         tocEntry& e = toc[i];
-        if (!input->readLE32(e.offset) || !input->readLE16(e.type) ||
-            !input->readLE16(e.alphaIndex) || !input->readLE16(e.width) ||
-            !input->readLE16(e.height))
+        if (!input->readLE32(e.offset) || !input->readLE16(e.type) || !input->readLE16(e.alphaIndex) ||
+            !input->readLE16(e.width) || !input->readLE16(e.height))
             fail("Invalid Suitcase TOC", i);
     }
     count = n;
@@ -224,8 +222,8 @@ mSuitCase::~mSuitCase()
 
 unsigned mSuitCase::getType(int index) const
 {
-    static unsigned char const kinds[26] = {1, 1, 5, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12,
-                                            1, 1, 13, 7, 7, 0, 14, 15, 0, 16, 17, 1, 1};
+    static unsigned char const kinds[26] = {1, 1, 5,  2, 3, 4, 6,  7,  8, 9,  10, 11, 12,
+                                            1, 1, 13, 7, 7, 0, 14, 15, 0, 16, 17, 1,  1};
     if (!validIndex(index))
         return 0;
     std::uint16_t t = toc[index].type;
@@ -253,8 +251,7 @@ std::uint32_t mSuitCase::getVersion()
 
 bool mSuitCase::isTrueTypeFont(int index) const
 {
-    return validIndex(index) &&
-           (toc[index].type == tocEntry::ttDescriptor || toc[index].type == tocEntry::ttFontFile);
+    return validIndex(index) && (toc[index].type == tocEntry::ttDescriptor || toc[index].type == tocEntry::ttFontFile);
 }
 
 bool mSuitCase::isPictureType(std::uint16_t t)

@@ -66,13 +66,20 @@ std::size_t bodyLength(tocEntry const& e)
 {
     std::size_t pixels = static_cast<std::size_t>(e.width) * e.height;
     switch (e.type) {
-    case tocEntry::image8Bit: return 512 + pixels;
-    case tocEntry::image16Bit: return 2 * pixels;
-    case tocEntry::alpha: return pixels;
-    case tocEntry::cursor: return 4 + 2 * pixels;
-    case tocEntry::image24Bit: return 3 * pixels;
-    case tocEntry::image32Bit: return 4 * pixels;
-    default: return 0;
+    case tocEntry::image8Bit:
+        return 512 + pixels;
+    case tocEntry::image16Bit:
+        return 2 * pixels;
+    case tocEntry::alpha:
+        return pixels;
+    case tocEntry::cursor:
+        return 4 + 2 * pixels;
+    case tocEntry::image24Bit:
+        return 3 * pixels;
+    case tocEntry::image32Bit:
+        return 4 * pixels;
+    default:
+        return 0;
     }
 }
 
@@ -87,9 +94,9 @@ constexpr std::size_t kWriteBuffer = 64 * 1024;
 // every entry.
 struct mSuitCasePacker::workspace {
     mLzssEncoder coder;
-    mOMemFile payload;  // an object entry's payload
-    mOMemFile packed;   // the compressed attempt
-    std::vector<unsigned char> pending;  // written, not yet in the file
+    mOMemFile payload;                  // an object entry's payload
+    mOMemFile packed;                   // the compressed attempt
+    std::vector<unsigned char> pending; // written, not yet in the file
 };
 
 void IntelMacWriteWords(mOMemFile* stream, void const* words, int count)
@@ -100,8 +107,7 @@ void IntelMacWriteWords(mOMemFile* stream, void const* words, int count)
 // ---- building ---------------------------------------------------------------------
 
 mSuitCasePacker::mSuitCasePacker(char const* path)
-    : output(nullptr), indexed(0), finalPath(nullptr), tempPath(nullptr), finished(false),
-      succeeded(false)
+    : output(nullptr), indexed(0), finalPath(nullptr), tempPath(nullptr), finished(false), succeeded(false)
 {
     thingType = kPackerType;
     auto* version = static_cast<std::uint32_t*>(allocExtension(kPackerType, 4));
@@ -164,8 +170,7 @@ void mSuitCasePacker::checkRoom()
         QORVA_THROW("Too many Suitcase entries", static_cast<std::int32_t>(entries.size()), false);
 }
 
-int mSuitCasePacker::add(void const* data, std::size_t length, tocEntry::scObjType type,
-                         std::uint16_t link)
+int mSuitCasePacker::add(void const* data, std::size_t length, tocEntry::scObjType type, std::uint16_t link)
 {
     switch (type) {
     case tocEntry::image8Bit:

@@ -29,14 +29,15 @@ constexpr std::size_t kExtSpare = 3;
 // without a walk: a client drops thousands of objects at a time, and a walk
 // to each would cost the square of their number. Never freed, as objects
 // may outlive every other static.
-std::unordered_map<mThing const*, mThing*>& predecessors() {
+std::unordered_map<mThing const*, mThing*>& predecessors()
+{
     static auto* before = new std::unordered_map<mThing const*, mThing*>();
     return *before;
 }
 } // namespace
 
-mThing::mThing()
-    : thingType(0), secondType(0), owner(nullptr), next(nullptr), extensions(nullptr) {
+mThing::mThing() : thingType(0), secondType(0), owner(nullptr), next(nullptr), extensions(nullptr)
+{
     std::memcpy(mark, _stdMark, sizeof mark);
     predecessors()[this] = lastThing;
     if (lastThing)
@@ -46,7 +47,8 @@ mThing::mThing()
     lastThing = this;
 }
 
-mThing::~mThing() {
+mThing::~mThing()
+{
     while (extensions) {
         extBlock* b = extensions;
         extensions = b->next;
@@ -70,15 +72,18 @@ mThing::~mThing() {
     next = nullptr;
 }
 
-void* mThing::getMethod(std::uint32_t) {
+void* mThing::getMethod(std::uint32_t)
+{
     return nullptr;
 }
 
-void mThing::internalSaferDelete() {
+void mThing::internalSaferDelete()
+{
     delete this;
 }
 
-void* mThing::allocExtension(std::uint16_t key, std::uint32_t size) {
+void* mThing::allocExtension(std::uint16_t key, std::uint32_t size)
+{
     if (key == 0 || (key != thingType && key != secondType) || getExtension(key))
         return nullptr;
     std::size_t total = sizeof(extBlock) + static_cast<std::size_t>(size) + kExtSpare;
@@ -93,27 +98,31 @@ void* mThing::allocExtension(std::uint16_t key, std::uint32_t size) {
     return b->data();
 }
 
-void* mThing::getExtension(std::uint16_t key) const {
+void* mThing::getExtension(std::uint16_t key) const
+{
     for (extBlock* b = extensions; b; b = b->next)
         if (b->key == key)
             return b->data();
     return nullptr;
 }
 
-bool mThing::isStdThing(void const* p) {
+bool mThing::isStdThing(void const* p)
+{
     if (!p)
         return false;
     return std::memcmp(static_cast<char const*>(p) + sizeof(void*), _stdMark, sizeof _stdMark) == 0;
 }
 
-mThing* mThing::findFirst(void* owner) {
+mThing* mThing::findFirst(void* owner)
+{
     for (mThing* t = allThings; t; t = t->next)
         if (!owner || t->owner == owner)
             return t;
     return nullptr;
 }
 
-mThing* mThing::findNext(mThing const* after, void* owner) {
+mThing* mThing::findNext(mThing const* after, void* owner)
+{
     if (!after)
         return findFirst(owner);
     if (!isStdThing(after))
@@ -124,7 +133,8 @@ mThing* mThing::findNext(mThing const* after, void* owner) {
     return nullptr;
 }
 
-void mThing::deleteAll(void* owner) {
+void mThing::deleteAll(void* owner)
+{
     if (!owner)
         return;
     mThing* previous = nullptr;
@@ -143,11 +153,13 @@ void mThing::deleteAll(void* owner) {
     }
 }
 
-std::uint16_t mThing::allocType() {
+std::uint16_t mThing::allocType()
+{
     return ++nextType;
 }
 
-mThing* mThing::createThing(internalType, ...) {
+mThing* mThing::createThing(internalType, ...)
+{
     return nullptr;
 }
 

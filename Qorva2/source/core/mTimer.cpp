@@ -13,14 +13,16 @@ std::uint32_t mTimer::nextTID = 0;
 
 namespace {
 
-sysIFace* needSys() {
+sysIFace* needSys()
+{
     if (!mApp::sys)
         QORVA_THROW("No system interface!", 0, true);
     return mApp::sys;
 }
 
 // Takes t off the list starting at head; true when it was there.
-bool unlink(mTimer*& head, mTimer* t) {
+bool unlink(mTimer*& head, mTimer* t)
+{
     for (mTimer** link = &head; *link; link = &(*link)->next) {
         if (*link == t) {
             *link = t->next;
@@ -35,15 +37,18 @@ bool unlink(mTimer*& head, mTimer* t) {
 
 // --- timers ---------------------------------------------------------------------------
 
-mTimer::mTimer(std::uint32_t iv, bool rep, void* d) {
+mTimer::mTimer(std::uint32_t iv, bool rep, void* d)
+{
     init(iv, rep, d, trezAuto);
 }
 
-mTimer::mTimer(std::uint32_t iv, bool rep, void* d, trez resolution) {
+mTimer::mTimer(std::uint32_t iv, bool rep, void* d, trez resolution)
+{
     init(iv, rep, d, resolution);
 }
 
-void mTimer::init(std::uint32_t iv, bool rep, void* d, trez resolution) {
+void mTimer::init(std::uint32_t iv, bool rep, void* d, trez resolution)
+{
     thingType = 60;
     next = nullptr;
     active = false;
@@ -68,39 +73,46 @@ void mTimer::init(std::uint32_t iv, bool rep, void* d, trez resolution) {
     s->addTimer(this, useFine);
 }
 
-mTimer::~mTimer() {
+mTimer::~mTimer()
+{
     active = false;
     if (mApp::sys)
         mApp::sys->remTimer(this);
 }
 
-void mTimer::timerPopped(std::uint32_t now) {
+void mTimer::timerPopped(std::uint32_t now)
+{
     mTimerEvent ev(id, data, now);
     mEvent::internalDispatch(static_cast<mEvent const&>(ev));
 }
 
-void mTimer::cancel() {
+void mTimer::cancel()
+{
     active = false;
     if (!firing)
         delete this;
     // else: the service deletes it right after its timerPopped returns
 }
 
-void mTimer::internalSaferDelete() {
+void mTimer::internalSaferDelete()
+{
     cancel();
 }
 
-std::uint32_t mTimer::getCurTime() {
+std::uint32_t mTimer::getCurTime()
+{
     return needSys()->now();
 }
 
-std::uint32_t mTimer::deltaCurTime(std::uint32_t then) {
+std::uint32_t mTimer::deltaCurTime(std::uint32_t then)
+{
     return getCurTime() - then;
 }
 
 // --- the platform interface's timer service ------------------------------------------
 
-void sysIFace::addTimer(mTimer* timer, bool fine) {
+void sysIFace::addTimer(mTimer* timer, bool fine)
+{
     if (!timer)
         return;
     if (fine) {
@@ -118,7 +130,8 @@ void sysIFace::addTimer(mTimer* timer, bool fine) {
     }
 }
 
-void sysIFace::remTimer(mTimer* timer) {
+void sysIFace::remTimer(mTimer* timer)
+{
     if (!timer)
         return;
     // The next due time is taken again whether the timer was still active
@@ -130,7 +143,8 @@ void sysIFace::remTimer(mTimer* timer) {
         scheduleSysTimer(calcNextTimer(sysTimers));
 }
 
-std::uint32_t sysIFace::calcNextTimer(mTimer*& head) {
+std::uint32_t sysIFace::calcNextTimer(mTimer*& head)
+{
     std::uint32_t t0 = now();
     bool any = false;
     std::int32_t best = 0;
@@ -151,7 +165,8 @@ std::uint32_t sysIFace::calcNextTimer(mTimer*& head) {
     return result == kNoDue ? 0u : result;
 }
 
-void sysIFace::serviceTQ(mTimer*& head) {
+void sysIFace::serviceTQ(mTimer*& head)
+{
     mTimer* t = head;
     while (t) {
         std::uint32_t t0 = now();
@@ -188,24 +203,28 @@ void sysIFace::serviceTQ(mTimer*& head) {
     }
 }
 
-std::int32_t sysIFace::msUntilNextDue() {
+std::int32_t sysIFace::msUntilNextDue()
+{
     if (nextFineDue == kNoDue)
         return -1;
     std::int32_t d = static_cast<std::int32_t>(nextFineDue - now());
     return d < 0 ? 0 : d;
 }
 
-void sysIFace::sysTimerPop() {
+void sysIFace::sysTimerPop()
+{
     serviceTQ(sysTimers);
     scheduleSysTimer(calcNextTimer(sysTimers));
 }
 
-void sysIFace::hrTimerPop() {
+void sysIFace::hrTimerPop()
+{
     serviceTQ(fineTimers);
     nextFineDue = calcNextTimer(fineTimers);
 }
 
-void sysIFace::onIdle() {
+void sysIFace::onIdle()
+{
     if (nextFineDue != kNoDue && static_cast<std::int32_t>(now() - nextFineDue) >= 0)
         hrTimerPop();
     if (!fineTimers && mApp::app)

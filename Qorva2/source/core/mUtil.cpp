@@ -26,7 +26,7 @@ inline void emptyBuf(char* buf, size_t size)
         buf[0] = '\0';
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -68,7 +68,7 @@ char* _xtoa(uint32_t value, char* buf, int radix)
     char* p = buf;
     if (radix == 10 && static_cast<int32_t>(value) < 0) {
         *p++ = '-';
-        value = 0u - value;  // magnitude, also for the most negative value
+        value = 0u - value; // magnitude, also for the most negative value
     }
     char tmp[33];
     int n = 0;
@@ -229,9 +229,9 @@ int strcat_s(char* dst, size_t size, const char* src)
     if (!size)
         return fail(ERANGE);
     size_t have = strnlen(dst, size);
-    if (have == size)  // no terminator within size: nothing more fits
+    if (have == size) // no terminator within size: nothing more fits
         return fail(ERANGE);
-    size_t room = size - have;  // bytes left, the terminator included
+    size_t room = size - have; // bytes left, the terminator included
     size_t add = strnlen(src, room);
     if (add >= room)
         return fail(ERANGE);
@@ -324,7 +324,7 @@ int localtime_s(struct tm* tm, const time_t* time)
     return brokenDownTime(tm, time, true);
 }
 
-}  // extern "C"
+} // extern "C"
 
 namespace Qor {
 

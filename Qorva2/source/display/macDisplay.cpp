@@ -173,7 +173,7 @@ void macDisplay::internalInitialize()
     if (displayCaps == 0)
         QORVA_THROW("Unset Application Display Caps!", 0, false);
     if (!videoStarted) {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // the platform owns SIGINT and SIGTERM
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the platform owns SIGINT and SIGTERM
         // Without a GPU, SDL would present the window through a texture
         // drawn by a software OpenGL: every update uploads and redraws the
         // whole window on several threads. The window system's own
@@ -243,7 +243,7 @@ void macDisplay::switchDisplay(std::int32_t m, std::int32_t r, bool force)
     if (firstAllowed >= 0)
         defaultWindowSize = mSize<short>(rezVals[firstAllowed].width, rezVals[firstAllowed].height);
     if (m == modeNone) {
-        endSwitch();   // no window work, but the switch ends and is announced
+        endSwitch(); // no window work, but the switch ends and is announced
         return;
     }
     if (window && (m == modeFullScreen || previous == modeFullScreen)) {
@@ -278,7 +278,7 @@ void macDisplay::switchDisplay(std::int32_t m, std::int32_t r, bool force)
     pixelDepth = screenDepth[0];
     screenDepth[1] = 1;
     SDL_ShowWindow(window);
-    SDL_ShowCursor(SDL_DISABLE);   // the display draws its own
+    SDL_ShowCursor(SDL_DISABLE); // the display draws its own
     endSwitch();
 }
 
@@ -325,8 +325,8 @@ void macDisplay::allocBuffers()
     int format = bufferFormatForDepth(pixelDepth) == 4 ? 4 : 2;
     back = mBitmap::create(s, mColorSpec(0xFF000000u), static_cast<mBitmap::pixelFormat>(format), nullptr);
     Uint32 sdlFormat = format == 4 ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB555;
-    backSurface = SDL_CreateRGBSurfaceWithFormatFrom(back->getData(), s.width, s.height, format * 8,
-                                                     back->getStride(), sdlFormat);
+    backSurface = SDL_CreateRGBSurfaceWithFormatFrom(back->getData(), s.width, s.height, format * 8, back->getStride(),
+                                                     sdlFormat);
     if (backSurface)
         SDL_SetSurfaceBlendMode(backSurface, SDL_BLENDMODE_NONE);
     dirty = true;
@@ -371,7 +371,7 @@ void macDisplay::update()
     if (mode == modeNone || switching || !back)
         return;
     if (inUpdate) {
-        recursUpdate = true;   // repainted in full once this update ends
+        recursUpdate = true; // repainted in full once this update ends
         return;
     }
     inUpdate = true;
@@ -444,9 +444,10 @@ void macDisplay::internalRestoreCursor(mCursor* c, bool defer)
     mRect<short> r = cursBackRect;
     r &= mRect<short>(back->getSize());
     if (!r.isEmpty())
-        back->copyPixels(*cursorSave, mPoint<short>(static_cast<short>(r.x - cursBackRect.x),
-                                                    static_cast<short>(r.y - cursBackRect.y)),
-                         r.origin(), r.size());
+        back->copyPixels(
+            *cursorSave,
+            mPoint<short>(static_cast<short>(r.x - cursBackRect.x), static_cast<short>(r.y - cursBackRect.y)),
+            r.origin(), r.size());
     if (inUpdate)
         return;
     if (defer)
@@ -481,8 +482,7 @@ void macDisplay::internalDrawCursor(mCursor* c, mPoint<short> const& p)
         return;
     mSize<short> need = r.size();
     if (!cursorSave || cursorSave->getSize().width < need.width || cursorSave->getSize().height < need.height ||
-        cursorSave->getPixelFormat() != back->getPixelFormat())
-    {
+        cursorSave->getPixelFormat() != back->getPixelFormat()) {
         if (cursorSave)
             cursorSave->release();
         cursorSave = mBitmap::create(need, mColorSpec(0xFF000000u), back->getPixelFormat(), nullptr);
@@ -490,9 +490,9 @@ void macDisplay::internalDrawCursor(mCursor* c, mPoint<short> const& p)
     mRect<short> onBuffer = r;
     onBuffer &= mRect<short>(back->getSize());
     if (!onBuffer.isEmpty())
-        cursorSave->copyPixels(*back, onBuffer.origin(),
-                               mPoint<short>(static_cast<short>(onBuffer.x - r.x), static_cast<short>(onBuffer.y - r.y)),
-                               onBuffer.size());
+        cursorSave->copyPixels(
+            *back, onBuffer.origin(),
+            mPoint<short>(static_cast<short>(onBuffer.x - r.x), static_cast<short>(onBuffer.y - r.y)), onBuffer.size());
     back->copyFrom(*c->getBitmap(), mPoint<short>(), r.origin(), r.size());
     if (!inUpdate)
         internalBlitBack2Display(area);

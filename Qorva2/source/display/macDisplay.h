@@ -75,11 +75,11 @@ public:
     bool restoredPending = false;
     bool recursUpdate = false;
     bool videoStarted = false;
-    mBitmap* back = nullptr;          // counted reference
-    mBitmap* cursorSave = nullptr;    // the back-buffer pixels under the cursor
+    mBitmap* back = nullptr;       // counted reference
+    mBitmap* cursorSave = nullptr; // the back-buffer pixels under the cursor
     SDL_Window* window = nullptr;
-    SDL_Surface* backSurface = nullptr;   // a view of the back buffer's pixels
-    unsigned char keyTab[256];        // platform key code -> virtual key
+    SDL_Surface* backSurface = nullptr; // a view of the back buffer's pixels
+    unsigned char keyTab[256];          // platform key code -> virtual key
 
 private:
     void surveyScreen();

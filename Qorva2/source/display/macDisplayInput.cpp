@@ -19,27 +19,40 @@ struct scanKey {
     int vk;
 };
 constexpr scanKey scanKeys[] = {
-    {SDL_SCANCODE_BACKSPACE, 1}, {SDL_SCANCODE_TAB, 2}, {SDL_SCANCODE_RETURN, 3}, {SDL_SCANCODE_KP_ENTER, 3},
-    {SDL_SCANCODE_LSHIFT, 4}, {SDL_SCANCODE_RSHIFT, 4}, {SDL_SCANCODE_LCTRL, 5}, {SDL_SCANCODE_RCTRL, 5},
-    {SDL_SCANCODE_CAPSLOCK, 8}, {SDL_SCANCODE_ESCAPE, 9}, {SDL_SCANCODE_SPACE, 10},
-    {SDL_SCANCODE_PAGEUP, 11}, {SDL_SCANCODE_PAGEDOWN, 12}, {SDL_SCANCODE_END, 13}, {SDL_SCANCODE_HOME, 14},
-    {SDL_SCANCODE_LEFT, 15}, {SDL_SCANCODE_UP, 16}, {SDL_SCANCODE_RIGHT, 17}, {SDL_SCANCODE_DOWN, 18},
-    {SDL_SCANCODE_DELETE, 20},
-    {SDL_SCANCODE_KP_0, 23}, {SDL_SCANCODE_KP_1, 24}, {SDL_SCANCODE_KP_2, 25}, {SDL_SCANCODE_KP_3, 26},
-    {SDL_SCANCODE_KP_4, 27}, {SDL_SCANCODE_KP_5, 28}, {SDL_SCANCODE_KP_6, 29}, {SDL_SCANCODE_KP_7, 30},
-    {SDL_SCANCODE_KP_8, 31}, {SDL_SCANCODE_KP_9, 32}, {SDL_SCANCODE_KP_MULTIPLY, 33},
-    {SDL_SCANCODE_KP_PLUS, 34}, {SDL_SCANCODE_KP_MINUS, 35}, {SDL_SCANCODE_KP_PERIOD, 36},
-    {SDL_SCANCODE_KP_DIVIDE, 37},
-    {SDL_SCANCODE_F1, 38}, {SDL_SCANCODE_F2, 39}, {SDL_SCANCODE_F3, 40}, {SDL_SCANCODE_F4, 41},
-    {SDL_SCANCODE_F5, 42}, {SDL_SCANCODE_F6, 43}, {SDL_SCANCODE_F7, 44}, {SDL_SCANCODE_F8, 45},
-    {SDL_SCANCODE_F9, 46}, {SDL_SCANCODE_F10, 47}, {SDL_SCANCODE_F11, 48}, {SDL_SCANCODE_F12, 49},
-    {SDL_SCANCODE_0, 52}, {SDL_SCANCODE_1, 53}, {SDL_SCANCODE_2, 54}, {SDL_SCANCODE_3, 55},
-    {SDL_SCANCODE_4, 56}, {SDL_SCANCODE_5, 57}, {SDL_SCANCODE_6, 58}, {SDL_SCANCODE_7, 59},
-    {SDL_SCANCODE_8, 60}, {SDL_SCANCODE_9, 61},
-    {SDL_SCANCODE_SEMICOLON, 88}, {SDL_SCANCODE_APOSTROPHE, 89}, {SDL_SCANCODE_COMMA, 90},
-    {SDL_SCANCODE_PERIOD, 91}, {SDL_SCANCODE_SLASH, 92}, {SDL_SCANCODE_LEFTBRACKET, 93},
-    {SDL_SCANCODE_RIGHTBRACKET, 94}, {SDL_SCANCODE_BACKSLASH, 95}, {SDL_SCANCODE_GRAVE, 96},
-    {SDL_SCANCODE_MINUS, 97}, {SDL_SCANCODE_EQUALS, 98},
+    {SDL_SCANCODE_BACKSPACE, 1},    {SDL_SCANCODE_TAB, 2},
+    {SDL_SCANCODE_RETURN, 3},       {SDL_SCANCODE_KP_ENTER, 3},
+    {SDL_SCANCODE_LSHIFT, 4},       {SDL_SCANCODE_RSHIFT, 4},
+    {SDL_SCANCODE_LCTRL, 5},        {SDL_SCANCODE_RCTRL, 5},
+    {SDL_SCANCODE_CAPSLOCK, 8},     {SDL_SCANCODE_ESCAPE, 9},
+    {SDL_SCANCODE_SPACE, 10},       {SDL_SCANCODE_PAGEUP, 11},
+    {SDL_SCANCODE_PAGEDOWN, 12},    {SDL_SCANCODE_END, 13},
+    {SDL_SCANCODE_HOME, 14},        {SDL_SCANCODE_LEFT, 15},
+    {SDL_SCANCODE_UP, 16},          {SDL_SCANCODE_RIGHT, 17},
+    {SDL_SCANCODE_DOWN, 18},        {SDL_SCANCODE_DELETE, 20},
+    {SDL_SCANCODE_KP_0, 23},        {SDL_SCANCODE_KP_1, 24},
+    {SDL_SCANCODE_KP_2, 25},        {SDL_SCANCODE_KP_3, 26},
+    {SDL_SCANCODE_KP_4, 27},        {SDL_SCANCODE_KP_5, 28},
+    {SDL_SCANCODE_KP_6, 29},        {SDL_SCANCODE_KP_7, 30},
+    {SDL_SCANCODE_KP_8, 31},        {SDL_SCANCODE_KP_9, 32},
+    {SDL_SCANCODE_KP_MULTIPLY, 33}, {SDL_SCANCODE_KP_PLUS, 34},
+    {SDL_SCANCODE_KP_MINUS, 35},    {SDL_SCANCODE_KP_PERIOD, 36},
+    {SDL_SCANCODE_KP_DIVIDE, 37},   {SDL_SCANCODE_F1, 38},
+    {SDL_SCANCODE_F2, 39},          {SDL_SCANCODE_F3, 40},
+    {SDL_SCANCODE_F4, 41},          {SDL_SCANCODE_F5, 42},
+    {SDL_SCANCODE_F6, 43},          {SDL_SCANCODE_F7, 44},
+    {SDL_SCANCODE_F8, 45},          {SDL_SCANCODE_F9, 46},
+    {SDL_SCANCODE_F10, 47},         {SDL_SCANCODE_F11, 48},
+    {SDL_SCANCODE_F12, 49},         {SDL_SCANCODE_0, 52},
+    {SDL_SCANCODE_1, 53},           {SDL_SCANCODE_2, 54},
+    {SDL_SCANCODE_3, 55},           {SDL_SCANCODE_4, 56},
+    {SDL_SCANCODE_5, 57},           {SDL_SCANCODE_6, 58},
+    {SDL_SCANCODE_7, 59},           {SDL_SCANCODE_8, 60},
+    {SDL_SCANCODE_9, 61},           {SDL_SCANCODE_SEMICOLON, 88},
+    {SDL_SCANCODE_APOSTROPHE, 89},  {SDL_SCANCODE_COMMA, 90},
+    {SDL_SCANCODE_PERIOD, 91},      {SDL_SCANCODE_SLASH, 92},
+    {SDL_SCANCODE_LEFTBRACKET, 93}, {SDL_SCANCODE_RIGHTBRACKET, 94},
+    {SDL_SCANCODE_BACKSLASH, 95},   {SDL_SCANCODE_GRAVE, 96},
+    {SDL_SCANCODE_MINUS, 97},       {SDL_SCANCODE_EQUALS, 98},
 };
 
 int virtualKeyOfScancode(SDL_Scancode s)
@@ -56,16 +69,26 @@ int virtualKeyOfScancode(SDL_Scancode s)
 char controlChar(int vk)
 {
     switch (vk) {
-    case 1: return 8;
-    case 2: return 9;
-    case 3: return 13;
-    case 9: return 27;
-    case 20: return 127;
-    case 15: return 28;
-    case 17: return 29;
-    case 16: return 30;
-    case 18: return 31;
-    default: return 0;
+    case 1:
+        return 8;
+    case 2:
+        return 9;
+    case 3:
+        return 13;
+    case 9:
+        return 27;
+    case 20:
+        return 127;
+    case 15:
+        return 28;
+    case 17:
+        return 29;
+    case 16:
+        return 30;
+    case 18:
+        return 31;
+    default:
+        return 0;
     }
 }
 
@@ -73,7 +96,7 @@ mEvent::keyQualState qualifiers(Uint16 mod)
 {
     int q = 0;
     if (mod & KMOD_CTRL)
-        q |= mEvent::kqCommand | mEvent::kqShortcut;   // so that Ctrl+C, V, Q work
+        q |= mEvent::kqCommand | mEvent::kqShortcut; // so that Ctrl+C, V, Q work
     if (mod & KMOD_ALT)
         q |= mEvent::kqOption;
     if (mod & KMOD_SHIFT)
@@ -130,7 +153,7 @@ void macDisplay::pumpEvents(int timeoutMs)
         d->holdUpdates(true);
         while (got) {
             d->handleSDLEvent(e);
-            d = theDisplay();   // a handler may have ended the display
+            d = theDisplay(); // a handler may have ended the display
             if (!d)
                 return;
             if (SDL_GetTicks() - start >= kBurstMs)
@@ -266,8 +289,8 @@ void macDisplay::handleKeyEvent(SDL_Event const& e)
     }
     if (command)
         text.clear();
-    mKbdEvent k(down, down && e.key.repeat != 0, static_cast<mKbdEvent::mVirtkey>(vk), q,
-                text.empty() ? 0 : 1, text.empty() ? nullptr : text.data());
+    mKbdEvent k(down, down && e.key.repeat != 0, static_cast<mKbdEvent::mVirtkey>(vk), q, text.empty() ? 0 : 1,
+                text.empty() ? nullptr : text.data());
     handleKbd(k);
 }
 

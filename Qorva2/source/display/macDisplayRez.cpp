@@ -7,8 +7,8 @@ namespace Qor {
 
 // Walked in this order, by flag, not by size.
 rezRecord const rezVals[kRezCount] = {
-    {1, 640, 480},     {2, 800, 600},     {4, 1024, 768},    {8, 1152, 864},    {16, 1280, 1024},
-    {32, 1600, 1200},  {64, 1280, 800},   {128, 1440, 900},  {256, 1680, 1050}, {512, 1920, 1200},
+    {1, 640, 480},    {2, 800, 600},   {4, 1024, 768},   {8, 1152, 864},    {16, 1280, 1024},
+    {32, 1600, 1200}, {64, 1280, 800}, {128, 1440, 900}, {256, 1680, 1050}, {512, 1920, 1200},
 };
 
 int rezIndex(std::int32_t flag)
@@ -67,8 +67,7 @@ mSize<short> backBufferSize(mSize<short> const& display, std::uint16_t caps)
 {
     if (!(caps & 0x2000))
         return display;
-    return mSize<short>(static_cast<short>((display.width + 67) & ~3),
-                        static_cast<short>(display.height + 48));
+    return mSize<short>(static_cast<short>((display.width + 67) & ~3), static_cast<short>(display.height + 48));
 }
 
 int bufferFormatForDepth(int bitsPerPixel)
@@ -143,7 +142,7 @@ std::string utf8ToLatin1(char const* text)
     while (*p) {
         unsigned c = *p;
         int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) {   // a stray continuation or invalid lead byte
+        if (extra < 0) { // a stray continuation or invalid lead byte
             ++p;
             continue;
         }

@@ -12,7 +12,7 @@
 namespace Qor {
 
 struct rezRecord {
-    std::int32_t flag;   // the resolution flag, also its capability bit
+    std::int32_t flag; // the resolution flag, also its capability bit
     short width, height;
 };
 constexpr int kRezCount = 10;

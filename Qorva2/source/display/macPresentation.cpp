@@ -44,7 +44,7 @@ public:
             app.defaultFont->release();
             app.defaultFont = nullptr;
         }
-        mFont2::internalTerminate();    // the TrueType engine goes after every font
+        mFont2::internalTerminate(); // the TrueType engine goes after every font
     }
 
     bool displayWantsUpdate(mDisplay* display) override

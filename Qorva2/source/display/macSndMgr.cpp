@@ -164,9 +164,8 @@ void macSndMgr::audioCallback(void* self, unsigned char* stream, int bytes)
 void macSndMgr::pullFrames(std::int16_t* out, int frames)
 {
     bool wake = mixer.mix(out, frames);
-    bool const playing = std::any_of(mixer.voices.begin(), mixer.voices.end(), [](auto const& v) {
-        return v && !v->done.load() && !v->paused.load();
-    });
+    bool const playing = std::any_of(mixer.voices.begin(), mixer.voices.end(),
+                                     [](auto const& v) { return v && !v->done.load() && !v->paused.load(); });
     quietSoFar = playing ? 0 : quietSoFar + frames;
     if (playing)
         quiet.store(false);
@@ -214,8 +213,8 @@ void macSndMgr::service()
         c->refill();
     for (auto it = channels.begin(); it != channels.end();) {
         if (it->second->voice->done.load()) {
-            mEvent::post(new mSysEvent(mSysEvent::seSoundDone,
-                                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(it->first))));
+            mEvent::post(
+                new mSysEvent(mSysEvent::seSoundDone, reinterpret_cast<void*>(static_cast<std::uintptr_t>(it->first))));
             removeVoice(it->second->voice.get());
             if (currentStream == it->first)
                 currentStream = 0;

@@ -49,8 +49,8 @@ public:
     // Frames of silence after which an open device is closed (2 s).
     int quietFrames = 2 * sndMixer::kOutRate;
 
-    int completionIRQ = -1;      // software interrupt of sound completions
-    bool soundFlags[4] = {};     // enabled sound services
+    int completionIRQ = -1;  // software interrupt of sound completions
+    bool soundFlags[4] = {}; // enabled sound services
 
 protected:
     bool play(mSoundObj* sound, bool loop, unsigned long id, mSndPlayParms& parms) override;
@@ -67,8 +67,8 @@ private:
 
     bool found = false;
     std::uint32_t device = 0;
-    int quietSoFar = 0;                // audio thread only
-    std::atomic<bool> quiet{false};    // the device has played nothing for quietFrames
+    int quietSoFar = 0;              // audio thread only
+    std::atomic<bool> quiet{false};  // the device has played nothing for quietFrames
     unsigned long currentStream = 0; // id of the stream holding the slot
     sndMixer mixer;
     std::map<unsigned long, std::unique_ptr<channel>> channels;

@@ -18,8 +18,8 @@ namespace {
 
 int sampleAt(sndVoice const& v, std::size_t frame, int channel)
 {
-    std::size_t index = frame * static_cast<std::size_t>(v.channels) +
-                        static_cast<std::size_t>(channel < v.channels ? channel : 0);
+    std::size_t index =
+        frame * static_cast<std::size_t>(v.channels) + static_cast<std::size_t>(channel < v.channels ? channel : 0);
     if (v.bits == 8)
         return (v.data[index] - 128) * 256;
     auto const* p = v.data + index * 2;
@@ -75,7 +75,7 @@ bool mixStream(sndVoice& v, std::int32_t* sum, int frames, bool& refill)
         int n = 0;
         if (step > 0 && v.position < end)
             n = static_cast<int>(std::min<std::uint64_t>((end - v.position + step - 1) / step,
-                                                          static_cast<std::uint64_t>(frames - done)));
+                                                         static_cast<std::uint64_t>(frames - done)));
         if (n > 0)
             mixVoice(v, sum + 2 * done, n);
         done += n;

@@ -14,9 +14,15 @@ SDL_Window* sdlWindowOf(mDisplay* display)
     return platform ? platform->window : nullptr;
 }
 
-void pumpPlatformEvents(int timeoutMs) { macDisplay::pumpEvents(timeoutMs); }
+void pumpPlatformEvents(int timeoutMs)
+{
+    macDisplay::pumpEvents(timeoutMs);
+}
 
-mSoundMgr* newDevicelessSoundMgr() { return new macSndMgr(false); }
+mSoundMgr* newDevicelessSoundMgr()
+{
+    return new macSndMgr(false);
+}
 
 void pullMixedFrames(mSoundMgr& sound, std::int16_t* out, int frames)
 {

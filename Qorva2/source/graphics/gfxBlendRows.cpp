@@ -47,8 +47,8 @@ void blendPortable(std::uint16_t* dp, std::uint16_t const* sp, unsigned char con
 #define QV_WIDE_512 __attribute__((target("avx512f,avx512bw,avx512vl,prefer-vector-width=512")))
 #endif
 
-__attribute__((target("avx2"))) void blendAvx2(std::uint16_t* dp, std::uint16_t const* sp,
-                                               unsigned char const* ap, int w)
+__attribute__((target("avx2"))) void blendAvx2(std::uint16_t* dp, std::uint16_t const* sp, unsigned char const* ap,
+                                               int w)
 {
     blendRow(dp, sp, ap, w);
 }
@@ -111,8 +111,8 @@ QV_TARGET_512 void blendAvx512Words(std::uint16_t* dp, std::uint16_t const* sp, 
 blend16Build* builds(std::size_t& count)
 {
 #ifdef QV_X86_BUILDS
-    static bool const avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                               __builtin_cpu_supports("avx512vl");
+    static bool const avx512 =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
 #endif
     static blend16Build all[] = {
         {"portable", blendPortable, true},

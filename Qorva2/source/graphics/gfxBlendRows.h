@@ -15,7 +15,7 @@ using blend16RowFn = void (*)(std::uint16_t* dp, std::uint16_t const* sp, unsign
 struct blend16Build {
     char const* name;
     blend16RowFn row;
-    bool usable;  // this processor runs it
+    bool usable; // this processor runs it
 };
 
 // Every build, the portable one first.

@@ -37,21 +37,38 @@ inline int blendW(int d, int s, int a)
     return (d * (255 - a) + s * a) >> 8;
 }
 
-inline int r5(std::uint32_t w) { return (w >> 10) & 31; }
-inline int g5(std::uint32_t w) { return (w >> 5) & 31; }
-inline int b5(std::uint32_t w) { return w & 31; }
+inline int r5(std::uint32_t w)
+{
+    return (w >> 10) & 31;
+}
+inline int g5(std::uint32_t w)
+{
+    return (w >> 5) & 31;
+}
+inline int b5(std::uint32_t w)
+{
+    return w & 31;
+}
 inline std::uint16_t pack5(int r, int g, int b)
 {
     return static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
 }
 
-inline int r8(std::uint32_t c) { return (c >> 16) & 255; }
-inline int g8(std::uint32_t c) { return (c >> 8) & 255; }
-inline int b8(std::uint32_t c) { return c & 255; }
+inline int r8(std::uint32_t c)
+{
+    return (c >> 16) & 255;
+}
+inline int g8(std::uint32_t c)
+{
+    return (c >> 8) & 255;
+}
+inline int b8(std::uint32_t c)
+{
+    return c & 255;
+}
 inline std::uint32_t pack8(int a, int r, int g, int b)
 {
-    return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) |
-           std::uint32_t(b);
+    return (std::uint32_t(a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | std::uint32_t(b);
 }
 
 // 16-bit words, 5-bit channels; results opaque (bit 15 clear).
@@ -61,8 +78,7 @@ inline std::uint16_t wordP(std::uint32_t d, std::uint32_t s, int a)
 }
 inline std::uint16_t wordQ(std::uint32_t d, std::uint32_t s, int a, int dA)
 {
-    return pack5(blendQ(r5(d), r5(s), a, dA), blendQ(g5(d), g5(s), a, dA),
-                 blendQ(b5(d), b5(s), a, dA));
+    return pack5(blendQ(r5(d), r5(s), a, dA), blendQ(g5(d), g5(s), a, dA), blendQ(b5(d), b5(s), a, dA));
 }
 inline std::uint16_t wordW(std::uint32_t d, std::uint32_t s, int a)
 {
@@ -76,8 +92,7 @@ inline std::uint32_t colourP(std::uint32_t d, std::uint32_t s, int a, int newA)
 }
 inline std::uint32_t colourQ(std::uint32_t d, std::uint32_t s, int a, int dA, int newA)
 {
-    return pack8(newA, blendQ(r8(d), r8(s), a, dA), blendQ(g8(d), g8(s), a, dA),
-                 blendQ(b8(d), b8(s), a, dA));
+    return pack8(newA, blendQ(r8(d), r8(s), a, dA), blendQ(g8(d), g8(s), a, dA), blendQ(b8(d), b8(s), a, dA));
 }
 inline std::uint32_t colourW(std::uint32_t d, std::uint32_t s, int a, int newA)
 {

@@ -14,8 +14,7 @@ mSize<short> sane(mSize<short> const& s)
 }
 } // namespace
 
-mAlphaMap::mAlphaMap(mSize<short> const& sz, unsigned char const* bytes)
-    : size(sane(sz)), data(nullptr), refCount(1)
+mAlphaMap::mAlphaMap(mSize<short> const& sz, unsigned char const* bytes) : size(sane(sz)), data(nullptr), refCount(1)
 {
     thingType = 1;
     std::size_t n = getDataLength();

@@ -34,10 +34,27 @@ std::size_t checkedRowBytes(mSize<short> const& sz, int bpp)
 } // namespace
 
 mBitmap::mBitmap()
-    : format(static_cast<pixelFormat>(0)), size(0, 0), stride(0), data(nullptr), alpha(nullptr),
-      alphaInUse(false), refCount(1), palette(nullptr), locked(false), exactColor(true),
-      clip(), font(nullptr), lnStyle(nullptr), textColor(0xFF000000u), backColor(0), penPos(),
-      finePenX(0), finePenY(0), fontStack(nullptr), lnStyleStack(nullptr), clipStack(nullptr),
+    : format(static_cast<pixelFormat>(0)),
+      size(0, 0),
+      stride(0),
+      data(nullptr),
+      alpha(nullptr),
+      alphaInUse(false),
+      refCount(1),
+      palette(nullptr),
+      locked(false),
+      exactColor(true),
+      clip(),
+      font(nullptr),
+      lnStyle(nullptr),
+      textColor(0xFF000000u),
+      backColor(0),
+      penPos(),
+      finePenX(0),
+      finePenY(0),
+      fontStack(nullptr),
+      lnStyleStack(nullptr),
+      clipStack(nullptr),
       lockCount(0)
 {
     thingType = 3;
@@ -104,8 +121,7 @@ int mBitmap::bytesPerPixel(pixelFormat f)
     return (f == pf8Bit || f == pf16Bit || f == pf32Bit) ? static_cast<int>(f) : 0;
 }
 
-mBitmap* mBitmap::create(mSize<short> const& size, pixelFormat format, mPal8* palette, void* data,
-                         mAlphaMap* alpha)
+mBitmap* mBitmap::create(mSize<short> const& size, pixelFormat format, mPal8* palette, void* data, mAlphaMap* alpha)
 {
     return new macbMap(size, format, palette, data, alpha);
 }
@@ -241,7 +257,7 @@ void mBitmap::pushFont(mFont* f)
     if (fontStack || font) {
         if (!fontStack)
             fontStack = new std::deque<mFont*>;
-        fontStack->push_back(font);   // keeps its reference
+        fontStack->push_back(font); // keeps its reference
     }
     if (f)
         f->addRef();
@@ -321,8 +337,7 @@ void mBitmap::unlock()
 
 // ---- macbMap ----------------------------------------------------------------
 
-macbMap::macbMap(mSize<short> const& sz, pixelFormat fmt, mPal8* pal, void* pixels,
-                 mAlphaMap* plane)
+macbMap::macbMap(mSize<short> const& sz, pixelFormat fmt, mPal8* pal, void* pixels, mAlphaMap* plane)
     : updateLocks(0), lockedBase(nullptr)
 {
     int bpp = bytesPerPixel(fmt);

@@ -18,14 +18,13 @@ mBmXForm* mBmXForm::create(mDataInput& input)
 {
     char tag[4];
     std::uint32_t version = 0;
-    if (!input.seek(4, mFile::fromCurrent) || input.readBytes(tag, 4) != 4 ||
-        std::memcmp(tag, "tXfT", 4) != 0 || !input.readLE32(version) || version != 1)
+    if (!input.seek(4, mFile::fromCurrent) || input.readBytes(tag, 4) != 4 || std::memcmp(tag, "tXfT", 4) != 0 ||
+        !input.readLE32(version) || version != 1)
         return nullptr;
     auto* x = new mBmXForm;
     x->version = version;
     if (input.readBytes(&x->tintRed, 1) != 1 || input.readBytes(&x->tintGreen, 1) != 1 ||
-        input.readBytes(&x->tintBlue, 1) != 1 ||
-        input.readBytes(x->curve, kCurveLength) != kCurveLength) {
+        input.readBytes(&x->tintBlue, 1) != 1 || input.readBytes(x->curve, kCurveLength) != kCurveLength) {
         delete x;
         return nullptr;
     }

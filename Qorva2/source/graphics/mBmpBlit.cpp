@@ -26,11 +26,11 @@ struct Rows {
     int w, h;
     unsigned char const* s;
     std::size_t ss;
-    unsigned char const* sa;   // source plane (8/16-bit source with a plane), else null
+    unsigned char const* sa; // source plane (8/16-bit source with a plane), else null
     std::size_t sas;
     unsigned char* d;
     std::size_t ds;
-    unsigned char* da;         // destination plane (8/16-bit destination), else null
+    unsigned char* da; // destination plane (8/16-bit destination), else null
     std::size_t das;
 };
 
@@ -391,8 +391,8 @@ void pullIn(int& start, int& other, int& len)
 
 // Clips a copy of (sp, size) to dp. Returns false when nothing is left;
 // otherwise the destination box and the source origin of its top-left.
-bool clipCopy(mBitmap const& dst, mBitmap const& src, mPoint<short> const& sourcePoint,
-              mPoint<short> const& destPoint, mSize<short> const& size, Box& box, int& sx, int& sy)
+bool clipCopy(mBitmap const& dst, mBitmap const& src, mPoint<short> const& sourcePoint, mPoint<short> const& destPoint,
+              mSize<short> const& size, Box& box, int& sx, int& sy)
 {
     int spx = sourcePoint.x, spy = sourcePoint.y, dpx = destPoint.x, dpy = destPoint.y;
     int w = size.width, h = size.height;
@@ -418,8 +418,8 @@ bool clipCopy(mBitmap const& dst, mBitmap const& src, mPoint<short> const& sourc
 
 // ---- copyFrom ---------------------------------------------------------------------
 
-void mBitmap::copyFrom(mBitmap const& source, mPoint<short> const& sourcePoint,
-                       mPoint<short> const& destPoint, mSize<short> const& sz)
+void mBitmap::copyFrom(mBitmap const& source, mPoint<short> const& sourcePoint, mPoint<short> const& destPoint,
+                       mSize<short> const& sz)
 {
     int df = bytesPerPixel(format), sf = bytesPerPixel(source.format);
     if (df == 0 || sf == 0)
@@ -495,8 +495,8 @@ void mBitmap::copyFrom(mBitmap const& source, mPoint<short> const& sourcePoint,
 
 // ---- copyPixels ---------------------------------------------------------------------
 
-void mBitmap::copyPixels(mBitmap const& source, mPoint<short> const& sourcePoint,
-                         mPoint<short> const& destPoint, mSize<short> const& sz)
+void mBitmap::copyPixels(mBitmap const& source, mPoint<short> const& sourcePoint, mPoint<short> const& destPoint,
+                         mSize<short> const& sz)
 {
     if (source.format != format)
         QORVA_THROW("Bitmap copy error -- mismatched bitmaps!", source.format, true);
@@ -667,8 +667,8 @@ void mBitmap::fill(mColorSpec colour, mRect<short> const& rect)
     unlockData();
 }
 
-void mBitmap::fill(mColorSpec colour, mAlphaMap& mask, mPoint<short> const& maskPoint,
-                   mPoint<short> const& point, mSize<short> const& sz)
+void mBitmap::fill(mColorSpec colour, mAlphaMap& mask, mPoint<short> const& maskPoint, mPoint<short> const& point,
+                   mSize<short> const& sz)
 {
     int bpp = bytesPerPixel(format);
     if (bpp == 0)
@@ -695,8 +695,8 @@ void mBitmap::fill(mColorSpec colour, mAlphaMap& mask, mPoint<short> const& mask
     for (int y = box.t; y < box.b; y++) {
         unsigned char* rowp = base + std::size_t(stride) * y + std::size_t(box.l) * bpp;
         unsigned char* ap = plane ? plane + ps * y + box.l : nullptr;
-        unsigned char const* mp = mask.getData() + std::size_t(mw) * (maskPoint.y + y - point.y) +
-                                  (maskPoint.x + box.l - point.x);
+        unsigned char const* mp =
+            mask.getData() + std::size_t(mw) * (maskPoint.y + y - point.y) + (maskPoint.x + box.l - point.x);
         int w = box.r - box.l;
         if (format == pf8Bit)
             lk->startOfScan();

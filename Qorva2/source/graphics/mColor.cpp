@@ -8,8 +8,7 @@ namespace Qor {
 
 std::uint16_t mColorSpec::getRGB555() const
 {
-    std::uint16_t word = static_cast<std::uint16_t>(((red() >> 3) << 10) | ((green() >> 3) << 5) |
-                                                    (blue() >> 3));
+    std::uint16_t word = static_cast<std::uint16_t>(((red() >> 3) << 10) | ((green() >> 3) << 5) | (blue() >> 3));
     if (alpha() == 0)
         word |= 0x8000;
     return word;
@@ -51,8 +50,7 @@ mColorSpec mColorSpec::percent(int n) const
         int r = n > 0 ? v + (255 - v) * n / 100 : v - v * -n / 100;
         return static_cast<std::uint32_t>(r < 0 ? 0 : (r > 255 ? 255 : r));
     };
-    return mColorSpec((value & 0xFF000000u) | (shade(red()) << 16) | (shade(green()) << 8) |
-                      shade(blue()));
+    return mColorSpec((value & 0xFF000000u) | (shade(red()) << 16) | (shade(green()) << 8) | shade(blue()));
 }
 
 void mColorSpec::getHLS(int& hue, int& lightness, int& saturation) const

@@ -364,8 +364,7 @@ mRect<short> mCompLayer::drawnPart(mRect<short> const& area)
     return r;
 }
 
-void mCompLayer::internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                                mRect<short> const& area)
+void mCompLayer::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)
 {
     mRect<short> r = drawnPart(area);
     if (r.isEmpty())
@@ -398,12 +397,10 @@ void mCompLayer::drawTile(mBitmap& target, mPoint<short> const& origin, mRect<sh
     int y0 = gy + (tiled.y - gy) / cell.height * cell.height;
     for (int y = y0; y < tiled.y + tiled.height; y += cell.height)
         for (int x = x0; x < tiled.x + tiled.width; x += cell.width)
-            bgTile->internalUpdate(target, mPoint<short>(static_cast<short>(x), static_cast<short>(y)),
-                                   area);
+            bgTile->internalUpdate(target, mPoint<short>(static_cast<short>(x), static_cast<short>(y)), area);
 }
 
-void mCompLayer::internalUpdateChildren(mBitmap& target, mPoint<short> const& origin,
-                                        mRect<short> const& area)
+void mCompLayer::internalUpdateChildren(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)
 {
     mPoint<short> at = origin;
     if (getType() != ltDisplay)
@@ -426,8 +423,8 @@ void mCompLayer::internalUpdateChildren(mBitmap& target, mPoint<short> const& or
 void mCompLayer::internalEndUpdate()
 {
     dirty = false;
-    for (mLayer* c = first; c; ) {
-        mLayer* n = c->next;   // a placeholder may delete itself
+    for (mLayer* c = first; c;) {
+        mLayer* n = c->next; // a placeholder may delete itself
         c->internalEndUpdate();
         c = n;
     }

@@ -46,8 +46,8 @@ mCursor* mCursor::create(mBitmap* bitmap, mPoint<short> hotSpot)
 mRect<short> mCursor::getRect() const
 {
     mSize<short> s = bitmap ? bitmap->getSize() : mSize<short>();
-    return mRect<short>(static_cast<short>(position.x - hotSpot.x),
-                        static_cast<short>(position.y - hotSpot.y), s.width, s.height);
+    return mRect<short>(static_cast<short>(position.x - hotSpot.x), static_cast<short>(position.y - hotSpot.y), s.width,
+                        s.height);
 }
 
 // --- standard cursors ----------------------------------------------------------------

@@ -69,15 +69,14 @@ constexpr rezRow rezinfo[6] = {{1600, 1200, 32}, {1280, 1024, 16}, {1152, 864, 8
 } // namespace
 
 mRect<short> mDisplay::portRect;
-mDialogLink mDisplay::dialogs = {&defaultDialogOf, &defaultIsDialog, &defaultContains,
-                                 &defaultActive, &defaultSetActive};
+mDialogLink mDisplay::dialogs = {&defaultDialogOf, &defaultIsDialog, &defaultContains, &defaultActive,
+                                 &defaultSetActive};
 qorRezConfirm defaultConfirm;
 void (*qorRezConfirm::makeDialog)(mSuitCase&, std::int32_t, std::int32_t) = nullptr;
 
 // --- construction -------------------------------------------------------------------------
 
-mDisplay::mDisplay() : mCompLayer(0, mRect<short>()), modals(new std::list<mLayer*>),
-                       confirmer(&defaultConfirm)
+mDisplay::mDisplay() : mCompLayer(0, mRect<short>()), modals(new std::list<mLayer*>), confirmer(&defaultConfirm)
 {
     thingType = 18;
     autoSize = false;
@@ -269,9 +268,8 @@ bool mDisplay::handleMouse(mMouseEvent const& e)
         return true;
     mLayer* under = findLayer(e.position);
     if (e.type == mMouseEvent::meMove && !under)
-        return true;   // the same move again: nothing more to follow
-    mMouseEvent move(mMouseEvent::meMove, e.buttons, e.qualifiers, e.position.x, e.position.y,
-                     false, under);
+        return true; // the same move again: nothing more to follow
+    mMouseEvent move(mMouseEvent::meMove, e.buttons, e.qualifiers, e.position.x, e.position.y, false, under);
     handleMouse(move);
     return true;
 }
@@ -372,8 +370,7 @@ void mDisplay::setKbdFocus(mLayer* l)
         releaseKbd();
     focus = l;
     mLayer* active = dialogs.activeDlg();
-    if (active && l && (l->getType() == ltControl || l->getType() == ltDialog) &&
-        dialogs.dialogOf(l) != active) {
+    if (active && l && (l->getType() == ltControl || l->getType() == ltDialog) && dialogs.dialogOf(l) != active) {
         dialogs.setActive(nullptr);
         update();
     }
@@ -398,9 +395,8 @@ void mDisplay::setModalDialog(mLayer* ctl)
             if (c == ctl || !c->isVisible())
                 continue;
             std::int32_t t = c->getType();
-            bool dialogLike = t == ltDialog ||
-                              (t == ltComposite && static_cast<mCompLayer*>(c)->getFirstChild() &&
-                               static_cast<mCompLayer*>(c)->getFirstChild()->getType() == ltDialog);
+            bool dialogLike = t == ltDialog || (t == ltComposite && static_cast<mCompLayer*>(c)->getFirstChild() &&
+                                                static_cast<mCompLayer*>(c)->getFirstChild()->getType() == ltDialog);
             if (dialogLike && c->getPriority() > highest)
                 highest = c->getPriority();
         }

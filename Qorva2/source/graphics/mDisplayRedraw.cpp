@@ -20,8 +20,7 @@ mDirtyRect toEdges(mRect<short> const& r)
 
 mRect<short> toRect(mDirtyRect const& d)
 {
-    return mRect<short>(d.left, d.top, static_cast<short>(d.right - d.left),
-                        static_cast<short>(d.bottom - d.top));
+    return mRect<short>(d.left, d.top, static_cast<short>(d.right - d.left), static_cast<short>(d.bottom - d.top));
 }
 
 // Overlap with a positive area; touching edges do not overlap.
@@ -119,8 +118,7 @@ bool collectBelow(mDisplay& d, mCompLayer* parent, mPoint<short> offset, int dep
                     return false;
             }
         }
-        if (mLayer::hasChildren(c->getType()) && c->isVisible() &&
-            static_cast<mCompLayer*>(c)->getFirstChild()) {
+        if (mLayer::hasChildren(c->getType()) && c->isVisible() && static_cast<mCompLayer*>(c)->getFirstChild()) {
             if (!collectBelow(d, static_cast<mCompLayer*>(c), plus(offset, c->getPosition()), depth + 1))
                 return false;
         }
@@ -168,7 +166,7 @@ void mDisplay::updateDirty(mBitmap& target, mRect<short> const& cursorArea)
 {
     mRect<short> whole(getSize());
     if (!dirty && !collectDirty())
-        dirty = true;   // table full or tree too deep: repaint everything
+        dirty = true; // table full or tree too deep: repaint everything
     if (dirty) {
         if (cursorCount > 0)
             internalRestoreCursor(activeCursor, false);
@@ -218,8 +216,7 @@ void mDisplay::updateDirty(mBitmap& target, mRect<short> const& cursorArea)
     recordDrawn();
 }
 
-void mDisplay::internalRedrawLayer(mBitmap& target, mLayer* l, mRect<short> const& r,
-                                   mRect<short> const& cursorArea)
+void mDisplay::internalRedrawLayer(mBitmap& target, mLayer* l, mRect<short> const& r, mRect<short> const& cursorArea)
 {
     if (!l)
         l = this;
@@ -228,8 +225,7 @@ void mDisplay::internalRedrawLayer(mBitmap& target, mLayer* l, mRect<short> cons
         at = l->getPosition();
         l->parentToDisplay(at);
     }
-    mRect<short> area = r.isEmpty() ? mRect<short>(at, l->getSize())
-                                    : mRect<short>(plus(r.origin(), at), r.size());
+    mRect<short> area = r.isEmpty() ? mRect<short>(at, l->getSize()) : mRect<short>(plus(r.origin(), at), r.size());
     area &= mRect<short>(getSize());
     if (area.isEmpty())
         return;

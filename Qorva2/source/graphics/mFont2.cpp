@@ -33,7 +33,7 @@ namespace Qor {
 class mFTentry {
 public:
     ~mFTentry() { delete[] image; }
-    int kind = 0;   // 1 path, 2 image
+    int kind = 0; // 1 path, 2 image
     std::string path;
     unsigned char* image = nullptr;
     std::size_t length = 0;
@@ -47,11 +47,10 @@ namespace {
 constexpr int kMaxPixels = 2048;
 
 struct stdXRefRow {
-    short archive;   // -1 the built-in archive, else an index of stdXRefFiles
+    short archive; // -1 the built-in archive, else an index of stdXRefFiles
     short entry;
 };
-stdXRefRow const stdXRef[10] = {{-1, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3},
-                                {0, 4},  {0, 5}, {0, 6}, {0, 7}, {0, 8}};
+stdXRefRow const stdXRef[10] = {{-1, 0}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}};
 char const* const stdXRefFiles[1] = {"ttFonts2.sui"};
 
 [[noreturn]] void fail(char const* text, long value, bool fatal = false)
@@ -79,11 +78,11 @@ public:
     mFTentry* fonts = nullptr;
     bool initialised = false;
     FT_Library library = nullptr;
-    mBitmap* imageA = nullptr;   // the command-key symbol's stand-in
-    mBitmap* imageB = nullptr;   // the check mark's stand-in
+    mBitmap* imageA = nullptr; // the command-key symbol's stand-in
+    mBitmap* imageB = nullptr; // the check mark's stand-in
     mSuitCase* builtIn = nullptr;
     mSuitCase* stdFiles[1] = {nullptr};
-    unsigned generation = 1;     // fonts of an earlier engine draw nothing
+    unsigned generation = 1; // fonts of an earlier engine draw nothing
 };
 
 mFTcontrol ftCtl;
@@ -95,8 +94,7 @@ FT_Error mFTcontrol::faceReq(FTC_FaceID id, FT_Library lib, FT_Pointer, FT_Face*
         return FT_New_Face(lib, e->path.c_str(), e->faceIndex, face);
     if (!e->image || e->length <= 4)
         return FT_Err_Invalid_Argument;
-    return FT_New_Memory_Face(lib, e->image + 4, static_cast<FT_Long>(e->length - 4), e->faceIndex,
-                              face);
+    return FT_New_Memory_Face(lib, e->image + 4, static_cast<FT_Long>(e->length - 4), e->faceIndex, face);
 }
 
 void mFTcontrol::init()
@@ -134,7 +132,7 @@ void mFTcontrol::init()
 void mFTcontrol::reset()
 {
     if (manager)
-        FTC_Manager_Done(manager);   // closes the faces
+        FTC_Manager_Done(manager); // closes the faces
     manager = nullptr;
     cmaps = nullptr;
     images = nullptr;
@@ -181,7 +179,7 @@ mFTentry* mFTcontrol::getEntry(unsigned char* image, std::size_t length, int fac
     for (mFTentry* e = fonts; e; e = e->next)
         if (e->kind == 2 && e->length == length && e->faceIndex == faceIndex &&
             (length == 0 || std::memcmp(e->image, image, length) == 0)) {
-            delete[] image;   // the open one is shared
+            delete[] image; // the open one is shared
             return e;
         }
     auto* e = new mFTentry;
@@ -254,7 +252,7 @@ void walk(char const* text, int count, std::uint32_t flags, Each each)
                 underline = true;
                 continue;
             }
-            i++;   // "~~" is one '~'
+            i++; // "~~" is one '~'
         }
         each(c, underline);
         underline = false;
@@ -265,10 +263,17 @@ void walk(char const* text, int count, std::uint32_t flags, Each each)
 
 // ---- construction ------------------------------------------------------------------
 
-mFont2::mFont2(short size, std::uint16_t sc, std::uint16_t heightPct, int faceIndex,
-               unsigned char* image, std::size_t length, bool noHinting, bool ownHinting, bool mono)
-    : mFont(), scaledHeight(0), fullHeight(0), heightPerMille(heightPct), pointSize(size), scale(sc),
-      face(faceIndex), loadFlags(kLoadDefault), entry(nullptr)
+mFont2::mFont2(short size, std::uint16_t sc, std::uint16_t heightPct, int faceIndex, unsigned char* image,
+               std::size_t length, bool noHinting, bool ownHinting, bool mono)
+    : mFont(),
+      scaledHeight(0),
+      fullHeight(0),
+      heightPerMille(heightPct),
+      pointSize(size),
+      scale(sc),
+      face(faceIndex),
+      loadFlags(kLoadDefault),
+      entry(nullptr)
 {
     thingType = 64;
     if (noHinting)
@@ -281,7 +286,7 @@ mFont2::mFont2(short size, std::uint16_t sc, std::uint16_t heightPct, int faceIn
         ftCtl.init();
         checkSize();
     } catch (...) {
-        delete[] image;   // the image belongs to the face list in every case
+        delete[] image; // the image belongs to the face list in every case
         throw;
     }
     mFTentry* known = ftCtl.fonts;
@@ -289,10 +294,16 @@ mFont2::mFont2(short size, std::uint16_t sc, std::uint16_t heightPct, int faceIn
     sizeUp(entry != known);
 }
 
-mFont2::mFont2(short size, std::uint16_t sc, std::uint16_t heightPct, int faceIndex,
-               char const* fileName)
-    : mFont(), scaledHeight(0), fullHeight(0), heightPerMille(heightPct), pointSize(size), scale(sc),
-      face(faceIndex), loadFlags(kLoadDefault), entry(nullptr)
+mFont2::mFont2(short size, std::uint16_t sc, std::uint16_t heightPct, int faceIndex, char const* fileName)
+    : mFont(),
+      scaledHeight(0),
+      fullHeight(0),
+      heightPerMille(heightPct),
+      pointSize(size),
+      scale(sc),
+      face(faceIndex),
+      loadFlags(kLoadDefault),
+      entry(nullptr)
 {
     thingType = 64;
     ftCtl.init();
@@ -393,8 +404,7 @@ mFont2* mFont2::create(stdTTFont font, short size, std::uint16_t sc, std::uint16
     }
 }
 
-mFont2* mFont2::create(short size, std::uint16_t sc, std::uint16_t heightPct, char const* fileName,
-                       int faceIndex)
+mFont2* mFont2::create(short size, std::uint16_t sc, std::uint16_t heightPct, char const* fileName, int faceIndex)
 {
     try {
         return new mFont2(size, sc, heightPct, faceIndex, fileName);
@@ -410,10 +420,7 @@ namespace {
 struct FontLookup {
     FTC_ImageTypeRec type;
     FT_Size size;
-    FT_UInt glyph(FT_UInt32 code) const
-    {
-        return FTC_CMapCache_Lookup(ftCtl.cmaps, type.face_id, -1, code);
-    }
+    FT_UInt glyph(FT_UInt32 code) const { return FTC_CMapCache_Lookup(ftCtl.cmaps, type.face_id, -1, code); }
     FT_Glyph image(FT_UInt index) const
     {
         FT_Glyph g = nullptr;
@@ -497,10 +504,10 @@ enum : std::uint8_t { kUnasked, kGlyph, kNothing, kSymbol };
 struct mFont2::measured {
     static constexpr std::int32_t kPairUnasked = INT32_MIN;
     bool kernsKnown = false, kerns = false;
-    std::int64_t symbolAdvance = 0;   // 16.16
+    std::int64_t symbolAdvance = 0; // 16.16
     std::uint8_t what[256] = {};
     FT_UInt glyph[256] = {};
-    FT_Pos advance[256] = {};   // 16.16
+    FT_Pos advance[256] = {}; // 16.16
     // Kerning (26.6) by left and right character, a row for each left
     // character met.
     std::unique_ptr<std::int32_t[]> pairs[256];
@@ -524,14 +531,14 @@ int mFont2::getWidth(char const* text, int n, std::uint32_t flags) const
     measured& m = *measures;
     // The engine is asked only for what the font has not measured yet.
     FontLookup l{};
-    int looked = 0;   // 1 found, -1 failed
+    int looked = 0; // 1 found, -1 failed
     auto engine = [&]() {
         if (!looked)
             looked = lookup(&l) ? 1 : -1;
         return looked > 0;
     };
     std::int64_t sum = 0;
-    int previous = -1;   // the character whose glyph kerns with the next
+    int previous = -1; // the character whose glyph kerns with the next
     bool failed = false;
     walk(text, n, flags, [&](unsigned char c, bool) {
         if (failed)
@@ -561,7 +568,7 @@ int mFont2::getWidth(char const* text, int n, std::uint32_t flags) const
                 m.advance[c] = image->advance.x;
                 m.what[c] = kGlyph;
             } else {
-                return;   // not kept: the engine may find it next time
+                return; // not kept: the engine may find it next time
             }
         }
         if (m.what[c] == kSymbol) {
@@ -595,25 +602,22 @@ int mFont2::getWidth(char const* text, int n, std::uint32_t flags) const
 
 // ---- drawing -----------------------------------------------------------------------
 
-int mFont2::render(mBitmap* target, mPoint<short> const& at, char const* text, int n,
-                   std::uint32_t flags)
+int mFont2::render(mBitmap* target, mPoint<short> const& at, char const* text, int n, std::uint32_t flags)
 {
     mPoint<std::int32_t> fine(std::int32_t(at.x) * 65536, std::int32_t(at.y) * 65536);
     return round16(renderHP(target, fine, text, n, flags));
 }
 
-void mFont2::drawUnderline(mBitmap* target, std::int32_t y, std::int64_t penX,
-                           std::int64_t advance, void const* sizeObject)
+void mFont2::drawUnderline(mBitmap* target, std::int32_t y, std::int64_t penX, std::int64_t advance,
+                           void const* sizeObject)
 {
     auto size = static_cast<FT_Size>(const_cast<void*>(sizeObject));
-    ttglyph::Underline u = ttglyph::underlineOf(size->metrics.y_ppem, size->face->units_per_EM,
-                                                size->face->underline_thickness,
-                                                size->face->ascender,
-                                                size->face->underline_position, baseline);
+    ttglyph::Underline u =
+        ttglyph::underlineOf(size->metrics.y_ppem, size->face->units_per_EM, size->face->underline_thickness,
+                             size->face->ascender, size->face->underline_position, baseline);
     mPoint<short> pen = target->getPenPos();
     std::int32_t fx = target->getFinePenX(), fy = target->getFinePenY();
-    mLnStyle* style = mLnStyle::create(mLnStyle::solid, u.width, target->getTextColor(),
-                                       mLnStyle::copyMode);
+    mLnStyle* style = mLnStyle::create(mLnStyle::solid, u.width, target->getTextColor(), mLnStyle::copyMode);
     target->pushLnStyle(style);
     style->release();
     short row = static_cast<short>(y + u.row);
@@ -624,8 +628,8 @@ void mFont2::drawUnderline(mBitmap* target, std::int32_t y, std::int64_t penX,
     target->setFinePen(fx, fy);
 }
 
-std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, char const* text,
-                              int n, std::uint32_t flags)
+std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, char const* text, int n,
+                              std::uint32_t flags)
 {
     FontLookup l{};
     if (!target || !text || !lookup(&l))
@@ -671,8 +675,8 @@ std::int32_t mFont2::renderHP(mBitmap* target, mPoint<std::int32_t> const& at, c
                 FT_Done_Glyph(copy);
             return;
         }
-        ttglyph::Glyph glyph{bg->bitmap.buffer, static_cast<int>(bg->bitmap.width),
-                             static_cast<int>(bg->bitmap.rows), bg->bitmap.pitch, depth};
+        ttglyph::Glyph glyph{bg->bitmap.buffer, static_cast<int>(bg->bitmap.width), static_cast<int>(bg->bitmap.rows),
+                             bg->bitmap.pitch, depth};
         ttglyph::blend(*target, data, round16(penX) + bg->left, penY + baseline - bg->top, glyph);
         if (pending)
             drawUnderline(target, penY, penX, image->advance.x, l.size);
@@ -693,8 +697,7 @@ void mFont2::drawSymbol(mBitmap* target, mBitmap* symbol, mPoint<short> at, int 
         return;
     mBitmap* shown = symbol;
     if (symbol->getSize() != mSize<short>(static_cast<short>(width), static_cast<short>(height)))
-        shown = mBitmap::create(*symbol, mRect<short>(0, 0, static_cast<short>(width),
-                                                      static_cast<short>(height)), 2);
+        shown = mBitmap::create(*symbol, mRect<short>(0, 0, static_cast<short>(width), static_cast<short>(height)), 2);
     else
         shown->addRef();
     if (mAlphaMap* plane = shown->getAlphaMap())

@@ -43,11 +43,11 @@ struct Target {
     mBitmap::pixelFormat fmt;
     unsigned char* data;
     std::size_t stride;
-    unsigned char* plane;   // formats 1 and 2
+    unsigned char* plane; // formats 1 and 2
     int planeWidth;
-    bool alphaBytes;        // format 4 with alpha in use
+    bool alphaBytes; // format 4 with alpha in use
     std::uint32_t colour;
-    std::uint16_t word;     // the colour's 15-bit form
+    std::uint16_t word; // the colour's 15-bit form
     std::uint32_t const* colours;
     unsigned char const* lookup;
 };
@@ -69,8 +69,10 @@ void put(Target const& t, int x, int y, int w)
             px = t.alphaBytes ? (t.colour & 0x00FFFFFFu) | std::uint32_t(w) << 24 : t.colour;
             return;
         }
-        px = gfx::pack8(a < 0 ? 255 : a == 255 ? 255 : newAlpha(w, a), mix(gfx::r8(px), k[0], w, a),
-                        mix(gfx::g8(px), k[1], w, a), mix(gfx::b8(px), k[2], w, a));
+        px = gfx::pack8(a < 0      ? 255
+                        : a == 255 ? 255
+                                   : newAlpha(w, a),
+                        mix(gfx::r8(px), k[0], w, a), mix(gfx::g8(px), k[1], w, a), mix(gfx::b8(px), k[2], w, a));
         return;
     }
     if (t.fmt == mBitmap::pf16Bit) {
@@ -100,9 +102,9 @@ void put(Target const& t, int x, int y, int w)
     int c[3];
     for (int i = 0; i < 3; i++) {
         int x8 = (d >> (16 - 8 * i)) & 255;
-        c[i] = a < 0 ? x8 + (((k[i] - x8) * w) >> 8)
-             : a == 255 ? (x8 * (255 - w) + w * k[i]) >> 8
-                        : (x8 * a + w * k[i] - ((x8 * a * w) >> 8)) >> 8;
+        c[i] = a < 0      ? x8 + (((k[i] - x8) * w) >> 8)
+               : a == 255 ? (x8 * (255 - w) + w * k[i]) >> 8
+                          : (x8 * a + w * k[i] - ((x8 * a * w) >> 8)) >> 8;
     }
     px = indexOf(t, c[0], c[1], c[2]);
     if (pa && a != 255)

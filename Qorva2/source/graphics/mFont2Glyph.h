@@ -32,7 +32,6 @@ struct Underline {
 };
 // From the face's metrics in font units; a face without units per em gets
 // a 1-pixel line just below the baseline.
-Underline underlineOf(int ppem, int unitsPerEm, int thickness, int ascender, int position,
-                      int baseline);
+Underline underlineOf(int ppem, int unitsPerEm, int thickness, int ascender, int position, int baseline);
 
 } // namespace Qor::ttglyph

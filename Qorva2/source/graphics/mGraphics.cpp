@@ -71,8 +71,7 @@ void mBitmap::setPixel(mPoint<short> const& p, mColorSpec colour)
     std::uint32_t const* pal32 = pal ? pal->getIx2rgb32() : nullptr;
     auto* base = static_cast<unsigned char*>(lockData());
     unsigned char* rowp = base + std::size_t(stride) * p.y;
-    unsigned char* ap = format != pf32Bit && alpha ? alpha->getData() + std::size_t(size.width) * p.y + p.x
-                                                   : nullptr;
+    unsigned char* ap = format != pf32Bit && alpha ? alpha->getData() + std::size_t(size.width) * p.y + p.x : nullptr;
     bool partial = a > 0 && a < 255;
     if (format == pf16Bit) {
         auto& d = reinterpret_cast<std::uint16_t*>(rowp)[p.x];
@@ -133,7 +132,7 @@ struct LinePainter {
     int a;
     std::uint32_t colour;
     std::uint16_t word;
-    std::uint32_t ready;          // opaque: the pixel value to store
+    std::uint32_t ready; // opaque: the pixel value to store
     mPalLookup* lk;
     std::uint16_t const* pal16;
 
@@ -192,8 +191,7 @@ struct LinePainter {
 
 // Both straight lines run along one axis at one position across it;
 // vertical lines swap the roles of x and y.
-void mBitmap::straightLine(bool vertical, int at, int p0, int p1, mColorSpec colour, int width,
-                           bool const* pattern)
+void mBitmap::straightLine(bool vertical, int at, int p0, int p1, mColorSpec colour, int width, bool const* pattern)
 {
     if (p0 == p1 || bytesPerPixel(format) == 0 || !getData())
         return;
@@ -244,9 +242,9 @@ void mBitmap::straightLine(bool vertical, int at, int p0, int p1, mColorSpec col
         lp.pal16 = pal->getIx2rgb16();
     }
     if (lp.a == 255)
-        lp.ready = format == pf16Bit ? lp.word
-                 : format == pf32Bit ? std::uint32_t(colour)
-                                     : lp.lk->getIx32(colour, false);
+        lp.ready = format == pf16Bit   ? lp.word
+                   : format == pf32Bit ? std::uint32_t(colour)
+                                       : lp.lk->getIx32(colour, false);
     lp.plane = format != pf32Bit && alpha ? alpha->getData() : nullptr;
     lp.planeStride = static_cast<std::size_t>(size.width);
     lp.base = static_cast<unsigned char*>(lockData());
@@ -417,8 +415,7 @@ void mBitmap::plotAAPixel(AApixel& px)
     }
 }
 
-void mBitmap::plotPixel(int x, int y, std::uint32_t value, int width, int height, bool const* pattern,
-                        int step)
+void mBitmap::plotPixel(int x, int y, std::uint32_t value, int width, int height, bool const* pattern, int step)
 {
     Box box = boxOf(clipBounds());
     if (x < box.l || x >= box.r || y < box.t || y >= box.b)
@@ -437,9 +434,9 @@ void mBitmap::plotPixel(int x, int y, std::uint32_t value, int width, int height
     bool ready = a == 0;
     std::uint32_t opaque = value;
     if (!ready && a == 255)
-        opaque = format == pf16Bit ? mColorSpec(value).getRGB555()
-               : format == pf32Bit ? value
-                                   : pal->getClosest(mColorSpec(value));
+        opaque = format == pf16Bit   ? mColorSpec(value).getRGB555()
+                 : format == pf32Bit ? value
+                                     : pal->getClosest(mColorSpec(value));
     // A ready 32-bit value has no alpha of its own (a top byte of 0 marks it
     // as ready). In a bitmap with alpha the dot is made opaque, as the plane
     // of the other formats is set to 255; left at A = 0 it would vanish.
@@ -448,8 +445,8 @@ void mBitmap::plotPixel(int x, int y, std::uint32_t value, int width, int height
     for (int yy = y0; yy <= y1; yy++) {
         unsigned char* rowp = base + std::size_t(stride) * yy;
         for (int xx = x0; xx <= x1; xx++) {
-            unsigned char* ap = format != pf32Bit && alpha ? alpha->getData() + std::size_t(size.width) * yy + xx
-                                                           : nullptr;
+            unsigned char* ap =
+                format != pf32Bit && alpha ? alpha->getData() + std::size_t(size.width) * yy + xx : nullptr;
             if (ready || a == 255) {
                 if (format == pf16Bit)
                     reinterpret_cast<std::uint16_t*>(rowp)[xx] = static_cast<std::uint16_t>(opaque);
@@ -660,7 +657,7 @@ void mBitmap::frame3D(mRect<short> const& rect, mColorSpec base, frameType type,
         {{4, 1}, {1, 4}, {-1, -1}},
         {{1, 4}, {4, 1}, {-1, -1}},
     };
-    mColorSpec shades[6] = {base.percent(25), base.percent(50), base.percent(75),
+    mColorSpec shades[6] = {base.percent(25),  base.percent(50),  base.percent(75),
                             base.percent(-25), base.percent(-50), base.percent(-75)};
     mLnStyle* style = mLnStyle::create(mLnStyle::solid, 1, base, mLnStyle::copyMode);
     pushLnStyle(style);
@@ -690,8 +687,8 @@ void mBitmap::frame3D(mRect<short> const& rect, mColorSpec base, frameType type,
     }
     popLnStyle();
     if (fillColour.alpha() != 0)
-        fill(fillColour, mRect<short>(static_cast<short>(l), static_cast<short>(t),
-                                      static_cast<short>(r - l), static_cast<short>(b - t)));
+        fill(fillColour, mRect<short>(static_cast<short>(l), static_cast<short>(t), static_cast<short>(r - l),
+                                      static_cast<short>(b - t)));
 }
 
 } // namespace Qor

@@ -89,8 +89,7 @@ void my_format_message(j_common_ptr cinfo, char* buffer)
     char const* format = nullptr;
     if (code > 0 && code <= err->last_jpeg_message)
         format = err->jpeg_message_table[code];
-    else if (err->addon_message_table && code >= err->first_addon_message &&
-             code <= err->last_addon_message)
+    else if (err->addon_message_table && code >= err->first_addon_message && code <= err->last_addon_message)
         format = err->addon_message_table[code - err->first_addon_message];
     if (!format) {
         err->msg_parm.i[0] = code;
@@ -107,8 +106,7 @@ void my_format_message(j_common_ptr cinfo, char* buffer)
         std::snprintf(buffer, JMSG_LENGTH_MAX, format, err->msg_parm.s);
     } else {
         int const* i = err->msg_parm.i;
-        std::snprintf(buffer, JMSG_LENGTH_MAX, format, i[0], i[1], i[2], i[3], i[4], i[5], i[6],
-                      i[7]);
+        std::snprintf(buffer, JMSG_LENGTH_MAX, format, i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7]);
     }
 }
 
@@ -121,7 +119,7 @@ void my_error_exit(j_common_ptr cinfo)
 void my_output_message(j_common_ptr cinfo)
 {
     char buffer[JMSG_LENGTH_MAX];
-    my_format_message(cinfo, buffer);   // nothing is shown or logged
+    my_format_message(cinfo, buffer); // nothing is shown or logged
 }
 
 void my_emit_message(j_common_ptr cinfo, int level)
@@ -158,16 +156,15 @@ jpeg_error_mgr* jpegDecoder::set_error_handler(jpeg_error_mgr* err)
     return err;
 }
 
-void jpegDecoder::useMemorySource(jpeg_decompress_struct* cinfo, void const* data,
-                                  std::size_t length)
+void jpegDecoder::useMemorySource(jpeg_decompress_struct* cinfo, void const* data, std::size_t length)
 {
     auto* src = reinterpret_cast<memSource*>(cinfo->src);
     if (!src) {
         // Made once per decompressor, from the pool that lives as long as it.
-        src = static_cast<memSource*>((*cinfo->mem->alloc_small)(
-            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(memSource)));
-        src->buffer = static_cast<JOCTET*>((*cinfo->mem->alloc_small)(
-            reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kReadBuffer));
+        src = static_cast<memSource*>(
+            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(memSource)));
+        src->buffer = static_cast<JOCTET*>(
+            (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, kReadBuffer));
         cinfo->src = &src->pub;
     }
     src->pub.init_source = init_source;
@@ -187,8 +184,8 @@ namespace {
 
 // Calls the caller's callback; an exception it throws is kept for the
 // caller of decompressMemoryJPEG, after the decompressor is gone.
-bool callBack(jpegScanlineProc callback, void* row, void* context, int width, int height,
-              int components, std::exception_ptr* failure)
+bool callBack(jpegScanlineProc callback, void* row, void* context, int width, int height, int components,
+              std::exception_ptr* failure)
 {
     try {
         callback(row, context, width, height, components);
@@ -201,8 +198,8 @@ bool callBack(jpegScanlineProc callback, void* row, void* context, int width, in
 
 // Everything that may longjmp out of the library runs here, in a frame that
 // holds no object with a destructor. Returns false after a fatal error.
-bool decode(jpeg_decompress_struct* cinfo, errorMgr* err, void* data, long length,
-            jpegScanlineProc callback, void* context, std::exception_ptr* failure)
+bool decode(jpeg_decompress_struct* cinfo, errorMgr* err, void* data, long length, jpegScanlineProc callback,
+            void* context, std::exception_ptr* failure)
 {
     if (setjmp(err->jump)) {
         jpeg_destroy_decompress(cinfo);
@@ -221,8 +218,7 @@ bool decode(jpeg_decompress_struct* cinfo, errorMgr* err, void* data, long lengt
     }
     jpeg_start_decompress(cinfo);
     JDIMENSION rowBytes = cinfo->output_width * static_cast<JDIMENSION>(cinfo->output_components);
-    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                                 rowBytes, 1);
+    JSAMPARRAY row = (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, rowBytes, 1);
     while (cinfo->output_scanline < cinfo->output_height) {
         jpeg_read_scanlines(cinfo, row, 1);
         if (!callBack(callback, row[0], context, static_cast<int>(cinfo->output_width),
@@ -335,8 +331,8 @@ void handleScanline(void* row, void* ctx, int width, int height, int components)
             }
         } else if (components == 3) {
             for (int x = 0; x < width; x++) {
-                std::uint32_t v = 0xFF000000u | (std::uint32_t(in[3 * x]) << 16) |
-                                  (std::uint32_t(in[3 * x + 1]) << 8) | in[3 * x + 2];
+                std::uint32_t v = 0xFF000000u | (std::uint32_t(in[3 * x]) << 16) | (std::uint32_t(in[3 * x + 1]) << 8) |
+                                  in[3 * x + 2];
                 std::memcpy(out + 4 * x, &v, 4);
             }
         }
@@ -356,8 +352,7 @@ bool convertJPEG(unsigned char const* data, std::size_t length, tag_imgData* ima
     // its header before anything is decoded.
     if (image->width != 0 || image->height != 0) {
         int w = 0, h = 0;
-        if (length > 0x7FFFFFFF ||
-            !jpegPictureSize(data, static_cast<long>(length), w, h) || w != image->width ||
+        if (length > 0x7FFFFFFF || !jpegPictureSize(data, static_cast<long>(length), w, h) || w != image->width ||
             h != image->height)
             return false;
     }
@@ -368,8 +363,8 @@ bool convertJPEG(unsigned char const* data, std::size_t length, tag_imgData* ima
     try {
         if (length > 0x7FFFFFFF)
             return false;
-        ok = decompressMemoryJPEG(const_cast<unsigned char*>(data), static_cast<long>(length),
-                                  handleScanline, &context) == 1;
+        ok = decompressMemoryJPEG(const_cast<unsigned char*>(data), static_cast<long>(length), handleScanline,
+                                  &context) == 1;
     } catch (...) {
         ok = false;
     }

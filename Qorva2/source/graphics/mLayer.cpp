@@ -49,7 +49,7 @@ mLayer::~mLayer()
             d->releaseMouse();
         if (d->getKbdFocus() == this)
             d->releaseKbd();
-        d->forgetModal(this);   // the stack must never hold a deleted layer
+        d->forgetModal(this); // the stack must never hold a deleted layer
     }
 }
 
@@ -237,8 +237,7 @@ bool mLayer::isHungry()
 
 // --- mHungryLayer -------------------------------------------------------------
 
-mHungryLayer::mHungryLayer(std::uint32_t layerId, mRect<short> const& bounds)
-    : mCompLayer(layerId, bounds)
+mHungryLayer::mHungryLayer(std::uint32_t layerId, mRect<short> const& bounds) : mCompLayer(layerId, bounds)
 {
     thingType = 39;
 }
@@ -262,7 +261,7 @@ placeHolderSprite::placeHolderSprite(mLayer* removed)
 placeHolderSprite::~placeHolderSprite()
 {
     if (parent) {
-        parent->remChild(this, true);   // a placeholder never leaves another
+        parent->remChild(this, true); // a placeholder never leaves another
         parent = nullptr;
     }
 }

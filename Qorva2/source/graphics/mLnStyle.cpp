@@ -11,8 +11,7 @@ bool const kDotted[8] = {true, true, false, false, true, true, false, false};
 bool const kDashed[8] = {true, true, true, true, false, false, false, false};
 } // namespace
 
-mLnStyle::mLnStyle(style s, int w, mColorSpec c, drawmode m)
-    : lineStyle(s), width(w), colour(c), mode(m), refCount(1)
+mLnStyle::mLnStyle(style s, int w, mColorSpec c, drawmode m) : lineStyle(s), width(w), colour(c), mode(m), refCount(1)
 {
     thingType = 44;
 }

@@ -14,8 +14,7 @@ namespace Qor {
 mPurgeSprite* mPurgeSprite::_alloc = nullptr;
 mPurgeSprite::_purgeSpriteLowMem* mPurgeSprite::memHandler = nullptr;
 
-mPurgeSprite::mPurgeSprite(std::uint32_t layerId, mInputFile& file, int entryIndex,
-                           mRect<short> const* rect)
+mPurgeSprite::mPurgeSprite(std::uint32_t layerId, mInputFile& file, int entryIndex, mRect<short> const* rect)
     : mSprite(layerId, nullptr, nullptr), path(file.getPath() ? file.getPath() : ""), entry(entryIndex)
 {
     thingType = 42;
@@ -24,7 +23,7 @@ mPurgeSprite::mPurgeSprite(std::uint32_t layerId, mInputFile& file, int entryInd
     mBitmap* picture = bitmap;
     bitmap = nullptr;
     setBitmap(picture, rect);
-    picture->release();   // setBitmap holds its own reference
+    picture->release(); // setBitmap holds its own reference
     nextPurge = _alloc;
     _alloc = this;
     if (!memHandler)
@@ -74,7 +73,7 @@ bool mPurgeSprite::purgeBitmap()
         return false;
     mPoint<short> p;
     if (visible && parentToDisplay(p))
-        return false;   // shown on the display: keep it
+        return false; // shown on the display: keep it
     mBitmap* b = bitmap;
     bitmap = nullptr;
     b->release();
@@ -127,8 +126,7 @@ void mAlphaLayer::setAMap(mAlphaMap* m, mRect<short> const* rect)
     setDirty();
 }
 
-void mAlphaLayer::internalUpdate(mBitmap& target, mPoint<short> const& origin,
-                                 mRect<short> const& area)
+void mAlphaLayer::internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area)
 {
     if (!visible || !map)
         return;
@@ -139,8 +137,8 @@ void mAlphaLayer::internalUpdate(mBitmap& target, mPoint<short> const& origin,
     if (part.isEmpty())
         return;
     // Map point (mx, my) shows at (at + (mx, my) - map rectangle origin).
-    mRect<short> shown(static_cast<short>(at.x + part.x - mapRect.x),
-                       static_cast<short>(at.y + part.y - mapRect.y), part.width, part.height);
+    mRect<short> shown(static_cast<short>(at.x + part.x - mapRect.x), static_cast<short>(at.y + part.y - mapRect.y),
+                       part.width, part.height);
     shown &= area;
     if (shown.isEmpty())
         return;
@@ -151,8 +149,7 @@ void mAlphaLayer::internalUpdate(mBitmap& target, mPoint<short> const& origin,
 
 // --- mMaskLayer -------------------------------------------------------------------------------
 
-mMaskLayer::mMaskLayer(std::uint32_t layerId, mSuitCase& archive, int entryIndex, mColorSpec a,
-                       mColorSpec b)
+mMaskLayer::mMaskLayer(std::uint32_t layerId, mSuitCase& archive, int entryIndex, mColorSpec a, mColorSpec b)
     : mLayer(layerId, mSize<short>(), mPoint<short>(), 0), colourA(a), colourB(b)
 {
     thingType = 40;

@@ -24,10 +24,10 @@ struct Image {
     int width, height;
     unsigned char* pixels;
     std::size_t stride;
-    std::uint32_t const* colours;   // format 1
-    unsigned char* plane;           // or null
+    std::uint32_t const* colours; // format 1
+    unsigned char* plane;         // or null
     std::size_t planeStride;
-    bool alphaBytes;                // format 4: the A bytes are meaningful
+    bool alphaBytes; // format 4: the A bytes are meaningful
 };
 
 // One pixel as R, G, B, A (0-255). Formats 1 and 2 without a plane leave A
@@ -69,11 +69,9 @@ void putPixel(Image const& im, int x, int y, int const rgba[4])
         return;
     unsigned char* row = im.pixels + static_cast<std::size_t>(y) * im.stride;
     if (im.format == 2) {
-        reinterpret_cast<std::uint16_t*>(row)[x] =
-            gfx::pack5(rgba[0] >> 3, rgba[1] >> 3, rgba[2] >> 3);
+        reinterpret_cast<std::uint16_t*>(row)[x] = gfx::pack5(rgba[0] >> 3, rgba[1] >> 3, rgba[2] >> 3);
         if (im.plane)
-            im.plane[static_cast<std::size_t>(y) * im.planeStride + x] =
-                static_cast<unsigned char>(rgba[3]);
+            im.plane[static_cast<std::size_t>(y) * im.planeStride + x] = static_cast<unsigned char>(rgba[3]);
     } else {
         reinterpret_cast<std::uint32_t*>(row)[x] = gfx::pack8(rgba[3], rgba[0], rgba[1], rgba[2]);
     }
@@ -190,8 +188,15 @@ void zoom(Image const& dst, Image const& src, Kernel k)
     double xs = double(dst.width) / src.width;
     double ys = double(dst.height) / src.height;
     std::vector<std::uint32_t> tmpPixels(static_cast<std::size_t>(dst.width) * src.height);
-    Image tmp{4, dst.width, src.height, reinterpret_cast<unsigned char*>(tmpPixels.data()),
-              static_cast<std::size_t>(dst.width) * 4, nullptr, nullptr, 0, true};
+    Image tmp{4,
+              dst.width,
+              src.height,
+              reinterpret_cast<unsigned char*>(tmpPixels.data()),
+              static_cast<std::size_t>(dst.width) * 4,
+              nullptr,
+              nullptr,
+              0,
+              true};
 
     Contributors cols = contributors(dst.width, src.width, xs, k);
     std::vector<int> line(static_cast<std::size_t>(src.width > src.height ? src.width : src.height) * 4);
@@ -239,8 +244,8 @@ mBitmap* mBitmap::create(mBitmap const& source, mRect<short> const& rect, std::u
     mSize<short> const& ss = source.getSize();
     pixelFormat sf = source.getPixelFormat();
     mPal8* pal = sf == pf8Bit ? source.getEffectivePalette() : nullptr;
-    bool usable = source.getData() && ss.width > 0 && ss.height > 0 &&
-                  (sf == pf16Bit || sf == pf32Bit || (sf == pf8Bit && pal));
+    bool usable =
+        source.getData() && ss.width > 0 && ss.height > 0 && (sf == pf16Bit || sf == pf32Bit || (sf == pf8Bit && pal));
     if (rect.width <= 0 || rect.height <= 0 || !usable) {
         auto* word = new std::uint16_t[1]{0x8000};
         return create(mSize<short>(1, 1), pf16Bit, nullptr, word, nullptr);
@@ -261,16 +266,28 @@ mBitmap* mBitmap::create(mBitmap const& source, mRect<short> const& rect, std::u
     if (plane)
         plane->release();
 
-    Image src{int(sf), ss.width, ss.height,
-              static_cast<unsigned char*>(const_cast<void*>(source.getData())), source.getStride(),
-              pal ? pal->getIx2rgb32() : nullptr, nullptr, 0, source.isAlphaInUse()};
+    Image src{int(sf),
+              ss.width,
+              ss.height,
+              static_cast<unsigned char*>(const_cast<void*>(source.getData())),
+              source.getStride(),
+              pal ? pal->getIx2rgb32() : nullptr,
+              nullptr,
+              0,
+              source.isAlphaInUse()};
     if (sf != pf32Bit && source.getAlphaMap()) {
         src.plane = source.getAlphaMap()->getData();
         src.planeStride = static_cast<std::size_t>(ss.width);
     }
-    Image dst{2, size.width, size.height, static_cast<unsigned char*>(out->lockData()),
-              out->getStride(), nullptr, out->getAlphaMap() ? out->getAlphaMap()->getData() : nullptr,
-              static_cast<std::size_t>(size.width), false};
+    Image dst{2,
+              size.width,
+              size.height,
+              static_cast<unsigned char*>(out->lockData()),
+              out->getStride(),
+              nullptr,
+              out->getAlphaMap() ? out->getAlphaMap()->getData() : nullptr,
+              static_cast<std::size_t>(size.width),
+              false};
     try {
         zoom(dst, src, kernelFor(quality));
     } catch (...) {

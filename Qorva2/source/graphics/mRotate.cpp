@@ -79,8 +79,7 @@ public:
         case mBitmap::pf32Bit: {
             std::uint32_t c = reinterpret_cast<std::uint32_t const*>(row)[x];
             // The A byte counts only where the bitmap has alpha in use.
-            return word(gfx::r8(c), gfx::g8(c), gfx::b8(c),
-                        bitmap->isAlphaInUse() ? int(c >> 24) : 255);
+            return word(gfx::r8(c), gfx::g8(c), gfx::b8(c), bitmap->isAlphaInUse() ? int(c >> 24) : 255);
         }
         default:
             return 0;
@@ -185,9 +184,8 @@ void skew(int n, int len, double whole, double f, Get get, Put put)
             part[c] = static_cast<int>(ch(p, c) * f);
         std::int64_t at = std::int64_t(o) + i;
         if (at >= 0 && at < len)
-            put(static_cast<int>(at),
-                word(ch(p, 0) - part[0] + carry[0], ch(p, 1) - part[1] + carry[1],
-                     ch(p, 2) - part[2] + carry[2], ch(p, 3) - part[3] + carry[3]));
+            put(static_cast<int>(at), word(ch(p, 0) - part[0] + carry[0], ch(p, 1) - part[1] + carry[1],
+                                           ch(p, 2) - part[2] + carry[2], ch(p, 3) - part[3] + carry[3]));
         for (int c = 0; c < 4; c++)
             carry[c] = part[c];
     }
@@ -205,15 +203,17 @@ void skew(int n, int len, double whole, double f, Get get, Put put)
 void HorizSkew(tBitmap const& s, tBitmap& d, int row, double offset)
 {
     double whole = std::floor(offset);
-    skew(s.width, d.width, whole, offset - whole, [&](int i) { return s.getPixel(i, row); },
-         [&](int i, std::uint32_t c) { d.setPixel(i, row, c); });
+    skew(
+        s.width, d.width, whole, offset - whole, [&](int i) { return s.getPixel(i, row); },
+        [&](int i, std::uint32_t c) { d.setPixel(i, row, c); });
 }
 
 void VertSkew(tBitmap const& s, tBitmap& d, int col, double offset)
 {
     double whole = std::floor(offset);
-    skew(s.height, d.height, whole, offset - whole, [&](int i) { return s.getPixel(col, i); },
-         [&](int i, std::uint32_t c) { d.setPixel(col, i, c); });
+    skew(
+        s.height, d.height, whole, offset - whole, [&](int i) { return s.getPixel(col, i); },
+        [&](int i, std::uint32_t c) { d.setPixel(col, i, c); });
 }
 
 tBitmap* Rotate45(tBitmap const& src, double angle)
@@ -324,7 +324,7 @@ mBitmap* shearRotate(mBitmap const& source, mPoint<double> scale, double angle, 
     }
     tBitmap* out;
     {
-        tBitmap in(start);   // takes the reference
+        tBitmap in(start); // takes the reference
         try {
             out = AllocAndRotate(in, angle);
         } catch (std::bad_alloc const&) {
@@ -345,14 +345,12 @@ mBitmap* shearRotate(mBitmap const& source, mPoint<double> scale, double angle, 
 
 } // namespace
 
-mBitmap* mBitmap::create(mBitmap const& source, mPoint<double> scale, double angle,
-                         std::uint32_t type)
+mBitmap* mBitmap::create(mBitmap const& source, mPoint<double> scale, double angle, std::uint32_t type)
 {
     if (type & 0x80000000u)
         return shearRotate(source, scale, angle, static_cast<int>(type & 0xFFFF));
-    mTransform t(const_cast<mBitmap*>(&source),
-                 mRect<short>(0, 0, source.getSize().width, source.getSize().height), scale, angle,
-                 type == 1 ? mTransform::ttScaleRotate : mTransform::ttRotateScale);
+    mTransform t(const_cast<mBitmap*>(&source), mRect<short>(0, 0, source.getSize().width, source.getSize().height),
+                 scale, angle, type == 1 ? mTransform::ttScaleRotate : mTransform::ttRotateScale);
     mBitmap* result = t.getResult();
     if (result)
         result->addRef();

@@ -132,7 +132,7 @@ void mSprite::setBitmap(mBitmap* b, mRect<short> const* rect)
     }
     if (b) {
         srcRect = wanted;
-        setSize(wanted.size());   // also gives a transform its new source
+        setSize(wanted.size()); // also gives a transform its new source
         if (!hadBitmap) {
             visible = showPending;
             showPending = false;

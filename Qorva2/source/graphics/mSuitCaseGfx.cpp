@@ -29,8 +29,7 @@ char const* const kNotAlpha = "Suitcase Item not alpha or bitmap";
 
 std::uint32_t le32(unsigned char const* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 std::uint16_t le16(unsigned char const* p)
@@ -47,8 +46,7 @@ int grey(int r, int g, int b)
 // (v << 3) | 7.
 int grey555(std::uint16_t w)
 {
-    return grey(int(((w >> 10) & 31) << 3) | 7, int(((w >> 5) & 31) << 3) | 7,
-                int((w & 31) << 3) | 7);
+    return grey(int(((w >> 10) & 31) << 3) | 7, int(((w >> 5) & 31) << 3) | 7, int((w & 31) << 3) | 7);
 }
 
 // Hands out one more reference to a shared object.
@@ -124,10 +122,8 @@ struct counted {
 };
 
 mAlphaMap* loadAlpha(mSuitCase& sc, int index, bool cache);
-mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale,
-                     std::uint16_t heightFactor);
-mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale,
-                         std::uint16_t heightFactor);
+mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor);
+mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor);
 
 // ---- pictures -------------------------------------------------------------------
 
@@ -160,13 +156,13 @@ struct picturePayload {
     std::uint16_t type = 0;
     int width = 0;
     int height = 0;
-    std::size_t size = 0;   // width * height
+    std::size_t size = 0; // width * height
 };
 
 // False when the payload cannot be read; one too short for its prefix, or a
 // record wider or taller than 32767, fails with `bad` and `badValue`.
-bool openPicture(mSuitCase& sc, int index, tocEntry const& e, char const* notKind,
-                 char const* bad, std::int32_t badValue, picturePayload& out)
+bool openPicture(mSuitCase& sc, int index, tocEntry const& e, char const* notKind, char const* bad,
+                 std::int32_t badValue, picturePayload& out)
 {
     if (!takePayload(sc.loadPayload(index, out.type, notKind), out.p))
         return false;
@@ -244,7 +240,7 @@ mBitmap* loadBitmap(mSuitCase& sc, int index, bool cache)
     }
     case tocEntry::jpeg: {
         tag_imgData image;
-        image.width = width;     // the record's size is the size it must have
+        image.width = width; // the record's size is the size it must have
         image.height = height;
         if (!convertJPEG(p.here(), p.left(), &image, false))
             return nullptr;
@@ -405,8 +401,7 @@ mAlphaMap* loadAlpha(mSuitCase& sc, int index, bool cache)
         break;
     }
 
-    auto* plane = new mAlphaMap(mSize<short>(static_cast<short>(width), static_cast<short>(height)),
-                                source);
+    auto* plane = new mAlphaMap(mSize<short>(static_cast<short>(width), static_cast<short>(height)), source);
     if (cache || sc.alphaCachingOn())
         sc.cacheObject(index, withRef(plane));
     return plane;
@@ -430,9 +425,9 @@ mPal8* loadPal(mSuitCase& sc, int index)
 
 mFont* loadFont(mSuitCase& sc, int index, bool cache)
 {
-    if (!sc.validIndex(index) || (sc.getEntry(index)->type != tocEntry::font &&
-                               sc.getEntry(index)->type != tocEntry::ttDescriptor &&
-                               sc.getEntry(index)->type != tocEntry::ttFontFile))
+    if (!sc.validIndex(index) ||
+        (sc.getEntry(index)->type != tocEntry::font && sc.getEntry(index)->type != tocEntry::ttDescriptor &&
+         sc.getEntry(index)->type != tocEntry::ttFontFile))
         fail("Suitcase Item not font", index);
     tocEntry const& e = *sc.getEntry(index);
     if (e.type != tocEntry::font)
@@ -471,17 +466,15 @@ mFont* loadFont(mSuitCase& sc, int index, bool cache)
     return font;
 }
 
-mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale,
-                         std::uint16_t heightFactor)
+mFont2* loadTrueTypeFont(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor)
 {
-    if (!sc.validIndex(index) || (sc.getEntry(index)->type != tocEntry::ttDescriptor &&
-                               sc.getEntry(index)->type != tocEntry::ttFontFile))
+    if (!sc.validIndex(index) ||
+        (sc.getEntry(index)->type != tocEntry::ttDescriptor && sc.getEntry(index)->type != tocEntry::ttFontFile))
         fail("Suitcase Item not font", index);
     return loadTrueType(sc, index, size, scale, heightFactor);
 }
 
-mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale,
-                     std::uint16_t heightFactor)
+mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale, std::uint16_t heightFactor)
 {
     tocEntry const& e = *sc.getEntry(index);
     int fileIndex = index;
@@ -511,9 +504,7 @@ mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale,
             lineHeight = heightFactor;
         if (pointSize >= 1 && pointSize <= 64) {
             int bit = pointSize - 1;
-            auto test = [&](int table) {
-                return (desc[20 + 8 * table + bit / 8] >> (bit % 8)) & 1;
-            };
+            auto test = [&](int table) { return (desc[20 + 8 * table + bit / 8] >> (bit % 8)) & 1; };
             noHinting = test(0);
             ownHinting = test(1);
             mono = test(2);
@@ -537,8 +528,7 @@ mFont2* loadTrueType(mSuitCase& sc, int index, short size, std::uint16_t scale,
     if (f.length < 4)
         fail("Bad Font data", index);
     std::size_t length = f.length;
-    return new mFont2(pointSize, widthScale, lineHeight, face, f.bytes.release(), length, noHinting,
-                      ownHinting, mono);
+    return new mFont2(pointSize, widthScale, lineHeight, face, f.bytes.release(), length, noHinting, ownHinting, mono);
 }
 
 mCursor* loadCursor(mSuitCase& sc, int index, bool cache)
@@ -573,15 +563,12 @@ mCursor* loadCursor(mSuitCase& sc, int index, bool cache)
     counted<mAlphaMap> plane(nullptr);
     if (e.alphaIndex != 0) {
         plane.object = loadAlpha(sc, e.alphaIndex, cache);
-        if (plane.get() && (plane.get()->getSize().width != width ||
-                            plane.get()->getSize().height != height))
+        if (plane.get() && (plane.get()->getSize().width != width || plane.get()->getSize().height != height))
             fail("Invalid Alpha entry!", e.alphaIndex);
     }
-    counted<mBitmap> bitmap(mBitmap::create(mSize<short>(static_cast<short>(width),
-                                                         static_cast<short>(height)),
+    counted<mBitmap> bitmap(mBitmap::create(mSize<short>(static_cast<short>(width), static_cast<short>(height)),
                                             mBitmap::pf16Bit, nullptr, pixels.release(), plane.get()));
-    mCursor* cursor = mCursor::create(bitmap.get(), mPoint<short>(static_cast<short>(hx),
-                                                                  static_cast<short>(hy)));
+    mCursor* cursor = mCursor::create(bitmap.get(), mPoint<short>(static_cast<short>(hx), static_cast<short>(hy)));
     if (cache)
         sc.cacheObject(index, withRef(cursor));
     return cursor;

@@ -176,8 +176,7 @@ void releaseAs(mThing* object)
     static_cast<T*>(object)->release();
 }
 
-void registerKind(std::uint16_t thingType, void (*release)(mThing*),
-                  void (*writeBody)(mThing*, mOMemFile&))
+void registerKind(std::uint16_t thingType, void (*release)(mThing*), void (*writeBody)(mThing*, mOMemFile&))
 {
     archiveObjectKind k;
     k.thingType = thingType;

@@ -22,8 +22,7 @@ using namespace gfx;
 
 // ---- font metrics -------------------------------------------------------------
 
-mFont::mFont(mFont const& other)
-    : mThing(), strip(nullptr), count(0), baseline(0), offsets(nullptr), refCount(1)
+mFont::mFont(mFont const& other) : mThing(), strip(nullptr), count(0), baseline(0), offsets(nullptr), refCount(1)
 {
     thingType = 7;
     if (other.getThingType() != 7)
@@ -75,8 +74,14 @@ int mFont::getWidth(char const* text, int n, std::uint32_t flags) const
 
 namespace {
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+bool isBlankChar(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The line break of the text at s (size bytes). The break is the longest of
 // these that fits: the whole line, the text before one of its blanks (the
@@ -86,8 +91,7 @@ bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
 // doubling and halving on prefixes no longer than about twice it, and the
 // text beyond the break is looked at only as far as that: laying out a long
 // text costs a bounded amount for each line, not a pass over the rest.
-int breakLine(mFont const& font, char const* s, std::size_t size, int width, bool breakWords,
-              std::uint32_t flags)
+int breakLine(mFont const& font, char const* s, std::size_t size, int width, bool breakWords, std::uint32_t flags)
 {
     if (size == 0)
         return 0;
@@ -311,10 +315,9 @@ struct Glyph32 {
 } // namespace
 
 template <class Writer>
-static int glyphBlit(mBitmap& bmp, mFont* font, Box clip, unsigned char* base, std::size_t stride,
-                     unsigned char* plane, std::size_t planeStride, Writer const& wr,
-                     mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags,
-                     bool underlineEndsOnAnyChar)
+static int glyphBlit(mBitmap& bmp, mFont* font, Box clip, unsigned char* base, std::size_t stride, unsigned char* plane,
+                     std::size_t planeStride, Writer const& wr, mPoint<short> point, unsigned char const* text, int n,
+                     std::uint32_t flags, bool underlineEndsOnAnyChar)
 {
     using T = typename Writer::T;
     mAlphaMap* strip = font->getStrip();
@@ -347,7 +350,7 @@ static int glyphBlit(mBitmap& bmp, mFont* font, Box clip, unsigned char* base, s
         int x = point.x + advance;
         int w = int(offs[g + 1]) - int(offs[g]);
         if (w < 0 || std::size_t(offs[g + 1]) > sw)
-            w = 0;   // an offset table that does not fit the strip draws nothing
+            w = 0; // an offset table that does not fit the strip draws nothing
         if (x + w > clip.r)
             w = std::max(0, clip.r - x);
         for (int y = rowStart; y < rowEnd; y++) {
@@ -394,8 +397,8 @@ int mBitmap::text8(mPoint<short> point, unsigned char const* text, int n, std::u
     box = Box{c.x, c.y, c.x + c.width, c.y + c.height};
     auto* base = static_cast<unsigned char*>(lockData());
     unsigned char* plane = alpha ? alpha->getData() : nullptr;
-    int adv = glyphBlit(*this, font, box, base, stride, plane, std::size_t(size.width), wr, point, text, n,
-                        flags, plane == nullptr);
+    int adv = glyphBlit(*this, font, box, base, stride, plane, std::size_t(size.width), wr, point, text, n, flags,
+                        plane == nullptr);
     unlockData();
     return adv;
 }
@@ -409,8 +412,8 @@ int mBitmap::text16(mPoint<short> point, unsigned char const* text, int n, std::
     Box box{c.x, c.y, c.x + c.width, c.y + c.height};
     auto* base = static_cast<unsigned char*>(lockData());
     unsigned char* plane = alpha ? alpha->getData() : nullptr;
-    int adv = glyphBlit(*this, font, box, base, stride, plane, std::size_t(size.width), wr, point, text, n,
-                        flags, false);
+    int adv =
+        glyphBlit(*this, font, box, base, stride, plane, std::size_t(size.width), wr, point, text, n, flags, false);
     unlockData();
     return adv;
 }
@@ -440,7 +443,10 @@ std::int32_t finePenPlus(std::int32_t fine, std::int64_t advance)
         std::clamp<std::int64_t>(std::int64_t(fine) + advance, INT32_MIN, std::int64_t(INT32_MAX) - 32768));
 }
 
-short pixelOf(std::int32_t fine) { return static_cast<short>((std::int64_t(fine) + 32768) >> 16); }
+short pixelOf(std::int32_t fine)
+{
+    return static_cast<short>((std::int64_t(fine) + 32768) >> 16);
+}
 
 int blitFormat(mBitmap& b, mPoint<short> p, char const* text, int n, std::uint32_t flags)
 {
@@ -470,15 +476,14 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
     if ((flags & textHalo) && backColor.alpha() != 0) {
         mColorSpec savedText = textColor, savedBack = backColor;
         backColor = mColorSpec(0);
-        static int const offs[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1},
-                                       {0, 1},   {-1, 1}, {-1, 0}, {0, 0}};
+        static int const offs[9][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {0, 0}};
         int w = 0;
         for (int i = 0; i < 9; i++) {
             textColor = i < 8 ? savedBack : savedText;
             mPoint<short> p(static_cast<short>(penPos.x + 1 + offs[i][0]),
                             static_cast<short>(penPos.y + 1 + offs[i][1]));
             w = bitmapFont ? blitFormat(*this, p, text, n, flags)
-              : trueType   ? trueType->render(this, p, text, n, flags)
+                : trueType ? trueType->render(this, p, text, n, flags)
                            : 0;
         }
         textColor = savedText;
@@ -508,15 +513,14 @@ mPoint<short> mBitmap::textOut(char const* text, std::uint32_t flags)
     return penPos;
 }
 
-void mBitmap::textOut(char const* text, mRect<short>& rect, TJustify justify, bool measure,
-                      std::uint32_t flags)
+void mBitmap::textOut(char const* text, mRect<short>& rect, TJustify justify, bool measure, std::uint32_t flags)
 {
     if (!font && mApp::app && mApp::app->getDefaultFont())
         setFont(mApp::app->getDefaultFont());
     if (!font || !text)
         return;
     mFont* f = font;
-    f->addRef();   // drawing may not change the font, but keep it alive regardless
+    f->addRef(); // drawing may not change the font, but keep it alive regardless
     std::vector<int>* lines = f->layoutText(text, rect.width, flags);
     int y = rect.y, widest = 0;
     mPoint<short> savedPen = penPos;
@@ -524,7 +528,7 @@ void mBitmap::textOut(char const* text, mRect<short>& rect, TJustify justify, bo
     std::size_t total = std::strlen(text);
     for (std::size_t i = 0; i < lines->size(); i++) {
         if (!measure && y >= size.height)
-            break;   // the rest is below the bitmap
+            break; // the rest is below the bitmap
         std::size_t from = static_cast<std::size_t>((*lines)[i]);
         std::size_t to = i + 1 < lines->size() ? static_cast<std::size_t>((*lines)[i + 1]) : total;
         std::string line;
@@ -538,9 +542,9 @@ void mBitmap::textOut(char const* text, mRect<short>& rect, TJustify justify, bo
             int w = f->getWidth(line.c_str(), static_cast<int>(line.size()), flags);
             widest = std::max(widest, w);
             if (!measure) {
-                int x = justify == tjCentre ? rect.x + (rect.width - w) / 2
-                      : justify == tjRight  ? rect.x + rect.width - w
-                                            : rect.x;
+                int x = justify == tjCentre  ? rect.x + (rect.width - w) / 2
+                        : justify == tjRight ? rect.x + rect.width - w
+                                             : rect.x;
                 setPenPos(mPoint<short>(static_cast<short>(x), static_cast<short>(y)));
                 textOut(line.c_str(), flags);
             }

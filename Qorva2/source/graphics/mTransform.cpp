@@ -51,15 +51,15 @@ inline bool truncTo(double v, int& out)
 struct Blit {
     unsigned char const* src;
     std::size_t srcStride;
-    unsigned char const* srcPlane;   // null without one
+    unsigned char const* srcPlane; // null without one
     std::size_t srcPlaneWidth;
     unsigned char* dst;
     std::size_t dstStride;
-    unsigned char* dstPlane;         // null without one
+    unsigned char* dstPlane; // null without one
     std::size_t dstPlaneWidth;
-    int l, t, r, b;                  // where source pixels count as inside
-    int width, height;               // result size
-    std::uint32_t fillIn;            // or-ed into inside 32-bit pixels
+    int l, t, r, b;       // where source pixels count as inside
+    int width, height;    // result size
+    std::uint32_t fillIn; // or-ed into inside 32-bit pixels
 };
 
 template <class T>
@@ -73,8 +73,7 @@ template <class T>
 inline void put(Blit const& k, int row, int col, int sx, int sy)
 {
     T* d = reinterpret_cast<T*>(k.dst + static_cast<std::size_t>(row) * k.dstStride) + col;
-    unsigned char* plane =
-        k.dstPlane ? k.dstPlane + static_cast<std::size_t>(row) * k.dstPlaneWidth + col : nullptr;
+    unsigned char* plane = k.dstPlane ? k.dstPlane + static_cast<std::size_t>(row) * k.dstPlaneWidth + col : nullptr;
     if (sx < k.l || sx >= k.r || sy < k.t || sy >= k.b) {
         *d = outsidePixel<T>();
         if (plane)
@@ -92,8 +91,7 @@ inline void put(Blit const& k, int row, int col, int sx, int sy)
 // One blitter per pixel width and sampling rule; the alpha cases are the
 // plane pointers of the Blit.
 template <class T, bool ScaleFirst>
-void blitRotated(Blit const& k, mRect<short> const& ext, double a, double b, double scx, double scy,
-                 int cx, int cy)
+void blitRotated(Blit const& k, mRect<short> const& ext, double a, double b, double scx, double scy, int cx, int cy)
 {
     for (int row = 0; row < k.height; row++) {
         double v = ext.y + row;
@@ -111,7 +109,7 @@ void blitRotated(Blit const& k, mRect<short> const& ext, double a, double b, dou
                 ok = truncTo(A + a * Y, sx) && truncTo(Y, sy);
             }
             if (!ok) {
-                sx = k.l - 1;   // outside
+                sx = k.l - 1; // outside
                 sy = k.t;
             } else {
                 sx += cx;
@@ -145,7 +143,7 @@ void blitQuarter(Blit const& k, int quarter, int x0, int y0, int w, int h)
 } // namespace
 
 struct mTransform::Plan {
-    int quarter = 0;                  // 1, 2, 3 for 90, 180, 270; 0 general
+    int quarter = 0; // 1, 2, 3 for 90, 180, 270; 0 general
     int kind = ttScaleRotate;
     double a = 0, b = 0;
     int centreX = 0, centreY = 0;
@@ -153,11 +151,24 @@ struct mTransform::Plan {
     std::int64_t ex = 0, ey = 0, width = 0, height = 0;
 };
 
-mTransform::mTransform(mBitmap* src, mRect<short> const& rect, mPoint<double> sc, double ang,
-                       transformType t)
-    : scale(sc), angle(ang), resultSize(), originOffset(), result(nullptr), sourceRect(rect),
-      source(src), type(t), shearA(0), shearB(0), extent(), centreX(0), centreY(0), capacity(0),
-      bufferLength(0), bufferData(nullptr), bufferSource(nullptr)
+mTransform::mTransform(mBitmap* src, mRect<short> const& rect, mPoint<double> sc, double ang, transformType t)
+    : scale(sc),
+      angle(ang),
+      resultSize(),
+      originOffset(),
+      result(nullptr),
+      sourceRect(rect),
+      source(src),
+      type(t),
+      shearA(0),
+      shearB(0),
+      extent(),
+      centreX(0),
+      centreY(0),
+      capacity(0),
+      bufferLength(0),
+      bufferData(nullptr),
+      bufferSource(nullptr)
 {
     if (source)
         source->addRef();
@@ -202,8 +213,7 @@ void mTransform::dropResult()
     bufferSource = nullptr;
     resultSize = mSize<short>();
     extent = mRect<short>();
-    originOffset = mPoint<short>(static_cast<short>(sourceRect.width / 2),
-                                 static_cast<short>(sourceRect.height / 2));
+    originOffset = mPoint<short>(static_cast<short>(sourceRect.width / 2), static_cast<short>(sourceRect.height / 2));
 }
 
 bool mTransform::planRotation(Plan& p) const
@@ -285,9 +295,9 @@ bool mTransform::prepareResult(Plan const& p)
     int bpp = mBitmap::bytesPerPixel(fmt);
     std::int64_t need = p.width * p.height;
     bool wantPlane = fmt == mBitmap::pf8Bit || (fmt == mBitmap::pf16Bit && source->getAlphaMap());
-    bool reuse = result && bufferSource == source && result->getData() == bufferData &&
-                 bufferLength >= p.capacity && bufferLength >= need &&
-                 result->getPixelFormat() == fmt && (result->getAlphaMap() != nullptr) == wantPlane;
+    bool reuse = result && bufferSource == source && result->getData() == bufferData && bufferLength >= p.capacity &&
+                 bufferLength >= need && result->getPixelFormat() == fmt &&
+                 (result->getAlphaMap() != nullptr) == wantPlane;
     if (!reuse) {
         std::int64_t cap = p.capacity > need ? p.capacity : need;
         std::int64_t bw, bh;
@@ -366,9 +376,8 @@ void mTransform::recalc()
     if (p.kind != ttWindow && near(scale.x, 1) && near(scale.y, 1))
         quarter = near(turned, 90) ? 1 : near(turned, 180) ? 2 : near(turned, 270) ? 3 : 0;
     bool ok = quarter ? planQuarterTurn(p, quarter) : planRotation(p);
-    ok = ok && p.width >= 1 && p.height >= 1 && p.width <= 0x7FFF && p.height <= 0x7FFF &&
-         p.width * bpp <= 0xFFFF && p.ex >= -0x8000 && p.ey >= -0x8000 &&
-         p.ex + p.width <= 0x7FFF && p.ey + p.height <= 0x7FFF;
+    ok = ok && p.width >= 1 && p.height >= 1 && p.width <= 0x7FFF && p.height <= 0x7FFF && p.width * bpp <= 0xFFFF &&
+         p.ex >= -0x8000 && p.ey >= -0x8000 && p.ex + p.width <= 0x7FFF && p.ey + p.height <= 0x7FFF;
     try {
         ok = ok && prepareResult(p);
     } catch (mError const&) {
@@ -384,8 +393,8 @@ void mTransform::recalc()
     shearB = p.b;
     centreX = p.centreX;
     centreY = p.centreY;
-    extent = mRect<short>(static_cast<short>(p.ex), static_cast<short>(p.ey),
-                          static_cast<short>(p.width), static_cast<short>(p.height));
+    extent = mRect<short>(static_cast<short>(p.ex), static_cast<short>(p.ey), static_cast<short>(p.width),
+                          static_cast<short>(p.height));
     resultSize = extent.size();
     originOffset = mPoint<short>(static_cast<short>((sourceRect.width - p.width) / 2),
                                  static_cast<short>((sourceRect.height - p.height) / 2));
@@ -431,9 +440,8 @@ Blit makeBlit(mBitmap& src, mRect<short> const& inside, mBitmap& dst)
 
 void mTransform::renderRotated(Plan const& p)
 {
-    mRect<short> inside = p.kind == ttWindow
-                              ? mRect<short>(0, 0, source->getSize().width, source->getSize().height)
-                              : sourceRect;
+    mRect<short> inside =
+        p.kind == ttWindow ? mRect<short>(0, 0, source->getSize().width, source->getSize().height) : sourceRect;
     Blit k = makeBlit(*source, inside, *result);
     bool first = p.kind == ttScaleRotate;
     double sx = scale.x, sy = scale.y;

@@ -27,9 +27,14 @@ struct Rgba {
 class TrapSource {
 public:
     explicit TrapSource(mBitmap const& s)
-        : fmt(s.getPixelFormat()), data(static_cast<unsigned char const*>(s.getData())),
-          stride(s.getStride()), width(s.getSize().width), height(s.getSize().height),
-          plane(nullptr), colours(nullptr), alphaBytes(s.isAlphaInUse())
+        : fmt(s.getPixelFormat()),
+          data(static_cast<unsigned char const*>(s.getData())),
+          stride(s.getStride()),
+          width(s.getSize().width),
+          height(s.getSize().height),
+          plane(nullptr),
+          colours(nullptr),
+          alphaBytes(s.isAlphaInUse())
     {
         if (s.getAlphaMap() && (fmt != mBitmap::pf32Bit || s.isAlphaInUse()))
             plane = s.getAlphaMap()->getData();
@@ -40,8 +45,7 @@ public:
     bool usable() const
     {
         return data && width > 0 && height > 0 &&
-               (fmt == mBitmap::pf16Bit || fmt == mBitmap::pf32Bit ||
-                (fmt == mBitmap::pf8Bit && colours));
+               (fmt == mBitmap::pf16Bit || fmt == mBitmap::pf32Bit || (fmt == mBitmap::pf8Bit && colours));
     }
     Rgba at(int x, int y) const
     {
@@ -52,8 +56,7 @@ public:
             int a = pa >= 0 ? pa : ((w & 0x8000) ? 0 : 255);
             return {gfx::r5(w) * 8 + 7, gfx::g5(w) * 8 + 7, gfx::b5(w) * 8 + 7, a};
         }
-        std::uint32_t c = fmt == mBitmap::pf32Bit ? reinterpret_cast<std::uint32_t const*>(row)[x]
-                                                  : colours[row[x]];
+        std::uint32_t c = fmt == mBitmap::pf32Bit ? reinterpret_cast<std::uint32_t const*>(row)[x] : colours[row[x]];
         // A 32-bit bitmap without alpha in use is opaque whatever its A bytes.
         int a = pa >= 0 ? pa : (fmt == mBitmap::pf32Bit && !alphaBytes ? 255 : int(c >> 24));
         return {gfx::r8(c), gfx::g8(c), gfx::b8(c), a};
@@ -74,7 +77,7 @@ public:
 
 struct Dest {
     std::uint16_t* pixels;
-    std::size_t stride;   // in pixels
+    std::size_t stride; // in pixels
     unsigned char* plane;
     int width, height;
     void put(int x, int y, std::uint16_t word, int a) const
@@ -128,9 +131,7 @@ void fastRow(Dest const& d, TrapSource const& s, int row, Stepping const& st)
         }
         int sy = s.height - 1 - up;
         Rgba c = s.at(sx, sy);
-        std::uint16_t word = s.fmt == mBitmap::pf16Bit
-                                 ? s.rawWord(sx, sy)
-                                 : gfx::pack5(c.r >> 3, c.g >> 3, c.b >> 3);
+        std::uint16_t word = s.fmt == mBitmap::pf16Bit ? s.rawWord(sx, sy) : gfx::pack5(c.r >> 3, c.g >> 3, c.b >> 3);
         d.put(col, row, word, c.a);
     }
 }
@@ -192,8 +193,7 @@ void gatherRows(TrapSource const& s, Stepping const& st, std::vector<double>& li
     }
 }
 
-void filteredRow(Dest const& d, TrapSource const& s, int row, Stepping const& st,
-                 std::vector<double>& line)
+void filteredRow(Dest const& d, TrapSource const& s, int row, Stepping const& st, std::vector<double>& line)
 {
     gatherRows(s, st, line);
     // Horizontal: the buffer resampled into the row's width.
@@ -240,8 +240,7 @@ void filteredRow(Dest const& d, TrapSource const& s, int row, Stepping const& st
         // A weighted mean of equal values must give that value back: the
         // truncation forgives the last bits of rounding noise.
         auto channel = [](double c) { return toInt(c + 1e-7) >> 3; };
-        d.put(col, row, gfx::pack5(channel(v[0]), channel(v[1]), channel(v[2])),
-              toInt(std::floor(v[3] + 0.5)));
+        d.put(col, row, gfx::pack5(channel(v[0]), channel(v[1]), channel(v[2])), toInt(std::floor(v[3] + 0.5)));
         pos = stop;
         k = 0;
         span = a;
@@ -301,8 +300,7 @@ mBitmap* mBitmap::create(mBitmap const& source, mTrap const& trap, std::uint32_t
     if (trap.topLeft == trap.bottomLeft && trap.topRight == trap.bottomRight && quality >= 2) {
         if (wt > 0x7FFF || ht > 0x7FFF || wt < -0x8000 || ht < 0)
             QORVA_THROW("Invalid bitmap size", 0, false);
-        return create(source, mRect<short>(0, 0, static_cast<short>(wt), static_cast<short>(ht)),
-                      quality);
+        return create(source, mRect<short>(0, 0, static_cast<short>(wt), static_cast<short>(ht)), quality);
     }
     std::int64_t l = trap.topLeft < trap.bottomLeft ? trap.topLeft : trap.bottomLeft;
     std::int64_t r = trap.topRight > trap.bottomRight ? trap.topRight : trap.bottomRight;

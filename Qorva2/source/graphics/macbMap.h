@@ -7,8 +7,7 @@ namespace Qor {
 
 class macbMap : public mBitmap {
 public:
-    macbMap(mSize<short> const& size, pixelFormat format, mPal8* palette, void* data,
-            mAlphaMap* alpha);
+    macbMap(mSize<short> const& size, pixelFormat format, mPal8* palette, void* data, mAlphaMap* alpha);
     // Filled with the colour; alpha in use.
     macbMap(mSize<short> const& size, mColorSpec colour, pixelFormat format, mPal8* palette);
     // A copy of another bitmap (see mBitmap::create).

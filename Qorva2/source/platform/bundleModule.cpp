@@ -111,7 +111,7 @@ char const* bundleModule::getPlainName()
 
 void bundleModule::unload()
 {
-    unloadResFolder();   // the bundle's code stays loaded
+    unloadResFolder(); // the bundle's code stays loaded
 }
 
 } // namespace Qor

@@ -4,7 +4,10 @@ namespace Qor {
 
 namespace {
 
-bool over(uint32_t now, uint32_t start) { return static_cast<int32_t>(now - start - logSources::kWindowMs) >= 0; }
+bool over(uint32_t now, uint32_t start)
+{
+    return static_cast<int32_t>(now - start - logSources::kWindowMs) >= 0;
+}
 
 } // namespace
 

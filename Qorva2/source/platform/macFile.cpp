@@ -19,16 +19,24 @@ namespace Qor {
 int32_t macResultCode(int err)
 {
     switch (err) {
-    case 0: return 0;
-    case ENOENT: return kErrNotFound;
-    case EEXIST: return kErrExists;
-    case ENOTDIR: return kErrDirNotFound;
+    case 0:
+        return 0;
+    case ENOENT:
+        return kErrNotFound;
+    case EEXIST:
+        return kErrExists;
+    case ENOTDIR:
+        return kErrDirNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return kErrPermission;
-    case EISDIR: return kErrNotAFile;
-    case ENOSPC: return kErrDiskFull;
-    default: return kErrIO;
+    case EROFS:
+        return kErrPermission;
+    case EISDIR:
+        return kErrNotAFile;
+    case ENOSPC:
+        return kErrDiskFull;
+    default:
+        return kErrIO;
     }
 }
 
@@ -67,9 +75,17 @@ macFile::macFile(char const* nativePath, int access, bool dataFile, int outputFl
 
     int mode;
     switch (access) {
-    case mFile::accWrite: mode = O_WRONLY; writable = true; break;
-    case mFile::accReadWrite: mode = O_RDWR; writable = true; break;
-    default: mode = O_RDONLY; break;
+    case mFile::accWrite:
+        mode = O_WRONLY;
+        writable = true;
+        break;
+    case mFile::accReadWrite:
+        mode = O_RDWR;
+        writable = true;
+        break;
+    default:
+        mode = O_RDONLY;
+        break;
     }
     mode |= O_CLOEXEC;
 

@@ -82,7 +82,10 @@ void quitRoutine()
 
 } // namespace
 
-bool quitSignalPending() { return pendingQuits.load() > 0; }
+bool quitSignalPending()
+{
+    return pendingQuits.load() > 0;
+}
 
 namespace {
 
@@ -114,8 +117,7 @@ void releaseQuitAndTimer(macIFace const* owner, int quitIRQ, int sysTimerIRQ)
 }
 
 // English month names whatever the locale.
-char const* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+char const* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 } // namespace
 
@@ -125,7 +127,7 @@ macIFace::macIFace()
     sysTimerIRQ = mApp::allocSIRQ(&sysTimerRoutine);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     try {
-        mPresentation::current().open();   // the display and the sound manager
+        mPresentation::current().open(); // the display and the sound manager
 
         // Quit requests of the system (SIGTERM, SIGINT) become quit events.
         if (!handlerOwner)
@@ -168,8 +170,8 @@ std::string logPrefix()
     localtime_r(&t, &lt);
     char prefix[64];
     std::snprintf(prefix, sizeof prefix, "%02d%s%04d %02d:%02d:%02d ", lt.tm_mday,
-                  kMonths[lt.tm_mon < 0 || lt.tm_mon > 11 ? 0 : lt.tm_mon], lt.tm_year + 1900,
-                  lt.tm_hour, lt.tm_min, lt.tm_sec);
+                  kMonths[lt.tm_mon < 0 || lt.tm_mon > 11 ? 0 : lt.tm_mon], lt.tm_year + 1900, lt.tm_hour, lt.tm_min,
+                  lt.tm_sec);
     return prefix;
 }
 
@@ -233,8 +235,7 @@ uint32_t macIFace::now() const
 {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    uint64_t us = static_cast<uint64_t>(ts.tv_sec) * 1000000u +
-                  static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+    uint64_t us = static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
     return static_cast<uint32_t>(us / 1000u);
 }
 
@@ -294,11 +295,12 @@ bool macIFace::nextEvent(eventWaitType wait)
         }
         if (wakeFd_ >= 0) {
             uint64_t v;
-            while (::read(wakeFd_, &v, sizeof v) > 0) {}
+            while (::read(wakeFd_, &v, sizeof v) > 0) {
+            }
         }
         checkSysTimer();
     } else if (platformHooks.wait) {
-        platformHooks.wait(0);   // a busy step still takes the window's input
+        platformHooks.wait(0); // a busy step still takes the window's input
     }
     return mEvent::internalDispatch();
 }
@@ -366,7 +368,8 @@ void macIFace::clearWakeUps()
     if (wakeFd_ < 0)
         return;
     uint64_t v;
-    while (::read(wakeFd_, &v, sizeof v) > 0) {}
+    while (::read(wakeFd_, &v, sizeof v) > 0) {
+    }
 }
 
 // --- alerts, attention ------------------------------------------------------------
@@ -505,8 +508,8 @@ bool macIFace::launchURL(char const* url)
     char const* p = url;
     if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')))
         return false;
-    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') ||
-           (*p >= '0' && *p <= '9') || *p == '+' || *p == '.' || *p == '-')
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '+' || *p == '.' ||
+           *p == '-')
         ++p;
     if (*p != ':')
         return false;
@@ -530,7 +533,7 @@ bool macIFace::launchFile(char const* path, char const* args, bool searchSystem)
     std::string target;
     struct stat st;
     if (::stat(path, &st) == 0) {
-        char* real = ::realpath(path, nullptr);   // follow links, make absolute
+        char* real = ::realpath(path, nullptr); // follow links, make absolute
         if (!real)
             return false;
         target = real;
@@ -553,7 +556,7 @@ bool macIFace::launchFile(char const* path, char const* args, bool searchSystem)
         if (auto names = argsToNames(args)) {
             for (std::string const& n : *names) {
                 std::string doc = !n.empty() && n[0] == '/' ? n : folder + n;
-                if (isPossiblePath(doc))   // others cannot name a file: left out
+                if (isPossiblePath(doc)) // others cannot name a file: left out
                     argv.push_back(doc);
             }
         }
@@ -604,7 +607,7 @@ unsigned int macIFace::ticksToMs(unsigned int ticks)
 
 unsigned int macIFace::getDoubleClickTime()
 {
-    return ticksToMs(30);   // the usual half second
+    return ticksToMs(30); // the usual half second
 }
 
 // --- log ------------------------------------------------------------------------------------
@@ -628,7 +631,6 @@ void macIFace::createLogFile()
         logOff = true;
     }
 }
-
 
 void macIFace::log(char const* line)
 {
@@ -670,8 +672,8 @@ void macIFace::writeLogLine(char const* prefix, char const* text)
     };
     if (logLinesLost > 0) {
         char notice[160];
-        std::snprintf(notice, sizeof notice, "%s%u log lines lost: the log file could not be written",
-                      prefix, static_cast<unsigned>(logLinesLost));
+        std::snprintf(notice, sizeof notice, "%s%u log lines lost: the log file could not be written", prefix,
+                      static_cast<unsigned>(logLinesLost));
         if (put(notice))
             logLinesLost = 0;
     }
@@ -710,8 +712,8 @@ void macIFace::rotateLog()
         return;
     }
     if (movedErr) {
-        std::string line = "the log could not be rotated (" + std::string(std::strerror(movedErr)) +
-                           "); it starts again empty";
+        std::string line =
+            "the log could not be rotated (" + std::string(std::strerror(movedErr)) + "); it starts again empty";
         if (logFile->writeLine(line.c_str()))
             logBytes = line.size() + 1;
     }
@@ -744,7 +746,7 @@ testIFace::testIFace(uint32_t startClock) : clock_(startClock) {}
 void testIFace::setNow(uint32_t ms)
 {
     clock_ = ms;
-    checkSysTimer();   // a reached system timer interrupts like the real one
+    checkSysTimer(); // a reached system timer interrupts like the real one
 }
 
 void testIFace::advance(uint32_t ms)

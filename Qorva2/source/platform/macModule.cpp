@@ -93,8 +93,8 @@ std::vector<std::string> moduleFolders()
 
 int GetModuleFSRef(std::string const& fileName, std::string& out)
 {
-    if (fileName.empty() || fileName.find('/') != std::string::npos ||
-        fileName.find('\0') != std::string::npos || fileName == "." || fileName == "..")
+    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\0') != std::string::npos ||
+        fileName == "." || fileName == "..")
         return fnfErr;
     for (std::string const& folder : moduleFolders()) {
         std::string path = joinPath(folder, fileName);
@@ -114,7 +114,7 @@ mModule* NewModule(char const* name)
     std::string bundleFile = withExtension(name, ".bundle");
     std::string found;
     if (GetModuleFSRef(bundleFile, found) == 0)
-        return new bundleModule(name);   // a bundle that fails does not fall back
+        return new bundleModule(name); // a bundle that fails does not fall back
     return new macModule(name);
 }
 
@@ -321,10 +321,7 @@ size_t const kMaxResource = 256u * 1024u * 1024u;
 
 } // namespace
 
-macResIFile::macResIFile(unsigned char const* data, std::size_t length)
-    : mIMemFile(data, length, false)
-{
-}
+macResIFile::macResIFile(unsigned char const* data, std::size_t length) : mIMemFile(data, length, false) {}
 
 macResIFile* macResIFile::open(std::string const& path)
 {
@@ -407,8 +404,7 @@ extern "C" void InitQorvaLib()
         handle = ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
         std::string lib(info.dli_fname);
         size_t slash = lib.rfind('/');
-        std::string beside = (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) +
-                             "/Qorva21.rsrc";
+        std::string beside = (slash == std::string::npos ? std::string(".") : lib.substr(0, slash)) + "/Qorva21.rsrc";
         if (GetModuleFSRef("Qorva21.rsrc", rsrc) != 0)
             rsrc = isFolder(beside.c_str()) ? beside : std::string();
     }

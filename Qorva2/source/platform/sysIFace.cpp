@@ -30,7 +30,7 @@ void NewCStrToPStr(char const* text, unsigned char* out)
         return;
     size_t n = text ? std::strlen(text) : 0;
     if (n > 255)
-        n = 255;   // a length byte cannot say more
+        n = 255; // a length byte cannot say more
     std::memmove(out + 1, text, n);
     out[0] = static_cast<unsigned char>(n);
 }
@@ -44,7 +44,7 @@ void NewPStrToCStr(unsigned char const* text, char* out)
         return;
     }
     size_t n = text[0];
-    std::memmove(out, text + 1, n);   // the buffers may be the same
+    std::memmove(out, text + 1, n); // the buffers may be the same
     out[n] = 0;
 }
 

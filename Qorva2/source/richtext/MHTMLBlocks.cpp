@@ -43,8 +43,7 @@ void MHTMLPNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawStat
     LayoutBody(host, rect, ds);
 }
 
-bool MHTMLPNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                                int index)
+bool MHTMLPNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index)
 {
     if (index == 0) {
         LayoutBody(host, rect, ds);
@@ -57,8 +56,7 @@ bool MHTMLPNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTML
     return true;
 }
 
-void MHTMLPNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                              MHTMLDrawState& ds, int index)
+void MHTMLPNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds, int index)
 {
     if (index == 0)
         DisplayChildren(host, bm, rect, ds);
@@ -89,8 +87,7 @@ bool MHTMLPNode::AdjustLine(MHTMLDrawState& ds, int dx, int dy)
     return MHTMLNode::AdjustLine(ds, dx, dy);
 }
 
-bool MHTMLPNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                            MHTMLDrawState& ds)
+bool MHTMLPNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     if (ds.selecting && !ds.selectedText.empty())
         ds.AddSelectedText("\n", 1);
@@ -135,8 +132,7 @@ void MHTMLBrNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawSta
     CalculateDisplayChildren(host, rect, ds);
 }
 
-bool MHTMLBrNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                                 int index)
+bool MHTMLBrNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index)
 {
     ds.y = MHTMLDrawState::Clamp(ds.y + ContinueStep(ds, index));
     ds.SetUseEmptyText(false);
@@ -149,8 +145,7 @@ int MHTMLBrNode::ContinueStep(MHTMLDrawState const& ds, int) const
     return ds.previousLineHeight < 1 ? 16 : ds.previousLineHeight;
 }
 
-bool MHTMLBrNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                             MHTMLDrawState& ds)
+bool MHTMLBrNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     if (ds.selecting)
         ds.AddSelectedText("\n", 1);
@@ -159,8 +154,7 @@ bool MHTMLBrNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& r
 
 MHTMLUnhandledNode::MHTMLUnhandledNode(const char* n) : MHTMLNode(n, kUnhandled) {}
 
-void MHTMLUnhandledNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                                MHTMLNode*&)
+void MHTMLUnhandledNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*&)
 {
     CalculateDisplayChildren(host, rect, ds);
 }

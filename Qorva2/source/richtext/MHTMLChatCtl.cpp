@@ -7,8 +7,8 @@
 
 namespace Qor::html {
 
-MHTMLChatCtl::MHTMLChatCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                           char const* t, mColorSpec tc, std::uint32_t attr, mTheme* th)
+MHTMLChatCtl::MHTMLChatCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                           mColorSpec tc, std::uint32_t attr, mTheme* th)
     : mEnhEditCtl2(ctlId, par, prio, r, "", tc, attr | caLayoutSuspended, th)
 {
     init();
@@ -17,8 +17,8 @@ MHTMLChatCtl::MHTMLChatCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRe
     setText(t);
 }
 
-MHTMLChatCtl::MHTMLChatCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r,
-                           char const* t, mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
+MHTMLChatCtl::MHTMLChatCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, char const* t,
+                           mColorSpec tc, std::uint32_t attr, mColorSpec c, mFont* f)
     : mEnhEditCtl2(ctlId, par, prio, r, "", tc, attr | caLayoutSuspended, c, f)
 {
     init();
@@ -40,8 +40,7 @@ void MHTMLChatCtl::setText(char const* t)
     mEnhEditCtl::setText(t);
 }
 
-int MHTMLChatCtl::insertText(char const* t, int pos, int count, mColorSpec const* fg,
-                             mColorSpec const* bg, bool notify)
+int MHTMLChatCtl::insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify)
 {
     if (!htmlNodes)
         return mEnhEditCtl::insertText(t, pos, count, fg, bg, notify);

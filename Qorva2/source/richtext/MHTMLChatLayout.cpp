@@ -37,7 +37,10 @@ void MHTMLChatView::saveState(MHTMLDrawState& state)
     ++linesStartedLastLayout;
 }
 
-void MHTMLChatView::selectionRect(mRect<int> const& rect) { highlights.push_back(rect); }
+void MHTMLChatView::selectionRect(mRect<int> const& rect)
+{
+    highlights.push_back(rect);
+}
 
 void MHTMLChatView::RebuildLinks()
 {
@@ -218,8 +221,7 @@ void MHTMLChatView::RenderHTML(mBitmap& target, mRect<short> const& area)
                       static_cast<int>(area.height), static_cast<int>(target.getSize().height) - area.y});
     if (w > 0 && h > 0 && leftColumn >= 0 && topLine >= pageTop)
         target.copyFrom(*page, mPoint<short>(static_cast<short>(leftColumn), static_cast<short>(topLine - pageTop)),
-                        mPoint<short>(area.x, area.y),
-                        mSize<short>(static_cast<short>(w), static_cast<short>(h)));
+                        mPoint<short>(area.x, area.y), mSize<short>(static_cast<short>(w), static_cast<short>(h)));
     for (auto const& r : highlights)
         target.fill(mColorSpec(0x7F0000FFu),
                     mRect<short>(static_cast<short>(MHTMLDrawState::Clamp(area.x + r.x - leftColumn)),

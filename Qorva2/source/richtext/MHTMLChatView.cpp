@@ -32,7 +32,8 @@ std::size_t MHTMLChatView::FindBody(std::string const& text)
             continue;
         bool body = true;
         for (int k = 0; k < 4; ++k)
-            body = body && std::tolower(static_cast<unsigned char>(text[i + 2 + static_cast<std::size_t>(k)])) == "body"[k];
+            body = body &&
+                   std::tolower(static_cast<unsigned char>(text[i + 2 + static_cast<std::size_t>(k)])) == "body"[k];
         if (body)
             found = i;
     }
@@ -57,8 +58,7 @@ void MHTMLChatView::ReplaceLineEndings(std::string& html)
     html.swap(out);
 }
 
-bool MHTMLChatView::AddFontColor(std::string& html, mColorSpec const* fg, mColorSpec const* bg,
-                                 mColorSpec textColour)
+bool MHTMLChatView::AddFontColor(std::string& html, mColorSpec const* fg, mColorSpec const* bg, mColorSpec textColour)
 {
     bool useFg = fg && fg->value != textColour.value;
     bool useBg = bg && bg->value != 0;
@@ -102,8 +102,7 @@ void MHTMLChatView::setText(const char* text)
         CalculateHTML(layoutWidth, layoutArea);
 }
 
-int MHTMLChatView::insertText(const char* text, mColorSpec const* fg, mColorSpec const* bg,
-                              bool notifyChange)
+int MHTMLChatView::insertText(const char* text, mColorSpec const* fg, mColorSpec const* bg, bool notifyChange)
 {
     std::string html;
     bool opened = AddFontColor(html, fg, bg, textColor);
@@ -145,7 +144,7 @@ void MHTMLChatView::UpdateHTML(bool enable)
     bool pending = htmlPending, wanted = notifyPending;
     htmlPending = notifyPending = false;
     if (!enable)
-        return;   // a new hold starts from nothing
+        return; // a new hold starts from nothing
     if (pending)
         InsertHTML(queued);
     if (wanted && notify)
@@ -191,7 +190,7 @@ void MHTMLChatView::InsertHTML(std::string const& html)
     std::list<MHTMLNode*> added;
     MHTMLParse parser;
     if (!parser.Parse(html.c_str(), &added, false))
-        return;   // dropped: the page and its source stay as they were
+        return; // dropped: the page and its source stay as they were
     for (MHTMLNode* n : added) {
         if (before->parent) {
             before->parent->InsertBefore(n, before);
@@ -225,7 +224,7 @@ bool MHTMLChatView::RemoveHTMLCallback(MHTMLCallback* cb)
 bool MHTMLChatView::OpenLink(std::string const& target, int entry)
 {
     if (entry != -1)
-        return false;   // another player's text never names archive pages for us
+        return false; // another player's text never names archive pages for us
     for (MHTMLCallback* cb : callbacks)
         if (cb->OpenLink(target.c_str()))
             return true;

@@ -193,9 +193,7 @@ bool MHTMLDrawState::RemoveIndent(std::uint32_t indentId)
 
 void MHTMLDrawState::RemoveAllIndents(std::int64_t fromId)
 {
-    auto drop = [fromId](MHTMLIndentRec const& r) {
-        return fromId < 0 || static_cast<std::int64_t>(r.id) >= fromId;
-    };
+    auto drop = [fromId](MHTMLIndentRec const& r) { return fromId < 0 || static_cast<std::int64_t>(r.id) >= fromId; };
     leftIndents.remove_if(drop);
     rightIndents.remove_if(drop);
 }
@@ -299,7 +297,7 @@ bool MHTMLDrawState::ShouldStartSelecting(MHTMLNode* node, int& p)
         selSwapped = false;
         p = selStartPos;
     } else if (node == selEndNode) {
-        selSwapped = true;   // the end was met first
+        selSwapped = true; // the end was met first
         p = selEndPos;
     } else {
         return false;
@@ -318,8 +316,7 @@ bool MHTMLDrawState::ShouldStopSelecting(MHTMLNode* node, int& p)
     return true;
 }
 
-bool MHTMLDrawState::HighlightText(MHTMLNode* node, MHTMLHost* h, mBitmap* bm,
-                                   mRect<short> const& rect, bool first)
+bool MHTMLDrawState::HighlightText(MHTMLNode* node, MHTMLHost* h, mBitmap* bm, mRect<short> const& rect, bool first)
 {
     MHTMLNode* n = first ? node : (node ? node->next : nullptr);
     if (!n)

@@ -27,16 +27,18 @@ MHTMLFontSource& standardSource()
 MHTMLFontSource* currentSource = nullptr;
 
 // Bitmap font numbers by size index: plain, bold, italic, bold italic.
-const int proportionalFonts[7][4] = {{0, 1, 3, 2},     {4, 5, 7, 6},     {8, 9, 11, 10},
-                                     {12, 13, 15, 14}, {16, 17, 19, 18}, {20, 21, 23, 22},
-                                     {24, 25, 27, 26}};
+const int proportionalFonts[7][4] = {{0, 1, 3, 2},     {4, 5, 7, 6},     {8, 9, 11, 10},  {12, 13, 15, 14},
+                                     {16, 17, 19, 18}, {20, 21, 23, 22}, {24, 25, 27, 26}};
 const int monoFonts[7][4] = {{28, 29, 31, 30}, {28, 29, 31, 30}, {32, 33, 35, 34}, {36, 37, 39, 38},
                              {36, 37, 39, 38}, {36, 37, 39, 38}, {36, 37, 39, 38}};
 const int trueTypePoints[7] = {8, 10, 12, 15, 20, 30, 40};
 
 } // namespace
 
-bool MHTMLFontSource::trueType() { return mApp::app && mApp::app->getSysSpeed() > 900; }
+bool MHTMLFontSource::trueType()
+{
+    return mApp::app && mApp::app->getSysSpeed() > 900;
+}
 
 MHTMLFontSource::~MHTMLFontSource()
 {
@@ -89,7 +91,7 @@ mFont* MHTMLFontSource::archiveFont(mSuitCase& archive, int entry, int points)
 {
     try {
         if (!archive.isTrueTypeFont(entry))
-            return archive.loadFont(entry, true);   // the archive keeps it
+            return archive.loadFont(entry, true); // the archive keeps it
         auto load = [&]() -> mFont* { return archive.loadFont(entry, static_cast<short>(points), 1000, 1000); };
         // An archive read from a stream has no name to know it by again.
         std::string const path = archive.getFilePath();
@@ -99,8 +101,14 @@ mFont* MHTMLFontSource::archiveFont(mSuitCase& archive, int entry, int points)
     }
 }
 
-void setHTMLFontSource(MHTMLFontSource* source) { currentSource = source; }
-MHTMLFontSource& htmlFontSource() { return currentSource ? *currentSource : standardSource(); }
+void setHTMLFontSource(MHTMLFontSource* source)
+{
+    currentSource = source;
+}
+MHTMLFontSource& htmlFontSource()
+{
+    return currentSource ? *currentSource : standardSource();
+}
 
 // ---- construction ------------------------------------------------------------
 
@@ -109,7 +117,10 @@ MHTMLDrawState::MHTMLDrawState(mBitmap* bm) : target(bm)
     Init(bm ? bm->getSize().width : 0);
 }
 
-MHTMLDrawState::MHTMLDrawState(int w) { Init(w); }
+MHTMLDrawState::MHTMLDrawState(int w)
+{
+    Init(w);
+}
 
 void MHTMLDrawState::Init(int w)
 {
@@ -120,7 +131,10 @@ void MHTMLDrawState::Init(int w)
     SelectFont();
 }
 
-MHTMLDrawState::MHTMLDrawState(MHTMLDrawState const& other) { *this = other; }
+MHTMLDrawState::MHTMLDrawState(MHTMLDrawState const& other)
+{
+    *this = other;
+}
 
 MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
 {
@@ -183,7 +197,7 @@ MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
     trueType = o.trueType;
     host = o.host == &o.ctlHost ? &ctlHost : o.host;
     passRect = o.passRect;
-    target = nullptr;   // a copy draws nowhere until given a target
+    target = nullptr; // a copy draws nowhere until given a target
     font = o.font;
     if (font)
         font->addRef();
@@ -202,7 +216,10 @@ MHTMLDrawState& MHTMLDrawState::operator=(MHTMLDrawState const& o)
     return *this;
 }
 
-MHTMLDrawState::~MHTMLDrawState() { DropFont(); }
+MHTMLDrawState::~MHTMLDrawState()
+{
+    DropFont();
+}
 
 void MHTMLDrawState::DropFont()
 {
@@ -268,9 +285,18 @@ void MHTMLDrawState::SetTarget(mBitmap* bm)
 
 // ---- the controls' view ----------------------------------------------------------
 
-int MHTMLCtlHost::scrollX() const { return ctl ? ctl->getLeftColumn() : 0; }
-int MHTMLCtlHost::scrollY() const { return state ? state->topLine : 0; }
-bool MHTMLCtlHost::trustsArchiveNames() const { return ctl && ctl->isArchivePage(); }
+int MHTMLCtlHost::scrollX() const
+{
+    return ctl ? ctl->getLeftColumn() : 0;
+}
+int MHTMLCtlHost::scrollY() const
+{
+    return state ? state->topLine : 0;
+}
+bool MHTMLCtlHost::trustsArchiveNames() const
+{
+    return ctl && ctl->isArchivePage();
+}
 
 void MHTMLDrawState::AttachControl(mEnhEditCtl* ctl)
 {
@@ -317,7 +343,7 @@ mFont* MHTMLDrawState::LookupFont(int sizeIndex, short& points, int* number)
             *number = n;
         return htmlFontSource().font(true, n, points);
     }
-    static const int column[4] = {0, 1, 2, 3};   // plain, bold, italic, bold italic
+    static const int column[4] = {0, 1, 2, 3}; // plain, bold, italic, bold italic
     int col = column[bold && italic ? 3 : (italic ? 2 : (bold ? 1 : 0))];
     int n = mono ? monoFonts[s][col] : proportionalFonts[s][col];
     points = 0;
@@ -373,15 +399,33 @@ bool MHTMLDrawState::SetMonoFont(bool b)
     return old;
 }
 
-bool MHTMLDrawState::SetFontUnderline(bool b) { return std::exchange(underline, b); }
-bool MHTMLDrawState::SetFontStrike(bool b) { return std::exchange(strike, b); }
-bool MHTMLDrawState::SetStripText(bool b) { return std::exchange(stripText, b); }
-int MHTMLDrawState::SetAlign(int a) { return std::exchange(align, a); }
-bool MHTMLDrawState::SetIgnoreParagraph(bool b) { return std::exchange(ignoreParagraph, b); }
-bool MHTMLDrawState::SetUseEmptyText(bool b) { return std::exchange(useEmptyText, b); }
+bool MHTMLDrawState::SetFontUnderline(bool b)
+{
+    return std::exchange(underline, b);
+}
+bool MHTMLDrawState::SetFontStrike(bool b)
+{
+    return std::exchange(strike, b);
+}
+bool MHTMLDrawState::SetStripText(bool b)
+{
+    return std::exchange(stripText, b);
+}
+int MHTMLDrawState::SetAlign(int a)
+{
+    return std::exchange(align, a);
+}
+bool MHTMLDrawState::SetIgnoreParagraph(bool b)
+{
+    return std::exchange(ignoreParagraph, b);
+}
+bool MHTMLDrawState::SetUseEmptyText(bool b)
+{
+    return std::exchange(useEmptyText, b);
+}
 
-void MHTMLDrawState::SetFontSuitcase(mSuitCase* archive, int plain, int boldEntry,
-                                     int italicEntry, int boldItalic, const int* sizes, int count)
+void MHTMLDrawState::SetFontSuitcase(mSuitCase* archive, int plain, int boldEntry, int italicEntry, int boldItalic,
+                                     const int* sizes, int count)
 {
     fontArchive = archive;
     archiveFonts[0] = plain;

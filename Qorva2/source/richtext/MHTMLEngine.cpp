@@ -49,8 +49,7 @@ public:
             ds->widestX = target->getSize().width;
         return ds;
     }
-    bool Find(mEnhEditCtl* ctl, int& x1, int& y1, int& x2, int& y2, std::string const& text,
-              bool backward) override
+    bool Find(mEnhEditCtl* ctl, int& x1, int& y1, int& x2, int& y2, std::string const& text, bool backward) override
     {
         std::list<MHTMLNode*> nodes = pageNodes(ctl);
         return htmlFind(nodes, x1, y1, x2, y2, text, backward);

@@ -15,7 +15,10 @@ namespace Qor::html {
 
 namespace {
 
-int limit(int v) { return std::clamp(v, 0, static_cast<int>(MHTMLDrawState::kMaxCoord)); }
+int limit(int v)
+{
+    return std::clamp(v, 0, static_cast<int>(MHTMLDrawState::kMaxCoord));
+}
 
 } // namespace
 
@@ -54,9 +57,15 @@ void MHTMLImgNode::AddParameter(const char* n, const char* v)
     static const struct {
         const char* n;
         int a, va;
-    } aligns[] = {{"left", 1, -1},       {"right", 4, -1},        {"top", -1, vaTop},
-                  {"texttop", -1, vaTextTop}, {"middle", -1, vaMiddle}, {"absmiddle", -1, vaAbsMiddle},
-                  {"center", -1, vaCenter}, {"bottom", -1, vaBottom}, {"baseline", -1, vaBaseline},
+    } aligns[] = {{"left", 1, -1},
+                  {"right", 4, -1},
+                  {"top", -1, vaTop},
+                  {"texttop", -1, vaTextTop},
+                  {"middle", -1, vaMiddle},
+                  {"absmiddle", -1, vaAbsMiddle},
+                  {"center", -1, vaCenter},
+                  {"bottom", -1, vaBottom},
+                  {"baseline", -1, vaBaseline},
                   {"absbottom", -1, vaAbsBottom}};
     int num = 0;
     bool pct = false;
@@ -162,8 +171,7 @@ void MHTMLImgNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool stored)
 {
     x = ds.x;
     y = ds.y;
-    computedWidth = percentWidth ? ds.GetCurrentWidth(false) * givenWidth / 100
-                                 : (widthGiven ? givenWidth : width);
+    computedWidth = percentWidth ? ds.GetCurrentWidth(false) * givenWidth / 100 : (widthGiven ? givenWidth : width);
     bool atStart = ds.IsStartOfLine();
     leftOffset = border + (atStart ? 0 : hspace);
     topOffset = border + (ds.ignoreParagraph ? 0 : vspace);
@@ -198,7 +206,10 @@ void MHTMLImgNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool stored)
     MakeLink(ds);
 }
 
-void MHTMLImgNode::PlaceStored(MHTMLDrawState& ds) { Place(delayedHost, ds, true); }
+void MHTMLImgNode::PlaceStored(MHTMLDrawState& ds)
+{
+    Place(delayedHost, ds, true);
+}
 
 void MHTMLImgNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*&)
 {
@@ -289,7 +300,10 @@ void MHTMLImgNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, 
 
 // ---- rules ------------------------------------------------------------------------------
 
-MHTMLHrNode::MHTMLHrNode() : MHTMLNode("hr", kHr) { align = 2; }
+MHTMLHrNode::MHTMLHrNode() : MHTMLNode("hr", kHr)
+{
+    align = 2;
+}
 
 void MHTMLHrNode::AddParameter(const char* n, const char* v)
 {

@@ -25,8 +25,8 @@ int MHTMLListNode::TypeFromText(const char* v)
     static const struct {
         const char* n;
         int t;
-    } words[] = {{"i", mLowerRoman}, {"1", mDecimal}, {"disc", mDisc}, {"circle", mCircle},
-                 {"square", mSquare}, {"none", mNone}};
+    } words[] = {{"i", mLowerRoman},  {"1", mDecimal},     {"disc", mDisc},
+                 {"circle", mCircle}, {"square", mSquare}, {"none", mNone}};
     for (auto const& w : words)
         if (SameName(v, w.n))
             return w.t;
@@ -86,8 +86,14 @@ void MHTMLListNode::AddParameter(const char* n, const char* v)
     }
 }
 
-int MHTMLListNode::SetType(int t) { return std::exchange(type, t); }
-int MHTMLListNode::SetValue(int v) { return std::exchange(value, v); }
+int MHTMLListNode::SetType(int t)
+{
+    return std::exchange(type, t);
+}
+int MHTMLListNode::SetValue(int v)
+{
+    return std::exchange(value, v);
+}
 
 void MHTMLListNode::Clear()
 {
@@ -99,8 +105,7 @@ namespace {
 
 bool nestedInList(MHTMLNode* p)
 {
-    return p && (p->IsOfType("ol") || p->IsOfType("ul") || p->IsOfType("dd") || p->IsOfType("dt") ||
-                 p->IsOfType("dl"));
+    return p && (p->IsOfType("ol") || p->IsOfType("ul") || p->IsOfType("dd") || p->IsOfType("dt") || p->IsOfType("dl"));
 }
 
 } // namespace
@@ -143,7 +148,7 @@ MHTMLListItemNode::MHTMLListItemNode(const char* n) : MHTMLNode(n, kListItem) {}
 MHTMLListItemNode::~MHTMLListItemNode()
 {
     if (paraStyle)
-        delete paraStyle;   // holds the marker when there is one
+        delete paraStyle; // holds the marker when there is one
     else
         delete marker;
 }
@@ -170,8 +175,7 @@ void MHTMLListItemNode::AddParameter(const char* n, const char* v)
     }
 }
 
-void MHTMLListItemNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                               MHTMLNode*&)
+void MHTMLListItemNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*&)
 {
     auto* list = parent && parent->kind == kList ? static_cast<MHTMLListNode*>(parent) : nullptr;
     int oldType = 0;
@@ -214,8 +218,7 @@ void MHTMLListItemNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLD
     AddWidthsToParent(false);
 }
 
-void MHTMLListItemNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                             MHTMLDrawState& ds)
+void MHTMLListItemNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     if (marker && !marker->Pieces().empty()) {
         if (paraStyle) {

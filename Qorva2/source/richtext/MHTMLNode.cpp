@@ -55,8 +55,7 @@ void MHTMLNode::CalculateDisplay(mEnhEditCtl* ctl, mRect<short>& rect, Qor::MHTM
     Layout(ds->host, rect, *ds, p);
 }
 
-void MHTMLNode::Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect,
-                        Qor::MHTMLDrawState& state)
+void MHTMLNode::Display(mEnhEditCtl* ctl, mBitmap& target, mRect<short>& rect, Qor::MHTMLDrawState& state)
 {
     auto* ds = dynamic_cast<MHTMLDrawState*>(&state);
     if (!ds)
@@ -88,12 +87,15 @@ bool MHTMLNode::SameName(const char* a, const char* b)
     }
 }
 
-bool MHTMLNode::IsOfType(const char* n) const { return SameName(name, n); }
+bool MHTMLNode::IsOfType(const char* n) const
+{
+    return SameName(name, n);
+}
 
 // ---- chains ---------------------------------------------------------------
 
-void MHTMLNode::LayoutChain(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect,
-                                 MHTMLDrawState& ds, MHTMLNode* parent)
+void MHTMLNode::LayoutChain(MHTMLNode* first, MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
+                            MHTMLNode* parent)
 {
     for (MHTMLNode* n = first; n; n = n->next) {
         n->parent = parent;
@@ -102,7 +104,7 @@ void MHTMLNode::LayoutChain(MHTMLNode* first, MHTMLHost* host, mRect<short> cons
 }
 
 void MHTMLNode::DisplayChain(MHTMLNode* first, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                        MHTMLDrawState& ds)
+                             MHTMLDrawState& ds)
 {
     for (MHTMLNode* n = first; n; n = n->next)
         n->Draw(host, bm, rect, ds);
@@ -156,8 +158,8 @@ MHTMLNode* MHTMLNode::FindInChain(MHTMLNode* first, const char* n, const char* s
     return nullptr;
 }
 
-bool MHTMLNode::SelectChain(MHTMLNode* first, MHTMLHost* host, mBitmap* bm,
-                            mRect<short> const& rect, MHTMLDrawState& ds)
+bool MHTMLNode::SelectChain(MHTMLNode* first, MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
+                            MHTMLDrawState& ds)
 {
     for (MHTMLNode* n = first; n; n = n->next) {
         n->HighlightText(host, bm, rect, ds);
@@ -169,7 +171,10 @@ bool MHTMLNode::SelectChain(MHTMLNode* first, MHTMLHost* host, mBitmap* bm,
 
 // ---- per-node defaults --------------------------------------------------------
 
-void MHTMLNode::ResetText(MHTMLDrawState& ds) { ResetTextChain(firstChild, ds); }
+void MHTMLNode::ResetText(MHTMLDrawState& ds)
+{
+    ResetTextChain(firstChild, ds);
+}
 
 MHTMLNode* MHTMLNode::Find(const char* n, const char* src)
 {
@@ -191,14 +196,12 @@ void MHTMLNode::AddParameter(const char* n, const char* value)
         id = value ? value : "";
 }
 
-void MHTMLNode::CalculateDisplayChildren(MHTMLHost* host, mRect<short> const& rect,
-                                         MHTMLDrawState& ds)
+void MHTMLNode::CalculateDisplayChildren(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     LayoutChain(firstChild, host, rect, ds, this);
 }
 
-void MHTMLNode::DisplayChildren(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                                MHTMLDrawState& ds)
+void MHTMLNode::DisplayChildren(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     DisplayChain(firstChild, host, bm, rect, ds);
 }
@@ -238,11 +241,20 @@ bool MHTMLNode::AdjustAfterChildren(MHTMLDrawState& ds, int, int)
     return true;
 }
 
-bool MHTMLNode::Position(int&) const { return false; }
+bool MHTMLNode::Position(int&) const
+{
+    return false;
+}
 
-void MHTMLNode::VAlign(int dy) { VAlignChildren(dy); }
+void MHTMLNode::VAlign(int dy)
+{
+    VAlignChildren(dy);
+}
 
-void MHTMLNode::CollectLinks(std::vector<HTMLLinkRec*>& links) { GetLinksChain(firstChild, links); }
+void MHTMLNode::CollectLinks(std::vector<HTMLLinkRec*>& links)
+{
+    GetLinksChain(firstChild, links);
+}
 
 void MHTMLNode::Clear()
 {
@@ -250,12 +262,14 @@ void MHTMLNode::Clear()
     ClearChain(firstChild);
 }
 
-bool MHTMLNode::FindInternal(MHTMLFindData& fd) { return FindChain(firstChild, fd); }
+bool MHTMLNode::FindInternal(MHTMLFindData& fd)
+{
+    return FindChain(firstChild, fd);
+}
 
 void MHTMLNode::HighlightText(MHTMLHost*, mBitmap*, mRect<short> const&, MHTMLDrawState&) {}
 
-bool MHTMLNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                           MHTMLDrawState& ds)
+bool MHTMLNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     return SelectChain(firstChild, host, bm, rect, ds);
 }
@@ -266,7 +280,8 @@ void MHTMLNode::Close(bool explicitly)
     while (!styleStack.empty()) {
         MHTMLNode* style = styleStack.back();
         styleStack.pop_back();
-        auto* end = new MHTMLTextStyleEndNode(style->name, style->kind == kTextStyle ? static_cast<MHTMLTextStyleNode*>(style) : nullptr);
+        auto* end = new MHTMLTextStyleEndNode(
+            style->name, style->kind == kTextStyle ? static_cast<MHTMLTextStyleNode*>(style) : nullptr);
         // Appended straight to this node: the insert target is bypassed.
         end->prev = lastChild;
         if (lastChild)
@@ -277,12 +292,11 @@ void MHTMLNode::Close(bool explicitly)
     }
 }
 
-bool MHTMLNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                               int index)
+bool MHTMLNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index)
 {
     // Nodes that start lines at marks of their own resume in their class.
-    static const bool plain[18] = {true, true, true, false, false, false, false, true, true,
-                                   false, false, false, false, true, true, true, true, true};
+    static const bool plain[18] = {true,  true,  true,  false, false, false, false, true, true,
+                                   false, false, false, false, true,  true,  true,  true, true};
     if (kind < 0 || kind > 17 || !plain[kind])
         return false;
     if (index == 0)
@@ -290,10 +304,12 @@ bool MHTMLNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLD
     return true;
 }
 
-int MHTMLNode::ContinueStep(MHTMLDrawState const&, int) const { return 0; }
+int MHTMLNode::ContinueStep(MHTMLDrawState const&, int) const
+{
+    return 0;
+}
 
-void MHTMLNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                             MHTMLDrawState& ds, int index)
+void MHTMLNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds, int index)
 {
     if (index == 0)
         DisplayChildren(host, bm, rect, ds);
@@ -377,13 +393,13 @@ MHTMLNode* MHTMLNode::FindStyleEnd(const char* n)
     return found;
 }
 
-int MHTMLNode::CloseNode(MHTMLNode* owner, MHTMLNode* first, const char* n, int depth,
-                         bool explicitly, MHTMLNode** closed, long* budget)
+int MHTMLNode::CloseNode(MHTMLNode* owner, MHTMLNode* first, const char* n, int depth, bool explicitly,
+                         MHTMLNode** closed, long* budget)
 {
     // The latest candidate in document order is closed first: siblings from
     // the last one back, each one's content before itself.
     if (depth > 4 * 256)
-        return 0;   // no open node this deep is looked for
+        return 0; // no open node this deep is looked for
     std::vector<MHTMLNode*> chain;
     for (MHTMLNode* c = first; c; c = c->next)
         chain.push_back(c);
@@ -462,12 +478,11 @@ bool MHTMLNode::GetColor(const char* text, mColorSpec& colour)
     static const struct {
         const char* n;
         std::uint32_t rgb;
-    } names[] = {{"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},
-                 {"fuchsia", 0xFF00FF}, {"gray", 0x808080},  {"grey", 0x808080},
-                 {"green", 0x008000},  {"lime", 0x00FF00},   {"maroon", 0x800000},
-                 {"navy", 0x000080},   {"olive", 0x808000},  {"purple", 0x800080},
-                 {"red", 0xFF0000},    {"silver", 0xC0C0C0}, {"teal", 0x008080},
-                 {"yellow", 0xFFFF00}, {"white", 0xFFFFFF}};
+    } names[] = {{"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},  {"fuchsia", 0xFF00FF},
+                 {"gray", 0x808080},   {"grey", 0x808080},   {"green", 0x008000}, {"lime", 0x00FF00},
+                 {"maroon", 0x800000}, {"navy", 0x000080},   {"olive", 0x808000}, {"purple", 0x800080},
+                 {"red", 0xFF0000},    {"silver", 0xC0C0C0}, {"teal", 0x008080},  {"yellow", 0xFFFF00},
+                 {"white", 0xFFFFFF}};
     if (!text)
         return false;
     if (text[0] == '#') {

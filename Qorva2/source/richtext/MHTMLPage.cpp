@@ -13,8 +13,7 @@ namespace Qor::html {
 
 namespace {
 
-void layoutOnce(std::vector<MHTMLNode*> const& roots, MHTMLHost* host, mRect<short> const& rect,
-                MHTMLDrawState& ds)
+void layoutOnce(std::vector<MHTMLNode*> const& roots, MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     ds.SetRoots(&roots);
     ds.host = host;
@@ -30,8 +29,8 @@ void layoutOnce(std::vector<MHTMLNode*> const& roots, MHTMLHost* host, mRect<sho
 
 } // namespace
 
-MHTMLLayoutResult htmlLayoutPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host,
-                                 mRect<short> const& rect, int width, int available)
+MHTMLLayoutResult htmlLayoutPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mRect<short> const& rect, int width,
+                                 int available)
 {
     MHTMLLayoutResult r;
     std::vector<MHTMLNode*> roots(nodes.begin(), nodes.end());
@@ -56,9 +55,8 @@ MHTMLLayoutResult htmlLayoutPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host,
     return r;
 }
 
-void htmlDrawPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mBitmap& bm,
-                  mRect<short> const& rect, mSuitCase* pageArchive, MHTMLSelection const& sel,
-                  std::string* selectedText)
+void htmlDrawPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
+                  mSuitCase* pageArchive, MHTMLSelection const& sel, std::string* selectedText)
 {
     MHTMLDrawState ds(&bm);
     ds.pageArchive = pageArchive;
@@ -78,8 +76,7 @@ void htmlDrawPass(std::list<MHTMLNode*>& nodes, MHTMLHost* host, mBitmap& bm,
         ds.GetSelectedText(*selectedText);
 }
 
-bool htmlFind(std::list<MHTMLNode*>& nodes, int& x1, int& y1, int& x2, int& y2,
-              std::string const& text, bool backwards)
+bool htmlFind(std::list<MHTMLNode*>& nodes, int& x1, int& y1, int& x2, int& y2, std::string const& text, bool backwards)
 {
     return MHTMLFindData::run(x1, y1, x2, y2, text, backwards, [&nodes](MHTMLFindData& fd) {
         for (MHTMLNode* n : nodes)
@@ -99,8 +96,7 @@ int htmlFindID(std::list<MHTMLNode*>& nodes, const char* id)
 HTMLLinkRec* htmlLinkAt(std::vector<HTMLLinkRec*> const& links, int x, int y)
 {
     for (HTMLLinkRec* l : links)
-        if (x >= l->area.x && x < l->area.x + l->area.width && y >= l->area.y &&
-            y < l->area.y + l->area.height)
+        if (x >= l->area.x && x < l->area.x + l->area.width && y >= l->area.y && y < l->area.y + l->area.height)
             return l;
     return nullptr;
 }
@@ -160,7 +156,10 @@ void htmlDeleteNodes(std::list<MHTMLNode*>& nodes)
 
 // ---- page object ---------------------------------------------------------------
 
-MHTMLPage::~MHTMLPage() { clear(); }
+MHTMLPage::~MHTMLPage()
+{
+    clear();
+}
 
 void MHTMLPage::clear()
 {

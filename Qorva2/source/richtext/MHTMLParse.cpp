@@ -15,7 +15,10 @@ namespace Qor::html {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool onlyBlanks(const char* s, std::size_t n)
 {
@@ -36,7 +39,10 @@ bool startsNoCase(const char* p, const char* end, const char* word)
 
 } // namespace
 
-MHTMLParse::~MHTMLParse() { Reset(); }
+MHTMLParse::~MHTMLParse()
+{
+    Reset();
+}
 
 void MHTMLParse::Reset()
 {
@@ -198,8 +204,7 @@ bool MHTMLParse::FindTag()
     // Eleven characters already make it no name: the scan stops there, so
     // that a run of '<' without blanks is not scanned again from each one.
     std::size_t nameEnd = nameStart;
-    while (nameEnd < end && nameEnd - nameStart <= 10 && !isBlank(text[nameEnd]) &&
-           text[nameEnd] != '>')
+    while (nameEnd < end && nameEnd - nameStart <= 10 && !isBlank(text[nameEnd]) && text[nameEnd] != '>')
         ++nameEnd;
     if (nameEnd == nameStart) {
         // "<" not followed by a name: shown as text.
@@ -290,7 +295,7 @@ void MHTMLParse::IndexScripts()
     scriptTags.clear();
     scriptEnds.clear();
     const char* end = text + length;
-    std::vector<int> level{0};   // starts minus ends before each tag
+    std::vector<int> level{0}; // starts minus ends before each tag
     for (const char* p = text; p < end; ++p) {
         p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
         if (!p)

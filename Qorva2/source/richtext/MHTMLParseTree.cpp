@@ -160,25 +160,13 @@ struct htmlTagTable {
         p.CloseP();
         return new MHTMLUnhandledNode(n.c_str());
     }
-    static MHTMLNode* unhandled(MHTMLParse&, const std::string& n)
-    {
-        return new MHTMLUnhandledNode(n.c_str());
-    }
+    static MHTMLNode* unhandled(MHTMLParse&, const std::string& n) { return new MHTMLUnhandledNode(n.c_str()); }
     static MHTMLNode* style(MHTMLParse&, const std::string& n) { return styleWith(n, nullptr, nullptr); }
     static MHTMLNode* big(MHTMLParse&, const std::string& n) { return styleWith(n, "size", "+1"); }
     static MHTMLNode* small(MHTMLParse&, const std::string& n) { return styleWith(n, "size", "-1"); }
-    static MHTMLNode* monoStyle(MHTMLParse&, const std::string& n)
-    {
-        return styleWith(n, "face", "monotype");
-    }
-    static MHTMLNode* italic(MHTMLParse&, const std::string& n)
-    {
-        return styleWith(n, "style", "font-style:italic");
-    }
-    static MHTMLNode* boldStyle(MHTMLParse&, const std::string& n)
-    {
-        return styleWith(n, "style", "font-weight:bold");
-    }
+    static MHTMLNode* monoStyle(MHTMLParse&, const std::string& n) { return styleWith(n, "face", "monotype"); }
+    static MHTMLNode* italic(MHTMLParse&, const std::string& n) { return styleWith(n, "style", "font-style:italic"); }
+    static MHTMLNode* boldStyle(MHTMLParse&, const std::string& n) { return styleWith(n, "style", "font-weight:bold"); }
     static MHTMLNode* under(MHTMLParse&, const std::string& n)
     {
         return styleWith(n, "style", "font-decoration:underline");
@@ -314,8 +302,7 @@ bool MHTMLParse::CloseNode(MHTMLNode* node)
 void MHTMLParse::EndTextStyle(MHTMLNode* style)
 {
     auto* end = new MHTMLTextStyleEndNode(
-        style->name, style->kind == MHTMLNode::kTextStyle ? static_cast<MHTMLTextStyleNode*>(style)
-                                                          : nullptr);
+        style->name, style->kind == MHTMLNode::kTextStyle ? static_cast<MHTMLTextStyleNode*>(style) : nullptr);
     end->Close(true);
     stack.push_back(end);
 }
@@ -393,7 +380,7 @@ void MHTMLParse::Fold(MHTMLNode* matched, std::vector<MHTMLNode*>& nodes)
         if (n->treeHeight > tallest)
             tallest = n->treeHeight;
     if (tallest + 3 > kMaxDepth)
-        siblings = true;   // deep nesting stops here: the rest stay siblings
+        siblings = true; // deep nesting stops here: the rest stay siblings
     // In a list, what follows an item left open belongs to that item.
     MHTMLNode* item = nullptr;
     for (MHTMLNode* n : nodes) {
@@ -422,7 +409,7 @@ bool MHTMLParse::MatchNode(const char* name, bool explicitly)
     bool strict = MHTMLNode::SameName(name, "p") && paragraphOpen;
     int need = strict ? 2 : 1;
     auto canMatch = [&](MHTMLNode* n) { return n->IsOfType(name) && n->openLevel >= need; };
-    std::vector<MHTMLNode*> temp;   // popped, newest first
+    std::vector<MHTMLNode*> temp; // popped, newest first
     bool passedP = false;
     MHTMLNode* matched = nullptr;
     while (!stack.empty() && --searchBudget > 0) {
@@ -434,8 +421,7 @@ bool MHTMLParse::MatchNode(const char* name, bool explicitly)
         if (paragraphOpen && top->IsOfType("p") && top->openLevel >= need)
             passedP = true;
         MHTMLNode* closed = nullptr;
-        if (top->firstChild &&
-            MHTMLNode::CloseNode(top, top->firstChild, name, 0, !strict, &closed, &searchBudget)) {
+        if (top->firstChild && MHTMLNode::CloseNode(top, top->firstChild, name, 0, !strict, &closed, &searchBudget)) {
             for (auto it = temp.rbegin(); it != temp.rend(); ++it)
                 stack.push_back(*it);
             if (closed && closed->kind == MHTMLNode::kTextStyle)
@@ -468,8 +454,8 @@ bool MHTMLParse::MatchNode(const char* name, bool explicitly)
     } else if (matched->IsOfType("p")) {
         paragraphOpen = false;
     }
-    bool outsideTable = tableDepth == 0 && (matched->kind == MHTMLNode::kTableRow ||
-                                            matched->kind == MHTMLNode::kTableOrg);
+    bool outsideTable =
+        tableDepth == 0 && (matched->kind == MHTMLNode::kTableRow || matched->kind == MHTMLNode::kTableOrg);
     if ((matched->kind == MHTMLNode::kTable || outsideTable) && !tableJunk.empty()) {
         // Content that stood between rows and cells shows before the table
         // (which a paragraph closed above may already have taken in).
@@ -488,7 +474,7 @@ bool MHTMLParse::MatchNode(const char* name, bool explicitly)
 
 void MHTMLParse::CloseOpenNodes(bool folding)
 {
-    std::vector<MHTMLNode*> temp;   // walked past, newest first
+    std::vector<MHTMLNode*> temp; // walked past, newest first
     int tallest = 0;
     while (!stack.empty()) {
         MHTMLNode* n = stack.back();

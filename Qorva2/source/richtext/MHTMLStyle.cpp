@@ -82,8 +82,7 @@ void MHTMLTextStyleNode::AddParameter(const char* n, const char* v)
         int s = 0;
         if (htmlParseInt(v, s) && s != 0) {
             size.set = true;
-            sizeRelative = v[0] == '+' || v[0] == '-' ||
-                           ((v[0] == ' ' || v[0] == '\t') && std::strpbrk(v, "+-"));
+            sizeRelative = v[0] == '+' || v[0] == '-' || ((v[0] == ' ' || v[0] == '\t') && std::strpbrk(v, "+-"));
             size.value = s;
         }
     } else if (SameName(n, "face")) {
@@ -225,16 +224,14 @@ void MHTMLTextStyleNode::ResetText(MHTMLDrawState& ds)
     MHTMLNode::ResetText(ds);
 }
 
-void MHTMLTextStyleNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                                MHTMLNode*&)
+void MHTMLTextStyleNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*&)
 {
     Setup(ds);
     CalculateDisplayChildren(host, rect, ds);
     AddWidthsToParent(true);
 }
 
-void MHTMLTextStyleNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                              MHTMLDrawState& ds)
+void MHTMLTextStyleNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     Setup(ds);
     DisplayChildren(host, bm, rect, ds);
@@ -272,8 +269,7 @@ MHTMLNode* topAncestor(MHTMLNode* n)
 
 } // namespace
 
-void MHTMLTextStyleResetNode::Layout(MHTMLHost*, mRect<short> const&, MHTMLDrawState& ds,
-                                     MHTMLNode*& parentOut)
+void MHTMLTextStyleResetNode::Layout(MHTMLHost*, mRect<short> const&, MHTMLDrawState& ds, MHTMLNode*& parentOut)
 {
     MHTMLNode* top = topAncestor(parent);
     ds.ResetText();

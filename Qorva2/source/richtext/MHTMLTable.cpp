@@ -13,7 +13,10 @@ namespace Qor::html {
 
 namespace {
 
-int limit(int v) { return std::clamp(v, 0, static_cast<int>(MHTMLDrawState::kMaxCoord)); }
+int limit(int v)
+{
+    return std::clamp(v, 0, static_cast<int>(MHTMLDrawState::kMaxCoord));
+}
 
 int valignValue(const char* v)
 {
@@ -30,7 +33,10 @@ int valignValue(const char* v)
 
 // ---- table ---------------------------------------------------------------------------
 
-MHTMLTableNode::MHTMLTableNode() : MHTMLNode("table", kTable) { valign = vaMiddle; }
+MHTMLTableNode::MHTMLTableNode() : MHTMLNode("table", kTable)
+{
+    valign = vaMiddle;
+}
 
 void MHTMLTableNode::AddParameter(const char* n, const char* v)
 {
@@ -134,7 +140,7 @@ void MHTMLTableNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect
 
 void MHTMLTableNode::InsertPlaceholders()
 {
-    std::size_t budget = 100000;   // placeholders made at most, whatever the spans say
+    std::size_t budget = 100000; // placeholders made at most, whatever the spans say
     for (std::size_t r = 0; r < rows.size(); ++r) {
         int col = 0;
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
@@ -423,9 +429,8 @@ void MHTMLTableRowNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLD
     // Cells beside a rowspan from above start at their own column.
     while (layoutCells && cursor < layoutCells->size() && (*layoutCells)[cursor].placeholder)
         leftEdge += (*layoutCells)[cursor++].finalWidth + table->InternalSpacing();
-    rightEdge = leftEdge + (layoutCells && cursor < layoutCells->size()
-                                ? (*layoutCells)[cursor].finalWidth
-                                : ds.GetRightEdge(ds.y) - leftEdge);
+    rightEdge = leftEdge + (layoutCells && cursor < layoutCells->size() ? (*layoutCells)[cursor].finalWidth
+                                                                        : ds.GetRightEdge(ds.y) - leftEdge);
     setEdges(*this, ds);
     int oldAlign = alignSet ? ds.SetAlign(align) : ds.align;
     backSet = backSet || hasBack;
@@ -438,8 +443,7 @@ void MHTMLTableRowNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLD
     table->RowCalculated(this, ds);
 }
 
-int MHTMLTableRowNode::CellCalculated(MHTMLTableDataNode* cell, CellSize const& size,
-                                      MHTMLDrawState& ds)
+int MHTMLTableRowNode::CellCalculated(MHTMLTableDataNode* cell, CellSize const& size, MHTMLDrawState& ds)
 {
     MHTMLTableNode* table = Table();
     ds.RemoveIndent(leftId);
@@ -454,9 +458,8 @@ int MHTMLTableRowNode::CellCalculated(MHTMLTableDataNode* cell, CellSize const& 
     leftEdge = rightEdge + spacing;
     while (layoutCells && cursor < layoutCells->size() && (*layoutCells)[cursor].placeholder)
         leftEdge += (*layoutCells)[cursor++].finalWidth + spacing;
-    rightEdge = leftEdge + (layoutCells && cursor < layoutCells->size()
-                                ? (*layoutCells)[cursor].finalWidth
-                                : std::max(0, ds.GetRightEdge(top) - leftEdge));
+    rightEdge = leftEdge + (layoutCells && cursor < layoutCells->size() ? (*layoutCells)[cursor].finalWidth
+                                                                        : std::max(0, ds.GetRightEdge(top) - leftEdge));
     ds.y = top;
     setEdges(*this, ds);
     return w;
@@ -464,7 +467,10 @@ int MHTMLTableRowNode::CellCalculated(MHTMLTableDataNode* cell, CellSize const& 
 
 // ---- cells ------------------------------------------------------------------------------
 
-MHTMLTableDataNode::MHTMLTableDataNode(const char* n) : MHTMLNode(n, kTableData) { valign = vaMiddle; }
+MHTMLTableDataNode::MHTMLTableDataNode(const char* n) : MHTMLNode(n, kTableData)
+{
+    valign = vaMiddle;
+}
 
 void MHTMLTableDataNode::AddParameter(const char* n, const char* v)
 {
@@ -495,8 +501,7 @@ void MHTMLTableDataNode::AddParameter(const char* n, const char* v)
     }
 }
 
-void MHTMLTableDataNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                                MHTMLNode*&)
+void MHTMLTableDataNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*&)
 {
     auto* row = parent && parent->kind == kTableRow ? static_cast<MHTMLTableRowNode*>(parent) : nullptr;
     MHTMLTableNode* table = row ? row->Table() : nullptr;
@@ -507,9 +512,7 @@ void MHTMLTableDataNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTML
     cell = mRect<int>(ds.x, ds.y, 0, 0);
     int oldAlign = alignSet ? ds.SetAlign(align) : ds.align;
     int oldVAlign = ds.valign;
-    effectiveVAlign = valignSet ? valign
-                    : row && row->valignSet ? row->valign
-                    : table ? table->valign : vaCenter;
+    effectiveVAlign = valignSet ? valign : row && row->valignSet ? row->valign : table ? table->valign : vaCenter;
     ds.valign = effectiveVAlign;
     ds.SetIgnoreParagraph(true);
     ds.StartNewLine(host, this, 0);
@@ -577,10 +580,10 @@ void MHTMLTableDataNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& 
     if (backSet) {
         int ox = rect.x - (host ? host->scrollX() : 0) + cell.x;
         int oy = rect.y - (host ? host->scrollY() : 0) + cell.y;
-        bm.fill(background, mRect<short>(static_cast<short>(MHTMLDrawState::Clamp(ox)),
-                                         static_cast<short>(MHTMLDrawState::Clamp(oy)),
-                                         static_cast<short>(limit(cell.width)),
-                                         static_cast<short>(limit(cell.height))));
+        bm.fill(
+            background,
+            mRect<short>(static_cast<short>(MHTMLDrawState::Clamp(ox)), static_cast<short>(MHTMLDrawState::Clamp(oy)),
+                         static_cast<short>(limit(cell.width)), static_cast<short>(limit(cell.height))));
     }
     DisplayChildren(host, bm, rect, ds);
 }

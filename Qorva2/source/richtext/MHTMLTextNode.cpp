@@ -14,7 +14,10 @@ namespace Qor::html {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Break count of the text from `at` for the width; only a window of the
 // text is handed to the font, so that long runs stay linear.
@@ -116,8 +119,9 @@ std::string MHTMLTextNode::DecodeEntities(std::string const& raw, bool& leading)
         }
         std::string body = raw.substr(i + 1, semi - i - 1);
         int code = -1;
-        if (body.size() > 1 && body[0] == '#' &&
-            std::all_of(body.begin() + 1, body.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        if (body.size() > 1 && body[0] == '#' && std::all_of(body.begin() + 1, body.end(), [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            })) {
             // Leading zeros count for nothing; the value stops growing
             // once it is past a byte.
             int v = 0;
@@ -194,8 +198,7 @@ void MHTMLTextNode::WidthBounds(mFont* f, bool pre)
     minWidth = std::min(minWidth, static_cast<int>(MHTMLDrawState::kMaxCoord));
 }
 
-void MHTMLTextNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                           MHTMLNode*&)
+void MHTMLTextNode::Layout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, MHTMLNode*&)
 {
     mFont* f = ds.GetFont();
     if (f)
@@ -222,8 +225,7 @@ void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::si
         bool first = pieces.empty();
         if ((!first || ds.lineEmpty) && text[at] == '\t')
             ++at;
-        if ((!first || ds.lineEmpty) && at < text.size() && text[at] == ' ' &&
-            !(first && at == 0 && leadingNbsp))
+        if ((!first || ds.lineEmpty) && at < text.size() && text[at] == ' ' && !(first && at == 0 && leadingNbsp))
             ++at;
         if (at >= text.size())
             break;
@@ -238,7 +240,7 @@ void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::si
             --pe;
         while (pe > at && (text[pe - 1] == ' ' || text[pe - 1] == '\t')) {
             if (text[pe - 1] == '\t' || (!endsLine && pe == end)) {
-                break;   // a tab stays, and one space while the line goes on
+                break; // a tab stays, and one space while the line goes on
             }
             --pe;
         }
@@ -350,8 +352,7 @@ void MHTMLTextNode::CollectLinks(std::vector<HTMLLinkRec*>& links)
     GetLinksChain(firstChild, links);
 }
 
-bool MHTMLTextNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds,
-                                   int index)
+bool MHTMLTextNode::ContinueLayout(MHTMLHost* host, mRect<short> const& rect, MHTMLDrawState& ds, int index)
 {
     std::size_t k = static_cast<std::size_t>(std::max(index, 0));
     std::size_t from = k < pieces.size() ? static_cast<std::size_t>(pieces[k].loopStart) : text.size();
@@ -370,8 +371,7 @@ int MHTMLTextNode::ContinueStep(MHTMLDrawState const& ds, int) const
     return ds.previousLineHeight;
 }
 
-void MHTMLTextNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                                 MHTMLDrawState& ds, int index)
+void MHTMLTextNode::ContinueDraw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds, int index)
 {
     DrawPieces(host, bm, rect, ds, static_cast<std::size_t>(std::max(index, 0)));
     DisplayChildren(host, bm, rect, ds);
@@ -383,8 +383,8 @@ void MHTMLTextNode::Draw(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
     DisplayChildren(host, bm, rect, ds);
 }
 
-void MHTMLTextNode::DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect,
-                               MHTMLDrawState& ds, std::size_t first)
+void MHTMLTextNode::DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const& rect, MHTMLDrawState& ds,
+                               std::size_t first)
 {
     mFont* f = font;
     if (f && pieces.size() > first) {
@@ -406,8 +406,7 @@ void MHTMLTextNode::DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const&
             if (py > MHTMLDrawState::kMaxCoord || py + p.height < -MHTMLDrawState::kMaxCoord ||
                 py > bm.getSize().height || py + p.height < 0)
                 continue;
-            std::string piece = text.substr(static_cast<std::size_t>(p.textPos),
-                                            static_cast<std::size_t>(p.count));
+            std::string piece = text.substr(static_cast<std::size_t>(p.textPos), static_cast<std::size_t>(p.count));
             bm.setPenPos(mPoint<short>(static_cast<short>(px), static_cast<short>(py)));
             bm.textOut(piece.c_str(), 0);
             if (ds.underline)

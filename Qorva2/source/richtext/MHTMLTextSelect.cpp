@@ -11,7 +11,10 @@ namespace Qor::html {
 
 namespace {
 
-char fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char fold(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 } // namespace
 
@@ -66,8 +69,7 @@ void MHTMLTextNode::HighlightText(MHTMLHost*, mBitmap*, mRect<short> const&, MHT
     }
 }
 
-bool MHTMLTextNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect,
-                               MHTMLDrawState& ds)
+bool MHTMLTextNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const& rect, MHTMLDrawState& ds)
 {
     int from = 0;
     bool was = ds.selecting;
@@ -94,10 +96,9 @@ bool MHTMLTextNode::SelectText(MHTMLHost* host, mBitmap* bm, mRect<short> const&
             if (host && host->isChatView())
                 host->selectionRect(r);
             else if (bm)
-                bm->fill(ds.selColour,
-                         mRect<short>(static_cast<short>(MHTMLDrawState::Clamp(ox + r.x)),
-                                      static_cast<short>(MHTMLDrawState::Clamp(oy + r.y)),
-                                      static_cast<short>(r.width), static_cast<short>(r.height)));
+                bm->fill(ds.selColour, mRect<short>(static_cast<short>(MHTMLDrawState::Clamp(ox + r.x)),
+                                                    static_cast<short>(MHTMLDrawState::Clamp(oy + r.y)),
+                                                    static_cast<short>(r.width), static_cast<short>(r.height)));
             if (!firstPiece)
                 ds.AddSelectedText(" ", 1);
             ds.AddSelectedText(text.data() + a, static_cast<std::size_t>(b - a));
@@ -172,8 +173,8 @@ bool MHTMLTextNode::FindInternal(MHTMLFindData& fd)
             fd.spots.clear();
             bool ok;
             if (!fd.backwards) {
-                ok = fd.candTop > fd.y1 ||
-                     (fd.candBottom > fd.y1 && (fd.candX > fd.x1 || (empty && fd.candX >= fd.x1)));
+                ok =
+                    fd.candTop > fd.y1 || (fd.candBottom > fd.y1 && (fd.candX > fd.x1 || (empty && fd.candX >= fd.x1)));
             } else {
                 ok = p.lineBottom <= fd.y1 || (p.lineTop <= fd.y1 && cx <= fd.x1);
             }

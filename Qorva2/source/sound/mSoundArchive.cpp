@@ -17,8 +17,7 @@ namespace {
 
 std::uint32_t le32(unsigned char const* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 mIMemFile* decompressWith(mIMemFile* stream, unsigned char*& decoded, char* (*decoder)(char*))
@@ -109,9 +108,9 @@ namespace {
 
 mSoundEffect* loadSound(mSuitCase& sc, int index, bool cache)
 {
-    if (!sc.validIndex(index) || (sc.getEntry(index)->type != tocEntry::sound &&
-                               sc.getEntry(index)->type != tocEntry::speex &&
-                               sc.getEntry(index)->type != tocEntry::vorbis))
+    if (!sc.validIndex(index) ||
+        (sc.getEntry(index)->type != tocEntry::sound && sc.getEntry(index)->type != tocEntry::speex &&
+         sc.getEntry(index)->type != tocEntry::vorbis))
         fail("Suitcase Item not sound", index);
     if (auto* cached = static_cast<mSoundEffect*>(sc.cachedObject(index))) {
         cached->addRef();
@@ -128,8 +127,7 @@ mSoundEffect* loadSound(mSuitCase& sc, int index, bool cache)
     mSoundEffect* sound = loadSoundPayload(stream, kind);
     if (!sound)
         return nullptr;
-    if (cache)
-        {
+    if (cache) {
         sound->addRef();
         sc.cacheObject(index, sound);
     }

@@ -32,8 +32,7 @@ std::size_t rateFactor(int s, int r)
 }
 
 // One output frame made from source samples a and b (b = a for mono).
-std::size_t makeFrame(unsigned char const* src, format const& from, format const& to, bool toMono,
-                      unsigned char out[4])
+std::size_t makeFrame(unsigned char const* src, format const& from, format const& to, bool toMono, unsigned char out[4])
 {
     int a, b, m;
     if (from.bits == 8) {

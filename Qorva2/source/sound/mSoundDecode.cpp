@@ -24,7 +24,7 @@ constexpr int kMaxPacketBytes = 200;
 std::int32_t headerInt(unsigned char const* h, int offset)
 {
     return static_cast<std::int32_t>(std::uint32_t(h[offset]) | (std::uint32_t(h[offset + 1]) << 8) |
-                                      (std::uint32_t(h[offset + 2]) << 16) | (std::uint32_t(h[offset + 3]) << 24));
+                                     (std::uint32_t(h[offset + 2]) << 16) | (std::uint32_t(h[offset + 3]) << 24));
 }
 
 bool readInt(XFILE* in, std::int32_t& v)
@@ -61,8 +61,9 @@ void* openDecoder(speechHeader const& h, int m)
         return nullptr;
     }
     if (h.modeVersion < mode->bitstream_version) {
-        show_error("The file was encoded with an older version of Speex. You would need to downgrade the version "
-                   "in order to play it.\n");
+        show_error(
+            "The file was encoded with an older version of Speex. You would need to downgrade the version "
+            "in order to play it.\n");
         return nullptr;
     }
     void* st = speex_decoder_init(mode);
@@ -204,8 +205,15 @@ int decompress(XFILE* in, XFILE* out, int enhance, int forceMode, int channels, 
     speex_decoder_ctl(st, SPEEX_SET_SAMPLING_RATE, &outRate);
     // The header's total is the blob's own word: the output stops at the
     // decoders' bound whatever it promises.
-    decodeRun run{st, stereo, frameSize, outChannels, h.framesPerPacket == 0 ? 1 : h.framesPerPacket,
-                  h.total < 0 ? 0 : h.total > kMaxDecodedSoundBytes ? kMaxDecodedSoundBytes : h.total, 0};
+    decodeRun run{st,
+                  stereo,
+                  frameSize,
+                  outChannels,
+                  h.framesPerPacket == 0 ? 1 : h.framesPerPacket,
+                  h.total < 0                       ? 0
+                  : h.total > kMaxDecodedSoundBytes ? kMaxDecodedSoundBytes
+                                                    : h.total,
+                  0};
     out_file_open(out, run.total > kMaxDecodedSoundBytes ? kMaxDecodedSoundBytes + 44 : run.total + 44, outRate,
                   outChannels);
     std::int32_t skip = 0;

@@ -15,8 +15,7 @@ namespace {
 }
 } // namespace
 
-mSoundObj::mSoundObj(int r, int c, int b, bool mem)
-    : rate(r), channels(c), bits(b), inMemory(mem), refCount(1)
+mSoundObj::mSoundObj(int r, int c, int b, bool mem) : rate(r), channels(c), bits(b), inMemory(mem), refCount(1)
 {
     thingType = 51;
 }
@@ -69,17 +68,16 @@ std::uint32_t mSoundObj::internalParseWav(mDataInput* in, int& rate, int& channe
         } else if (std::memcmp(tag, "fmt ", 4) == 0) {
             std::uint16_t formatTag, chans, blockAlign, bitsPerSample;
             std::uint32_t sampleRate, byteRate;
-            if (length < 16 || !in->readLE16(formatTag) || !in->readLE16(chans) ||
-                !in->readLE32(sampleRate) || !in->readLE32(byteRate) ||
-                !in->readLE16(blockAlign) || !in->readLE16(bitsPerSample))
+            if (length < 16 || !in->readLE16(formatTag) || !in->readLE16(chans) || !in->readLE32(sampleRate) ||
+                !in->readLE32(byteRate) || !in->readLE16(blockAlign) || !in->readLE16(bitsPerSample))
                 badWav();
             if (formatTag != 1)
                 badWav();
             rate = static_cast<int>(sampleRate);
             channels = chans;
             bits = bitsPerSample;
-            if (length != 16 && (length - 16 > 0x7FFFFFFFu ||
-                                 !in->seek(static_cast<std::int32_t>(length - 16), mFile::fromCurrent)))
+            if (length != 16 &&
+                (length - 16 > 0x7FFFFFFFu || !in->seek(static_cast<std::int32_t>(length - 16), mFile::fromCurrent)))
                 badWav();
         } else {
             if (length > 0x7FFFFFFFu || !in->seek(static_cast<std::int32_t>(length), mFile::fromCurrent))

@@ -14,8 +14,7 @@ namespace {
 std::uint32_t getLE32(char const* p)
 {
     auto const* u = reinterpret_cast<unsigned char const*>(p);
-    return std::uint32_t(u[0]) | (std::uint32_t(u[1]) << 8) | (std::uint32_t(u[2]) << 16) |
-           (std::uint32_t(u[3]) << 24);
+    return std::uint32_t(u[0]) | (std::uint32_t(u[1]) << 8) | (std::uint32_t(u[2]) << 16) | (std::uint32_t(u[3]) << 24);
 }
 
 void putLE32(char* p, std::uint32_t v)
@@ -292,8 +291,9 @@ int read_wav_header(XFILE* in, int* rate, int* channels, int* bits, int* dataSiz
     else if (ch < 1 || ch > 2)
         problem = "Only mono and (intensity) stereo supported\n";
     else if (r != 8000 && r != 11025 && r != 16000 && r != 22050 && r != 32000 && r != 44100 && r != 48000)
-        problem = "Only 8 kHz (narrowband) and 16 kHz (wideband) supported (plus 11.025 kHz and 22.05 kHz, but "
-                  "your mileage may vary)\n";
+        problem =
+            "Only 8 kHz (narrowband) and 16 kHz (wideband) supported (plus 11.025 kHz and 22.05 kHz, but "
+            "your mileage may vary)\n";
     else if (b != 8 && b != 16)
         problem = "Only 8/16-bit linear supported\n";
     else if (byteRate != ch * r * b / 8)

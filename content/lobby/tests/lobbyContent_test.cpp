@@ -35,7 +35,7 @@ enum kind : int {
     check = mCtl::ct2State,
     radio = mCtl::ctRadio,
     text = mCtl::ctStatic,
-    edit = mCtl::ctChat,   // the HTML-capable rich edit
+    edit = mCtl::ctChat, // the HTML-capable rich edit
     numedit = mCtl::ctNumEdit,
     list = mCtl::ctList,
     combo = mCtl::ctCombo,
@@ -83,16 +83,21 @@ std::vector<dialogCase> const kDialogs = {
 struct menuCase {
     int entry;
     std::uint32_t popupId;
-    std::vector<std::pair<std::uint32_t, char const*>> items;   // null text: the code sets it
+    std::vector<std::pair<std::uint32_t, char const*>> items; // null text: the code sets it
 };
 
 std::vector<menuCase> const kMenus = {
     {51, 57, {{11, nullptr}, {21, "Quit|^Q"}}},
     {52, 65, {{18, "About Tavrel Lobby..."}, {19, "Lobby Help"}}},
     {53, 98, {{12, "Display Settings..."}, {22, "Chat Preferences..."}}},
-    {54, 105,
-     {{13, "Find Player..."}, {14, "My Statistics"}, {15, "My Statistics for This Game"},
-      {16, "Statistics for This Game"}, {17, "Join Player..."}, {20, "Who's Playing|F4"}}},
+    {54,
+     105,
+     {{13, "Find Player..."},
+      {14, "My Statistics"},
+      {15, "My Statistics for This Game"},
+      {16, "Statistics for This Game"},
+      {17, "Join Player..."},
+      {20, "Who's Playing|F4"}}},
 };
 
 // A lobby dialog as the program's dialogs are: built from the entry, every

@@ -47,9 +47,9 @@ struct canvas {
 };
 
 // 3 x 5 digits, one row of three bits per line.
-constexpr unsigned char kDigits[10][5] = {
-    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
-    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+constexpr unsigned char kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7},
+                                          {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2},
+                                          {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
 // 3 x 5 capitals.
 constexpr unsigned char kLetters[26][5] = {
@@ -229,13 +229,13 @@ void titleSplash(int t)
 }
 
 // The 26 places' rectangles on the floor's seven banks (left, top, right, bottom).
-constexpr int kPlaces[26][4] = {
-    {36, 36, 200, 401},   {240, 46, 378, 380},  {405, 59, 526, 363},  {542, 70, 649, 349},  {48, 23, 147, 262},
-    {180, 33, 285, 294},  {272, 36, 397, 355},  {373, 37, 559, 455},  {84, 80, 168, 329},   {181, 73, 286, 358},
-    {305, 56, 443, 395},  {481, 35, 678, 451},  {138, 101, 207, 335}, {197, 92, 286, 368},  {275, 80, 395, 414},
-    {386, 62, 566, 483},  {101, 95, 189, 360},  {186, 88, 297, 396},  {293, 78, 446, 448},  {453, 63, 684, 526},
-    {183, 174, 281, 421}, {315, 145, 427, 434}, {484, 90, 627, 452},  {91, 99, 194, 333},   {245, 92, 359, 354},
-    {400, 60, 533, 394}};
+constexpr int kPlaces[26][4] = {{36, 36, 200, 401},   {240, 46, 378, 380},  {405, 59, 526, 363}, {542, 70, 649, 349},
+                                {48, 23, 147, 262},   {180, 33, 285, 294},  {272, 36, 397, 355}, {373, 37, 559, 455},
+                                {84, 80, 168, 329},   {181, 73, 286, 358},  {305, 56, 443, 395}, {481, 35, 678, 451},
+                                {138, 101, 207, 335}, {197, 92, 286, 368},  {275, 80, 395, 414}, {386, 62, 566, 483},
+                                {101, 95, 189, 360},  {186, 88, 297, 396},  {293, 78, 446, 448}, {453, 63, 684, 526},
+                                {183, 174, 281, 421}, {315, 145, 427, 434}, {484, 90, 627, 452}, {91, 99, 194, 333},
+                                {245, 92, 359, 354},  {400, 60, 533, 394}};
 
 void floorPictures()
 {
@@ -314,8 +314,9 @@ void animCards()
 
 int main(int argc, char** argv)
 {
-    constexpr char kUsage[] = "usage: slots_uigen FOLDER\n"
-                              "  Draws the slots client's dialog, floor and animation pictures into FOLDER.\n";
+    constexpr char kUsage[] =
+        "usage: slots_uigen FOLDER\n"
+        "  Draws the slots client's dialog, floor and animation pictures into FOLDER.\n";
     if (toolcli::asksHelp(argc, argv))
         return toolcli::usage(kUsage, true);
     if (argc != 2 || toolcli::isOption(argv[1]))

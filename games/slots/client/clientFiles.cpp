@@ -54,7 +54,10 @@ std::vector<std::string> splitLines(std::string const& text)
     return lines;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // The running session's edition folder; empty without a session.
 std::string editionDataDir()
@@ -84,7 +87,10 @@ char const* GetSlotsClientName()
     return "slots";
 }
 
-std::string profileFileName() { return profileFileNameFor(GetSlotsClientName()); }
+std::string profileFileName()
+{
+    return profileFileNameFor(GetSlotsClientName());
+}
 
 std::string profileFileNameFor(std::string name)
 {
@@ -308,8 +314,7 @@ int getMachineLocation(int& offset, int displayHeight, spriteLookup const& find)
     return 107;
 }
 
-void setMachineLocation(int location, int offset, int displayHeight, spriteLookup const& find,
-                        offsetMover const& move)
+void setMachineLocation(int location, int offset, int displayHeight, spriteLookup const& find, offsetMover const& move)
 {
     int y = 0, h = 0;
     if (!find(location, y, h))

@@ -49,8 +49,7 @@ using spriteLookup = std::function<bool(int id, int& top, int& height)>;
 // Moves the whole display vertically.
 using offsetMover = std::function<void(int dy)>;
 int getMachineLocation(int& offset, int displayHeight, spriteLookup const& find);
-void setMachineLocation(int location, int offset, int displayHeight, spriteLookup const& find,
-                        offsetMover const& move);
+void setMachineLocation(int location, int offset, int displayHeight, spriteLookup const& find, offsetMover const& move);
 void ChangeOffsetPreference(int delta, bool send);
 
 } // namespace slotsClientNS

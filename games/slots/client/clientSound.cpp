@@ -20,7 +20,6 @@
 
 namespace slotsClientNS {
 
-
 namespace {
 
 constexpr short kBumpArchive = 79;
@@ -41,8 +40,7 @@ unsigned int randomBelow(unsigned int n)
     return sessionRandom(n);
 }
 
-Qor::mSoundEffect* playFrom(CSlotSuitcase* archive, short entry, bool loop, unsigned int* id,
-                            Qor::mSndPlayParms* parms)
+Qor::mSoundEffect* playFrom(CSlotSuitcase* archive, short entry, bool loop, unsigned int* id, Qor::mSndPlayParms* parms)
 {
     Qor::mSoundEffect* sound = archive ? archive->loadSound(entry, true) : nullptr;
     if (!sound)
@@ -260,9 +258,7 @@ public:
 
 } // namespace
 
-funkySound::funkySound(Qor::mSoundEffect* h, Qor::mSoundEffect* b, Qor::mSoundEffect* t) : head(h), body(b), tail(t)
-{
-}
+funkySound::funkySound(Qor::mSoundEffect* h, Qor::mSoundEffect* b, Qor::mSoundEffect* t) : head(h), body(b), tail(t) {}
 
 funkySound::~funkySound()
 {
@@ -340,7 +336,10 @@ void VrekSoundEndLoop(funkySound* sound)
         sound->endLoop();
 }
 
-void VrekSoundDestroy(funkySound* sound) { delete sound; }
+void VrekSoundDestroy(funkySound* sound)
+{
+    delete sound;
+}
 
 void parseSoundTrack(std::string const& text, soundTrack& track)
 {
@@ -417,7 +416,10 @@ tag_SoundSync* setupSoundSync(Qor::mAnimStream2* stream, Qor::mSuitCase* archive
     return rec;
 }
 
-void freeSyncStruct(tag_SoundSync* record) { delete record; }
+void freeSyncStruct(tag_SoundSync* record)
+{
+    delete record;
+}
 
 void cleanupSoundSync(void* record)
 {

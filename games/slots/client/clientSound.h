@@ -17,7 +17,7 @@ class mSequence;
 class mSoundEffect;
 class mSoundStream;
 class mSuitCase;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 
@@ -86,7 +86,7 @@ void VrekSoundDestroy(funkySound* sound);
 // The sound track of an animation stream: per Y frame, the (X frame, sound
 // entry) pairs to play.
 struct soundTrack {
-    std::vector<std::vector<std::pair<int32_t, int32_t>>> frames;  // slots grow 40, then by 20
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> frames; // slots grow 40, then by 20
 };
 // Reads the track's text (after its 4-byte head) into the tables.
 void parseSoundTrack(std::string const& text, soundTrack& track);

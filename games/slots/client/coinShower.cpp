@@ -43,8 +43,7 @@ CCoinSprite::CCoinSprite(long spriteNumber, Qor::mBitmap* picture)
 {
 }
 
-void CCoinSprite::InitAnimation(int count, int firstId, int priority, int suitcase, int entry, int doorId,
-                                int trayId)
+void CCoinSprite::InitAnimation(int count, int firstId, int priority, int suitcase, int entry, int doorId, int trayId)
 {
     DeleteAll();
     CSlotSprite* door = CSlotSprite::Find(short(doorId));

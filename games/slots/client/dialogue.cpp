@@ -43,9 +43,15 @@ std::string cut(std::string text, size_t buffer)
     return text;
 }
 
-std::string text(char const* s) { return s ? s : ""; }
+std::string text(char const* s)
+{
+    return s ? s : "";
+}
 
-bool online() { return g_client && g_client->services && g_client->services->onlinePlay; }
+bool online()
+{
+    return g_client && g_client->services && g_client->services->onlinePlay;
+}
 
 uint32_t nowOrZero()
 {
@@ -177,55 +183,60 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
     int result = 1;
     guardedCallback("onMessageReceived", [&] {
         seamsChat chat;
-        result = qvDispatch(id, record, qvOverload{
-            [&](tag_SLOTS_TNMT_RECORDSWPOS& r) { seams().topTenUpdate(r); return 1; },
-            [&](tag_SLOTS_PING& r) { return handle(r, conn); },
-            [&](tag_SLOTS_USER& r) { return chat.user(r); },
-            [&](tag_SlotsChat& r) { return chat.line(r.sender, r.text); },
-            [&](tag_SlotsGroupChat& r) { return chat.line(r.sender, r.text); },
-            [&](tag_SlotsUserLeft& r) { return chat.left(r); },
-            [&](tag_SlotsUserList& r) { return chat.list(r); },
-            [&](tag_SlotsJoinGroup& r) { return chat.join(r, inGroup); },
-            [&](tag_SlotsLeaveGroup&) { return chat.leave(inGroup); },
-            [&](tag_SlotsGroupList& r) { return chat.members(r); },
-            [&](tag_SlotsAddGroup& r) { return chat.addGroups(r); },
-            [&](tag_SlotsRemoveGroup& r) { return chat.removeGroup(r, inGroup); },
-            [&](tag_SLOTS_SETCREDIT& r) {
-                BindUserinfoToHolding();
-                *state.userinfo.credit = int32_t(r.credit);
-                return 1;
-            },
-            [&](tag_SLOTS_MCHLIST& r) {
-                // Once stored, the record is the client's even if a later
-                // step fails.
-                result = 0;
-                return handle(r);
-            },
-            [&](tag_SLOTS_RESULT& r) { return handle(r); },
-            [&](tag_SLOTS_ERROR& r) { return handle(r); },
-            [&](tag_SLOTS_JPSTARTTIME& r) {
-                if (state.machinfo && r.machineId == state.machinfo->MachineID) {
-                    state.jackpotStartTime = nowOrZero();
-                    if (seams().hasMeter())
-                        seams().meterJackpot(r);
-                }
-                return 1;
-            },
-            [&](tag_SLOTS_SOME1ELSEJP& r) {
-                if (state.machinfo && r.machineId == state.machinfo->MachineID) {
-                    state.jackpotStartTime = nowOrZero();
-                    if (seams().hasMeter()) {
-                        seams().meterOtherJackpot(r);
-                        if (seams().chatOpen())
-                            seams().chatText(cut(text(r.winner) + " hit Jackpot!", kJackpotLine) + "\n");
-                    }
-                }
-                return 1;
-            },
-            [&](tag_SLOTS_MACHINEINFO& r) { return handle(r); },
-            [&](tag_SLOTS_USERINFO& r) { return handle(r, conn); },
-            [&](qvUnhandled) { return 1; },
-        });
+        result =
+            qvDispatch(id, record,
+                       qvOverload{
+                           [&](tag_SLOTS_TNMT_RECORDSWPOS& r) {
+                               seams().topTenUpdate(r);
+                               return 1;
+                           },
+                           [&](tag_SLOTS_PING& r) { return handle(r, conn); },
+                           [&](tag_SLOTS_USER& r) { return chat.user(r); },
+                           [&](tag_SlotsChat& r) { return chat.line(r.sender, r.text); },
+                           [&](tag_SlotsGroupChat& r) { return chat.line(r.sender, r.text); },
+                           [&](tag_SlotsUserLeft& r) { return chat.left(r); },
+                           [&](tag_SlotsUserList& r) { return chat.list(r); },
+                           [&](tag_SlotsJoinGroup& r) { return chat.join(r, inGroup); },
+                           [&](tag_SlotsLeaveGroup&) { return chat.leave(inGroup); },
+                           [&](tag_SlotsGroupList& r) { return chat.members(r); },
+                           [&](tag_SlotsAddGroup& r) { return chat.addGroups(r); },
+                           [&](tag_SlotsRemoveGroup& r) { return chat.removeGroup(r, inGroup); },
+                           [&](tag_SLOTS_SETCREDIT& r) {
+                               BindUserinfoToHolding();
+                               *state.userinfo.credit = int32_t(r.credit);
+                               return 1;
+                           },
+                           [&](tag_SLOTS_MCHLIST& r) {
+                               // Once stored, the record is the client's even if a later
+                               // step fails.
+                               result = 0;
+                               return handle(r);
+                           },
+                           [&](tag_SLOTS_RESULT& r) { return handle(r); },
+                           [&](tag_SLOTS_ERROR& r) { return handle(r); },
+                           [&](tag_SLOTS_JPSTARTTIME& r) {
+                               if (state.machinfo && r.machineId == state.machinfo->MachineID) {
+                                   state.jackpotStartTime = nowOrZero();
+                                   if (seams().hasMeter())
+                                       seams().meterJackpot(r);
+                               }
+                               return 1;
+                           },
+                           [&](tag_SLOTS_SOME1ELSEJP& r) {
+                               if (state.machinfo && r.machineId == state.machinfo->MachineID) {
+                                   state.jackpotStartTime = nowOrZero();
+                                   if (seams().hasMeter()) {
+                                       seams().meterOtherJackpot(r);
+                                       if (seams().chatOpen())
+                                           seams().chatText(cut(text(r.winner) + " hit Jackpot!", kJackpotLine) + "\n");
+                                   }
+                               }
+                               return 1;
+                           },
+                           [&](tag_SLOTS_MACHINEINFO& r) { return handle(r); },
+                           [&](tag_SLOTS_USERINFO& r) { return handle(r, conn); },
+                           [&](qvUnhandled) { return 1; },
+                       });
     });
     return result;
 }
@@ -505,7 +516,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     }
     if (f & 0x10)
         u.machineId = r.machineId;
-    if (f & 0x20)   // the art choice stores the letter when art of it exists
+    if (f & 0x20) // the art choice stores the letter when art of it exists
         seams().setArtPref(char(r.artLetter & 0xFF));
     if (f & 0x40)
         u.soundFlags = r.soundFlags;

@@ -19,7 +19,7 @@ struct conversion {
     std::string flags;
     int width = -1, precision = -1;
     char kind = 0;
-    std::size_t end = 0;   // index just past the conversion
+    std::size_t end = 0; // index just past the conversion
 };
 
 // Reads a conversion starting at the '%' at `i`; false when it is not one

@@ -49,9 +49,15 @@ void removeIdleProc(CIdleDisp* d)
 
 // A listener unregisters itself whatever the session is doing, so that no
 // list ever holds a deleted listener and none is deleted twice.
-CTimerListener::~CTimerListener() { CIdleDisp::Forget(this); }
+CTimerListener::~CTimerListener()
+{
+    CIdleDisp::Forget(this);
+}
 
-bool CTimerListener::OnTimeUp(uint32_t) { return false; }
+bool CTimerListener::OnTimeUp(uint32_t)
+{
+    return false;
+}
 
 CIdleDisp::CIdleDisp() = default;
 
@@ -118,7 +124,7 @@ void CIdleDisp::Forget(CTimerListener* listener)
         if (!t->isFiring())
             t->cancel();
         else
-            t->data = nullptr;   // its own call ends it on return
+            t->data = nullptr; // its own call ends it on return
     }
 }
 
@@ -159,7 +165,7 @@ std::int32_t CIdleDisp::msUntilWork() const
     int32_t soonest = -1;
     for (IdleData const* e = m_tmHead; e; e = e->next) {
         if (!e->listener)
-            return 0;   // a dead entry is taken off at the next call
+            return 0; // a dead entry is taken off at the next call
         int32_t const d = std::max<int32_t>(0, int32_t(e->due - t));
         if (soonest < 0 || d < soonest)
             soonest = d;
@@ -194,7 +200,10 @@ CIdleDisp::CSlotTimer::CSlotTimer(uint32_t period, CTimerListener* listener) : Q
         d->timerlist.insert(this);
 }
 
-CIdleDisp::CSlotTimer::~CSlotTimer() { unlist(this); }
+CIdleDisp::CSlotTimer::~CSlotTimer()
+{
+    unlist(this);
+}
 
 void CIdleDisp::CSlotTimer::timerPopped(uint32_t t)
 {

@@ -46,7 +46,7 @@ public:
         IdleData* next;
         uint32_t due;
         int32_t period;
-        CTimerListener* listener;   // null once dead
+        CTimerListener* listener; // null once dead
     };
 
     class CSlotTimer : public Qor::mTimer {

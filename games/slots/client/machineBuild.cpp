@@ -102,8 +102,14 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     preloadSound(layout.spinSoundSuitcase, layout.spinSoundEntry);
 }
 
-void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout) { buildMachineSprites(layout); }
-void sessionSeams::freeAnimators() { FreeAnimators(); }
+void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout)
+{
+    buildMachineSprites(layout);
+}
+void sessionSeams::freeAnimators()
+{
+    FreeAnimators();
+}
 
 void machineTeardown()
 {

@@ -23,12 +23,12 @@ struct userinfoSnapshot {
 
 // What the dialog's fields say when PLAY is pressed.
 struct machineChoiceInput {
-    int16_t highPay = 0;     // any non-zero value is on
-    int32_t stake = 0;       // cents a credit
-    Money bankroll;          // the bankroll field, parsed
-    Money previousBankroll;  // the last bankroll the field accepted
-    int32_t credits = 0;     // the coins-in field
-    int32_t machineId = 0;   // the selected machine, as the list gives it
+    int16_t highPay = 0;       // any non-zero value is on
+    int32_t stake = 0;         // cents a credit
+    Money bankroll;            // the bankroll field, parsed
+    Money previousBankroll;    // the last bankroll the field accepted
+    int32_t credits = 0;       // the coins-in field
+    int32_t machineId = 0;     // the selected machine, as the list gives it
     bool machineShown = false; // the selected machine is the one built
 };
 
@@ -49,8 +49,8 @@ enum class machineVerdict {
 
 struct machineDecision {
     machineVerdict verdict = machineVerdict::play;
-    uint32_t change = 0;   // cc* bits
-    int16_t highPay = 0;   // 0 or 1
+    uint32_t change = 0;       // cc* bits
+    int16_t highPay = 0;       // 0 or 1
     int16_t highPayBefore = 0; // what stays when the change may not be made
     int32_t stake = 0;
     Money bankroll;

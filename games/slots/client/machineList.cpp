@@ -17,9 +17,7 @@
 
 namespace slotsClientNS {
 
-
-int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0,
-        tempcredit = 0;
+int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0, tempcredit = 0;
 int32_t tempmaxCoinsPerLine = 0, tempnLines = 0, tempnReels = 0, tempg_nLastCredit = 0;
 int32_t tempg_nIdMouseDown = 0, tempg_nIdMouseOver = 0, tempg_nIdMouseUp = 0;
 char temp_artrez = '8';
@@ -79,8 +77,14 @@ slotsvm::discardLog& sessionDiscards()
     return log;
 }
 
-bool takeDiscard() { return sessionDiscards().take(Qor::mTimer::getCurTime()); }
-void noteDiscard() { sessionDiscards().note(Qor::mTimer::getCurTime()); }
+bool takeDiscard()
+{
+    return sessionDiscards().take(Qor::mTimer::getCurTime());
+}
+void noteDiscard()
+{
+    sessionDiscards().note(Qor::mTimer::getCurTime());
+}
 
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
 {
@@ -179,9 +183,8 @@ void TempSaveGlobalVar()
         int32_t*& live;
         int32_t& hold;
     } const bound[] = {
-        {info.denomination, tempstakeValue}, {info.lines, tempvlines},
-        {info.betPerLine, tempvbetpl},       {info.bankroll, tempbankroll},
-        {info.billions, tempnBillionCents},  {info.credit, tempcredit},
+        {info.denomination, tempstakeValue}, {info.lines, tempvlines},           {info.betPerLine, tempvbetpl},
+        {info.bankroll, tempbankroll},       {info.billions, tempnBillionCents}, {info.credit, tempcredit},
     };
     for (auto const& b : bound) {
         b.hold = *b.live;

@@ -62,7 +62,10 @@ CNumSprite::CNumSprite(tag_SLOTS_NUMSPRITEINFO const& info) : CSlotSprite(nullpt
     newCanvas(0);
 }
 
-CNumSprite::~CNumSprite() { delete[] m_pText; }
+CNumSprite::~CNumSprite()
+{
+    delete[] m_pText;
+}
 
 void CNumSprite::newCanvas(char art)
 {
@@ -75,7 +78,10 @@ void CNumSprite::newCanvas(char art)
     b->release();
 }
 
-msize<short> CNumSprite::GetSize(char art) const { return m_size[artIndex(resolveArt(art))]; }
+msize<short> CNumSprite::GetSize(char art) const
+{
+    return m_size[artIndex(resolveArt(art))];
+}
 
 void CNumSprite::SetCharmap(int first, int last, int entry)
 {

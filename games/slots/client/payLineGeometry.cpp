@@ -36,19 +36,21 @@ Qor::mRect<short> payLinesLayout::getReelRect(int reel, int row) const
                              short(nRowHeight));
 }
 
-int payLinesLayout::getReelRightEdge() const { return (reelCount() - 1) * nReelPitch + nLeft + nReelWidth; }
+int payLinesLayout::getReelRightEdge() const
+{
+    return (reelCount() - 1) * nReelPitch + nLeft + nReelWidth;
+}
 
 namespace {
 
 // ---- Row shapes: a screen row (0 top, 1 middle, 2 bottom) for each reel.
 
 constexpr uint8_t straightmiddle[5] = {1, 1, 1, 1, 1}, straighttop[5] = {0, 0, 0, 0, 0},
-                  straightbottom[5] = {2, 2, 2, 2, 2}, bigvee[5] = {0, 1, 2, 1, 0},
-                  invertedvee[5] = {2, 1, 0, 1, 2}, hatshape[5] = {1, 0, 0, 0, 1}, panshape[5] = {1, 2, 2, 2, 1},
-                  zigshape[5] = {0, 0, 1, 2, 2}, zagshape[5] = {2, 2, 1, 0, 0}, mshape[5] = {1, 0, 1, 0, 1},
-                  wshape[5] = {1, 2, 1, 2, 1}, topwshape[5] = {0, 1, 0, 1, 0}, botmshape[5] = {2, 1, 2, 1, 2},
-                  sinshape[5] = {1, 0, 1, 2, 1}, negsinshape[5] = {1, 2, 1, 0, 1},
-                  dnfldnshape[5] = {0, 1, 1, 1, 2}, upflupshape[5] = {2, 1, 1, 1, 0},
+                  straightbottom[5] = {2, 2, 2, 2, 2}, bigvee[5] = {0, 1, 2, 1, 0}, invertedvee[5] = {2, 1, 0, 1, 2},
+                  hatshape[5] = {1, 0, 0, 0, 1}, panshape[5] = {1, 2, 2, 2, 1}, zigshape[5] = {0, 0, 1, 2, 2},
+                  zagshape[5] = {2, 2, 1, 0, 0}, mshape[5] = {1, 0, 1, 0, 1}, wshape[5] = {1, 2, 1, 2, 1},
+                  topwshape[5] = {0, 1, 0, 1, 0}, botmshape[5] = {2, 1, 2, 1, 2}, sinshape[5] = {1, 0, 1, 2, 1},
+                  negsinshape[5] = {1, 2, 1, 0, 1}, dnfldnshape[5] = {0, 1, 1, 1, 2}, upflupshape[5] = {2, 1, 1, 1, 0},
                   flupdnshape[5] = {1, 1, 0, 1, 2}, fldnupshape[5] = {1, 1, 2, 1, 0};
 
 // ---- Line sets. A point names its x as the left end, the right end or a
@@ -56,10 +58,10 @@ constexpr uint8_t straightmiddle[5] = {1, 1, 1, 1, 1}, straighttop[5] = {0, 0, 0
 // line widths.
 constexpr int8_t L = -1, R = -2;
 struct linePoint {
-    int8_t reel;     // L, R or 0-4
-    int8_t spreads;  // times m_spread added to the reel centre
-    int8_t slot;     // tag slot 0-8
-    int8_t widths;   // times m_lineWidth added to the slot's y
+    int8_t reel;    // L, R or 0-4
+    int8_t spreads; // times m_spread added to the reel centre
+    int8_t slot;    // tag slot 0-8
+    int8_t widths;  // times m_lineWidth added to the slot's y
 };
 struct lineSpec {
     int count;
@@ -124,7 +126,10 @@ std::vector<lineSpec> lineSet(int machine)
     auto standard = [](int from, int to) { return std::vector<lineSpec>(kStandard + from, kStandard + to); };
     std::vector<lineSpec> lines;
     switch (machine) {
-    case 2045: case 2047: case 2049: case 2050:
+    case 2045:
+    case 2047:
+    case 2049:
+    case 2050:
         lines = standard(0, 3);
         lines.insert(lines.end(), kEarlyVee, kEarlyVee + 2);
         lines.insert(lines.end(), kStandard + 5, kStandard + 9);
@@ -138,7 +143,8 @@ std::vector<lineSpec> lineSet(int machine)
         lines.insert(lines.end(), kEarlyVee, kEarlyVee + 2);
         lines.insert(lines.end(), kLines2048, kLines2048 + 4);
         break;
-    case 3015: case 3016:
+    case 3015:
+    case 3016:
         lines.assign(kLines3015, kLines3015 + 9);
         break;
     default:
@@ -169,7 +175,9 @@ void payLinesLayer::buildLines(int machine, int tagHeight)
     uint8_t const* const middle2048[4] = {zigshape, zagshape, mshape, wshape};
     uint8_t const* const middle3015[4] = {zigshape, zagshape, topwshape, botmshape};
     uint8_t const* const middle[4] = {hatshape, panshape, zigshape, zagshape};
-    uint8_t const* const* mid = machine == 2048 ? middle2048 : (machine == 3015 || machine == 3016) ? middle3015 : middle;
+    uint8_t const* const* mid = machine == 2048                        ? middle2048
+                                : (machine == 3015 || machine == 3016) ? middle3015
+                                                                       : middle;
     for (int i = 0; i < 5; ++i)
         m_aShape[i] = common[i];
     for (int i = 0; i < 4; ++i)

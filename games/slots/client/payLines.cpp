@@ -79,8 +79,14 @@ CSlotSuitcase* archiveAt(short id, char art)
     }
 }
 
-short widthOf(Qor::mBitmap* b) { return b ? b->getSize().width : short(0); }
-short heightOf(Qor::mBitmap* b) { return b ? b->getSize().height : short(0); }
+short widthOf(Qor::mBitmap* b)
+{
+    return b ? b->getSize().width : short(0);
+}
+short heightOf(Qor::mBitmap* b)
+{
+    return b ? b->getSize().height : short(0);
+}
 
 } // namespace
 
@@ -115,8 +121,8 @@ payLines::payLines(uint32_t id, short prio, int lineSize, int machine, char art,
     if (m_spacing < 0)
         m_spacing = short((3 * m_pLayout->nRowHeight + 4) / 8);
     if (m_margin >= 0) {
-        m_aTagY[0] = short(m_pLayout->nTop + m_pLayout->nRowPitch + m_pLayout->nRowHeight / 2 - 4 * m_spacing -
-                           m_tagHeight / 2);
+        m_aTagY[0] =
+            short(m_pLayout->nTop + m_pLayout->nRowPitch + m_pLayout->nRowHeight / 2 - 4 * m_spacing - m_tagHeight / 2);
         m_leftX = short(m_pLayout->nLeft - m_margin - m_tagWidth);
         m_rightX = short(m_pLayout->getReelRightEdge() + m_margin);
     }
@@ -393,8 +399,9 @@ void recreatePayLineDisplay(char art, int rez)
         return;
     char letter = char(resolveArt(art));
     int size = letter == '1' ? 2 : letter == '8' ? 1 : 0;
-    g_paylines = new payLines(uint32_t(uint16_t(currentMachinfo()->payLineLayerId)), currentMachinfo()->payLineLayerPriority, size,
-                              currentMachinfo()->MachineID, letter, Qor::mPoint<short>());
+    g_paylines =
+        new payLines(uint32_t(uint16_t(currentMachinfo()->payLineLayerId)), currentMachinfo()->payLineLayerPriority,
+                     size, currentMachinfo()->MachineID, letter, Qor::mPoint<short>());
     mpoint<short> origin;
     TranslatePosition(origin, letter, rez);
     mpoint<short> off = CSlotSprite::GetOffset();
@@ -426,9 +433,18 @@ void deletePayLineDisplay()
     CCoinSprite::DeleteAll();
 }
 
-void reelSeam::clearWins() { clearPayLineDisplay(); }
-void reelSeam::recreatePaylines(char art, int rez) { recreatePayLineDisplay(art, rez); }
-bool reelSeam::setPaylineOrigin(mpoint<short> const& origin) { return setPayLineOrigin(origin); }
+void reelSeam::clearWins()
+{
+    clearPayLineDisplay();
+}
+void reelSeam::recreatePaylines(char art, int rez)
+{
+    recreatePayLineDisplay(art, rez);
+}
+bool reelSeam::setPaylineOrigin(mpoint<short> const& origin)
+{
+    return setPayLineOrigin(origin);
+}
 void reelSeam::hidePaylines()
 {
     if (g_paylines)

@@ -15,7 +15,7 @@
 namespace slotsClientNS {
 
 constexpr int kMaxPayLines = 25;
-constexpr int kTagImages = 51;   // 0-8 the tags of lines 1-9, 9 the empty value, 10-50 the values 1-41
+constexpr int kTagImages = 51; // 0-8 the tags of lines 1-9, 9 the empty value, 10-50 the values 1-41
 constexpr int kMaxTagValue = 41;
 
 // A request for a box around a winning symbol: a first word not 0 asks for one.
@@ -30,8 +30,7 @@ struct payLinesLayout {
     Qor::mRect<short> getReelRect(int reel, int row) const;
     int getReelRightEdge() const;
 
-    int32_t nSize = 0, nMachine = 0, nTop = 0, nRowHeight = 0, nRowPitch = 0, nLeft = 0, nReelWidth = 0,
-            nReelPitch = 0;
+    int32_t nSize = 0, nMachine = 0, nTop = 0, nRowHeight = 0, nRowPitch = 0, nLeft = 0, nReelWidth = 0, nReelPitch = 0;
 };
 
 // One line's polyline in layer coordinates.
@@ -59,8 +58,7 @@ public:
     void setSize(Qor::mSize<short> s) override;
     void setBounds(Qor::mRect<short> const& r) override;
     int32_t getType() const override;
-    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin,
-                        Qor::mRect<short> const& area) override;
+    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin, Qor::mRect<short> const& area) override;
 
     // Where segment p-q crosses the inner edges of r: 0 when both ends lie
     // inside, else the number of crossings (at most 1 with one end inside,
@@ -121,7 +119,7 @@ public:
 
     payLinesLayout* m_pLayout = nullptr;
     payLinesLayer* m_pLayer = nullptr;
-    Qor::mSprite* m_aTags[kMaxPayLines] = {};     // owned ones only
+    Qor::mSprite* m_aTags[kMaxPayLines] = {}; // owned ones only
     Qor::mSprite* m_aValues[kMaxPayLines] = {};
     Qor::mBitmap* m_aImages[kTagImages] = {};
     int m_size = 0;

@@ -41,9 +41,16 @@ private:
 
 payLinesLayer::payLinesLayer(payLines* display, uint32_t layerId, short prio, int lineSize, int machine,
                              payLinesLayout* layout, int tagWidth, int tagHeight, int leftX, int rightX)
-    : Qor::mLayer(layerId, Qor::mSize<short>(), Qor::mPoint<short>(), prio), m_pOwner(display), m_pLayout(layout),
-      m_spread(lineSize == 2 ? 22 : lineSize == 1 ? 15 : 10), m_lineWidth(lineSize + 3),
-      m_tagCentre(short(tagWidth / 2), short(tagHeight / 2)), m_tagWidth(tagWidth), m_leftEdge(leftX)
+    : Qor::mLayer(layerId, Qor::mSize<short>(), Qor::mPoint<short>(), prio),
+      m_pOwner(display),
+      m_pLayout(layout),
+      m_spread(lineSize == 2   ? 22
+               : lineSize == 1 ? 15
+                               : 10),
+      m_lineWidth(lineSize + 3),
+      m_tagCentre(short(tagWidth / 2), short(tagHeight / 2)),
+      m_tagWidth(tagWidth),
+      m_leftEdge(leftX)
 {
     m_originX = tagWidth + leftX;
     m_originY = display->m_aTagY[0];
@@ -58,7 +65,10 @@ payLinesLayer::payLinesLayer(payLines* display, uint32_t layerId, short prio, in
     buildLines(machine, tagHeight);
 }
 
-payLinesLayer::~payLinesLayer() { setParent(nullptr); }
+payLinesLayer::~payLinesLayer()
+{
+    setParent(nullptr);
+}
 
 void payLinesLayer::ShowPayLines(bool const* flags, int n, bool coloured)
 {
@@ -118,14 +128,23 @@ void payLinesLayer::setVisible(bool v)
             s->setVisible(v && m_aShown[i]);
 }
 
-void payLinesLayer::setPosition(Qor::mPoint<short> p) { position = p; }
-void payLinesLayer::setSize(Qor::mSize<short> s) { size = s; }
+void payLinesLayer::setPosition(Qor::mPoint<short> p)
+{
+    position = p;
+}
+void payLinesLayer::setSize(Qor::mSize<short> s)
+{
+    size = s;
+}
 void payLinesLayer::setBounds(Qor::mRect<short> const& r)
 {
     setPosition(Qor::mPoint<short>(r.x, r.y));
     setSize(Qor::mSize<short>(r.width, r.height));
 }
-int32_t payLinesLayer::getType() const { return kPayLineLayerType; }
+int32_t payLinesLayer::getType() const
+{
+    return kPayLineLayerType;
+}
 
 // ---- Drawing.
 

@@ -30,10 +30,19 @@ constexpr int kPointCell = 12, kDollarCell = 13;
 // An amount the eleven digits can hold; anything outside shows as its bound.
 constexpr double kLargestAmount = 999999999999.99;
 
-uint32_t clockNow() { return Qor::mTimer::getCurTime(); }
+uint32_t clockNow()
+{
+    return Qor::mTimer::getCurTime();
+}
 
-short widthOf(Qor::mBitmap* b) { return b ? b->getSize().width : short(0); }
-short heightOf(Qor::mBitmap* b) { return b ? b->getSize().height : short(0); }
+short widthOf(Qor::mBitmap* b)
+{
+    return b ? b->getSize().width : short(0);
+}
+short heightOf(Qor::mBitmap* b)
+{
+    return b ? b->getSize().height : short(0);
+}
 
 // "%.4f" of the amount without its point: the digits the meter reads.
 std::string amountDigits(double amount)
@@ -228,7 +237,7 @@ bool CProgressiveBar::OnTimeUp(uint32_t now)
 
 void CProgressiveBar::Reload(char art, int rez)
 {
-    (void)rez;   // the meter always lays out for 800x600 positions
+    (void)rez; // the meter always lays out for 800x600 positions
     m_reloadArt = art;
     char letter = char(resolveArt(art));
     images im;
@@ -303,8 +312,7 @@ void CProgressiveBar::placeDigits(images const& im, char art, bool first)
 
 // The decimal point after the second digit; a separator after the fifth
 // and eighth when the art has them.
-void CProgressiveBar::placeMark(images const& im, int variant, bool isPoint, int& sep, short& x, short y,
-                                bool first)
+void CProgressiveBar::placeMark(images const& im, int variant, bool isPoint, int& sep, short& x, short y, bool first)
 {
     Qor::mBitmap* point = singleImage() ? im.strip[0] : im.point;
     Qor::mBitmap* b = isPoint ? point : im.separator[variant % kVariants];
@@ -350,8 +358,8 @@ void CProgressiveBar::ShowJackpot(uint32_t now)
     char art = m_reloadArt ? m_reloadArt : char(currentArtWord());
     int T = GetTop(art), H = GetDigitHeight(art), V = GetDigitVSpace(art);
     std::string s = amountDigits(m_amount);
-    int n = int(s.size()) - 4;            // integer digits
-    int count = int(s.size()) - 2;        // digits shown
+    int n = int(s.size()) - 4;     // integer digits
+    int count = int(s.size()) - 2; // digits shown
     double f = ((s[size_t(count)] - '0') * 10 + (s[size_t(count) + 1] - '0')) / 100.0;
     auto R = uint32_t(std::min(std::fabs(100 / (m_rate / 100.0)), 1000.0));
     bool seven = !singleImage();
@@ -508,7 +516,10 @@ void deleteProgressiveMeter()
 
 // ---- The session's jackpot records.
 
-bool sessionSeams::hasMeter() { return g_progbar != nullptr; }
+bool sessionSeams::hasMeter()
+{
+    return g_progbar != nullptr;
+}
 
 void sessionSeams::meterRun(bool on)
 {

@@ -73,7 +73,7 @@ public:
     Qor::mSprite* m_pSeparator[3] = {};
     Qor::mSprite* m_pDollar = nullptr;
     std::deque<Qor::mSprite*> m_shown;
-    std::vector<CDigit*> m_pDigits;   // right to left, null-terminated once built
+    std::vector<CDigit*> m_pDigits; // right to left, null-terminated once built
 
 private:
     struct images;

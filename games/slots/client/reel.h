@@ -50,7 +50,7 @@ public:
         int16_t nImage = -1;
         int32_t nSymbolId = 0;
         int16_t nValue = 0;
-        Qor::mBitmap* pBitmap = nullptr;   // one reference
+        Qor::mBitmap* pBitmap = nullptr; // one reference
         SYMTABLE* pPrev = nullptr;
         SYMTABLE* pNext = nullptr;
     };
@@ -84,12 +84,11 @@ public:
     msize<short> const* GetReelSize(char art) const;
     // `end` bounds the strip words; a reel whose words run past it keeps
     // its strip, and so do the reels after it.
-    static void ReloadReelStrips(int32_t const* strips, int reels, bool redraw, bool withValues,
-                                 int32_t const* images, int imageCount, int32_t const* end);
+    static void ReloadReelStrips(int32_t const* strips, int reels, bool redraw, bool withValues, int32_t const* images,
+                                 int imageCount, int32_t const* end);
     void InitMap(std::map<long, SYMTABLE*>& map) const;
     // Reads one reel's new strip; false (nothing changed) when the words end.
-    bool CreateReelTable(int32_t const*& strips, int32_t const* end, std::map<long, SYMTABLE*>& map,
-                         bool withValues);
+    bool CreateReelTable(int32_t const*& strips, int32_t const* end, std::map<long, SYMTABLE*>& map, bool withValues);
     void ChangeReelSymbolImage(std::map<int, int>& images);
     void DeleteSymTable();
     void FixPointers();

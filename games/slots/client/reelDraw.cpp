@@ -29,7 +29,10 @@ Qor::mSprite* companion(uint32_t id, Qor::mBitmap* b, short priority)
     return s;
 }
 
-Qor::mSize<short> sizeOf(Qor::mBitmap* b) { return b ? b->getSize() : Qor::mSize<short>(); }
+Qor::mSize<short> sizeOf(Qor::mBitmap* b)
+{
+    return b ? b->getSize() : Qor::mSize<short>();
+}
 
 } // namespace
 
@@ -142,8 +145,8 @@ void CReel::placeEntry(ReelSymbolSprite* cell, SYMTABLE const* e, short y, mrect
     short he = height(e, art);
     Qor::mBitmap* b = e->pBitmap;
     // A picture's bottom is its height less one.
-    mrect<short> src = b ? mrect<short>(0, 0, sizeOf(b).width, short(sizeOf(b).height - 1))
-                         : mrect<short>(0, 0, win.width, he);
+    mrect<short> src =
+        b ? mrect<short>(0, 0, sizeOf(b).width, short(sizeOf(b).height - 1)) : mrect<short>(0, 0, win.width, he);
     placeInWindow(cell, b, src, he, y, window, win);
     cell->m_entryImage = e->nImage;
     cell->setVisible(true);
@@ -187,8 +190,8 @@ void CReel::PaintReel(char art)
         place(up, y);
     }
     m_pRowBelow = nullptr;
-    int below = currentMachinfo() && currentMachinfo()->MachineID >= 2000 && currentMachinfo()->MachineID <= 2999 && a == '8' &&
-                        currentMachinfo()->nLines && *currentMachinfo()->nLines == 3
+    int below = currentMachinfo() && currentMachinfo()->MachineID >= 2000 && currentMachinfo()->MachineID <= 2999 &&
+                        a == '8' && currentMachinfo()->nLines && *currentMachinfo()->nLines == 3
                     ? 1
                     : 0;
     y = middle + he + below;

@@ -25,7 +25,10 @@ void reelSeam::rememberStops(int machineId)
             kept.push_back(r->indexOf(r->m_pCurrent));
 }
 
-void reelSeam::deleteReelsAndMeter() { CReel::DeleteAll(); }
+void reelSeam::deleteReelsAndMeter()
+{
+    CReel::DeleteAll();
+}
 
 void reelSeam::buildReels(tag_SLOTS_MACHINEINFO const& layout)
 {
@@ -74,9 +77,15 @@ bool reelSeam::firstReelHidden()
     return r && (r->m_status & ssHidden);
 }
 
-bool sessionSeams::reelsSpinning() { return CReel::spinningCount() != 0; }
+bool sessionSeams::reelsSpinning()
+{
+    return CReel::spinningCount() != 0;
+}
 
-int reelCount() { return CReel::count(); }
+int reelCount()
+{
+    return CReel::count();
+}
 
 bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& window)
 {

@@ -32,9 +32,15 @@ enum : uint16_t { soundSpin = 0x1, soundStop = 0x2 };
 // most five ticks.
 constexpr int kTickMs = 20, kMostTicks = 5;
 
-uint32_t now() { return Qor::mTimer::getCurTime(); }
+uint32_t now()
+{
+    return Qor::mTimer::getCurTime();
+}
 // Time since a moment, as the clock's wrap allows.
-int32_t since(uint32_t t, uint32_t from) { return int32_t(t - from); }
+int32_t since(uint32_t t, uint32_t from)
+{
+    return int32_t(t - from);
+}
 
 // The reels ask their own switches (soundOn) before they play.
 void playReelSound(short archive, short entry, bool loop, Qor::mSndPlayParms* parms)
@@ -457,6 +463,9 @@ void CReel::ScrollSymbols(bool up)
     m_state |= stMoved;
 }
 
-void CReel::SetNotify(bool on) { m_state = uint16_t(on ? (m_state | stNotify) : (m_state & ~stNotify)); }
+void CReel::SetNotify(bool on)
+{
+    m_state = uint16_t(on ? (m_state | stNotify) : (m_state & ~stNotify));
+}
 
 } // namespace slotsClientNS

@@ -47,7 +47,10 @@ int wrap(long index, int count)
 
 } // namespace
 
-int16_t GetHeight(tag_SLOTS_REELSYM const* sym, char art) { return sym ? sym->height[artIndex(resolveArt(art))] : 0; }
+int16_t GetHeight(tag_SLOTS_REELSYM const* sym, char art)
+{
+    return sym ? sym->height[artIndex(resolveArt(art))] : 0;
+}
 
 CReel::CReel(tag_SLOTS_REELINFO const& info, unsigned char reel) : CSlotSprite(nullptr, info.sprite)
 {
@@ -164,9 +167,15 @@ CReel::SYMTABLE* CReel::entryAt(int index) const
     return &m_pStrip[wrap(index, m_nStops)];
 }
 
-int16_t CReel::height(SYMTABLE const* e, char art) const { return e ? e->nHeight[artIndex(resolveArt(art))] : 0; }
+int16_t CReel::height(SYMTABLE const* e, char art) const
+{
+    return e ? e->nHeight[artIndex(resolveArt(art))] : 0;
+}
 
-msize<short> const* CReel::GetReelSize(char art) const { return &m_aSize[artIndex(resolveArt(art))]; }
+msize<short> const* CReel::GetReelSize(char art) const
+{
+    return &m_aSize[artIndex(resolveArt(art))];
+}
 
 void CReel::FixPointers()
 {
@@ -238,8 +247,7 @@ void CReel::InitMap(std::map<long, SYMTABLE*>& map) const
         map[m_pStrip[i].nSymbolId] = &m_pStrip[i];
 }
 
-bool CReel::CreateReelTable(int32_t const*& strips, int32_t const* end, std::map<long, SYMTABLE*>& map,
-                            bool withValues)
+bool CReel::CreateReelTable(int32_t const*& strips, int32_t const* end, std::map<long, SYMTABLE*>& map, bool withValues)
 {
     if (strips >= end)
         return false;
@@ -249,7 +257,7 @@ bool CReel::CreateReelTable(int32_t const*& strips, int32_t const* end, std::map
         return false;
     ++strips;
     if (n == 0)
-        return true;   // no entries: the reel keeps its strip
+        return true; // no entries: the reel keeps its strip
     // A one-entry strip stands in for its own missing entry 1.
     SYMTABLE const* fallback = m_nStops > 1 ? &m_pStrip[1] : m_nStops ? &m_pStrip[0] : nullptr;
     auto* fresh = new SYMTABLE[n];

@@ -34,10 +34,16 @@ namespace {
 SlotsSession* g_heldSession = nullptr;
 }
 
-SlotsSession* currentSession() { return g_client ? &g_client->state : g_heldSession; }
+SlotsSession* currentSession()
+{
+    return g_client ? &g_client->state : g_heldSession;
+}
 
 heldSession::heldSession(SlotsSession& s) : previous(std::exchange(g_heldSession, &s)) {}
-heldSession::~heldSession() { g_heldSession = previous; }
+heldSession::~heldSession()
+{
+    g_heldSession = previous;
+}
 
 SlotsSession::~SlotsSession()
 {
@@ -175,12 +181,18 @@ void cancelEndTimer()
 
 } // namespace
 
-sessionSeams& seams() { return g_seams ? *g_seams : g_defaultSeams; }
-void setSeams(sessionSeams* s) { g_seams = s; }
+sessionSeams& seams()
+{
+    return g_seams ? *g_seams : g_defaultSeams;
+}
+void setSeams(sessionSeams* s)
+{
+    g_seams = s;
+}
 
 bool sessionSeams::initDisplay(bool loggedIn)
 {
-    (void)loggedIn;   // the sprite display reads the session's logged-in flag itself
+    (void)loggedIn; // the sprite display reads the session's logged-in flag itself
     Qor::mDisplay* d = clientDisplay();
     if (!d)
         return false;
@@ -195,12 +207,24 @@ bool sessionSeams::initDisplay(bool loggedIn)
     return true;
 }
 
-void sessionSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list) { TourRecord::UpdateTopTen(&list); }
+void sessionSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list)
+{
+    TourRecord::UpdateTopTen(&list);
+}
 
-callbackScope::callbackScope() { ++g_callbackDepth; }
-callbackScope::~callbackScope() { --g_callbackDepth; }
+callbackScope::callbackScope()
+{
+    ++g_callbackDepth;
+}
+callbackScope::~callbackScope()
+{
+    --g_callbackDepth;
+}
 
-bool clientEndPending() { return g_endTimer != nullptr; }
+bool clientEndPending()
+{
+    return g_endTimer != nullptr;
+}
 
 void clientLog(char const* format, ...)
 {
@@ -416,9 +440,15 @@ void CSlotClient::onConnectionDropped(int, Connection3*, unsigned long)
     guardedCallback("onConnectionDropped", [] { ClientShutdown(nullptr); });
 }
 
-void CSlotClient::OnLayoutChanged() { navigationLayoutChanged(); }
+void CSlotClient::OnLayoutChanged()
+{
+    navigationLayoutChanged();
+}
 
-void CSlotClient::updateBankroll() { seams().showControlBar(); }
+void CSlotClient::updateBankroll()
+{
+    seams().showControlBar();
+}
 
 gameClient* slotsGameEntry(lobbyServices const* services, gameClientListener* listener)
 {

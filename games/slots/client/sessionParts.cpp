@@ -17,7 +17,10 @@ namespace slotsClientNS {
 
 sessionParts::sessionParts() = default;
 
-sessionParts::~sessionParts() { clear(); }
+sessionParts::~sessionParts()
+{
+    clear();
+}
 
 // Each kind is taken off its list before it is deleted: a part deleted here
 // may delete others of its kind (a sprite its shadow), and those look for
@@ -67,7 +70,10 @@ sessionParts* currentParts()
     return s ? &s->parts : nullptr;
 }
 
-sessionParts& parts() { return session().parts; }
+sessionParts& parts()
+{
+    return session().parts;
+}
 
 namespace {
 

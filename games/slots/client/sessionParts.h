@@ -19,7 +19,7 @@
 namespace Qor {
 class mDialog2;
 class mSoundStream;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 

@@ -23,10 +23,19 @@ namespace slotsClientNS {
 
 // ---- Session.
 
-std::uint32_t SessionScriptHost::sessionFlags() const { return session().flags; }
-void SessionScriptHost::setSessionFlags(std::uint32_t bits) { session().flags |= bits; }
+std::uint32_t SessionScriptHost::sessionFlags() const
+{
+    return session().flags;
+}
+void SessionScriptHost::setSessionFlags(std::uint32_t bits)
+{
+    session().flags |= bits;
+}
 
-bool SessionScriptHost::hasLobbyServices() const { return g_client && g_client->services; }
+bool SessionScriptHost::hasLobbyServices() const
+{
+    return g_client && g_client->services;
+}
 
 void SessionScriptHost::goAway()
 {
@@ -34,7 +43,10 @@ void SessionScriptHost::goAway()
         g_client->services->goAway();
 }
 
-void SessionScriptHost::clientShutdown() { ClientShutdown(nullptr); }
+void SessionScriptHost::clientShutdown()
+{
+    ClientShutdown(nullptr);
+}
 
 slotsvm::SharedFigures& SessionScriptHost::figures()
 {
@@ -122,8 +134,14 @@ void SessionScriptHost::sendUserInfo(std::uint32_t flagWord)
     clientSend(r);
 }
 
-void SessionScriptHost::chooseMachine(int how) { util_ChooseMachine(how); }
-void SessionScriptHost::nextMachine(bool backwards) { util_NextMachine(backwards); }
+void SessionScriptHost::chooseMachine(int how)
+{
+    util_ChooseMachine(how);
+}
+void SessionScriptHost::nextMachine(bool backwards)
+{
+    util_NextMachine(backwards);
+}
 
 void SessionScriptHost::setMachineLocation(int where, int arg)
 {
@@ -133,7 +151,10 @@ void SessionScriptHost::setMachineLocation(int where, int arg)
         [](int dy) { seams().offsetDisplay(false, 0, dy); });
 }
 
-void SessionScriptHost::offsetDisplay(bool absolute, int x, int y) { seams().offsetDisplay(absolute, x, y); }
+void SessionScriptHost::offsetDisplay(bool absolute, int x, int y)
+{
+    seams().offsetDisplay(absolute, x, y);
+}
 
 void SessionScriptHost::stepVerticalOffset(int dy)
 {
@@ -141,10 +162,19 @@ void SessionScriptHost::stepVerticalOffset(int dy)
     seams().offsetDisplay(false, 0, dy);
 }
 
-void SessionScriptHost::showAbout() { seams().showAbout(); }
+void SessionScriptHost::showAbout()
+{
+    seams().showAbout();
+}
 // The server's answer opens the options dialog (the choice step).
-void SessionScriptHost::requestOptions() { slotsClientNS::requestOptions(); }
-void SessionScriptHost::openHelp(int page) { seams().openHelp(page); }
+void SessionScriptHost::requestOptions()
+{
+    slotsClientNS::requestOptions();
+}
+void SessionScriptHost::openHelp(int page)
+{
+    seams().openHelp(page);
+}
 
 // The script message asking for 7001's preset result.
 constexpr std::int32_t kPresetCommand = 120;
@@ -160,26 +190,77 @@ void SessionScriptHost::sendScriptMessage(std::vector<std::int32_t> const& words
     clientSend(r);
 }
 
-void SessionScriptHost::showControlBar() { util_ShowControlBar(); }
-void SessionScriptHost::machineLoaded() { seams().deleteBackSprite(); }
+void SessionScriptHost::showControlBar()
+{
+    util_ShowControlBar();
+}
+void SessionScriptHost::machineLoaded()
+{
+    seams().deleteBackSprite();
+}
 
 // ---- Presentation: the drawing parts' seams.
 
-slotsvm::SpriteState SessionScriptHost::sprite(std::int32_t id) const { return seams().scriptSprite(id); }
-bool SessionScriptHost::loadButtonImages(std::int32_t id) { return seams().loadButtonImages(id); }
-void SessionScriptHost::showButtonImage(std::int32_t id, bool pressed) { seams().showButtonImage(id, pressed); }
-void SessionScriptHost::releaseButtonImages() { seams().releaseButtonImages(); }
-bool SessionScriptHost::reelsSpinning() const { return seams().reelsSpinning(); }
-std::uint32_t SessionScriptHost::popupMenuId() const { return seams().popupMenuId(); }
-int SessionScriptHost::popupSelected() const { return seams().popupSelected(); }
-void SessionScriptHost::deletePopupMenu() { seams().deletePopupMenu(); }
-void SessionScriptHost::fallBackArtIfMissing() { seams().fallBackArtIfMissing(); }
-void SessionScriptHost::reloadAllSprites() { seams().reloadAllSprites(); }
-void SessionScriptHost::updateMagnify() { seams().updateMagnify(); }
-void SessionScriptHost::layoutChanged() { seams().layoutChanged(); }
-void SessionScriptHost::resumeDisplayUpdate() { seams().resumeDisplayUpdate(); }
-void SessionScriptHost::followDisplaySize() { slotsClientNS::followDisplaySize(); }
-void SessionScriptHost::chatAfterDisplayChange() { seams().chatAfterDisplayChange(); }
+slotsvm::SpriteState SessionScriptHost::sprite(std::int32_t id) const
+{
+    return seams().scriptSprite(id);
+}
+bool SessionScriptHost::loadButtonImages(std::int32_t id)
+{
+    return seams().loadButtonImages(id);
+}
+void SessionScriptHost::showButtonImage(std::int32_t id, bool pressed)
+{
+    seams().showButtonImage(id, pressed);
+}
+void SessionScriptHost::releaseButtonImages()
+{
+    seams().releaseButtonImages();
+}
+bool SessionScriptHost::reelsSpinning() const
+{
+    return seams().reelsSpinning();
+}
+std::uint32_t SessionScriptHost::popupMenuId() const
+{
+    return seams().popupMenuId();
+}
+int SessionScriptHost::popupSelected() const
+{
+    return seams().popupSelected();
+}
+void SessionScriptHost::deletePopupMenu()
+{
+    seams().deletePopupMenu();
+}
+void SessionScriptHost::fallBackArtIfMissing()
+{
+    seams().fallBackArtIfMissing();
+}
+void SessionScriptHost::reloadAllSprites()
+{
+    seams().reloadAllSprites();
+}
+void SessionScriptHost::updateMagnify()
+{
+    seams().updateMagnify();
+}
+void SessionScriptHost::layoutChanged()
+{
+    seams().layoutChanged();
+}
+void SessionScriptHost::resumeDisplayUpdate()
+{
+    seams().resumeDisplayUpdate();
+}
+void SessionScriptHost::followDisplaySize()
+{
+    slotsClientNS::followDisplaySize();
+}
+void SessionScriptHost::chatAfterDisplayChange()
+{
+    seams().chatAfterDisplayChange();
+}
 
 // ---- The session's built-ins.
 
@@ -188,7 +269,10 @@ SessionClientScript::SessionClientScript(slotsvm::ScriptVM& machine, SessionScri
 {
 }
 
-SessionClientScript::~SessionClientScript() { freeSounds(); }
+SessionClientScript::~SessionClientScript()
+{
+    freeSounds();
+}
 
 void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
 {
@@ -197,9 +281,7 @@ void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
         g_mousepos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
     if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
         !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index) &&
-        !callSoundBuiltin(*this, index) &&
-        !callAnimBuiltin(*this, index) &&
-        !callFaderBuiltin(*this, index) &&
+        !callSoundBuiltin(*this, index) && !callAnimBuiltin(*this, index) && !callFaderBuiltin(*this, index) &&
         !callScreenSessionBuiltin(*this, index))
         ClientScript::call(machine, index);
     // Only a built-in that took the view can have moved its pointers.
@@ -319,7 +401,10 @@ void SessionScript::onEvent(int kind, int id)
 }
 
 // The seams' defaults for the script: the session's own script.
-bool sessionSeams::startRT() { return g_client && g_client->script && g_client->script->startRT(); }
+bool sessionSeams::startRT()
+{
+    return g_client && g_client->script && g_client->script->startRT();
+}
 
 void sessionSeams::scriptEvent(int event, int argument)
 {

@@ -64,12 +64,12 @@ public:
 
     // Points the session's pointers where the script side's now point.
     void publish();
-    bool viewTaken = false;   // figures() was called since the flag was cleared
+    bool viewTaken = false; // figures() was called since the flag was cleared
 
 private:
     slotsvm::SharedFigures view;
     slotsvm::HoldingVariables hold;
-    std::int32_t* rezWord = nullptr;   // the script's art letter word, once bound
+    std::int32_t* rezWord = nullptr; // the script's art letter word, once bound
 };
 
 // The client table with the session's own built-ins (the three-part sounds)
@@ -84,7 +84,7 @@ public:
 
 private:
     SessionScriptHost& session;
-    std::vector<std::uint32_t> sounds;   // live three-part sound handles
+    std::vector<std::uint32_t> sounds; // live three-part sound handles
     bool callSound(std::uint32_t index);
 };
 

@@ -40,7 +40,11 @@ public:
     virtual void messageBox(char const* title, char const* line1, char const* line2, char const* line3,
                             void (*onClose)())
     {
-        (void)title; (void)line1; (void)line2; (void)line3; (void)onClose;
+        (void)title;
+        (void)line1;
+        (void)line2;
+        (void)line3;
+        (void)onClose;
     }
     // The player's art letter: the sprites reload for it (spriteSeams.cpp).
     virtual void setArtPref(char letter);
@@ -81,10 +85,18 @@ public:
     virtual void showChat(bool show) { (void)show; }
     virtual bool chatOpen() { return false; }
     virtual void chatText(std::string const& text) { (void)text; }
-    virtual void chatAddName(std::string const& name, bool group) { (void)name; (void)group; }
+    virtual void chatAddName(std::string const& name, bool group)
+    {
+        (void)name;
+        (void)group;
+    }
     virtual void chatRemoveName(std::string const& name) { (void)name; }
     virtual void chatClearPlayers() {}
-    virtual void chatGroupButtons(bool enabled, char const* group) { (void)enabled; (void)group; }
+    virtual void chatGroupButtons(bool enabled, char const* group)
+    {
+        (void)enabled;
+        (void)group;
+    }
 
     // The top-ten window's update of the standings; the default merges
     // them into the tournament records.
@@ -116,7 +128,7 @@ public:
     virtual void deletePopupMenu();
     virtual void fallBackArtIfMissing();
     virtual void reloadAllSprites();
-    virtual void updateMagnify();   // UpdateMagnify(false)
+    virtual void updateMagnify(); // UpdateMagnify(false)
     // The display's size or mode changed; the default places the navigation.
     virtual void layoutChanged();
     // The display draws again after a held stretch, at once.
@@ -126,7 +138,7 @@ public:
     // unless the machine set-up is switching the display.
     virtual void chatAfterDisplayChange();
     virtual void showAbout() {}
-    virtual void openHelp(int page);   // LaunchHelpDlgIndex
+    virtual void openHelp(int page); // LaunchHelpDlgIndex
 
     // The rest of the session's end that belongs to the drawing parts
     // (dialogs, sprites, reels, coins, pay lines, navigation), run before

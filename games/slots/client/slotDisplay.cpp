@@ -35,7 +35,7 @@ int32_t currentArtWord()
         return 0;
     if (p == &temp_artrez)
         return int32_t(static_cast<signed char>(*p));
-    int32_t word;   // a script word: compared whole
+    int32_t word; // a script word: compared whole
     std::memcpy(&word, p, sizeof word);
     return word;
 }
@@ -65,12 +65,18 @@ Qor::mSize<short> rezSize(int rez)
 {
     switch (rez) {
     case 0:
-    case 2: return {800, 600};
-    case 4: return {1024, 768};
-    case 8: return {1152, 864};
-    case 16: return {1280, 1024};
-    case 32: return {1600, 1200};
-    default: return {640, 480};
+    case 2:
+        return {800, 600};
+    case 4:
+        return {1024, 768};
+    case 8:
+        return {1152, 864};
+    case 16:
+        return {1280, 1024};
+    case 32:
+        return {1600, 1200};
+    default:
+        return {640, 480};
     }
 }
 
@@ -93,9 +99,15 @@ void UnTranslatePosition(mpoint<short>& p)
     }
 }
 
-int RezValue(char art) { return art == '6' ? 6 : art == '8' ? 8 : art == '1' ? 10 : 0; }
+int RezValue(char art)
+{
+    return art == '6' ? 6 : art == '8' ? 8 : art == '1' ? 10 : 0;
+}
 
-Qor::mDisplay* clientDisplay() { return Qor::mApp::display; }
+Qor::mDisplay* clientDisplay()
+{
+    return Qor::mApp::display;
+}
 
 Qor::mSize<short> displaySizeNow()
 {
@@ -140,7 +152,7 @@ int fitWindowBeside(int column, bool apply)
     g_widened.widened = to != g_widened.base;
     g_widened.given = to;
     if (to != now) {
-        d->setSize(to);   // the display keeps a widened window on the screen
+        d->setSize(to); // the display keeps a widened window on the screen
         // The panel, the strip and centred dialogs follow the new width.
         seams().layoutChanged();
     }
@@ -152,7 +164,7 @@ void fitWindowToColumn()
     // A pinned panel alone (offline, or the chat hidden) widens a window as
     // the chat does, or it would lie over the machine's right part.
     if (slotsChatDialog* chat = slotsChatDialog::activeDlg(); chat && (chat->isVisible() || chat->isFolded()))
-        chat->reposition(false);   // widens the window for the chat and the panel both, or folds the chat
+        chat->reposition(false); // widens the window for the chat and the panel both, or folds the chat
     else
         fitWindowBeside(pinnedPanelWidth());
 }
@@ -166,7 +178,7 @@ namespace {
 struct placedAt {
     int32_t machine = 0;
     int height = 0;
-    std::vector<std::pair<int, short>> offsets;   // height, offset
+    std::vector<std::pair<int, short>> offsets; // height, offset
     short* at(int h)
     {
         for (auto& [kept, y] : offsets)
@@ -187,7 +199,10 @@ struct placedAt {
     }
 } g_placed;
 
-int32_t placedMachine() { return currentMachinfo() ? currentMachinfo()->MachineID : 0; }
+int32_t placedMachine()
+{
+    return currentMachinfo() ? currentMachinfo()->MachineID : 0;
+}
 
 // Set while the machine goes back to an offset it had: taken as it is, not
 // fitted to the window again (that could move it elsewhere than it stood).
@@ -276,8 +291,7 @@ int sessionSeams::chatFrameWidth()
 {
     int column = 0;
     if (slotsChatDialog* chat = slotsChatDialog::activeDlg(); chat && chat->isVisible() && !chat->isOverMachine())
-        column = std::max<int>(chat->getFrameSize(true).width,
-                               displaySizeNow().width - chat->getFrameBounds(true).x);
+        column = std::max<int>(chat->getFrameSize(true).width, displaySizeNow().width - chat->getFrameBounds(true).x);
     return std::max(column, pinnedPanelWidth());
 }
 
@@ -514,7 +528,8 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
                                                     short(-(parts().offset.y % tb->getSize().height))));
             mpoint<short> origin;
             TranslatePosition(origin, a, rez);
-            reels().setPaylineOrigin(mpoint<short>(short(origin.x + parts().offset.x), short(origin.y + parts().offset.y)));
+            reels().setPaylineOrigin(
+                mpoint<short>(short(origin.x + parts().offset.x), short(origin.y + parts().offset.y)));
         }
     }
     // The column may have changed without the offset changing.

@@ -60,7 +60,10 @@ struct msize {
 
 // The slot of the three per-letter values: '1' the third, '8' the second,
 // any other letter the first.
-inline int artIndex(int art) { return art == '1' ? 2 : art == '8' ? 1 : 0; }
+inline int artIndex(int art)
+{
+    return art == '1' ? 2 : art == '8' ? 1 : 0;
+}
 
 // The art size of a letter: '1' 1024x768, '8' 800x600, else 640x480.
 Qor::mSize<short> artSize(int art);
@@ -70,7 +73,10 @@ Qor::mSize<short> rezSize(int rez);
 // The current art letter as its whole word (0 when none is set).
 int32_t currentArtWord();
 // The letter a 0 argument stands for.
-inline int resolveArt(int art) { return art ? art : currentArtWord(); }
+inline int resolveArt(int art)
+{
+    return art ? art : currentArtWord();
+}
 
 // Moves a point of art of a letter (0: current) onto a display size:
 // centred, halves truncated toward zero.

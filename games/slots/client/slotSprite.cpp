@@ -250,7 +250,10 @@ void CSlotSprite::setBitmap(Qor::mBitmap* b, Qor::mRect<short> const* rect)
     forShadows(this, [b](CSlotSprite& s) { s.Qor::mSprite::setBitmap(b, nullptr); });
 }
 
-Qor::mBitmap* CSlotSprite::getBitmap() { return bitmap; }
+Qor::mBitmap* CSlotSprite::getBitmap()
+{
+    return bitmap;
+}
 
 void CSlotSprite::AddSubImage(SubImage const& sub)
 {
@@ -283,7 +286,7 @@ mpoint<short> CSlotSprite::GetOrigin(char art, int rez) const
 {
     int a = resolveArt(art);
     Qor::mSize<short> d = rezSize(rez), s = artSize(a);
-    auto half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); };   // toward minus infinity
+    auto half = [](int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }; // toward minus infinity
     mpoint<short> o = m_origin[artIndex(a)];
     return mpoint<short>(short(o.x + half(d.width - s.width)), short(o.y + half(d.height - s.height)));
 }
@@ -447,8 +450,7 @@ void CSlotSprite::Reload(char art, int rez)
 
 // ---- Drawing.
 
-void CSlotSprite::internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin,
-                                 Qor::mRect<short> const& area)
+void CSlotSprite::internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin, Qor::mRect<short> const& area)
 {
     int i = artIndex(currentArtWord());
     Qor::mSprite::internalUpdate(target, origin, area);

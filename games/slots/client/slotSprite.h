@@ -60,7 +60,7 @@ public:
         // Loads entry m_entry of m_suitcase at the letter; false without one.
         bool LoadImage(char art);
 
-        Qor::mBitmap* m_pBitmap = nullptr;   // one reference
+        Qor::mBitmap* m_pBitmap = nullptr; // one reference
         int16_t m_suitcase = 0;
         int16_t m_entry = -1;
         mrect<short> m_rect[3];
@@ -106,8 +106,7 @@ public:
     // display already matched: nothing needed changing (not a failure).
     static bool InitDisplay(int mode, int rez);
 
-    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin,
-                        Qor::mRect<short> const& area) override;
+    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin, Qor::mRect<short> const& area) override;
 
     short spriteId() const { return short(getId()); }
     // Deletes every client sprite of the running session.

@@ -47,28 +47,70 @@ struct archiveRow {
 
 // The built-in archive ids. Ids not listed take a name from the caller.
 constexpr archiveRow kArchives[] = {
-    {3, group::sized, "common"}, {4, group::sized, "lever"}, {5, group::sized, "leftrite"},
-    {6, group::sized, "prog"}, {7, group::sized, "qvq"}, {8, group::sizeFree, "qvqsnd"},
-    {9, group::sizeFree, "stdsnd"}, {10, group::sizeFree, "menubar"}, {11, group::sizeFree, "help"},
-    {12, group::sizeFree, "swobsnd"}, {13, group::sized, "ticker"}, {14, group::sizeFree, "trinsnd"},
-    {15, group::sizeFree, "vrunsnd"}, {16, group::sizeFree, "wenksnd"}, {17, group::sizeFree, "gluntsnd"},
-    {18, group::sized, "dartl"}, {19, group::sized, "jug"}, {20, group::sized, "brozzle"},
-    {21, group::sized, "vimpa"}, {22, group::sized, "plenk"}, {23, group::sized, "quib"},
-    {24, group::sized, "wux"}, {25, group::sized, "ltags"}, {26, group::sized, "w1com"},
-    {29, group::sized, "gm"}, {30, group::sizeFree, "zkflant/intrsel"}, {31, group::sized, "zkflant/gamshow"},
-    {32, group::sized, "zkflant/jb_drum"}, {33, group::sized, "wexfod/pbs_bkg"},
-    {34, group::sized, "wexfod/wx_bgnd"}, {35, group::sized, "velm/inf_bkg"}, {36, group::sized, "velm/blw_bkg"},
-    {37, group::sized, "velm/jur_bkg"}, {38, group::sized, "stivor/sp_bkga"}, {39, group::sized, "stivor/sph_bg"},
-    {40, group::sized, "tosk"}, {41, group::sized, "wexfod/wx_font"}, {42, group::sized, "stivor/sp_bkga"},
-    {43, group::sizeFree, "sound3"}, {46, group::sizeFree, "slchat"}, {47, group::sized, "felmrix/chat"},
-    {49, group::sizeFree, "wubrik4/wubrik4"}, {50, group::sized, "cmn6"}, {51, group::sized, "cmn7"},
-    {52, group::sized, "DruvSlotsWvh"}, {53, group::sized, "creditdlg"}, {54, group::sized, "NewSlotsUI"},
-    {55, group::sized, "magnifydlg"}, {56, group::sized, "msgdlg"}, {57, group::sized, "payoutwarndlg"},
-    {58, group::sized, "prefdlg"}, {59, group::sized, "slotsmenu"}, {60, group::sized, "zqtcom"},
-    {61, group::sized, "pkrcom"}, {63, group::sizeFree, "zqtsnd"}, {65, group::shared8, "pkr2com"},
-    {66, group::shared8, "zqt2com"}, {67, group::sized, "navstrip"}, {68, group::sized, "controlbar"},
-    {72, group::sized, "Lobby"}, {73, group::shared8, "druv08_common"},
-    {74, group::shared8, "druv08_background"}, {75, group::sized, "navpanel"}, {77, group::sized, "options"},
+    {3, group::sized, "common"},
+    {4, group::sized, "lever"},
+    {5, group::sized, "leftrite"},
+    {6, group::sized, "prog"},
+    {7, group::sized, "qvq"},
+    {8, group::sizeFree, "qvqsnd"},
+    {9, group::sizeFree, "stdsnd"},
+    {10, group::sizeFree, "menubar"},
+    {11, group::sizeFree, "help"},
+    {12, group::sizeFree, "swobsnd"},
+    {13, group::sized, "ticker"},
+    {14, group::sizeFree, "trinsnd"},
+    {15, group::sizeFree, "vrunsnd"},
+    {16, group::sizeFree, "wenksnd"},
+    {17, group::sizeFree, "gluntsnd"},
+    {18, group::sized, "dartl"},
+    {19, group::sized, "jug"},
+    {20, group::sized, "brozzle"},
+    {21, group::sized, "vimpa"},
+    {22, group::sized, "plenk"},
+    {23, group::sized, "quib"},
+    {24, group::sized, "wux"},
+    {25, group::sized, "ltags"},
+    {26, group::sized, "w1com"},
+    {29, group::sized, "gm"},
+    {30, group::sizeFree, "zkflant/intrsel"},
+    {31, group::sized, "zkflant/gamshow"},
+    {32, group::sized, "zkflant/jb_drum"},
+    {33, group::sized, "wexfod/pbs_bkg"},
+    {34, group::sized, "wexfod/wx_bgnd"},
+    {35, group::sized, "velm/inf_bkg"},
+    {36, group::sized, "velm/blw_bkg"},
+    {37, group::sized, "velm/jur_bkg"},
+    {38, group::sized, "stivor/sp_bkga"},
+    {39, group::sized, "stivor/sph_bg"},
+    {40, group::sized, "tosk"},
+    {41, group::sized, "wexfod/wx_font"},
+    {42, group::sized, "stivor/sp_bkga"},
+    {43, group::sizeFree, "sound3"},
+    {46, group::sizeFree, "slchat"},
+    {47, group::sized, "felmrix/chat"},
+    {49, group::sizeFree, "wubrik4/wubrik4"},
+    {50, group::sized, "cmn6"},
+    {51, group::sized, "cmn7"},
+    {52, group::sized, "DruvSlotsWvh"},
+    {53, group::sized, "creditdlg"},
+    {54, group::sized, "NewSlotsUI"},
+    {55, group::sized, "magnifydlg"},
+    {56, group::sized, "msgdlg"},
+    {57, group::sized, "payoutwarndlg"},
+    {58, group::sized, "prefdlg"},
+    {59, group::sized, "slotsmenu"},
+    {60, group::sized, "zqtcom"},
+    {61, group::sized, "pkrcom"},
+    {63, group::sizeFree, "zqtsnd"},
+    {65, group::shared8, "pkr2com"},
+    {66, group::shared8, "zqt2com"},
+    {67, group::sized, "navstrip"},
+    {68, group::sized, "controlbar"},
+    {72, group::sized, "Lobby"},
+    {73, group::shared8, "druv08_common"},
+    {74, group::shared8, "druv08_background"},
+    {75, group::sized, "navpanel"},
+    {77, group::sized, "options"},
     {78, group::sized, "navmap"},
 };
 
@@ -84,11 +126,16 @@ archiveRow const* findRow(short id)
 int resourceNumber(short id)
 {
     switch (id) {
-    case 2: return 104;
-    case 28: return 103;
-    case 44: return 102;
-    case 45: return 101;
-    default: return 0;
+    case 2:
+        return 104;
+    case 28:
+        return 103;
+    case 44:
+        return 102;
+    case 45:
+        return 101;
+    default:
+        return 0;
     }
 }
 
@@ -309,12 +356,15 @@ bool CSlotSuitcase::IsArtworkAvailable(char art, char const* machine, bool open,
 char const* CSlotSuitcase::GetRezMap(Qor::mDisplay::displayRez rez)
 {
     switch (int(rez)) {
-    case 1: return "681";
+    case 1:
+        return "681";
     case 4:
     case 8:
     case 16:
-    case 32: return "186";
-    default: return "861";
+    case 32:
+        return "186";
+    default:
+        return "861";
     }
 }
 

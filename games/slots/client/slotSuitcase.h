@@ -14,7 +14,7 @@ class mBitmap;
 class mDir;
 class mIMemFile;
 class mSoundEffect;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 

@@ -26,7 +26,7 @@ class MessageFactory;
 namespace Qor {
 class mRandom;
 class mEvHandler;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 
@@ -83,7 +83,6 @@ class SessionScript;
 struct clientNavigation;
 
 extern CSlotClient* g_client;
-
 
 // The built machine's layout as the client keeps it: the lists are shared
 // with the received record, the three counts reached through pointers.
@@ -217,7 +216,7 @@ private:
     public:
         bool OnTimeUp(uint32_t now) override;
         bool pending = false;
-        bool told = false;  // the player has been told once this session
+        bool told = false; // the player has been told once this session
     };
     void askListAgain(std::string const& text);
     listRetry machineListRetry;
@@ -307,7 +306,5 @@ int GetMismatchOffsetY(int rez, char art);
 // own, unless its list entry says it uses the global one; 0 without a session.
 int16_t storedOffsetPreference();
 void _trace(char const* format, ...);
-
-
 
 } // namespace slotsClientNS

@@ -16,7 +16,10 @@ int displayRezNow()
 }
 } // namespace
 
-void sessionSeams::setArtPref(char letter) { CSlotSprite::setArtPref(letter, false, true); }
+void sessionSeams::setArtPref(char letter)
+{
+    CSlotSprite::setArtPref(letter, false, true);
+}
 
 void sessionSeams::setOffsetY(int y)
 {
@@ -35,11 +38,20 @@ slotsvm::SpriteState sessionSeams::scriptSprite(int32_t id)
     return st;
 }
 
-bool sessionSeams::spriteBounds(int id, int& top, int& height) { return spriteBoundsById(id, top, height); }
+bool sessionSeams::spriteBounds(int id, int& top, int& height)
+{
+    return spriteBoundsById(id, top, height);
+}
 
-int sessionSeams::displayHeight() { return displaySizeNow().height; }
+int sessionSeams::displayHeight()
+{
+    return displaySizeNow().height;
+}
 
-void sessionSeams::offsetDisplay(bool absolute, int x, int y) { util_OffsetDisplay(absolute, x, y); }
+void sessionSeams::offsetDisplay(bool absolute, int x, int y)
+{
+    util_OffsetDisplay(absolute, x, y);
+}
 
 bool sessionSeams::loadButtonImages(int32_t id)
 {
@@ -83,6 +95,9 @@ void sessionSeams::resumeDisplayUpdate()
     }
 }
 
-void sessionSeams::reloadAllSprites() { CSlotSprite::ReloadAll(char(currentArtWord()), 2); }
+void sessionSeams::reloadAllSprites()
+{
+    CSlotSprite::ReloadAll(char(currentArtWord()), 2);
+}
 
 } // namespace slotsClientNS

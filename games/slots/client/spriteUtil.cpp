@@ -172,7 +172,10 @@ int util_OffsetDisplay(bool, int dx, int dy)
     return result;
 }
 
-void RecreatePaylines(char art, int rez) { reels().recreatePaylines(art, rez); }
+void RecreatePaylines(char art, int rez)
+{
+    reels().recreatePaylines(art, rez);
+}
 
 // ---- The reels seam's default.
 
@@ -181,7 +184,13 @@ reelSeam g_noReels;
 reelSeam* g_reels = nullptr;
 } // namespace
 
-reelSeam& reels() { return g_reels ? *g_reels : g_noReels; }
-void setReelSeam(reelSeam* s) { g_reels = s; }
+reelSeam& reels()
+{
+    return g_reels ? *g_reels : g_noReels;
+}
+void setReelSeam(reelSeam* s)
+{
+    g_reels = s;
+}
 
 } // namespace slotsClientNS

@@ -17,7 +17,10 @@ namespace slotsClientNS {
 
 namespace {
 
-uint32_t recordColour(uint32_t c) { return c == 0xFFFFFFFFu ? c : layoutColour(c); }
+uint32_t recordColour(uint32_t c)
+{
+    return c == 0xFFFFFFFFu ? c : layoutColour(c);
+}
 
 // The letter and size a text places itself for: the reload's while one runs.
 void placementArt(char& art, int& rez)
@@ -86,8 +89,14 @@ CTextSprite::~CTextSprite()
         m_pFont->release();
 }
 
-int CTextSprite::GetFontId(char art) const { return m_fontId[artIndex(resolveArt(art))]; }
-int CTextSprite::GetWidth(char art) const { return m_boxWidth[artIndex(resolveArt(art))]; }
+int CTextSprite::GetFontId(char art) const
+{
+    return m_fontId[artIndex(resolveArt(art))];
+}
+int CTextSprite::GetWidth(char art) const
+{
+    return m_boxWidth[artIndex(resolveArt(art))];
+}
 
 void CTextSprite::setText(char const* text)
 {
@@ -135,7 +144,10 @@ void CTextSprite::setBgBmp(Qor::mBitmap* b)
         b->release();
 }
 
-void CTextSprite::render() { renderText(m_hiddenText ? std::string() : m_text); }
+void CTextSprite::render()
+{
+    renderText(m_hiddenText ? std::string() : m_text);
+}
 
 void CTextSprite::renderText(std::string const& text)
 {
@@ -235,8 +247,8 @@ void CTextSprite::setPosition(Qor::mPoint<short> p)
         placeDirect(at);
     if (m_pBackground) {
         Qor::mSize<short> bs = m_pBackground->getSize();
-        m_pBackground->setPosition(Qor::mPoint<short>(short(at.x - (bs.width - own.width) / 2),
-                                                      short(at.y - (bs.height - own.height) / 2)));
+        m_pBackground->setPosition(
+            Qor::mPoint<short>(short(at.x - (bs.width - own.width) / 2), short(at.y - (bs.height - own.height) / 2)));
     }
 }
 
@@ -260,7 +272,9 @@ void drawText(Qor::mBitmap& bitmap, char const* text, Qor::mRect<short> const& b
     }
     r.height = short(r.height - (top - r.y));
     r.y = short(top);
-    auto justify = (flags & 0x2) ? Qor::mBitmap::tjRight : (flags & 0x4) ? Qor::mBitmap::tjCentre : Qor::mBitmap::tjLeft;
+    auto justify = (flags & 0x2)   ? Qor::mBitmap::tjRight
+                   : (flags & 0x4) ? Qor::mBitmap::tjCentre
+                                   : Qor::mBitmap::tjLeft;
     bitmap.textOut(text, r, justify, false, 0);
 }
 

@@ -13,8 +13,7 @@ class CTranslucentLayer : public Qor::mCompLayer {
 public:
     explicit CTranslucentLayer(Qor::mCompLayer* source);
     ~CTranslucentLayer() override;
-    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin,
-                        Qor::mRect<short> const& clip) override;
+    void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin, Qor::mRect<short> const& clip) override;
 
     uint8_t m_alpha = 0;
     Qor::mCompLayer* m_pSource;

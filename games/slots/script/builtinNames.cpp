@@ -35,7 +35,13 @@ int find(BuiltinInfo const* table, int n, std::string_view name)
 }
 } // namespace
 
-int findLibraryBuiltin(std::string_view name) { return find(kLibraryBuiltins, kLibraryBuiltinCount, name); }
-int findClientBuiltin(std::string_view name) { return find(kClientBuiltins, kClientBuiltinCount, name); }
+int findLibraryBuiltin(std::string_view name)
+{
+    return find(kLibraryBuiltins, kLibraryBuiltinCount, name);
+}
+int findClientBuiltin(std::string_view name)
+{
+    return find(kClientBuiltins, kClientBuiltinCount, name);
+}
 
 } // namespace slotsvm

@@ -13,8 +13,8 @@ struct BuiltinInfo {
     int index;
     char const* name;
     ArgForm form;
-    int args;      // argument words of a FIXED built-in
-    bool result;   // writes word 63
+    int args;    // argument words of a FIXED built-in
+    bool result; // writes word 63
 };
 
 extern BuiltinInfo const kLibraryBuiltins[];

@@ -21,7 +21,10 @@ struct AsmError {
     std::string what;
 };
 
-[[noreturn]] void fail(std::string what) { throw AsmError{std::move(what)}; }
+[[noreturn]] void fail(std::string what)
+{
+    throw AsmError{std::move(what)};
+}
 
 // Splits a line into tokens: whitespace and commas separate; "..." is one token.
 std::vector<std::string> tokenize(std::string const& line)
@@ -54,7 +57,8 @@ std::vector<std::string> tokenize(std::string const& line)
                 fail("raw( without its )");
             tok += line[i++];
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != ',' && line[i] != ';')
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])) && line[i] != ',' &&
+                   line[i] != ';')
                 tok += line[i++];
         }
         out.push_back(tok);
@@ -91,16 +95,24 @@ std::string unquote(std::string const& tok)
         }
         char e = tok[++i];
         switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case '0': out += '\0'; break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case '0':
+            out += '\0';
+            break;
         case 'x': {
             std::string hex = tok.substr(i + 1, 2);
             out += static_cast<char>(std::stoi(hex, nullptr, 16));
             i += 2;
             break;
         }
-        default: out += e; break;
+        default:
+            out += e;
+            break;
         }
     }
     return out;
@@ -109,8 +121,8 @@ std::string unquote(std::string const& tok)
 // Width-and-sign bits of a type name.
 std::optional<std::uint8_t> typeBits(std::string const& t)
 {
-    static std::map<std::string, std::uint8_t> const types = {
-        {"u8", 0x01}, {"s8", 0x09}, {"u16", 0x02}, {"s16", 0x0a}, {"u32", 0x04}, {"s32", 0x0c}};
+    static std::map<std::string, std::uint8_t> const types = {{"u8", 0x01},  {"s8", 0x09},  {"u16", 0x02},
+                                                              {"s16", 0x0a}, {"u32", 0x04}, {"s32", 0x0c}};
     auto it = types.find(t);
     if (it == types.end())
         return std::nullopt;
@@ -145,7 +157,7 @@ private:
     std::vector<Function> functions;
     std::map<std::string, std::int32_t> funcNames;
     std::map<std::string, std::int32_t> globalNames;
-    std::vector<std::pair<std::uint8_t, std::int64_t>> globals;   // type bits, value
+    std::vector<std::pair<std::uint8_t, std::int64_t>> globals; // type bits, value
     Function* cur = nullptr;
     int line = 0;
     std::optional<std::pair<std::uint16_t, std::uint16_t>> loc;
@@ -172,7 +184,8 @@ private:
     std::uint32_t address(std::string const& inner, bool indirect);
     std::int64_t offsetTerm(std::string const& s);
     std::uint32_t funcRef(std::string const& tok);
-    void dataBytes(std::uint8_t kind, std::vector<std::string> const& t, std::size_t from, std::vector<std::uint8_t>& out);
+    void dataBytes(std::uint8_t kind, std::vector<std::string> const& t, std::size_t from,
+                   std::vector<std::uint8_t>& out);
 };
 
 void Assembler::prescan(std::vector<std::string> const& lines)
@@ -244,9 +257,10 @@ void Assembler::directive(std::vector<std::string> const& t)
         }
     } else if (t[0] == ".event") {
         need(4);
-        events.push_back({static_cast<std::uint32_t>(number(t[1])), static_cast<std::uint32_t>(number(t[2])), funcRef(t[3])});
+        events.push_back(
+            {static_cast<std::uint32_t>(number(t[1])), static_cast<std::uint32_t>(number(t[2])), funcRef(t[3])});
     } else if (t[0] == ".global") {
-        need(4);   // laid out by the first look
+        need(4); // laid out by the first look
     } else if (t[0] == ".byte") {
         if (!cur)
             fail(".byte outside a function");
@@ -386,7 +400,7 @@ void Assembler::dataBytes(std::uint8_t kind, std::vector<std::string> const& t, 
 
 void Assembler::wordOperand(std::uint8_t op, std::string const& a)
 {
-    if (alwaysReadsOperand(op)) {   // a jump: a label or @offset
+    if (alwaysReadsOperand(op)) { // a jump: a label or @offset
         if (a[0] == '@') {
             put32(static_cast<std::uint32_t>(number(a.substr(1))));
         } else {
@@ -454,7 +468,7 @@ void Assembler::instruction(std::vector<std::string> const& t)
         if (t.size() != n + 1)
             fail(t[0] + " takes " + std::to_string(n) + " operand" + (n == 1 ? "" : "s"));
     };
-    if (mnem == "op") {   // any opcode byte, the undefined ones included
+    if (mnem == "op") { // any opcode byte, the undefined ones included
         operands(1);
         emitPrefix();
         put8(static_cast<std::uint32_t>(number(t[1])));

@@ -13,7 +13,7 @@ namespace slotsvm {
 struct AsmResult {
     bool ok = false;
     std::vector<std::uint8_t> image;
-    std::string error;   // "file:line: what" when !ok
+    std::string error; // "file:line: what" when !ok
 };
 
 // Assembles source text; fileName names the source in errors and in the

@@ -23,18 +23,28 @@ std::string hex(std::uint32_t v)
     return b;
 }
 
-std::string signedOffset(std::int64_t v) { return (v < 0 ? "-" : "+") + std::to_string(v < 0 ? -v : v); }
+std::string signedOffset(std::int64_t v)
+{
+    return (v < 0 ? "-" : "+") + std::to_string(v < 0 ? -v : v);
+}
 
 char const* typeName(std::uint8_t bits)
 {
     switch (bits) {
-    case 0x01: return "u8";
-    case 0x09: return "s8";
-    case 0x02: return "u16";
-    case 0x0a: return "s16";
-    case 0x04: return "u32";
-    case 0x0c: return "s32";
-    default: return nullptr;
+    case 0x01:
+        return "u8";
+    case 0x09:
+        return "s8";
+    case 0x02:
+        return "u16";
+    case 0x0a:
+        return "s16";
+    case 0x04:
+        return "u32";
+    case 0x0c:
+        return "s32";
+    default:
+        return nullptr;
     }
 }
 
@@ -106,9 +116,10 @@ bool Disassembler::value(std::string& out, std::uint8_t* ctrlOut)
     char const* type = typeName(ctrl & ctrlType);
     std::uint8_t mode = ctrl & (ctrlAddressing | ctrlUnused);
     if (type && mode == 0x00) {
-        std::int64_t shown = (ctrl & ctrlSigned) ? (w == 1 ? std::int64_t(std::int8_t(v)) : w == 2 ? std::int64_t(std::int16_t(v))
-                                                                                              : std::int64_t(std::int32_t(v)))
-                                           : std::int64_t(v);
+        std::int64_t shown = (ctrl & ctrlSigned) ? (w == 1   ? std::int64_t(std::int8_t(v))
+                                                    : w == 2 ? std::int64_t(std::int16_t(v))
+                                                             : std::int64_t(std::int32_t(v)))
+                                                 : std::int64_t(v);
         out = "#" + std::to_string(shown) + ((ctrl & ctrlType) == ctrl32 ? "" : std::string(":") + type);
         return true;
     }
@@ -170,7 +181,7 @@ bool Disassembler::instruction(std::string& out, std::int64_t& target)
             return false;
         std::uint32_t w = take(4);
         if (jump) {
-            out += " @" + std::to_string(w);   // a label once all instruction starts are known
+            out += " @" + std::to_string(w); // a label once all instruction starts are known
             target = w;
         } else if (op == opPOP) {
             out += " " + std::to_string(w);
@@ -210,7 +221,7 @@ bool Disassembler::instruction(std::string& out, std::int64_t& target)
             return false;
         auto n = static_cast<std::size_t>(lastCount);
         if (reuse && n == 0)
-            return false;   // "data*" of nothing would not say its kind's width
+            return false; // "data*" of nothing would not say its kind's width
         bool named = type && n % width == 0 && (reuse || n > 0);
         out += " " + (named ? std::string(type) : hex(kind));
         for (std::size_t i = 0; i < n; i += named ? width : 1)
@@ -232,7 +243,7 @@ std::string Disassembler::segment(Segment const& s)
     struct Line {
         std::size_t offset;
         std::string text;
-        std::int64_t target;   // jump target, -1 none
+        std::int64_t target; // jump target, -1 none
     };
     std::vector<Line> lines;
     while (p < length) {

@@ -194,7 +194,7 @@ int ScriptVM::LoadMCB(std::uint8_t const* image, std::size_t length)
         if (segLen == 0)
             continue;
         if (segLen > in.left())
-            break;   // the file ends inside this segment
+            break; // the file ends inside this segment
         std::uint8_t const* code = image + in.pos;
         in.pos += segLen;
         if (segId == 0) {

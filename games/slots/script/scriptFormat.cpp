@@ -120,18 +120,26 @@ std::string mc_FormatString(ScriptVM& vm, int formatReg, std::size_t limit, bool
             report("Too many format specifiers");
         std::int32_t value = arg < kRegisterCount ? vm.reg(arg) : 0;
         std::string piece = "%" + flags + (hasWidth ? std::to_string(width) : "") +
-                           (hasPrecision ? "." + std::to_string(precision) : "");
+                            (hasPrecision ? "." + std::to_string(precision) : "");
         switch (conv) {
-        case 'd': case 'i':
+        case 'd':
+        case 'i':
             out.put(printOne(piece + conv, static_cast<int>(value)));
             break;
-        case 'o': case 'u': case 'x': case 'X':
+        case 'o':
+        case 'u':
+        case 'x':
+        case 'X':
             out.put(printOne(piece + conv, static_cast<unsigned>(value)));
             break;
         case 'c':
             out.put(printOne(piece + 'c', static_cast<int>(static_cast<unsigned char>(value))));
             break;
-        case 'e': case 'E': case 'f': case 'g': case 'G':
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G':
             out.put(printOne(piece + conv, static_cast<double>(value)));
             break;
         case 'p':

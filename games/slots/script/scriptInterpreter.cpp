@@ -13,7 +13,7 @@
 
 namespace slotsvm {
 
-void callLibrary(ScriptVM& vm, std::uint32_t n);   // scriptLibrary.cpp
+void callLibrary(ScriptVM& vm, std::uint32_t n); // scriptLibrary.cpp
 
 Ref ScriptVM::resolve(std::uint32_t address, FuncInst const* inst, Ref base) const
 {
@@ -46,7 +46,7 @@ public:
 
     ScriptVM& vm;
     FuncInst* inst;
-    std::uint8_t const* const codeBytes;   // a function's code never changes while it runs
+    std::uint8_t const* const codeBytes; // a function's code never changes while it runs
     std::size_t const codeSize;
     char const* fault = nullptr;
 
@@ -144,24 +144,36 @@ public:
     static int varKind(std::uint8_t ctrl)
     {
         switch (ctrl & ~ctrlIndirect) {
-        case 0x11: return kindU8;
-        case 0x12: return kindU16;
-        case 0x14: return kindU32;
-        case 0x19: return kindS8;
-        case 0x1a: return kindS16;
-        case 0x1c: return kindS32;
-        default: return kindNone;
+        case 0x11:
+            return kindU8;
+        case 0x12:
+            return kindU16;
+        case 0x14:
+            return kindU32;
+        case 0x19:
+            return kindS8;
+        case 0x1a:
+            return kindS16;
+        case 0x1c:
+            return kindS32;
+        default:
+            return kindNone;
         }
     }
     // An immediate's value from its (widened) payload.
     static std::int32_t immediate(std::uint8_t ctrl, std::uint32_t v)
     {
         switch (ctrl) {
-        case 0x01: return static_cast<std::int32_t>(v & 0xFF);
-        case 0x02: return static_cast<std::int32_t>(v & 0xFFFF);
-        case 0x09: return static_cast<std::int8_t>(v & 0xFF);
-        case 0x0a: return static_cast<std::int16_t>(v & 0xFFFF);
-        default: return static_cast<std::int32_t>(v);
+        case 0x01:
+            return static_cast<std::int32_t>(v & 0xFF);
+        case 0x02:
+            return static_cast<std::int32_t>(v & 0xFFFF);
+        case 0x09:
+            return static_cast<std::int8_t>(v & 0xFF);
+        case 0x0a:
+            return static_cast<std::int16_t>(v & 0xFFFF);
+        default:
+            return static_cast<std::int32_t>(v);
         }
     }
 
@@ -179,11 +191,21 @@ public:
             return false;
         }
         switch (kind) {
-        case kindS8: v = static_cast<std::int8_t>(p[0]); break;
-        case kindU8: v = widen ? static_cast<std::int8_t>(p[0]) : p[0]; break;
-        case kindS16: v = static_cast<std::int16_t>(le16(p)); break;
-        case kindU16: v = widen ? static_cast<std::int16_t>(le16(p)) : le16(p); break;
-        default: v = static_cast<std::int32_t>(le32(p)); break;
+        case kindS8:
+            v = static_cast<std::int8_t>(p[0]);
+            break;
+        case kindU8:
+            v = widen ? static_cast<std::int8_t>(p[0]) : p[0];
+            break;
+        case kindS16:
+            v = static_cast<std::int16_t>(le16(p));
+            break;
+        case kindU16:
+            v = widen ? static_cast<std::int16_t>(le16(p)) : le16(p);
+            break;
+        default:
+            v = static_cast<std::int32_t>(le32(p));
+            break;
         }
         return true;
     }
@@ -235,7 +257,7 @@ public:
         if (!payload(true, (ctrl & ctrlAddressing) ? 4 : payloadWidth(ctrl), raw))
             return false;
         if (!(ctrl & ctrlAddressing)) {
-            kind = kindNone;   // an immediate is no destination: nothing is written
+            kind = kindNone; // an immediate is no destination: nothing is written
             return true;
         }
         r = operandAddress(ctrl, raw);
@@ -247,16 +269,13 @@ public:
         return true;
     }
 
-    Block* stackBlock()
-    {
-        return vm.stackOf(inst->funcId == 0 ? 0 : inst->thread);
-    }
+    Block* stackBlock() { return vm.stackOf(inst->funcId == 0 ? 0 : inst->thread); }
     // Room for n more bytes on the stack; null (and a fault) when none.
     std::uint8_t* pushRoom(std::size_t n)
     {
         Block* b = stackBlock();
         if (!b)
-            return nullptr;   // a thread without a stack pushes nothing
+            return nullptr; // a thread without a stack pushes nothing
         if (b->bytes.size() - b->top < n) {
             fault = "stack overflow";
             return nullptr;
@@ -287,8 +306,12 @@ bool Interpreter::twoOperand(std::uint8_t op)
         std::int32_t d = 0;
         if (!load(r, kindS32, false, d))
             return false;
-        bool holds = op == opEQ ? d == src : op == opNE ? d != src : op == opGT ? d > src
-                   : op == opGE ? d >= src : op == opLT ? d < src : d <= src;
+        bool holds = op == opEQ   ? d == src
+                     : op == opNE ? d != src
+                     : op == opGT ? d > src
+                     : op == opGE ? d >= src
+                     : op == opLT ? d < src
+                                  : d <= src;
         return store(r, kindS32, holds ? 1 : 0);
     }
     bool widen = op == opMUL || op == opDIV || op == opMOD || op == opRSH;
@@ -298,10 +321,18 @@ bool Interpreter::twoOperand(std::uint8_t op)
     auto ud = static_cast<std::uint32_t>(d), us = static_cast<std::uint32_t>(src);
     std::uint32_t out = 0;
     switch (op) {
-    case opMOV: out = us; break;
-    case opADD: out = ud + us; break;
-    case opSUB: out = ud - us; break;
-    case opMUL: out = ud * us; break;
+    case opMOV:
+        out = us;
+        break;
+    case opADD:
+        out = ud + us;
+        break;
+    case opSUB:
+        out = ud - us;
+        break;
+    case opMUL:
+        out = ud * us;
+        break;
     case opDIV:
     case opMOD:
         if (src == 0)
@@ -311,12 +342,23 @@ bool Interpreter::twoOperand(std::uint8_t op)
         else
             out = static_cast<std::uint32_t>(op == opDIV ? d / src : d % src);
         break;
-    case opOR: out = ud | us; break;
-    case opAND: out = ud & us; break;
-    case opXOR: out = ud ^ us; break;
-    case opLSH: out = ud << (us & 31); break;
-    case opRSH: out = static_cast<std::uint32_t>(d >> (us & 31)); break;
-    default: return true;
+    case opOR:
+        out = ud | us;
+        break;
+    case opAND:
+        out = ud & us;
+        break;
+    case opXOR:
+        out = ud ^ us;
+        break;
+    case opLSH:
+        out = ud << (us & 31);
+        break;
+    case opRSH:
+        out = static_cast<std::uint32_t>(d >> (us & 31));
+        break;
+    default:
+        return true;
     }
     return store(r, kind, static_cast<std::int32_t>(out));
 }
@@ -362,10 +404,20 @@ bool Interpreter::stackOp(std::uint8_t op)
             return false;
         std::size_t width = 0;
         switch (ctrl & ctrlType) {
-        case 0x04: case 0x0c: width = 4; break;
-        case 0x02: case 0x0a: width = 2; break;
-        case 0x01: case 0x09: width = 1; break;
-        default: break;
+        case 0x04:
+        case 0x0c:
+            width = 4;
+            break;
+        case 0x02:
+        case 0x0a:
+            width = 2;
+            break;
+        case 0x01:
+        case 0x09:
+            width = 1;
+            break;
+        default:
+            break;
         }
         if (width == 0 || (ctrl & ctrlAddressing) == ctrlIndirect || (ctrl & ctrlUnused))
             return true;
@@ -470,16 +522,35 @@ bool Interpreter::jump(std::uint8_t op)
     std::uint8_t f = vm.gFlag;
     bool taken = false;
     switch (op) {
-    case opJMP: taken = true; break;
-    case opJNE: taken = !(f & 8); break;
-    case opJEQ: taken = (f & 8) != 0; break;
-    case opJGT: taken = (f & 4) != 0; break;
-    case opJGE: taken = (f & 12) != 0; break;
-    case opJLT: taken = (f & 2) != 0; break;
-    case opJLE: taken = (f & 10) != 0; break;
-    case opJZ: taken = (f & 1) != 0; break;
-    case opJNZ: taken = !(f & 1); break;
-    default: break;
+    case opJMP:
+        taken = true;
+        break;
+    case opJNE:
+        taken = !(f & 8);
+        break;
+    case opJEQ:
+        taken = (f & 8) != 0;
+        break;
+    case opJGT:
+        taken = (f & 4) != 0;
+        break;
+    case opJGE:
+        taken = (f & 12) != 0;
+        break;
+    case opJLT:
+        taken = (f & 2) != 0;
+        break;
+    case opJLE:
+        taken = (f & 10) != 0;
+        break;
+    case opJZ:
+        taken = (f & 1) != 0;
+        break;
+    case opJNZ:
+        taken = !(f & 1);
+        break;
+    default:
+        break;
     }
     if (!taken)
         return true;
@@ -511,11 +582,11 @@ FuncInst* ScriptVM::makeInstance(FuncCode const* code, std::int32_t thread, Func
 
 int ScriptVM::enterRun(FuncCode const* code, std::int32_t rootId, FuncInst* callerInst, FuncInst*& inst)
 {
-    if (callerInst) {   // a CALL: on the caller's thread
+    if (callerInst) { // a CALL: on the caller's thread
         inst = makeInstance(code, callerInst->thread, callerInst);
         return inst ? runNothing : runNoList;
     }
-    if (inst) {   // a wake-up
+    if (inst) { // a wake-up
         if (inst->state == instKilled) {
             std::int32_t home = inst->home;
             popInstance(inst);
@@ -526,10 +597,10 @@ int ScriptVM::enterRun(FuncCode const* code, std::int32_t rootId, FuncInst* call
         inst->state = instRunning;
         return runNothing;
     }
-    inst = makeInstance(code, gThreadID++, nullptr);   // a new thread
+    inst = makeInstance(code, gThreadID++, nullptr); // a new thread
     if (!inst)
         return runKilled;
-    if (rootId == 0 && gStack) {   // the initialiser lays out the globals
+    if (rootId == 0 && gStack) { // the initialiser lays out the globals
         inst->thread = 0;
         inst->frame = Ref{gStack, static_cast<std::int64_t>(gStack->top)};
     }
@@ -539,7 +610,7 @@ int ScriptVM::enterRun(FuncCode const* code, std::int32_t rootId, FuncInst* call
 int ScriptVM::callBuiltin(FuncInst* inst, std::uint32_t kind, std::uint32_t n, std::uint32_t began)
 {
     if (n >= static_cast<std::uint32_t>(kind == kCallLibrary ? kLibraryCount : kClientCount))
-        return runNothing;   // outside the table: an empty entry
+        return runNothing; // outside the table: an empty entry
     // A built-in may raise events that run other threads: what it sees of
     // its caller and its own sleep request must survive them.
     FuncInst* savedCaller = topassfi;
@@ -627,10 +698,10 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
             killThreadOf(inst, "instruction budget of the run spent");
             continue;
         }
-        if (inst->pc == x.length())   // running off the end returns
+        if (inst->pc == x.length()) // running off the end returns
             return popInstance(inst) ? runDone : runKilled;
         if (isDebug && x.need(4))
-            inst->pc += 4;   // the source position
+            inst->pc += 4; // the source position
         std::uint8_t opcode = 0;
         if (x.fault || !x.u8(opcode)) {
             killThreadOf(inst, x.fault);
@@ -654,7 +725,7 @@ int ScriptVM::RunFunc(FuncCode const* code, std::int32_t rootId, FuncInst* calle
         case clsNone:
             if (op == opRET)
                 return popInstance(inst) ? runDone : runKilled;
-            [[fallthrough]];   // CPRG
+            [[fallthrough]]; // CPRG
         case clsPush:
         case clsData:
         case clsRepData:

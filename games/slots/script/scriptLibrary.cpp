@@ -14,8 +14,14 @@ namespace slotsvm {
 
 namespace {
 
-Ref arg(ScriptVM& vm, int i) { return vm.toLocal(static_cast<std::uint32_t>(vm.reg(i))); }
-std::size_t count(ScriptVM& vm, int i) { return static_cast<std::uint32_t>(vm.reg(i)); }
+Ref arg(ScriptVM& vm, int i)
+{
+    return vm.toLocal(static_cast<std::uint32_t>(vm.reg(i)));
+}
+std::size_t count(ScriptVM& vm, int i)
+{
+    return static_cast<std::uint32_t>(vm.reg(i));
+}
 
 // A NUL-terminated string inside its block: its length, or -1.
 long terminated(Ref r)
@@ -28,8 +34,14 @@ long terminated(Ref r)
     return nul ? static_cast<long>(nul - p) : -1;
 }
 
-void mc_TRACE1(ScriptVM& vm) { vm.trace("RT Trace: %d", vm.reg(1)); }
-void mc_Sleep(ScriptVM& vm) { vm.RTSleep(static_cast<std::uint32_t>(vm.reg(1))); }
+void mc_TRACE1(ScriptVM& vm)
+{
+    vm.trace("RT Trace: %d", vm.reg(1));
+}
+void mc_Sleep(ScriptVM& vm)
+{
+    vm.RTSleep(static_cast<std::uint32_t>(vm.reg(1)));
+}
 void mc_KillFunction(ScriptVM& vm)
 {
     vm.killFunction(vm.reg(1), vm.caller() ? vm.caller()->thread : -1);
@@ -92,8 +104,14 @@ void mc_strlen(ScriptVM& vm)
     scriptString(arg(vm, 1), s);
     vm.setReg(kResultRegister, static_cast<std::int32_t>(s.size()));
 }
-void mc_Trace(ScriptVM& vm) { vm.traceText(mc_FormatString(vm, 1, kTraceBuffer, true).c_str()); }
-void mc_srand(ScriptVM& vm) { vm.seedRandom(static_cast<std::uint32_t>(vm.reg(1))); }
+void mc_Trace(ScriptVM& vm)
+{
+    vm.traceText(mc_FormatString(vm, 1, kTraceBuffer, true).c_str());
+}
+void mc_srand(ScriptVM& vm)
+{
+    vm.seedRandom(static_cast<std::uint32_t>(vm.reg(1)));
+}
 void mc_rand(ScriptVM& vm)
 {
     std::int32_t n = vm.reg(1);
@@ -132,7 +150,10 @@ void formatInto(ScriptVM& vm, Ref dst, std::size_t size, int formatReg, bool siz
     p[text.size()] = 0;
     vm.setReg(kResultRegister, static_cast<std::int32_t>(text.size()));
 }
-void mc_sprintf(ScriptVM& vm) { formatInto(vm, arg(vm, 1), 0, 2, false); }
+void mc_sprintf(ScriptVM& vm)
+{
+    formatInto(vm, arg(vm, 1), 0, 2, false);
+}
 void mc_sprintf_s(ScriptVM& vm)
 {
     std::int32_t size = vm.reg(2);
@@ -171,12 +192,12 @@ struct LibraryEntry {
 };
 
 constexpr LibraryEntry exfunc[] = {
-    {"mc_TRACE1", mc_TRACE1}, {"mc_Sleep", mc_Sleep}, {"mc_KillFunction", mc_KillFunction},
-    {"mc_memcpy", mc_memcpy}, {"mc_memcmp", mc_memcmp}, {"mc_memset", mc_memset},
-    {"mc_strcpy", mc_strcpy}, {"mc_strcat", mc_strcat}, {"mc_strcmp", mc_strcmp},
-    {"mc_strlen", mc_strlen}, {"mc_Trace", mc_Trace}, {"mc_srand", mc_srand},
-    {"mc_rand", mc_rand}, {"mc_assert", mc_assert}, {"mc_system", mc_system},
-    {"mc_printf", mc_printf}, {"mc_sprintf", mc_sprintf}, {"mc_ExistFile", mc_ExistFile},
+    {"mc_TRACE1", mc_TRACE1}, {"mc_Sleep", mc_Sleep},         {"mc_KillFunction", mc_KillFunction},
+    {"mc_memcpy", mc_memcpy}, {"mc_memcmp", mc_memcmp},       {"mc_memset", mc_memset},
+    {"mc_strcpy", mc_strcpy}, {"mc_strcat", mc_strcat},       {"mc_strcmp", mc_strcmp},
+    {"mc_strlen", mc_strlen}, {"mc_Trace", mc_Trace},         {"mc_srand", mc_srand},
+    {"mc_rand", mc_rand},     {"mc_assert", mc_assert},       {"mc_system", mc_system},
+    {"mc_printf", mc_printf}, {"mc_sprintf", mc_sprintf},     {"mc_ExistFile", mc_ExistFile},
     {"mc_unlink", mc_unlink}, {"mc_sprintf_s", mc_sprintf_s},
 };
 static_assert(sizeof exfunc / sizeof exfunc[0] == 20);
@@ -192,7 +213,10 @@ void callLibrary(ScriptVM& vm, std::uint32_t n)
     vm.notifyLibraryCall(n, true);
 }
 
-char const* libraryName(std::uint32_t n) { return n < 20 ? exfunc[n].name : nullptr; }
+char const* libraryName(std::uint32_t n)
+{
+    return n < 20 ? exfunc[n].name : nullptr;
+}
 
 bool isMachineFileName(std::string const& name)
 {

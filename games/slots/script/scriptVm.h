@@ -20,17 +20,17 @@
 
 namespace slotsvm {
 
-constexpr std::size_t kRegisterBytes = 256;          // 64 words
+constexpr std::size_t kRegisterBytes = 256; // 64 words
 constexpr int kRegisterCount = 64;
 constexpr int kResultRegister = 63;
 constexpr std::size_t kThreadStackBytes = 16384;
-constexpr std::uint64_t kDefaultBudget = 5'000'000;  // instructions per run
-constexpr int kMaxNesting = 256;                     // nested runs (calls, new threads, events)
-constexpr std::size_t kMaxGlobalBytes = 1u << 20;    // globals a script may lay out
-constexpr std::size_t kMaxThreads = 1024;            // live script threads (16 KiB of stack each)
+constexpr std::uint64_t kDefaultBudget = 5'000'000; // instructions per run
+constexpr int kMaxNesting = 256;                    // nested runs (calls, new threads, events)
+constexpr std::size_t kMaxGlobalBytes = 1u << 20;   // globals a script may lay out
+constexpr std::size_t kMaxThreads = 1024;           // live script threads (16 KiB of stack each)
 constexpr int kSaveSlots = 32;
 constexpr int kSaveWords = 62;
-constexpr std::uint32_t kTraceBit = 16;              // trace category of every script line
+constexpr std::uint32_t kTraceBit = 16; // trace category of every script line
 
 // Results of a run.
 enum RunResult : int { runNothing = 0, runDone = 2, runSuspended = 3, runKilled = 4, runNoList = 5 };
@@ -40,7 +40,14 @@ enum InstState : std::int32_t { instRunning = 2, instKilled = 5 };
 
 // Destination kinds of the operand reader.
 enum VarKind : int {
-    kindS8 = 0, kindS16 = 1, kindS32 = 2, kindU8 = 4, kindU16 = 5, kindU32 = 6, kindReg = 8, kindNone = -1
+    kindS8 = 0,
+    kindS16 = 1,
+    kindS32 = 2,
+    kindU8 = 4,
+    kindU16 = 5,
+    kindU32 = 6,
+    kindReg = 8,
+    kindNone = -1
 };
 
 // One loaded code segment (one script function).
@@ -52,7 +59,7 @@ struct FuncCode {
 // A block of script memory: the global memory (thread 0) or a thread's stack.
 struct Block {
     std::vector<std::uint8_t> bytes;
-    std::size_t top = 0;   // next free byte; stacks grow upward
+    std::size_t top = 0; // next free byte; stacks grow upward
 };
 
 // A resolved script address: a byte offset into one block. block null: the
@@ -70,10 +77,7 @@ struct Ref {
         return block->bytes.size() - static_cast<std::size_t>(off);
     }
     // The n bytes at the address, or null when they do not all lie in the block.
-    std::uint8_t* span(std::size_t n) const
-    {
-        return (n <= room() && block) ? block->bytes.data() + off : nullptr;
-    }
+    std::uint8_t* span(std::size_t n) const { return (n <= room() && block) ? block->bytes.data() + off : nullptr; }
     Ref plus(std::int64_t d) const { return Ref{block, off + d}; }
 };
 
@@ -82,8 +86,8 @@ struct FuncInst {
     const FuncCode* code = nullptr;
     std::int32_t funcId = 0;
     std::int32_t instId = 0;
-    std::int32_t thread = 0;      // the thread whose stack and call list it uses
-    std::int32_t home = 0;        // the thread whose call list holds it
+    std::int32_t thread = 0; // the thread whose stack and call list it uses
+    std::int32_t home = 0;   // the thread whose call list holds it
     std::int32_t state = instRunning;
     std::size_t pc = 0;
     Ref frame;
@@ -125,7 +129,7 @@ private:
         ScriptVM* vm;
         std::uint32_t due;
         std::uint32_t ticket;
-        bool fresh;   // armed for "now" while firing: waits for the next advance
+        bool fresh; // armed for "now" while firing: waits for the next advance
     };
     std::vector<Pending> timers;
     std::uint32_t clock;
@@ -242,9 +246,9 @@ private:
     void resetInstID() { instIDcounter.clear(); }
     void releaseTimers(FuncInst const* inst);
     void removeThread(std::int32_t thread);
-    bool popInstance(FuncInst* inst);   // off the back of its list; false when none
+    bool popInstance(FuncInst* inst); // off the back of its list; false when none
     void killThreadOf(FuncInst* inst, char const* why);
-    bool beginRun();                    // false when nested too deep
+    bool beginRun(); // false when nested too deep
     void endRun();
 
     // Interpreter (scriptInterpreter.cpp).
@@ -261,12 +265,12 @@ private:
     std::function<void(ScriptVM&, std::uint32_t, bool)> libObserver;
     std::string dataDir;
 
-    Block* gStack = nullptr;   // owned by stackmap[0]
+    Block* gStack = nullptr; // owned by stackmap[0]
     std::map<std::int32_t, std::unique_ptr<Block>> stackmap;
     std::map<std::int32_t, CallList> Threads;
     std::map<std::int32_t, std::int32_t> instIDcounter;
     std::int32_t gThreadID = 0;
-    std::map<std::uint32_t, FuncInst*> timerlist;   // ticket -> sleeping instance
+    std::map<std::uint32_t, FuncInst*> timerlist; // ticket -> sleeping instance
     std::uint32_t nextTicket = 1;
 
     // Shared by every script thread.
@@ -295,7 +299,10 @@ private:
 };
 
 // Little-endian field access (the file and the script memory are little-endian).
-inline std::uint16_t le16(std::uint8_t const* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint16_t le16(std::uint8_t const* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 inline std::uint32_t le32(std::uint8_t const* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -317,8 +324,8 @@ inline void putLe32(std::uint8_t* p, std::uint32_t v)
 // bits) names a variable that holds the address.
 inline constexpr std::uint8_t ctrl8 = 0x01, ctrl16 = 0x02, ctrl32 = 0x04, ctrlSigned = 0x08;
 inline constexpr std::uint8_t ctrlVariable = 0x10, ctrlIndirect = 0x20;
-inline constexpr std::uint8_t ctrlType = 0x0F;         // width and sign
-inline constexpr std::uint8_t ctrlAddressing = 0x30;   // variable and indirect
+inline constexpr std::uint8_t ctrlType = 0x0F;       // width and sign
+inline constexpr std::uint8_t ctrlAddressing = 0x30; // variable and indirect
 inline constexpr std::uint8_t ctrlUnused = 0xC0;
 
 // Payload width of a value operand's control byte.

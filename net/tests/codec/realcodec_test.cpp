@@ -23,39 +23,47 @@ struct Side final : MessageListener3, ConnectionListener3 {
     std::vector<std::string> seen;
     std::vector<Connection3*> up;
     bool echo = false;
-    void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override {
+    void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override
+    {
         seen.push_back("text " + *text);
-        if (echo) c->sendMessage(text, rid);
+        if (echo)
+            c->sendMessage(text, rid);
     }
-    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
-        seen.push_back(qvDispatch(id, rec, qvOverload{
-            [](tag_lobbyPing& p) {
-                return "ping " + std::to_string(p.pingNumber) + " " + std::to_string(p.sendTime);
-            },
-            [](tag_lobbyChat& p) {
-                return "chat " + std::to_string(p.number) + " " + p.userName + ": " + p.text;
-            },
-            [](tag_lobbyKeepAlive&) { return std::string("keepalive"); },
-            [](qvUnhandled m) { return "id " + std::to_string(m.id); }}));
-        if (echo) c->sendMessage(id, rec, rid);
+    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override
+    {
+        seen.push_back(qvDispatch(
+            id, rec,
+            qvOverload{
+                [](tag_lobbyPing& p) {
+                    return "ping " + std::to_string(p.pingNumber) + " " + std::to_string(p.sendTime);
+                },
+                [](tag_lobbyChat& p) { return "chat " + std::to_string(p.number) + " " + p.userName + ": " + p.text; },
+                [](tag_lobbyKeepAlive&) { return std::string("keepalive"); },
+                [](qvUnhandled m) { return "id " + std::to_string(m.id); }}));
+        if (echo)
+            c->sendMessage(id, rec, rid);
         return 1;
     }
     void onConnectionSucceeded(Connection3* c, unsigned long, std::string const*) override { up.push_back(c); }
     void onConnectionFailed(int reason) override { seen.push_back("failed " + std::to_string(reason)); }
-    void onConnectionDropped(int reason, Connection3*, unsigned long) override {
+    void onConnectionDropped(int reason, Connection3*, unsigned long) override
+    {
         seen.push_back("down " + std::to_string(reason));
     }
 };
 
-bool pumpUntil(std::vector<Core*> cores, const std::function<bool()>& pred) {
+bool pumpUntil(std::vector<Core*> cores, const std::function<bool()>& pred)
+{
     return testwait::until(pred, [&] {
-        for (auto* c : cores) c->pump(1);
+        for (auto* c : cores)
+            c->pump(1);
     });
 }
 
 class RealCodec : public ::testing::TestWithParam<bool> {};
 
-TEST_P(RealCodec, LobbyRecordsAndTextBothWays) {
+TEST_P(RealCodec, LobbyRecordsAndTextBothWays)
+{
     const bool tcp = GetParam();
     std::unique_ptr<Core> server = std::make_unique<Core>(tcp ? Mode::online : Mode::offline);
     std::unique_ptr<Core> clientOwned;
@@ -75,7 +83,8 @@ TEST_P(RealCodec, LobbyRecordsAndTextBothWays) {
     l->setName("#Lobby");
     l->setKey("Qvantorp");
     ASSERT_EQ(l->listen("lobbyServer", &srv, 0, serverCodec, &srv), 1);
-    if (tcp) client->setNameServer("127.0.0.1", server->boundPort());
+    if (tcp)
+        client->setNameServer("127.0.0.1", server->boundPort());
     Connection3* c = client->newConnection();
     c->setName("alice");
     c->setKey("her password");

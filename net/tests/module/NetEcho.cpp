@@ -24,20 +24,25 @@ namespace {
 
 class EchoServer final : public MessageListener3, public ConnectionListener3 {
 public:
-    EchoServer() {
+    EchoServer()
+    {
         listening = Connection3::newConnection();
         listening->setName("#" ECHO_SERVICE);
         listening->setKey("Marnivex");
         listening->listen(ECHO_SERVICE, this, 0, &codec, this);
     }
-    ~EchoServer() {
-        if (link) link->release();
+    ~EchoServer()
+    {
+        if (link)
+            link->release();
         listening->disconnect(0);
         listening->release();
     }
-    void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override {
+    void onMessageReceived(std::string* text, Connection3* c, unsigned long rid) override
+    {
         if (c == link) { // the other server's answer
-            if (*text == "yes" && asker) asker->sendMessage(new std::string("peer yes"), 0, true);
+            if (*text == "yes" && asker)
+                asker->sendMessage(new std::string("peer yes"), 0, true);
             return;
         }
         if (*text == "peer?" && !link) {
@@ -49,7 +54,8 @@ public:
             return;
         }
         if (text->rfind("log ", 0) == 0) {
-            if (Qor::mApp::app) Qor::mApp::app->writeLog("NetEcho: a client says %s", text->c_str() + 4);
+            if (Qor::mApp::app)
+                Qor::mApp::app->writeLog("NetEcho: a client says %s", text->c_str() + 4);
             return;
         }
         if (*text == "trusted?") {
@@ -58,11 +64,13 @@ public:
         }
         c->sendMessage(text, rid);
     }
-    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override {
+    int onMessageReceived(unsigned long id, void* rec, Connection3* c, unsigned long rid) override
+    {
         c->sendMessage(id, rec, rid);
         return 1;
     }
-    void onConnectionSucceeded(Connection3* c, unsigned long, std::string const*) override {
+    void onConnectionSucceeded(Connection3* c, unsigned long, std::string const*) override
+    {
         if (c == link) {
             c->sendMessage(new std::string("trusted?"), 0, true);
             return;
@@ -70,10 +78,14 @@ public:
         ++users;
     }
     void onConnectionFailed(int) override {}
-    void onConnectionDropped(int, Connection3* c, unsigned long) override {
-        if (c == asker) asker = nullptr;
-        if (c == link) return;
-        if (users > 0 && --users == 0) VorskUtils::clientsDisconnected("NetEcho");
+    void onConnectionDropped(int, Connection3* c, unsigned long) override
+    {
+        if (c == asker)
+            asker = nullptr;
+        if (c == link)
+            return;
+        if (users > 0 && --users == 0)
+            VorskUtils::clientsDisconnected("NetEcho");
     }
 
     Connection3* listening;
@@ -91,12 +103,16 @@ int usecount = 0;
 // The host calls the entry through this exact type.
 struct serverStartRecord;
 
-extern "C" __attribute__((visibility("default"))) void serverEntryPoint(serverStartRecord*) {
-    if (usecount++ == 0) server = new EchoServer;
+extern "C" __attribute__((visibility("default"))) void serverEntryPoint(serverStartRecord*)
+{
+    if (usecount++ == 0)
+        server = new EchoServer;
 }
 
-extern "C" __attribute__((visibility("default"))) void serverCleanupEntry() {
-    if (usecount == 0 || --usecount > 0) return;
+extern "C" __attribute__((visibility("default"))) void serverCleanupEntry()
+{
+    if (usecount == 0 || --usecount > 0)
+        return;
     delete server;
     server = nullptr;
     if (const char* mark = std::getenv(ECHO_MARK)) {

@@ -31,7 +31,7 @@ TEST(Money, GroupsPointAndDollarSign)
         {1000000000, false, true, false, "10,000,000"},
         {0, true, false, false, "$"},
         {0, true, true, true, "$.00"},
-        {12345678, false, true, false, "123,456"},  // cents dropped, no bare point
+        {12345678, false, true, false, "123,456"}, // cents dropped, no bare point
         {12345678, false, false, true, "123456.78"},
         {100100100, false, true, true, "1,001,001.00"},
         {INT64_C(123456789012345678), false, true, true, "1,234,567,890,123,456.78"},
@@ -95,7 +95,7 @@ TEST(Money, ArithmeticRefusesToOverflow)
     total += Money::cents(1);
     EXPECT_EQ(total, Money::cents(kMax));
     EXPECT_THROW(total += Money::cents(1), moneyOverflow);
-    EXPECT_EQ(total, Money::cents(kMax));  // a refused sum leaves the amount
+    EXPECT_EQ(total, Money::cents(kMax)); // a refused sum leaves the amount
     EXPECT_THROW(Money::cents(kMin) - Money::cents(1), moneyOverflow);
     EXPECT_THROW(Money::cents(0) - Money::cents(kMin), moneyOverflow);
     EXPECT_THROW(Money::cents(kMax / 2 + 1) * 2, moneyOverflow);
@@ -105,7 +105,7 @@ TEST(Money, ArithmeticRefusesToOverflow)
 
 TEST(Money, SumsWithinWordsCarryAndRefuseTheEdge)
 {
-    constexpr int64_t kTop = INT64_C(2147483647999999999);    // the largest pair
+    constexpr int64_t kTop = INT64_C(2147483647999999999);     // the largest pair
     constexpr int64_t kBottom = INT64_C(-2147483648999999999); // the smallest
     struct sumCase {
         char const* what;

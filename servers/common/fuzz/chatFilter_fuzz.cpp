@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::string text = lines.back();
     lines.pop_back();
-    text = text.c_str();  // up to the first NUL
+    text = text.c_str(); // up to the first NUL
 
     chatFilterList* last = nullptr;
     for (const std::string& l : lines) {

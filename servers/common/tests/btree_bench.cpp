@@ -46,7 +46,10 @@ struct Keys {
     }
 };
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
 
 void report(benchmark::State& state, double treeSec, double mapSec, double ops)
 {

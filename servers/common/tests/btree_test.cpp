@@ -26,12 +26,19 @@ int cmpInt(const void* a, const void* b)
 // Keys live here for the life of the test binary, so their addresses are stable.
 struct KeyPool {
     std::vector<int> keys;
-    KeyPool() : keys(4096) { for (int i = 0; i < 4096; ++i) keys[i] = i; }
+    KeyPool() : keys(4096)
+    {
+        for (int i = 0; i < 4096; ++i)
+            keys[i] = i;
+    }
     const int* operator[](int i) const { return &keys[i]; }
 };
 const KeyPool pool;
 
-void* dataFor(int k) { return reinterpret_cast<void*>(static_cast<intptr_t>(k * 10 + 1)); }
+void* dataFor(int k)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(k * 10 + 1));
+}
 
 // Independent structural check: node fill, child counts, parent links, equal
 // leaf depth and the node and pair totals.
@@ -44,19 +51,29 @@ void walkShape(tag_node* n, tag_node* parent, bool isRoot, int depth, Shape& s)
 {
     ++s.nodes;
     s.items += n->count;
-    if (n->parent != parent) s.error = "parent";
-    if (n->count > 4 || n->count < (isRoot ? 1 : 2)) s.error = "fill " + std::to_string(n->count);
+    if (n->parent != parent)
+        s.error = "parent";
+    if (n->count > 4 || n->count < (isRoot ? 1 : 2))
+        s.error = "fill " + std::to_string(n->count);
     bool internal = n->children[0] != nullptr;
     int kids = 0;
-    for (int k = 0; k < 6; ++k) if (n->children[k]) ++kids;
-    if (n->items[4] || n->children[5]) s.error = "spare slot used";
+    for (int k = 0; k < 6; ++k)
+        if (n->children[k])
+            ++kids;
+    if (n->items[4] || n->children[5])
+        s.error = "spare slot used";
     if (internal) {
-        if (kids != n->count + 1 || kids > 5) s.error = "children";
-        for (int k = 0; k <= n->count; ++k) walkShape(n->children[k], n, false, depth + 1, s);
+        if (kids != n->count + 1 || kids > 5)
+            s.error = "children";
+        for (int k = 0; k <= n->count; ++k)
+            walkShape(n->children[k], n, false, depth + 1, s);
     } else {
-        if (kids) s.error = "leaf with children";
-        if (s.leafDepth < 0) s.leafDepth = depth;
-        else if (s.leafDepth != depth) s.error = "leaf depth";
+        if (kids)
+            s.error = "leaf with children";
+        if (s.leafDepth < 0)
+            s.leafDepth = depth;
+        else if (s.leafDepth != depth)
+            s.error = "leaf depth";
     }
 }
 
@@ -70,17 +87,22 @@ void walkShape(tag_node* n, tag_node* parent, bool isRoot, int depth, Shape& s)
     if (t.getCheckCount() != t.getItemCount())
         return ::testing::AssertionFailure() << "walk counted " << t.getCheckCount();
     Shape s;
-    if (t.getRoot()) walkShape(t.getRoot(), nullptr, true, 0, s);
-    if (!s.error.empty()) return ::testing::AssertionFailure() << s.error;
-    if (s.nodes != t.getNodeCount()) return ::testing::AssertionFailure() << "nodeCount " << t.getNodeCount() << " vs " << s.nodes;
-    if (s.items != t.getItemCount()) return ::testing::AssertionFailure() << "itemCount";
+    if (t.getRoot())
+        walkShape(t.getRoot(), nullptr, true, 0, s);
+    if (!s.error.empty())
+        return ::testing::AssertionFailure() << s.error;
+    if (s.nodes != t.getNodeCount())
+        return ::testing::AssertionFailure() << "nodeCount " << t.getNodeCount() << " vs " << s.nodes;
+    if (s.items != t.getItemCount())
+        return ::testing::AssertionFailure() << "itemCount";
     return ::testing::AssertionSuccess();
 }
 
 std::vector<int> keysOf(tag_node* n)
 {
     std::vector<int> v;
-    for (int i = 0; i < n->count; ++i) v.push_back(*static_cast<const int*>(n->items[i]->key));
+    for (int i = 0; i < n->count; ++i)
+        v.push_back(*static_cast<const int*>(n->items[i]->key));
     return v;
 }
 
@@ -90,22 +112,26 @@ std::string picture(btree& t)
     auto fmt = [](tag_node* n) {
         std::string s = "[";
         auto k = keysOf(n);
-        for (size_t i = 0; i < k.size(); ++i) s += (i ? "," : "") + std::to_string(k[i]);
+        for (size_t i = 0; i < k.size(); ++i)
+            s += (i ? "," : "") + std::to_string(k[i]);
         return s + "]";
     };
     tag_node* r = t.getRoot();
-    if (!r) return "";
+    if (!r)
+        return "";
     std::string s = fmt(r);
     if (r->children[0]) {
         s += " /";
-        for (int i = 0; i <= r->count; ++i) s += " " + fmt(r->children[i]);
+        for (int i = 0; i <= r->count; ++i)
+            s += " " + fmt(r->children[i]);
     }
     return s;
 }
 
 void insertAll(btree& t, std::initializer_list<int> ks)
 {
-    for (int k : ks) t.insertItem(pool[k], dataFor(k), true);
+    for (int k : ks)
+        t.insertItem(pool[k], dataFor(k), true);
 }
 
 } // namespace
@@ -136,7 +162,8 @@ TEST(BTree, SplitCascadesToNewRoot)
     tag_node* r = t.getRoot();
     ASSERT_NE(r->children[0], nullptr);
     ASSERT_NE(r->children[0]->children[0], nullptr);
-    for (int k = 1; k <= 17; ++k) EXPECT_EQ(t.findItem(pool[k]), dataFor(k));
+    for (int k = 1; k <= 17; ++k)
+        EXPECT_EQ(t.findItem(pool[k]), dataFor(k));
     EXPECT_EQ(t.findItem(pool[18]), nullptr);
 }
 
@@ -144,7 +171,7 @@ TEST(BTree, DuplicateKeyUpdatesOrThrows)
 {
     btree t(cmpInt);
     insertAll(t, {1, 2, 3, 4, 5, 6, 7});
-    int otherSeven = 7;  // equal key, different pointer
+    int otherSeven = 7; // equal key, different pointer
     void* newData = reinterpret_cast<void*>(0x777);
     EXPECT_TRUE(t.insertItem(&otherSeven, newData, true));
     EXPECT_EQ(t.findItem(pool[7]), newData);
@@ -160,8 +187,9 @@ TEST(BTree, DuplicateKeyUpdatesOrThrows)
         t.insertItem(pool[3], dataFor(99), false);
         FAIL() << "no throw";
     } catch (const btreeError& e) {
-        EXPECT_STREQ(e.what(), "btree::insertItem() - inserting with a key that already exists in the index "
-                               "where 'allowUpdate' is set to false.\n");
+        EXPECT_STREQ(e.what(),
+                     "btree::insertItem() - inserting with a key that already exists in the index "
+                     "where 'allowUpdate' is set to false.\n");
     }
     EXPECT_EQ(picture(t), before);
     EXPECT_EQ(t.getNodeCount(), nodes);
@@ -208,7 +236,8 @@ TEST_P(BTreeRebalance, Order)
 {
     const RebalanceCase& c = GetParam();
     btree t(cmpInt);
-    for (int k : c.inserts) t.insertItem(pool[k], dataFor(k), true);
+    for (int k : c.inserts)
+        t.insertItem(pool[k], dataFor(k), true);
     ASSERT_EQ(picture(t), c.before);
     void* out = nullptr;
     ASSERT_TRUE(t.deleteItem(pool[c.del], &out));
@@ -221,20 +250,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BTreeRebalance,
     ::testing::Values(
         // Both siblings hold three: the right one lends.
-        RebalanceCase{"BorrowRightBeforeLeft", {1, 2, 3, 4, 5, 6, 7, 8, 0, 9},
-                      "[3,6] / [0,1,2] [4,5] [7,8,9]", 4, "[3,7] / [0,1,2] [5,6] [8,9]"},
+        RebalanceCase{"BorrowRightBeforeLeft",
+                      {1, 2, 3, 4, 5, 6, 7, 8, 0, 9},
+                      "[3,6] / [0,1,2] [4,5] [7,8,9]",
+                      4,
+                      "[3,7] / [0,1,2] [5,6] [8,9]"},
         // First child, right sibling of two: merge into the right.
-        RebalanceCase{"MergeRightFromFirstChild", {1, 2, 3, 4, 5, 6, 7, 8},
-                      "[3,6] / [1,2] [4,5] [7,8]", 1, "[6] / [2,3,4,5] [7,8]"},
+        RebalanceCase{"MergeRightFromFirstChild",
+                      {1, 2, 3, 4, 5, 6, 7, 8},
+                      "[3,6] / [1,2] [4,5] [7,8]",
+                      1,
+                      "[6] / [2,3,4,5] [7,8]"},
         // Middle child, right sibling of two, left of three: borrow left.
-        RebalanceCase{"BorrowLeftWhenRightHasTwo", {1, 2, 3, 4, 5, 6, 7, 8, 0},
-                      "[3,6] / [0,1,2] [4,5] [7,8]", 5, "[2,6] / [0,1] [3,4] [7,8]"},
+        RebalanceCase{"BorrowLeftWhenRightHasTwo",
+                      {1, 2, 3, 4, 5, 6, 7, 8, 0},
+                      "[3,6] / [0,1,2] [4,5] [7,8]",
+                      5,
+                      "[2,6] / [0,1] [3,4] [7,8]"},
         // Middle child, both siblings of two: merge into the left.
-        RebalanceCase{"MergeLeftFromMiddle", {1, 2, 3, 4, 5, 6, 7, 8},
-                      "[3,6] / [1,2] [4,5] [7,8]", 4, "[6] / [1,2,3,5] [7,8]"},
+        RebalanceCase{
+            "MergeLeftFromMiddle", {1, 2, 3, 4, 5, 6, 7, 8}, "[3,6] / [1,2] [4,5] [7,8]", 4, "[6] / [1,2,3,5] [7,8]"},
         // Last child: borrow from the left.
-        RebalanceCase{"LastChildBorrowsLeft", {10, 20, 30, 40, 50, 60, 70, 80, 0, 90, 100, 110, 75},
-                      "[30,60,90] / [0,10,20] [40,50] [70,75,80] [100,110]", 110,
+        RebalanceCase{"LastChildBorrowsLeft",
+                      {10, 20, 30, 40, 50, 60, 70, 80, 0, 90, 100, 110, 75},
+                      "[30,60,90] / [0,10,20] [40,50] [70,75,80] [100,110]",
+                      110,
                       "[30,60,80] / [0,10,20] [40,50] [70,75] [90,100]"},
         // Single-pair root merged away: the sibling becomes the root.
         RebalanceCase{"RootCollapses", {1, 2, 3, 4, 5}, "[3] / [1,2] [4,5]", 2, "[1,3,4,5]"}),
@@ -258,15 +298,15 @@ TEST(BTree, DifferentialAgainstStdMap)
         btree t(cmpInt);
         std::map<int, void*> ref;
         std::mt19937 rng(seed);
-        const int keySpace = seed == 7u ? 64 : 1500;  // a small space forces many merges
+        const int keySpace = seed == 7u ? 64 : 1500; // a small space forces many merges
         for (int op = 0; op < 10000; ++op) {
             int k = int(rng() % keySpace);
             int kind = int(rng() % 10);
-            if (kind < 4) {  // insert or update
+            if (kind < 4) { // insert or update
                 void* d = reinterpret_cast<void*>(static_cast<intptr_t>(op + 1));
                 t.insertItem(pool[k], d, true);
                 ref[k] = d;
-            } else if (kind < 5) {  // insert without update
+            } else if (kind < 5) { // insert without update
                 bool present = ref.count(k) != 0;
                 try {
                     t.insertItem(pool[k], dataFor(k), false);
@@ -275,16 +315,17 @@ TEST(BTree, DifferentialAgainstStdMap)
                 } catch (const btreeError&) {
                     ASSERT_TRUE(present) << "op " << op;
                 }
-            } else if (kind < 7) {  // find
+            } else if (kind < 7) { // find
                 auto it = ref.find(k);
                 ASSERT_EQ(t.findItem(pool[k]), it == ref.end() ? nullptr : it->second) << "op " << op;
-            } else {  // delete
+            } else { // delete
                 void* out = reinterpret_cast<void*>(1);
                 auto it = ref.find(k);
                 bool ok = t.deleteItem(pool[k], &out);
                 ASSERT_EQ(ok, it != ref.end()) << "op " << op;
                 ASSERT_EQ(out, it == ref.end() ? nullptr : it->second) << "op " << op;
-                if (it != ref.end()) ref.erase(it);
+                if (it != ref.end())
+                    ref.erase(it);
             }
             ASSERT_TRUE(sound(t)) << "seed " << seed << " op " << op;
             ASSERT_EQ(size_t(t.getItemCount()), ref.size());
@@ -292,10 +333,12 @@ TEST(BTree, DifferentialAgainstStdMap)
         // In-order walk equals the map.
         t.validateNode(t.getRoot());
         ASSERT_EQ(size_t(t.getCheckCount()), ref.size());
-        for (auto& [k, d] : ref) ASSERT_EQ(t.findItem(pool[k]), d);
+        for (auto& [k, d] : ref)
+            ASSERT_EQ(t.findItem(pool[k]), d);
         // Drain in random order.
         std::vector<int> rest;
-        for (auto& kv : ref) rest.push_back(kv.first);
+        for (auto& kv : ref)
+            rest.push_back(kv.first);
         std::shuffle(rest.begin(), rest.end(), rng);
         for (int k : rest) {
             ASSERT_TRUE(t.deleteItem(pool[k], nullptr));
@@ -311,8 +354,8 @@ TEST(BTree, ValidateCatchesOutOfOrderKeys)
     btree t(cmpInt);
     insertAll(t, {1, 2, 3, 4, 5});
     int bad = 0;
-    tag_node* leaf = t.getRoot()->children[1];  // [4,5]
-    leaf->items[0]->key = &bad;                 // 0 sorts before the root's 3
+    tag_node* leaf = t.getRoot()->children[1]; // [4,5]
+    leaf->items[0]->key = &bad;                // 0 sorts before the root's 3
     try {
         t.validateNode(t.getRoot());
         FAIL();
@@ -339,7 +382,7 @@ TEST(BTree, NameAndConnectionComparators)
     EXPECT_LT(cmpNames(&a, &c), 0);
     EXPECT_GT(cmpNames(&c, &a), 0);
     auto* lo = reinterpret_cast<const void*>(uintptr_t(0x1000));
-    auto* hi = reinterpret_cast<const void*>(~uintptr_t(0) - 15);  // high bit set: unsigned order
+    auto* hi = reinterpret_cast<const void*>(~uintptr_t(0) - 15); // high bit set: unsigned order
     EXPECT_EQ(cmpConnections(lo, hi), -1);
     EXPECT_EQ(cmpConnections(hi, lo), 1);
     EXPECT_EQ(cmpConnections(lo, lo), 0);

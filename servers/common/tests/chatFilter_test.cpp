@@ -60,10 +60,10 @@ TEST_F(Chat, CommandsAndLogging)
         bool log;
     };
     const Case cases[] = {
-        {"/who", true, true}, {"/", true, true},       {"LOL", false, false},  {"Ty Vm", false, false},
-        {"lol!", false, true}, {"k", false, false},     {"K", false, false},    {"tytyty", false, false},
-        {"", false, true},     {"hello there", false, true}, {"lol lol", false, true},
-        {"bye bye", false, true},  // 7 characters: always logged
+        {"/who", true, true},         {"/", true, true},        {"LOL", false, false},
+        {"Ty Vm", false, false},      {"lol!", false, true},    {"k", false, false},
+        {"K", false, false},          {"tytyty", false, false}, {"", false, true},
+        {"hello there", false, true}, {"lol lol", false, true}, {"bye bye", false, true}, // 7 characters: always logged
     };
     for (const Case& c : cases) {
         bool isCommand = !c.command, log = !c.log;
@@ -76,8 +76,8 @@ TEST_F(Chat, CommandsAndLogging)
 
 TEST_F(Chat, EverySkipPhraseInAnyCaseIsNotLogged)
 {
-    const char* expected[18] = {"bye", "gh", "lmao", "nh", "ty", "ty ty", "ty vm", "tyty", "tytyty",
-                                "tyvm", "vg", "vgh", "vnh", "vvg", "wb", "lol", "wtg", "k"};
+    const char* expected[18] = {"bye",  "gh", "lmao", "nh",  "ty",  "ty ty", "ty vm", "tyty", "tytyty",
+                                "tyvm", "vg", "vgh",  "vnh", "vvg", "wb",    "lol",   "wtg",  "k"};
     for (int i = 0; i < 18; ++i) {
         EXPECT_STREQ(skipLogs[i], expected[i]);
         std::string upper = expected[i];
@@ -119,19 +119,17 @@ TEST_F(Chat, MatchingRules)
         const char* result;
     };
     const Case cases[] = {
-        {"abd", "%#@"},
-        {"a.b.d", "%#@$*"},           // separators between the letters are covered too
-        {"A B D!", "%#@$*!"},         // any letter case; the '!' after the word is kept
-        {"xabd", "x%#@"},             // inside a word without a break
-        {"ab", "(unchanged)"},        // the text ends first
-        {"abx", "(unchanged)"},
-        {"xab dog", "(unchanged)"},   // one word break, beginning inside another word
-        {"ab d", "%#@$"},             // one break at the start of the text
-        {"x.a.b.d", "x.%#@$*"},       // two breaks: counts
+        {"abd", "%#@"},         {"a.b.d", "%#@$*"},         // separators between the letters are covered too
+        {"A B D!", "%#@$*!"},                               // any letter case; the '!' after the word is kept
+        {"xabd", "x%#@"},                                   // inside a word without a break
+        {"ab", "(unchanged)"},                              // the text ends first
+        {"abx", "(unchanged)"}, {"xab dog", "(unchanged)"}, // one word break, beginning inside another word
+        {"ab d", "%#@$"},                                   // one break at the start of the text
+        {"x.a.b.d", "x.%#@$*"},                             // two breaks: counts
         {"abd abd", "%#@ $*!"},
     };
     for (const Case& c : cases) {
-        serverHelper::which = 0;  // each line from the start of the cycle
+        serverHelper::which = 0; // each line from the start of the cycle
         EXPECT_EQ(filtered(c.text), c.result) << c.text;
     }
 }
@@ -156,9 +154,11 @@ TEST_F(Chat, StandAloneQualifier)
 {
     serverHelper::chatFilteringEnabled = true;
     addWord("abd", 1);
-    const std::pair<const char*, const char*> cases[] = {
-        {"xabd", "(unchanged)"}, {"abdx", "(unchanged)"}, {"abd", "%#@"},
-        {"say abd now", "say %#@ now"}, {"x-abd", "(unchanged)"}};
+    const std::pair<const char*, const char*> cases[] = {{"xabd", "(unchanged)"},
+                                                         {"abdx", "(unchanged)"},
+                                                         {"abd", "%#@"},
+                                                         {"say abd now", "say %#@ now"},
+                                                         {"x-abd", "(unchanged)"}};
     for (auto& [text, result] : cases) {
         serverHelper::which = 0;
         EXPECT_EQ(filtered(text), result) << text;
@@ -170,9 +170,9 @@ TEST_F(Chat, ExceptionsKeepAllowedWords)
     serverHelper::chatFilteringEnabled = true;
     chatFilterList* w = addWord("abd");
     addException(w, "abde", 0);
-    addException(w, "xabd", 1);  // the word sits one character into this exception
-    addException(w, "zzzzabd", 9);  // an offset before the text start is skipped
-    addException(w, "abd", -100);   // an offset past the text end is skipped
+    addException(w, "xabd", 1);    // the word sits one character into this exception
+    addException(w, "zzzzabd", 9); // an offset before the text start is skipped
+    addException(w, "abd", -100);  // an offset past the text end is skipped
     const std::pair<const char*, const char*> cases[] = {
         {"abde", "(unchanged)"}, {"abd", "%#@"}, {"xabd", "(unchanged)"}, {"yabd", "y%#@"}};
     for (auto& [text, result] : cases) {
@@ -186,8 +186,8 @@ TEST_F(Chat, ExceptionsKeepAllowedWords)
 TEST_F(Chat, NamesWithFilteredWords)
 {
     addWord("abd");
-    const std::pair<const char*, bool> cases[] = {
-        {"myabdname", false}, {"A.B.D", false}, {"xab dog", true}, {"clean", true}, {"12abd", false}, {"", true}};
+    const std::pair<const char*, bool> cases[] = {{"myabdname", false}, {"A.B.D", false}, {"xab dog", true},
+                                                  {"clean", true},      {"12abd", false}, {"", true}};
     for (auto& [name, ok] : cases)
         EXPECT_EQ(serverHelper::validateName(name), ok) << name;
 }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-
 namespace genericQueue_test_unit {
 
 using namespace srvtest;
@@ -21,7 +20,10 @@ int cmpRecNames(const void* a, const void* b)
 }
 
 std::vector<void*> freed;
-void noteFree(void* d) { freed.push_back(d); }
+void noteFree(void* d)
+{
+    freed.push_back(d);
+}
 
 std::vector<void*> contents(genericQueue& q)
 {
@@ -89,15 +91,15 @@ TEST_F(Generic, RemoveKeepOrDeleteAndFreeAll)
     for (int& x : d)
         q.append(&x);
     genericQueueItem* second = q.find(&d[1]);
-    EXPECT_TRUE(q.remove(second, false));  // unlinked, kept, data untouched
+    EXPECT_TRUE(q.remove(second, false)); // unlinked, kept, data untouched
     EXPECT_EQ(second->getOwner(), nullptr);
     EXPECT_EQ(second->getHead(), nullptr);
     EXPECT_TRUE(freed.empty());
-    delete second;  // an unlinked item frees nothing
+    delete second; // an unlinked item frees nothing
     EXPECT_TRUE(freed.empty());
 
     genericQueueItem* tail = q.find(&d[4]);
-    delete tail;  // deleted from outside: unlinks itself, data freed
+    delete tail; // deleted from outside: unlinks itself, data freed
     EXPECT_EQ(freed, (std::vector<void*>{&d[4]}));
     EXPECT_EQ(contents(q), (std::vector<void*>{&d[0], &d[2], &d[3]}));
     EXPECT_TRUE(q.append(&d[4])) << "tail fixed";

@@ -50,11 +50,11 @@ TEST_F(Groups, MembershipMovesAndCounts)
     EXPECT_EQ(members(g), (std::vector<userQueue*>{a, b, c}));
     EXPECT_EQ(g->getMemberCount(), 3);
 
-    EXPECT_TRUE(g->addUser(a));  // own group again: to the end, count unchanged
+    EXPECT_TRUE(g->addUser(a)); // own group again: to the end, count unchanged
     EXPECT_EQ(members(g), (std::vector<userQueue*>{b, c, a}));
     EXPECT_EQ(g->getMemberCount(), 3);
 
-    EXPECT_TRUE(h->addUser(b));  // leaves g first
+    EXPECT_TRUE(h->addUser(b)); // leaves g first
     EXPECT_EQ(g->getMemberCount(), 2);
     EXPECT_EQ(h->getMemberCount(), 1);
     EXPECT_EQ(b->getGroup(), h);
@@ -91,7 +91,10 @@ TEST_F(Groups, MembershipFollowsAModelThroughRandomSteps)
             model[k].erase(std::find(model[k].begin(), model[k].end(), u));
     };
     unsigned seed = 12345;
-    auto next = [&](unsigned n) { seed = seed * 1103515245u + 12345u; return (seed >> 8) % n; };
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
     for (int step = 0; step < 3000; ++step) {
         size_t i = next(unsigned(users.size()));
         userQueue* u = users[i];
@@ -133,7 +136,7 @@ TEST_F(Groups, DeletedUserLeavesItsGroup)
     EXPECT_TRUE(userQueue::remove(a, true, true));
     EXPECT_EQ(members(g), (std::vector<userQueue*>{nameless, c}));
     EXPECT_EQ(g->getMemberCount(), 2);
-    delete nameless;  // deleted without remove(): the destructor takes it out
+    delete nameless; // deleted without remove(): the destructor takes it out
     EXPECT_TRUE(logHas("GenericSrv: deleted user with no userName"));
     EXPECT_EQ(members(g), (std::vector<userQueue*>{c}));
     EXPECT_EQ(g->getMemberCount(), 1);
@@ -161,7 +164,7 @@ TEST_F(Groups, DestroyingAGroupTellsEachUserOnce)
     EXPECT_EQ(silent->getGroup(), nullptr);
     EXPECT_EQ(outside->getGroup(), other);
     EXPECT_EQ(groupQueue::getHead(), other);
-    clearLists();  // before the listener goes
+    clearLists(); // before the listener goes
 }
 
 class GroupList : public Fixture, public ::testing::WithParamInterface<bool> {
@@ -242,7 +245,7 @@ TEST_F(Groups, ChatRingKeepsTheNewestFifty)
     EXPECT_TRUE(g->reportAbuse("First", "RepGuid", "Third", "", nullptr));
     ASSERT_EQ(world().files.size(), 1u);
     const auto& lines = world().files.begin()->second;
-    ASSERT_EQ(lines.size(), 3u + 50u);  // header, time, empty line, chat
+    ASSERT_EQ(lines.size(), 3u + 50u); // header, time, empty line, chat
     EXPECT_EQ(lines[3], "2026-11-30 0:53:20 - line 2");
     EXPECT_EQ(lines[52], "2026-11-30 0:53:20 - line 51");
     EXPECT_EQ(r->abuseReports, 1);
@@ -273,8 +276,11 @@ TEST_F(Groups, AbuseReportFileAndLimits)
         const char* third;
         userQueue* record;
     };
-    const Refused refused[] = {{nullptr, "Room", nullptr}, {"", "Room", nullptr}, {"RepGuid", nullptr, nullptr},
-                               {"RepGuid", "", nullptr},   {"NoSuchGuid", "Room", nullptr}};
+    const Refused refused[] = {{nullptr, "Room", nullptr},
+                               {"", "Room", nullptr},
+                               {"RepGuid", nullptr, nullptr},
+                               {"RepGuid", "", nullptr},
+                               {"NoSuchGuid", "Room", nullptr}};
     for (const Refused& r : refused)
         EXPECT_FALSE(g->reportAbuse("x", r.reporter, r.third, "", r.record));
     EXPECT_EQ(rep->abuseReports, 2);
@@ -329,13 +335,14 @@ TEST_F(Groups, PlayerTextsCannotSplitRecordsOrPickTheFile)
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string body = lines[i];
         if (i == 1)
-            body.pop_back();  // the calendar time's own line end
+            body.pop_back(); // the calendar time's own line end
         EXPECT_EQ(body.find_first_of("\r\n\x01"), std::string::npos) << i << ": " << lines[i];
     }
     EXPECT_EQ(lines[0], "Abuse reported by: Rep\\r\\nGuid, Acc\\nused(Ro\\rom)");
     EXPECT_EQ(lines[2], "Comments: two\\nlines");
-    EXPECT_EQ(lines[4], "2026-11-30 0:53:20 - bob\\r\\nFake: line (al\\nias): hello\\r\\n2026-1-1 0:0:0 - admin: "
-                        "forged\\x01");
+    EXPECT_EQ(lines[4],
+              "2026-11-30 0:53:20 - bob\\r\\nFake: line (al\\nias): hello\\r\\n2026-1-1 0:0:0 - admin: "
+              "forged\\x01");
 }
 
 } // namespace groupQueue_test_unit

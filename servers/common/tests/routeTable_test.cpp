@@ -16,8 +16,14 @@ using namespace QV_SERVER_NS;
 
 namespace {
 
-Connection3* conn(uintptr_t v) { return reinterpret_cast<Connection3*>(v * 64); }
-userQueue* user(uintptr_t v) { return reinterpret_cast<userQueue*>(v * 16 + 8); }
+Connection3* conn(uintptr_t v)
+{
+    return reinterpret_cast<Connection3*>(v * 64);
+}
+userQueue* user(uintptr_t v)
+{
+    return reinterpret_cast<userQueue*>(v * 16 + 8);
+}
 
 using model = std::map<std::pair<Connection3*, uint32_t>, userQueue*>;
 

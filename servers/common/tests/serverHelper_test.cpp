@@ -32,30 +32,22 @@ TEST_F(Names, GuestNameRequests)
         const char* id;
         bool keeps;
     };
-    const std::string longName = "guest" + std::string(249, '1');  // 254 characters
+    const std::string longName = "guest" + std::string(249, '1'); // 254 characters
     const Case cases[] = {
-        {"guest43", false, "0", true},
-        {"Guest 7", false, "0", true},
-        {"GUEST 1 2", false, "0", true},
-        {"guest", false, "0", false},
-        {"guest   ", false, "0", false},     // no digit
-        {"guestx1", false, "0", false},
-        {"guest4a", false, "0", false},
-        {"gues42", false, "0", false},
-        {"guest42", false, "0", false},     // in use under this id
-        {"guest42", true, nullptr, false},  // a null id stands for "0"
-        {"GUEST42", false, "1", true},      // same name, other id
-        {"guest9", false, "7", false},
-        {"guest9", false, "0", true},
-        {longName, false, "0", true},
-        {longName + "1", false, "0", false},  // 255 characters
+        {"guest43", false, "0", true},       {"Guest 7", false, "0", true},   {"GUEST 1 2", false, "0", true},
+        {"guest", false, "0", false},        {"guest   ", false, "0", false}, // no digit
+        {"guestx1", false, "0", false},      {"guest4a", false, "0", false},  {"gues42", false, "0", false},
+        {"guest42", false, "0", false},    // in use under this id
+        {"guest42", true, nullptr, false}, // a null id stands for "0"
+        {"GUEST42", false, "1", true},     // same name, other id
+        {"guest9", false, "7", false},       {"guest9", false, "0", true},    {longName, false, "0", true},
+        {longName + "1", false, "0", false}, // 255 characters
     };
     for (const Case& c : cases) {
         guestNumber = 1;
         std::string out;
         std::string id = c.id ? c.id : "";
-        EXPECT_TRUE(serverHelper::validateGuestName(c.requested.c_str(), out, c.nullId ? nullptr : &id))
-            << c.requested;
+        EXPECT_TRUE(serverHelper::validateGuestName(c.requested.c_str(), out, c.nullId ? nullptr : &id)) << c.requested;
         if (c.keeps)
             EXPECT_EQ(out, c.requested);
         else
@@ -97,8 +89,8 @@ TEST_F(Names, GeneratedGuestNamesWarnAndGiveUp)
     EXPECT_FALSE(serverHelper::validateGuestName(nullptr, out, &empty));
     EXPECT_EQ(out, "Guest~12");
     EXPECT_EQ(guestNumber, 12u);
-    EXPECT_EQ(world().log, (std::vector<std::string>{"WARNING: Guest name creation failed once.",
-                                                     "ERROR: Guest add failed."}));
+    EXPECT_EQ(world().log,
+              (std::vector<std::string>{"WARNING: Guest name creation failed once.", "ERROR: Guest add failed."}));
     // The next run continues from there.
     EXPECT_TRUE(serverHelper::validateGuestName(nullptr, out, &empty));
     EXPECT_EQ(out, "Guest~13");

@@ -70,7 +70,10 @@ std::string slurp(const std::filesystem::path& p)
     return ss.str();
 }
 
-std::string prefs() { return Qor::mApp::app->getPrefsDir()->getPath(); }
+std::string prefs()
+{
+    return Qor::mApp::app->getPrefsDir()->getPath();
+}
 
 } // namespace
 
@@ -114,7 +117,8 @@ TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
         std::string text = slurp(entry.path());
         EXPECT_EQ(text.rfind("Abuse reported by: Rep, Acc(Room)\n", 0), 0u) << text;
         // The calendar time keeps its own line end, then the comments follow.
-        EXPECT_TRUE(std::regex_search(text, std::regex("\n[A-Z][a-z]{2} [A-Z][a-z]{2}[ 0-9]{3} [0-9:]{8} [0-9]{4}\n\nComments: note\n\n")))
+        EXPECT_TRUE(std::regex_search(
+            text, std::regex("\n[A-Z][a-z]{2} [A-Z][a-z]{2}[ 0-9]{3} [0-9:]{8} [0-9]{4}\n\nComments: note\n\n")))
             << text;
         EXPECT_NE(text.find(" - bob: hello\\nthere\n"), std::string::npos) << text;
         EXPECT_EQ(text.find('\r'), std::string::npos) << "no CR: lines end with LF only";

@@ -15,9 +15,9 @@ TEST(NameRule, GuestNamesInAnyCaseAndSpacing)
         const char* name;
         bool guest;
     } cases[] = {
-        {"Guest5", true},   {"guest 7", true},  {"GUEST12", true},   {"Guest~12", true}, {"Gu est 3", true},
-        {"guest 1 2", true}, {"Guest", false},  {"Guests", false},   {"Guest5x", false}, {"Guest~", false},
-        {"Guest~Slots108", false}, {"5Guest", false}, {"Gues5", false}, {"", false},     {"guest~~5", false},
+        {"Guest5", true},          {"guest 7", true}, {"GUEST12", true}, {"Guest~12", true}, {"Gu est 3", true},
+        {"guest 1 2", true},       {"Guest", false},  {"Guests", false}, {"Guest5x", false}, {"Guest~", false},
+        {"Guest~Slots108", false}, {"5Guest", false}, {"Gues5", false},  {"", false},        {"guest~~5", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(srvIsGuestName(c.name), c.guest) << c.name;
@@ -31,8 +31,8 @@ TEST(NameRule, ChosenNamesTable)
     } cases[] = {
         {"ann", srvNameFault::none},
         {"Ann Lee", srvNameFault::none},
-        {"\xC9mile", srvNameFault::none},  // Latin-1 letters are text
-        {"QXJoe", srvNameFault::none},     // not drawn as staff
+        {"\xC9mile", srvNameFault::none}, // Latin-1 letters are text
+        {"QXJoe", srvNameFault::none},    // not drawn as staff
         {"Systems", srvNameFault::none},
         {"", srvNameFault::empty},
         {std::string(21, 'n'), srvNameFault::tooLong},
@@ -88,14 +88,8 @@ TEST(ChatLine, CleanedOfControlsAndTrailingSpaces)
         const char* in;
         const char* out;
     } cases[] = {
-        {"hello", "hello"},
-        {"a\r\nb", "ab"},
-        {"tab\there", "tab here"},
-        {"esc\x1b[31mred", "esc[31mred"},
-        {"end   ", "end"},
-        {"  lead", "  lead"},
-        {"\r\n\t ", ""},
-        {"caf\xE9", "caf\xE9"},
+        {"hello", "hello"}, {"a\r\nb", "ab"},     {"tab\there", "tab here"}, {"esc\x1b[31mred", "esc[31mred"},
+        {"end   ", "end"},  {"  lead", "  lead"}, {"\r\n\t ", ""},           {"caf\xE9", "caf\xE9"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(srvCleanChatLine(c.in), c.out) << srvOneLine(c.in);
@@ -107,8 +101,13 @@ TEST(ChatLine, ByteBoundSettings)
         const char* text;
         bool ok;
         size_t value;
-    } cases[] = {{"", true, 512}, {"1", true, 1}, {"4096", true, 4096}, {"0", false, 512},
-                 {"-5", false, 512}, {"12x", false, 512}, {"99999999999999999999999", false, 512},
+    } cases[] = {{"", true, 512},
+                 {"1", true, 1},
+                 {"4096", true, 4096},
+                 {"0", false, 512},
+                 {"-5", false, 512},
+                 {"12x", false, 512},
+                 {"99999999999999999999999", false, 512},
                  {"1048577", false, 512}};
     for (const auto& c : cases) {
         size_t v = 512;
@@ -130,7 +129,7 @@ TEST_F(ChatRateBytes, BytesInTheWindowAreBoundedAsWellAsLines)
     uint32_t t = 1000;
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(r.pass(t + uint32_t(i), 512, 4096, drops, tell)) << i;
-    EXPECT_FALSE(r.pass(t + 8, 512, 4096, drops, tell));  // 4,608 bytes would be over
+    EXPECT_FALSE(r.pass(t + 8, 512, 4096, drops, tell)); // 4,608 bytes would be over
     EXPECT_FALSE(r.pass(t + 9, 1, 4096, drops, tell));
     EXPECT_EQ(told, 1);
     // A short line still fits once the first lines leave the window.

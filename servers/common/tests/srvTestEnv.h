@@ -25,9 +25,9 @@ using namespace QV_SERVER_NS;
 
 struct World {
     uint32_t now = 1000;
-    time_t wall = 1796000000;  // a fixed moment
+    time_t wall = 1796000000; // a fixed moment
     std::vector<std::string> log;
-    std::map<std::string, std::string> profile;  // "section/key" -> value
+    std::map<std::string, std::string> profile; // "section/key" -> value
     int screenNames = 0;
     bool iniThrows = false;
     uint32_t nextRandom = 42;
@@ -53,8 +53,7 @@ inline void install()
     e.iniInt = [](const char* f, const char* s, const char* k, int d) {
         if (world().iniThrows)
             QORVA_THROW("no such file", 0, false);
-        if (std::string(f) == "screennames.pref" && std::string(s) == "screennames" &&
-            std::string(k) == "screennames")
+        if (std::string(f) == "screennames.pref" && std::string(s) == "screennames" && std::string(k) == "screennames")
             return world().screenNames;
         return d;
     };

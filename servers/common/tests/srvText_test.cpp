@@ -20,7 +20,7 @@ TEST(OneLine, ControlBytesBecomeVisibleEscapes)
         {"a\r\n01Jan2027 00:00:00 serverhost stopped", "a\\r\\n01Jan2027 00:00:00 serverhost stopped"},
         {"bell\a esc\x1b[31m del\x7f", "bell\\x07 esc\\x1B[31m del\\x7F"},
         {"tab\tstays", "tab\tstays"},
-        {"\xC9t\xE9", "\xC9t\xE9"},  // bytes above 0x7F are text
+        {"\xC9t\xE9", "\xC9t\xE9"}, // bytes above 0x7F are text
         {"", ""},
     };
     for (const auto& c : cases)
@@ -37,17 +37,17 @@ TEST_F(DropLog, AtMostOneLineAMinuteWithTheCountHeldBack)
     const struct {
         uint32_t at;
         kind what;
-        const char* line;  // the line written then, or null
+        const char* line; // the line written then, or null
     } steps[] = {
-        {1000, note, "WARNING: test drops: 1 since the last such line."},  // the first is logged at once
+        {1000, note, "WARNING: test drops: 1 since the last such line."}, // the first is logged at once
         {1500, note, nullptr},
         {30000, note, nullptr},
-        {60999, flush, nullptr},  // not yet a minute
+        {60999, flush, nullptr}, // not yet a minute
         {61000, flush, "WARNING: test drops: 2 since the last such line."},
-        {62000, flush, nullptr},  // nothing held back
-        {200000, note, "WARNING: test drops: 1 since the last such line."},  // quiet for long: at once again
+        {62000, flush, nullptr},                                            // nothing held back
+        {200000, note, "WARNING: test drops: 1 since the last such line."}, // quiet for long: at once again
         {4294967000u, note, "WARNING: test drops: 1 since the last such line."},
-        {200, note, nullptr},  // the clock wrapped: 496 ms later
+        {200, note, nullptr}, // the clock wrapped: 496 ms later
         {60000, flush, "WARNING: test drops: 1 since the last such line."},
         // A server that stops writes what it counted, within the minute too.
         {61000, note, nullptr},

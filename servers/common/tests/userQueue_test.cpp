@@ -11,7 +11,10 @@ using namespace srvtest;
 
 namespace {
 
-Connection3* conn(uintptr_t v) { return reinterpret_cast<Connection3*>(v); }
+Connection3* conn(uintptr_t v)
+{
+    return reinterpret_cast<Connection3*>(v);
+}
 
 std::vector<userQueue*> listed()
 {
@@ -49,7 +52,7 @@ TEST_F(UserList, NormalisationFollowsScreenNameSetting)
     const Case cases[] = {
         {1, false, "Big Al Jones", "bigaljones"},
         {0, false, "Big Al Jones", "big al jones"},
-        {0, true, "Big Al", "big al"},  // an unreadable file leaves screen names off
+        {0, true, "Big Al", "big al"}, // an unreadable file leaves screen names off
         {1, false, "MiXeD", "mixed"},
     };
     for (const Case& c : cases) {
@@ -97,10 +100,10 @@ TEST_F(UserList, LinkingAndRemoval)
     EXPECT_EQ(listed(), (std::vector<userQueue*>{a, b, c}));
     EXPECT_TRUE(userQueue::remove(b, true, true));
     EXPECT_EQ(listed(), (std::vector<userQueue*>{a, c}));
-    EXPECT_TRUE(userQueue::remove(c, true, true));  // the tail
+    EXPECT_TRUE(userQueue::remove(c, true, true)); // the tail
     userQueue* d = userQueue::append("d", "", conn(1), 0, nullptr, "");
     EXPECT_EQ(listed(), (std::vector<userQueue*>{a, d}));
-    EXPECT_TRUE(userQueue::remove(a, true, true));  // the head
+    EXPECT_TRUE(userQueue::remove(a, true, true)); // the head
     EXPECT_EQ(listed(), (std::vector<userQueue*>{d}));
     EXPECT_TRUE(userQueue::remove(d, true, true));
     EXPECT_EQ(userQueue::getHead(), nullptr);
@@ -161,7 +164,7 @@ TEST_P(UserLookup, FindFirstPrefersProxiedUsers)
 {
     struct Case {
         std::vector<uint32_t> ids;
-        int expected;  // index into ids, -1 = none
+        int expected; // index into ids, -1 = none
     };
     const Case cases[] = {{{0, 3}, 1}, {{3, 0}, 0}, {{0}, 0}, {{0, 0}, 1}, {{}, -1}};
     for (const Case& c : cases) {
@@ -226,8 +229,8 @@ TEST_P(UserLookup, ManyUsersStayConsistent)
 {
     std::vector<userQueue*> users;
     for (int i = 0; i < 300; ++i)
-        users.push_back(userQueue::append("user" + std::to_string(i), "g" + std::to_string(i),
-                                          conn(0x1000 + i), uint32_t(i % 3), nullptr, uint32_t(i)));
+        users.push_back(userQueue::append("user" + std::to_string(i), "g" + std::to_string(i), conn(0x1000 + i),
+                                          uint32_t(i % 3), nullptr, uint32_t(i)));
     for (int i = 0; i < 300; i += 2)
         ASSERT_TRUE(userQueue::remove(users[i], true, true));
     for (int i = 1; i < 300; i += 2) {
@@ -248,18 +251,18 @@ TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
     enum Kind { joins, leaves, renames, newIds, moves };
     struct Step {
         Kind kind;
-        int user;  // place in the list for leave/rename/newId/move
+        int user; // place in the list for leave/rename/newId/move
         std::string name;
         uintptr_t connection;
         uint32_t route, id;
     };
     const Step steps[] = {
-        {joins, 0, "Ann", 1, 0, 10},     {joins, 0, "bob", 1, 1, 11},   {joins, 0, "ANN", 2, 0, 12},
-        {joins, 0, "Cy", 3, 0, 10},      {joins, 0, "ann", 4, 2, 10},   {renames, 1, "Cy", 0, 0, 0},
-        {newIds, 3, "", 0, 0, 11},       {leaves, 0, "", 0, 0, 0},      {moves, 2, "", 1, 0, 0},
-        {joins, 0, "Dee", 1, 1, 13},     {renames, 0, "Ann", 0, 0, 0},  {leaves, 2, "", 0, 0, 0},
-        {moves, 0, "", 5, 7, 0},         {joins, 0, "bob", 5, 7, 11},   {newIds, 1, "", 0, 0, 10},
-        {leaves, 0, "", 0, 0, 0},        {renames, 2, "ann", 0, 0, 0},  {joins, 0, "Eve", 2, 0, 12},
+        {joins, 0, "Ann", 1, 0, 10}, {joins, 0, "bob", 1, 1, 11},  {joins, 0, "ANN", 2, 0, 12},
+        {joins, 0, "Cy", 3, 0, 10},  {joins, 0, "ann", 4, 2, 10},  {renames, 1, "Cy", 0, 0, 0},
+        {newIds, 3, "", 0, 0, 11},   {leaves, 0, "", 0, 0, 0},     {moves, 2, "", 1, 0, 0},
+        {joins, 0, "Dee", 1, 1, 13}, {renames, 0, "Ann", 0, 0, 0}, {leaves, 2, "", 0, 0, 0},
+        {moves, 0, "", 5, 7, 0},     {joins, 0, "bob", 5, 7, 11},  {newIds, 1, "", 0, 0, 10},
+        {leaves, 0, "", 0, 0, 0},    {renames, 2, "ann", 0, 0, 0}, {joins, 0, "Eve", 2, 0, 12},
     };
     const std::string names[] = {"ann", "BOB", "cy", "dee", "eve", "zed"};
     const uint32_t ids[] = {10, 11, 12, 13};
@@ -278,11 +281,21 @@ TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
             std::vector<userQueue*> all = listed();
             userQueue* u = s.kind == joins ? nullptr : all.at(size_t(s.user));
             switch (s.kind) {
-            case joins: userQueue::append(s.name, "G" + s.name, conn(s.connection), s.route, nullptr, s.id); break;
-            case leaves: EXPECT_TRUE(userQueue::remove(u, true, true)); break;
-            case renames: u->setName(s.name); break;
-            case newIds: u->setUniqueID(s.id); break;
-            case moves: u->setConnection(conn(s.connection), s.route); break;
+            case joins:
+                userQueue::append(s.name, "G" + s.name, conn(s.connection), s.route, nullptr, s.id);
+                break;
+            case leaves:
+                EXPECT_TRUE(userQueue::remove(u, true, true));
+                break;
+            case renames:
+                u->setName(s.name);
+                break;
+            case newIds:
+                u->setUniqueID(s.id);
+                break;
+            case moves:
+                u->setConnection(conn(s.connection), s.route);
+                break;
             }
             std::vector<int> row;
             for (const std::string& n : names)
@@ -317,12 +330,12 @@ TEST_F(UserList, TimeOutsAtDeadlineAndWrapSafe)
         bool fires;
     };
     const Case cases[] = {
-        {5000, 5000, true},              // due exactly now
-        {5001, 5000, false},             // a millisecond later
-        {4000, 5000, true},              // past
-        {0, 5000, false},                // no deadline
-        {10, 0xFFFFFFF0u, false},        // wrapped past zero: still in the future
-        {0xFFFFFFF0u, 10, true},         // set before the wrap: overdue
+        {5000, 5000, true},       // due exactly now
+        {5001, 5000, false},      // a millisecond later
+        {4000, 5000, true},       // past
+        {0, 5000, false},         // no deadline
+        {10, 0xFFFFFFF0u, false}, // wrapped past zero: still in the future
+        {0xFFFFFFF0u, 10, true},  // set before the wrap: overdue
     };
     for (const Case& c : cases) {
         userQueue::freeAll();

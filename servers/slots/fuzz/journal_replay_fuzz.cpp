@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (c.goodBytes > bytes.size() || c.skippedBytes > c.goodBytes)
         __builtin_trap();
     // A clean end leaves nothing after the records but room (zeros).
-    if (c.end == journalEnd::clean && !bytes.empty() &&
-        bytes.find_first_not_of('\0', c.goodBytes) != std::string::npos)
+    if (c.end == journalEnd::clean && !bytes.empty() && bytes.find_first_not_of('\0', c.goodBytes) != std::string::npos)
         __builtin_trap();
     if (c.goodBytes > 0) {
         // Records in the order read: money and start times keep their own order

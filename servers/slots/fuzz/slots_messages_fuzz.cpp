@@ -23,7 +23,10 @@ namespace {
 
 uint32_t clockMs = 1000;
 
-std::unique_ptr<SlotsMachine> anyMachine() { return std::make_unique<testMachine>(1001); }
+std::unique_ptr<SlotsMachine> anyMachine()
+{
+    return std::make_unique<testMachine>(1001);
+}
 
 void setUp()
 {
@@ -57,7 +60,7 @@ void checkPlayers(const std::deque<recordingConnection>& conns, const std::vecto
         for (size_t i = 0; i < conns.size(); ++i)
             known |= &conns[i] == c && open[i];
         if (!known)
-            __builtin_trap();  // a record outlived its connection
+            __builtin_trap(); // a record outlived its connection
     }
 }
 

@@ -167,10 +167,12 @@ void startServer()
     // them; files that cannot be brought up to date are never played on.
     const bool acceptLoss = srvEnv().profileString("SlotsServ", "acceptJournalLoss", "0") == "1";
     if (acceptLoss) {
-        srvLog("WARNING: acceptJournalLoss=1 in [SlotsServ]: this start takes a damaged money journal over "
-               "without what the damage lost");
-        consoleLine("** Spindrel: WARNING: acceptJournalLoss=1: a damaged money journal is taken over without "
-                    "what it lost\n");
+        srvLog(
+            "WARNING: acceptJournalLoss=1 in [SlotsServ]: this start takes a damaged money journal over "
+            "without what the damage lost");
+        consoleLine(
+            "** Spindrel: WARNING: acceptJournalLoss=1: a damaged money journal is taken over without "
+            "what it lost\n");
     }
     if (!replayJournal(acceptLoss))
         QORVA_THROW("The slots service cannot be offered: the money journal could not be replayed.", 0, false);

@@ -31,8 +31,8 @@ TEST_F(ClassicLines, MoreLinesThanTheMachineHasAreRefused)
         int32_t lines;
         bool played;
     } cases[] = {
-        {1050, 10, false}, {8109, 10, false}, {1045, 4, false}, {1046, 4, false}, {1049, 6, false},
-        {1050, 9, true},   {1046, 3, true},   {1044, 3, true},
+        {1050, 10, false}, {8109, 10, false}, {1045, 4, false}, {1046, 4, false},
+        {1049, 6, false},  {1050, 9, true},   {1046, 3, true},  {1044, 3, true},
     };
     for (const auto& c : cases) {
         p->setMachine(c.id);

@@ -59,7 +59,7 @@ TEST_F(Game, MachineListHasEveryOfferedMachineOnce)
         EXPECT_EQ(list->machines[i].classCount, 1);
         EXPECT_EQ(list->machines[i].classes[0].values[0], 0u);
         uint32_t id = list->machines[i].machineId;
-        EXPECT_FALSE(id >= 2051 && id <= 2054) << id;  // made on request, never offered
+        EXPECT_FALSE(id >= 2051 && id <= 2054) << id; // made on request, never offered
     }
     EXPECT_STREQ(list->machines[0].classes[0].classCode, "DRUV08_MELPO");
 }
@@ -155,7 +155,7 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     saveChoosings(world().now, true);
     clearChoosings();
     world().wall += 30;
-    world().now += 123457;  // a new process's clock
+    world().now += 123457; // a new process's clock
     loadChoosings(world().now);
     for (const row& r : rows)
         EXPECT_EQ(chooseOn(*r.c), r.allowed) << "after the restart: " << r.who;
@@ -168,7 +168,7 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     std::ofstream(dataFile("druvslots.choices"))
         << std::to_string(world().wall) + " " + std::to_string(world().wall) + "\tname:eve\n"
         << "12x\tname:ann\n"
-        << "9000000000000000000\tname:zed\n"  // from the future (a clock set back): counts as now
+        << "9000000000000000000\tname:zed\n" // from the future (a clock set back): counts as now
         << "\n";
     loadChoosings(world().now);
     EXPECT_TRUE(logHas("ERROR: the machine choosings file")) << logText();
@@ -250,8 +250,8 @@ TEST_F(Game, OperatorBetLimitsRefuseSpinsLikeAnyInvalidBet)
         const int64_t bankroll = p->bankrollCents();
         conn.clear();
         script({110, 0, c.coins});
-        const bool resync = conn.count(slotsMsg::SLOTS_USERINFO) == 1 &&
-                            conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
+        const bool resync =
+            conn.count(slotsMsg::SLOTS_USERINFO) == 1 && conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
         EXPECT_EQ(resync, !c.played) << c.what;
         if (!c.played) {
             EXPECT_EQ(p->credit, 400) << c.what;
@@ -284,7 +284,10 @@ TEST_F(Game, OnlyOfferedDenominationsMayBeChosen)
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 1u);
 }
 
-std::unique_ptr<SlotsMachine> failingMaker() { throw std::bad_alloc(); }
+std::unique_ptr<SlotsMachine> failingMaker()
+{
+    throw std::bad_alloc();
+}
 
 TEST_F(Game, MachineThatCannotBeMadeIsLogged)
 {
@@ -301,7 +304,7 @@ TEST_F(Game, CreditsAreLoadedOnlyWithinTheBankroll)
 {
     choose(1001);
     conn.clear();
-    script({101, 25000});  // 25,000 x 100 = the whole bankroll
+    script({101, 25000}); // 25,000 x 100 = the whole bankroll
     EXPECT_EQ(p->credit, 25000);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 0u);
     script({101, 25001});
@@ -309,14 +312,14 @@ TEST_F(Game, CreditsAreLoadedOnlyWithinTheBankroll)
     EXPECT_EQ(p->credit, 25000);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 2u);
     EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>(1)->credit, 25000);
-    script({102, 500});  // no award held
+    script({102, 500}); // no award held
     EXPECT_EQ(p->credit, 25000);
     p->ledger.award = 30;
     script({102, 20});
     script({102, 20});
     EXPECT_EQ(p->credit, 25020);
     EXPECT_EQ(p->ledger.award, 10);
-    script({101});  // too short: ignored
+    script({101}); // too short: ignored
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 4u);
 }
 
@@ -383,7 +386,7 @@ TEST_F(Game, SettingsAnswerHoldsThePlayersValues)
     tag_SLOTS_USERINFO partial = info(0x80000004);
     partial.denomination = 9;
     send(slotsMsg::SLOTS_USERINFO.wire, &partial);
-    EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->denomination, 9);  // not asked for: as sent
+    EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->denomination, 9); // not asked for: as sent
 }
 
 TEST_F(Game, SettingsChangesAreCheckedAgainstTheServersMoney)
@@ -429,7 +432,7 @@ TEST_F(Game, HighPayChoiceRefillsOnlyForItsMachineAndPermittedPlayers)
     set.machineId = 2014;
     conn.clear();
     send(slotsMsg::SLOTS_USERINFO.wire, &set);
-    EXPECT_EQ(p->bHighPay, 0);  // not an operator
+    EXPECT_EQ(p->bHighPay, 0); // not an operator
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 0u);
     p->dataBits = sysopBit;
     send(slotsMsg::SLOTS_USERINFO.wire, &set);
@@ -500,8 +503,8 @@ TEST_F(Game, MachineBoundUpdatesReachOnlyTheirMachine)
     auto& m = *static_cast<testMachine*>(p->machine.get());
     script({134, 3, 9});
     script({133});
-    script({134, 3});  // too short
-    script({136, 1, 2});  // another machine's
+    script({134, 3});    // too short
+    script({136, 1, 2}); // another machine's
     ASSERT_EQ(m.updates.size(), 2u);
     EXPECT_EQ(m.updates[0], (std::vector<int>{134, 3, 9, 0, 0}));
     EXPECT_EQ(m.updates[1], (std::vector<int>{133, 0, 0, 0, 0}));

@@ -94,7 +94,7 @@ TEST_F(Recovery, DamageIsSkippedAndRefusedOnlyWhenItLostWhatNoLaterRecordHas)
         const char* what;
         std::string records;
         bool starts;
-        int32_t ann, bob;  // bankrolls after the replay (-1: no record)
+        int32_t ann, bob; // bankrolls after the replay (-1: no record)
         const char* logged;
     } cases[] = {
         {"a damaged record of a player written again later", a1 + damaged(a2) + b1 + a3, true, 3500, 5000,
@@ -127,9 +127,8 @@ TEST_F(Recovery, DamageIsSkippedAndRefusedOnlyWhenItLostWhatNoLaterRecordHas)
 
 TEST_F(Recovery, TheLossIsNamedAndEachDamagedStartKeepsItsOwnCopy)
 {
-    const std::string bytes =
-        journalHeader() + moneyRecord("ann", 2000, {{1001, 3}}) + damaged(moneyRecord("bob", 5000, {{1001, 7}})) +
-        moneyRecord("ann", 3000, {{1001, 4}});
+    const std::string bytes = journalHeader() + moneyRecord("ann", 2000, {{1001, 3}}) +
+                              damaged(moneyRecord("bob", 5000, {{1001, 7}})) + moneyRecord("ann", 3000, {{1001, 4}});
     writeAll(journalPath(), bytes);
     writeAll(journalPath() + ".damaged", "an operator's earlier copy");
     EXPECT_FALSE(replayJournal());
@@ -151,7 +150,10 @@ TEST_F(Recovery, TheLossIsNamedAndEachDamagedStartKeepsItsOwnCopy)
 
 // The journal's flush fails until the test lets it work again.
 std::atomic<int> flushFault{0};
-int faultySync(int fd) { return flushFault ? flushFault.load() : ::fdatasync(fd); }
+int faultySync(int fd)
+{
+    return flushFault ? flushFault.load() : ::fdatasync(fd);
+}
 
 class JournalDown : public SpinFixture {
 protected:
@@ -215,7 +217,7 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     script({101, 3});
     script({102, 5});
     tag_SLOTS_USERINFO settingsRecord{};
-    settingsRecord.flags = 0x40000006;  // credits and denomination
+    settingsRecord.flags = 0x40000006; // credits and denomination
     settingsRecord.credit = 2;
     settingsRecord.denomination = 25;
     char empty[] = "";

@@ -12,9 +12,18 @@ namespace {
 
 using namespace slotstest;
 
-std::unique_ptr<SlotsMachine> make1001() { return std::make_unique<testMachine>(1001); }
-std::unique_ptr<SlotsMachine> make2044() { return std::make_unique<testMachine>(2044); }
-std::unique_ptr<SlotsMachine> makeOther() { return std::make_unique<testMachine>(4242); }
+std::unique_ptr<SlotsMachine> make1001()
+{
+    return std::make_unique<testMachine>(1001);
+}
+std::unique_ptr<SlotsMachine> make2044()
+{
+    return std::make_unique<testMachine>(2044);
+}
+std::unique_ptr<SlotsMachine> makeOther()
+{
+    return std::make_unique<testMachine>(4242);
+}
 
 class Factory : public SlotsFixture {
 protected:
@@ -55,7 +64,7 @@ TEST_F(Factory, TestsMayReplaceAnEntry)
 {
     machineFactory::add(2044, makeOther);
     EXPECT_EQ(machineFactory::create(2044)->machineId, 4242u);
-    machineFactory::add(2044, nullptr);  // a null maker changes nothing
+    machineFactory::add(2044, nullptr); // a null maker changes nothing
     EXPECT_EQ(machineFactory::create(2044)->machineId, 4242u);
 }
 
@@ -79,7 +88,7 @@ TEST_F(Factory, EveryChoiceMakesAFreshMachineAndFreesTheOld)
 TEST_F(Factory, ResultsAreNumberedWithoutGapsAcrossMachines)
 {
     SlotsPlayer* p = player();
-    EXPECT_EQ(p->MakeResultItem(), nullptr);  // no machine: nothing made, nothing counted
+    EXPECT_EQ(p->MakeResultItem(), nullptr); // no machine: nothing made, nothing counted
     p->setMachine(1001);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(p->MakeResultItem()->number, i);
@@ -103,7 +112,7 @@ TEST_F(Factory, ResultsFollowThePlayersHighPayChoice)
     p->bHighPay = 1;
     for (unsigned i = 0; i < 23; ++i)
         rng->push({1});
-    rng->push({0, 5, 2, 3, 1});  // top tier: row 0 (0x4, 0x8, 0x2)
+    rng->push({0, 5, 2, 3, 1}); // top tier: row 0 (0x4, 0x8, 0x2)
     auto r = p->MakeResultItem();
     EXPECT_EQ(r->stops[0], 2);
     EXPECT_EQ(r->stops[1], 3);

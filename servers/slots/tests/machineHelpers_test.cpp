@@ -16,8 +16,10 @@ TEST(MachineHelpers, BitCountsAndPositions)
         uint32_t v;
         int count, low, high;
     } cases[] = {
-        {0, 0, -1, -1},          {1, 1, 0, 0},         {0x80000000, 1, 31, 31}, {0xFFFFFFFF, 32, 0, 31},
-        {0x00010100, 2, 8, 16},  {0x10000000, 1, 28, 28}, {0xF0, 4, 4, 7},       {0x7FFFFFFE, 30, 1, 30},
+        {0, 0, -1, -1},          {1, 1, 0, 0},
+        {0x80000000, 1, 31, 31}, {0xFFFFFFFF, 32, 0, 31},
+        {0x00010100, 2, 8, 16},  {0x10000000, 1, 28, 28},
+        {0xF0, 4, 4, 7},         {0x7FFFFFFE, 30, 1, 30},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(countbits(int32_t(c.v)), c.count) << std::hex << c.v;
@@ -36,10 +38,9 @@ TEST(MachineHelpers, ThresholdTableReturnsFirstRowAboveTheKey)
         int16_t key;
         int row;
     } cases[] = {
-        {three, 3, 2, 25, 2}, {three, 3, 2, 20, 2}, {three, 3, 2, 5, 0},  {three, 3, 2, 35, 2},
-        {three, 3, 2, 10, 1}, {three, 3, 2, 30, 2}, {five, 5, 1, 30, 3},  {five, 5, 1, 40, 4},
-        {five, 5, 1, 10, 1},  {five, 5, 1, 49, 4},  {five, 5, 1, -7, 0},  {five, 5, 1, 99, 4},
-        {five, 1, 1, 99, 0},  {five, 0, 1, 3, 0},
+        {three, 3, 2, 25, 2}, {three, 3, 2, 20, 2}, {three, 3, 2, 5, 0}, {three, 3, 2, 35, 2}, {three, 3, 2, 10, 1},
+        {three, 3, 2, 30, 2}, {five, 5, 1, 30, 3},  {five, 5, 1, 40, 4}, {five, 5, 1, 10, 1},  {five, 5, 1, 49, 4},
+        {five, 5, 1, -7, 0},  {five, 5, 1, 99, 4},  {five, 1, 1, 99, 0}, {five, 0, 1, 3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(blooktable(c.key, c.table, c.rows, c.width), c.table + c.row * c.width)
@@ -50,12 +51,12 @@ TEST(MachineHelpers, SymbolMapTakesFirstExactMatchAsSigned16)
 {
     const int32_t map[][2] = {{0x4, 7}, {0x8, 0x1FFFF}, {0x4, 9}, {0x10, 0xFFFF}};
     EXPECT_EQ(GetReelSymbolIndex(0x4, map, 4), 7);
-    EXPECT_EQ(GetReelSymbolIndex(0x8, map, 4), -1);  // low half 0xFFFF
+    EXPECT_EQ(GetReelSymbolIndex(0x8, map, 4), -1); // low half 0xFFFF
     EXPECT_EQ(GetReelSymbolIndex(0x10, map, 4), -1);
     EXPECT_EQ(GetReelSymbolIndex(0x20, map, 4), -1);
     EXPECT_EQ(GetReelSymbolIndex(0x10, map, 3), -1);
     EXPECT_EQ(GetReelSymbolIndex(0x4, map, 0), -1);
-    EXPECT_EQ(GetReelSymbolIndex(0xC, map, 4), -1);  // a mask is not a match for its bits
+    EXPECT_EQ(GetReelSymbolIndex(0xC, map, 4), -1); // a mask is not a match for its bits
 }
 
 TEST(MachineHelpers, ShuffleKeepsTheValuesAndLeavesOneElementAlone)

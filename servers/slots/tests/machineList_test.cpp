@@ -47,13 +47,12 @@ TEST(MachineList, FlagsByPackMatchTheCatalogueSummary)
         ++counts[{c->pack, list[i].flags}];
     }
     std::map<std::pair<std::string, uint16_t>, int> expect = {
-        {{"DRUVSlots", 0x7E9F}, 10}, {{"DRUVSlots", 0x7E2F}, 15}, {{"DRUVSlots", 0x1E2F}, 1},
-        {{"pemlix", 0x9F}, 42},      {{"pemlix", 0x27}, 6},       {{"pemlix", 0x98}, 2},
-        {{"wubrik1", 0x9F}, 49},     {{"wubrik1", 0x98}, 1},      {{"wubrik3", 0x9F}, 19},
-        {{"wubrik3", 0x2F}, 9},      {{"wubrik3", 0xCF}, 8},      {{"wubrik3", 0x4F}, 7},
-        {{"wubrik3", 0x94}, 3},      {{"wubrik4", 0x2F}, 25},     {{"wubrik5", 0x2F}, 2},
-        {{"wubrik6", 0x9F}, 6},      {{"wubrik6", 0x2F}, 1},      {{"wubrik7", 0x400}, 2},
-        {{"wubrik7", 0x1}, 1},       {{"wubrik8", 0x7E2F}, 20},   {{"wubrik8", 0x2F}, 10},
+        {{"DRUVSlots", 0x7E9F}, 10}, {{"DRUVSlots", 0x7E2F}, 15}, {{"DRUVSlots", 0x1E2F}, 1}, {{"pemlix", 0x9F}, 42},
+        {{"pemlix", 0x27}, 6},       {{"pemlix", 0x98}, 2},       {{"wubrik1", 0x9F}, 49},    {{"wubrik1", 0x98}, 1},
+        {{"wubrik3", 0x9F}, 19},     {{"wubrik3", 0x2F}, 9},      {{"wubrik3", 0xCF}, 8},     {{"wubrik3", 0x4F}, 7},
+        {{"wubrik3", 0x94}, 3},      {{"wubrik4", 0x2F}, 25},     {{"wubrik5", 0x2F}, 2},     {{"wubrik6", 0x9F}, 6},
+        {{"wubrik6", 0x2F}, 1},      {{"wubrik7", 0x400}, 2},     {{"wubrik7", 0x1}, 1},      {{"wubrik8", 0x7E2F}, 20},
+        {{"wubrik8", 0x2F}, 10},
     };
     EXPECT_EQ(counts, expect);
     EXPECT_EQ(list[7].id, 8116u);
@@ -68,9 +67,15 @@ TEST(MachineList, ClassRecordsCoverUnlistedMachinesToo)
         const char* classCode;
         const char* pack;
     } cases[] = {
-        {1001, "ZOBBLEKINS2", "wubrik1"}, {1050, "PESKAVASKO9L", "wubrik1"}, {1004, "TROSKWILL", "wubrik1"},
-        {2052, "NOXTUK", "pemlix"},       {2051, "KWIB7AK", "pemlix"},       {8116, "DRUV08_MIFFLORT", "DRUVSlots"},
-        {9006, "DRUV09_GLOSSVARN", "DRUVSlots"}, {3025, "3VZ", "wubrik3"},  {7002, "MORQUIL2", "wubrik7"},
+        {1001, "ZOBBLEKINS2", "wubrik1"},
+        {1050, "PESKAVASKO9L", "wubrik1"},
+        {1004, "TROSKWILL", "wubrik1"},
+        {2052, "NOXTUK", "pemlix"},
+        {2051, "KWIB7AK", "pemlix"},
+        {8116, "DRUV08_MIFFLORT", "DRUVSlots"},
+        {9006, "DRUV09_GLOSSVARN", "DRUVSlots"},
+        {3025, "3VZ", "wubrik3"},
+        {7002, "MORQUIL2", "wubrik7"},
     };
     for (const Case& c : cases) {
         const machineClassInfo* info = findMachineClass(c.id);

@@ -88,9 +88,9 @@ TEST_F(Journal, ReplayAppliesWholeRecordsAndDropsTheRest)
         const char* what;
         std::string records;
         const char* key;
-        int32_t bankroll;  // 0: the key has no record
+        int32_t bankroll; // 0: the key has no record
         uint32_t seq;
-        const char* logged;  // start of a log line, or null for none
+        const char* logged; // start of a log line, or null for none
     } cases[] = {
         {"two whole records", a1 + a2, "ann", 3000, 4, nullptr},
         {"a torn tail", a1 + a2.substr(0, a2.size() - 3), "ann", 2000, 3, "WARNING: money journal"},

@@ -82,7 +82,7 @@ TEST_F(PlayerFile, LeftoversOfCutSavesAreRemovedAtStart)
         {"pemjp.dat.tmp.1.1.abcdef01", true},
         {"druvslots.db", false},
         {"notes.tmp", false},
-        {"druvslots.db.tmp.17.12.00C0FFEE", false},  // not a name a save gives
+        {"druvslots.db.tmp.17.12.00C0FFEE", false}, // not a name a save gives
         {"druvslots.db.tmp.x.12.00c0ffee", false},
         {".tmp.1.2.abcdef01", false},
         {"druvslots.db.bad", false},
@@ -93,9 +93,9 @@ TEST_F(PlayerFile, LeftoversOfCutSavesAreRemovedAtStart)
     EXPECT_EQ(removeSaveLeftovers(), 3u);
     for (const auto& f : files) {
         EXPECT_EQ(std::filesystem::exists(dataFile(f.name)), !f.removed) << f.name;
-        EXPECT_EQ(logHas(std::string("removed ") + dataFile(f.name) + ", left by a save that was cut short"),
-                  f.removed)
-            << f.name << "\n" << logText();
+        EXPECT_EQ(logHas(std::string("removed ") + dataFile(f.name) + ", left by a save that was cut short"), f.removed)
+            << f.name << "\n"
+            << logText();
     }
     EXPECT_TRUE(std::filesystem::is_directory(dataFile("folder.tmp.1.2.abcdef01")));
 }
@@ -270,7 +270,7 @@ TEST_F(PlayerFile, FailedSaveIsLoggedAndKeepsTheOldFile)
     write(old);
     SlotsPlayer* p = player("Ann");
     {
-        fileSizeLimit full(old.size());  // the new file cannot be written whole
+        fileSizeLimit full(old.size()); // the new file cannot be written whole
         EXPECT_FALSE(p->saveInfotoDB());
         delete p;
     }
@@ -314,9 +314,9 @@ TEST_F(PlayerFile, UnreadableFileIsNeverWrittenOver)
 
 TEST_F(PlayerFile, RecordsWithoutAStorableKeyAreNeverWritten)
 {
-    delete player("Guest~4", "");           // a guest has no key
-    delete player("", "");                  // a connection placeholder
-    delete player("Eve", "E\x01ve");        // a key the file cannot hold
+    delete player("Guest~4", "");    // a guest has no key
+    delete player("", "");           // a connection placeholder
+    delete player("Eve", "E\x01ve"); // a key the file cannot hold
     delete player("Rob", "Rob\rbob");
     EXPECT_FALSE(std::filesystem::exists(dataFile("druvslots.db")));
 }

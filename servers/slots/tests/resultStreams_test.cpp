@@ -123,7 +123,11 @@ TEST_F(Streams, EveryRemakeBringsBackTheUnplayedResults)
         std::function<void()> remake;
         size_t refills;
     } cases[] = {
-        {"a refused spin (no coins)", [&] { script({110, 0, 0}); }, 1},
+        {"a refused spin (no coins)",
+         [&] {
+             script({110, 0, 0});
+         },
+         1},
         {"a refused spin (above the credits)",
          [&] {
              const int32_t keep = p->credit;
@@ -133,8 +137,17 @@ TEST_F(Streams, EveryRemakeBringsBackTheUnplayedResults)
          },
          1},
         {"the same machine chosen again", [&] { choose(1001); }, 1},
-        {"a steering adjustment", [&] { script({140, 5}); }, 1},
-        {"high pay on and off again", [&] { highPay(true); highPay(false); }, 2},
+        {"a steering adjustment",
+         [&] {
+             script({140, 5});
+         },
+         1},
+        {"high pay on and off again",
+         [&] {
+             highPay(true);
+             highPay(false);
+         },
+         2},
     };
     choose(1001);
     script({110, 0, 1});
@@ -233,8 +246,8 @@ TEST_F(Streams, GuestsAreNeitherLoadedNorSaved)
     struct Case {
         const char* name;
         bool guest;
-    } cases[] = {{"Guest~12", true}, {"guest 7", true}, {"GUEST42", true}, {"Guest~", false},
-                 {"Guestbook", false}, {"Ann", false}};
+    } cases[] = {{"Guest~12", true}, {"guest 7", true},    {"GUEST42", true},
+                 {"Guest~", false},  {"Guestbook", false}, {"Ann", false}};
     for (const Case& c : cases)
         EXPECT_EQ(SlotsPlayer::isGuestName(c.name), c.guest) << c.name;
 
@@ -292,8 +305,8 @@ public:
             HMAC(EVP_sha256(), key.data(), int(key.size()), reinterpret_cast<const unsigned char*>(msg.data()),
                  msg.size(), mac, &len);
             for (int i = 0; i < 8; ++i)
-                words[i] = uint32_t(mac[4 * i]) << 24 | uint32_t(mac[4 * i + 1]) << 16 |
-                           uint32_t(mac[4 * i + 2]) << 8 | uint32_t(mac[4 * i + 3]);
+                words[i] = uint32_t(mac[4 * i]) << 24 | uint32_t(mac[4 * i + 1]) << 16 | uint32_t(mac[4 * i + 2]) << 8 |
+                           uint32_t(mac[4 * i + 3]);
             used = 0;
         }
         return words[used++];

@@ -124,13 +124,14 @@ TEST_F(ChatBounds, LongLinesAreRefusedAndBytesInTheWindowBounded)
     recordingConnection* ann = player(lobby, "Ann");
     recordingConnection* bo = player(lobby, "Bo");
     bo->clear();
-    chat(ann, std::string(512, 'x') + "\r\n   ");  // 512 bytes once cleaned
+    chat(ann, std::string(512, 'x') + "\r\n   "); // 512 bytes once cleaned
     chat(ann, std::string(513, 'y'));
     chat(ann, std::string(60000, 'y'));
     EXPECT_EQ(bo->count(slotsMsg::SlotsChat), 1u);
     EXPECT_EQ(std::string(bo->get<tag_SlotsChat>()->text), std::string(512, 'x'));
     ASSERT_EQ(ann->texts.size(), 1u);
-    EXPECT_EQ(ann->texts[0], "Your line was not sent because it is longer than 512 bytes. Please send it in shorter lines.");
+    EXPECT_EQ(ann->texts[0],
+              "Your line was not sent because it is longer than 512 bytes. Please send it in shorter lines.");
     // 2,048 bytes in ten seconds: three more lines of 512 fit, the fifth not.
     std::string text(512, 'z');
     char none[] = "";

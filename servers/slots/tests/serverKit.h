@@ -29,7 +29,7 @@ class ServerFixture : public SlotsFixture {
 protected:
     slotsSettings settings;
     std::unique_ptr<Server> server;
-    std::deque<recordingConnection> conns;  // stable addresses
+    std::deque<recordingConnection> conns; // stable addresses
 
     void SetUp() override
     {

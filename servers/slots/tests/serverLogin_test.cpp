@@ -26,7 +26,7 @@ TEST_F(Login, ReservedPlayerIsSeatedInTheMainGroup)
     EXPECT_EQ(find("Ann"), ann);
     EXPECT_EQ(ann->getConnection(), c);
     EXPECT_EQ(ann->dataBits, seatedBit);
-    EXPECT_EQ(c->frameLimit, 0u);  // a logged-in player may send full-sized frames
+    EXPECT_EQ(c->frameLimit, 0u); // a logged-in player may send full-sized frames
     EXPECT_STREQ(c->get<tag_SlotsJoinGroup>()->groupName, "Slots Players Main Group");
     auto* owner = c->get<tag_SLOTS_SETOWNER>();
     ASSERT_NE(owner, nullptr);
@@ -34,9 +34,9 @@ TEST_F(Login, ReservedPlayerIsSeatedInTheMainGroup)
     EXPECT_TRUE(owner->isOwner);
     EXPECT_FALSE(owner->ownedGroup);
     EXPECT_EQ(c->count(slotsMsg::SLOTS_RESERVATIONSTRING), 1u);
-    EXPECT_EQ(c->count(slotsMsg::SLOTS_USER), 2u);  // the member notice comes twice on seating
+    EXPECT_EQ(c->count(slotsMsg::SLOTS_USER), 2u); // the member notice comes twice on seating
     EXPECT_EQ(c->count(slotsMsg::SlotsUserList), 2u);
-    EXPECT_EQ(server->userCount, 1u);  // the player: the lobby's link is no player
+    EXPECT_EQ(server->userCount, 1u); // the player: the lobby's link is no player
 }
 
 TEST_F(Login, LoginsWithoutTheirReservationAreRefused)
@@ -89,7 +89,7 @@ TEST_F(Login, LobbyRequestsFromAnUntrustedConnectionAreIgnored)
     EXPECT_EQ(find("Bad\x7fName"), nullptr);
     EXPECT_EQ(lobby->count(gameServerMsg::lobbyUsersOK), 1u);
     reserve(lobby, {});
-    EXPECT_EQ(lobby->count(gameServerMsg::lobbyUsersOK), 1u);  // no seats, no answer
+    EXPECT_EQ(lobby->count(gameServerMsg::lobbyUsersOK), 1u); // no seats, no answer
 }
 
 TEST_F(Login, GuestsGetFreeNumberedNames)

@@ -47,7 +47,7 @@ TEST_F(Refusals, RecordsBeforeALoginAreDroppedAndCounted)
     EXPECT_TRUE(bo->sent.empty());
     EXPECT_EQ(logCount("records before a login dropped"), 1u) << logText();
 
-    login(early, "x", "", "");  // a guest now
+    login(early, "x", "", ""); // a guest now
     send(early, list);
     EXPECT_EQ(early->count(slotsMsg::SLOTS_MCHLIST), 1u);
     tick(60000);
@@ -85,7 +85,7 @@ TEST_F(Refusals, OneLoginPerConnection)
         tick(5000);
         EXPECT_EQ(conn->releases, 1) << c.what;
     }
-    EXPECT_EQ(find("Ann")->getConnection(), nullptr);  // the reservation is still the lobby's
+    EXPECT_EQ(find("Ann")->getConnection(), nullptr); // the reservation is still the lobby's
     EXPECT_EQ(logCount("second logins refused on a connection that carries a player"), 1u) << logText();
     EXPECT_EQ(logCount("logins ignored on a connection already refused"), 1u) << logText();
 }
@@ -111,7 +111,7 @@ TEST_F(Refusals, DirectGuestsLeaveLobbyNamesToTheLobby)
         EXPECT_EQ(g->count(slotsMsg::SLOTS_ERROR), 0u);
 
     find("Guest~2")->reservationId = "res-other";
-    reserve(lobby, {"Guest~2"});  // a seat for a name a player with another reservation holds
+    reserve(lobby, {"Guest~2"}); // a seat for a name a player with another reservation holds
     EXPECT_TRUE(logHas("WARNING: seat for \"Guest~2\" skipped: the name is taken on this server")) << logText();
 }
 
@@ -135,7 +135,7 @@ TEST_F(Refusals, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
     EXPECT_EQ(bo->count(slotsMsg::SlotsChat) + bo->count(slotsMsg::SlotsGroupChat), 20u);
     ASSERT_EQ(ann->texts.size(), 1u);
     EXPECT_EQ(ann->texts[0].rfind("You are sending chat too quickly", 0), 0u);
-    EXPECT_EQ(logCount("CHAT: user Ann"), 0u);  // chat is logged only when the operator asks
+    EXPECT_EQ(logCount("CHAT: user Ann"), 0u); // chat is logged only when the operator asks
     EXPECT_EQ(logCount("chat lines over their sender's rate dropped"), 1u);
     world().now += 10000;
     char late[] = "later";
@@ -164,7 +164,7 @@ TEST_F(Refusals, OutsideTextIsEscapedOnTheConsoleAndLimited)
 
     char bad[] = "Bad\nName";
     tag_lobbyKickUser kick{bad};
-    send(c, kick);  // from a connection that proved no server key
+    send(c, kick); // from a connection that proved no server key
     EXPECT_TRUE(logHas("WARNING: lobby requests from a connection without a server key ignored")) << logText();
 
     // Counted within the minute, and the server stops: the count is written.

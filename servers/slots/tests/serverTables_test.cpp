@@ -30,7 +30,7 @@ TEST_F(Tables, JoiningPlayerGetsTheMembersInListsOfFifty)
         connect(), login(&conns.back(), "g", "", "");
     recordingConnection* last = connect();
     login(last, "g", "", "");
-    ASSERT_EQ(last->count(slotsMsg::SlotsUserList), 6u);  // the member list twice: 50, 50, 20 each time
+    ASSERT_EQ(last->count(slotsMsg::SlotsUserList), 6u); // the member list twice: 50, 50, 20 each time
     EXPECT_EQ(last->get<tag_SlotsUserList>(0)->count, 50);
     EXPECT_EQ(last->get<tag_SlotsUserList>(1)->count, 50);
     EXPECT_EQ(last->get<tag_SlotsUserList>(2)->count, 20);
@@ -55,7 +55,7 @@ TEST_F(Tables, OwnershipPassesToTheNextMemberAndTheLastLeavingRemovesTheGroup)
     recordingConnection* dy = player(lobby, "Dy");
     std::string dyName = "Dy", text = "bye";
     tag_SLOTS_BOOTUSER boot{dyName.data(), text.data()};
-    send(cy, boot);  // not the owner: nothing
+    send(cy, boot); // not the owner: nothing
     EXPECT_EQ(dy->count(slotsMsg::SLOTS_BOOTED), 0u);
     send(bo, boot);
     EXPECT_STREQ(dy->get<tag_SLOTS_BOOTED>()->text, "bye");
@@ -85,9 +85,9 @@ TEST_F(Tables, ChatGoesToTheGroupUnderTheSendersOwnName)
         EXPECT_STREQ(line->sender, "Ann");
         EXPECT_STREQ(line->text, "hello");
     }
-    EXPECT_FALSE(logHas("CHAT: user Ann: hello"));  // only when the operator asks
+    EXPECT_FALSE(logHas("CHAT: user Ann: hello")); // only when the operator asks
     ann->clear();
-    chat(ann, "one\nERROR: forged");  // a client's line breaks are not relayed
+    chat(ann, "one\nERROR: forged"); // a client's line breaks are not relayed
     EXPECT_STREQ(ann->get<tag_SlotsChat>()->text, "oneERROR: forged");
     EXPECT_FALSE(logHas("ERROR: forged"));
     ann->clear();
@@ -124,7 +124,7 @@ TEST_F(Tables, OperatorCommandsGoToTheLobbyOnlyForSysops)
     EXPECT_STREQ(lobby->get<tag_lobbySysOpCommand>()->command, "/kick someone");
     server->onConnectionDropped(1, lobby, 0);
     chat(ann, "/kick again");
-    EXPECT_EQ(ann->texts.size(), 0u);  // no lobby connection: dropped
+    EXPECT_EQ(ann->texts.size(), 0u); // no lobby connection: dropped
 }
 
 // The lobby keeps a player at the game listed until it hears he left: one
@@ -146,7 +146,7 @@ TEST_F(Tables, APlayerWhoLeavesIsReportedToTheLobby)
 TEST_F(Tables, BroadcastReachesReadyPlayersAndKickDisconnects)
 {
     recordingConnection* ann = player(lobby, "Ann");
-    reserve(lobby, {"Zed"});  // reserved, not logged in
+    reserve(lobby, {"Zed"}); // reserved, not logged in
     std::string text = "maintenance";
     tag_lobbyBroadcastMsg b{text.data()};
     send(lobby, b);
@@ -161,7 +161,7 @@ TEST_F(Tables, BroadcastReachesReadyPlayersAndKickDisconnects)
     ASSERT_EQ(ann->texts.size(), 1u);
     EXPECT_EQ(ann->texts[0].rfind("You have been kicked off of this system.", 0), 0u);
     tick(4000);
-    send(lobby, kick);  // renews the five seconds
+    send(lobby, kick); // renews the five seconds
     tick(4000);
     EXPECT_EQ(ann->releases, 0);
     tick(1000);

@@ -12,7 +12,7 @@ using namespace slotstest;
 
 class Reels : public SlotsFixture {
 protected:
-    testMachine m;  // each reel: 0x1 0x2 0x4 0x8 0x10 0x20 blank blank, weights 1..8
+    testMachine m; // each reel: 0x1 0x2 0x4 0x8 0x10 0x20 blank blank, weights 1..8
 };
 
 TEST_F(Reels, SymbolPositionsWrapBothWays)
@@ -24,7 +24,7 @@ TEST_F(Reels, SymbolPositionsWrapBothWays)
     } cases[] = {{-1, 0x10}, {5, 0x1}, {-6, 0x10}, {10, 0x1}, {0, 0x1}, {4, 0x10}, {-5, 0x1}, {7, 0x4}};
     for (const Case& c : cases)
         EXPECT_EQ(m.getReelSymbol(1, c.pos), c.symbol) << c.pos;
-    m.counts[1] = -1;  // a broken count reads the first node
+    m.counts[1] = -1; // a broken count reads the first node
     EXPECT_EQ(m.getReelSymbol(1, 3), 0x1u);
 }
 
@@ -67,7 +67,7 @@ TEST_F(Reels, PlacingWantedSymbols)
     struct Case {
         const char* what;
         int32_t wanted;
-        std::vector<unsigned> script;  // start, then rand(3) for random rows
+        std::vector<unsigned> script; // start, then rand(3) for random rows
         int stop;
         int32_t usedAfter;
     } cases[] = {
@@ -110,9 +110,9 @@ TEST_F(Reels, ZeroWordTakesAnotherSymbolOfTheLastMask)
     int32_t wanted[3] = {0x7, 0x7, 0};
     int32_t used = 0;
     rng->push({0, 1, 0});
-    EXPECT_EQ(m.getPositionRand(0, wanted, used), 0);  // 0x1
-    EXPECT_EQ(m.getPositionRand(1, wanted, used), 1);  // 0x2
-    EXPECT_EQ(m.getPositionRand(2, wanted, used), 2);  // 0x4, the one left
+    EXPECT_EQ(m.getPositionRand(0, wanted, used), 0); // 0x1
+    EXPECT_EQ(m.getPositionRand(1, wanted, used), 1); // 0x2
+    EXPECT_EQ(m.getPositionRand(2, wanted, used), 2); // 0x4, the one left
     EXPECT_EQ(used, 0x7);
     // With every symbol of the mask used, any of them will do.
     rng->push({1});
@@ -129,17 +129,16 @@ TEST_F(Reels, SymbolChoice)
         rng->push({k});
         EXPECT_EQ(m.selectSymbol(0x16, 0), picks[k]);
         rng->push({k});
-        EXPECT_EQ(m.selectSymbol(0x16, 0x16), picks[k]);  // all used: the whole mask again
+        EXPECT_EQ(m.selectSymbol(0x16, 0x16), picks[k]); // all used: the whole mask again
     }
     EXPECT_EQ(rng->asked, (std::vector<unsigned>{3, 3, 3, 3, 3, 3}));
 }
 
 TEST_F(Reels, PayLineMatchesFirstFittingEntry)
 {
-    m.setPayTable({{{0x1, 0x1, 0x1, 0, 0}, 0, 0, 100.0},
-                   {{0x3, 0x3, 0x3, 0, 0}, 0, 0, 20.0},
-                   {{-1, 0x4, -1, 0, 0}, 0, 0, 2.0}},
-                  1023);
+    m.setPayTable(
+        {{{0x1, 0x1, 0x1, 0, 0}, 0, 0, 100.0}, {{0x3, 0x3, 0x3, 0, 0}, 0, 0, 20.0}, {{-1, 0x4, -1, 0, 0}, 0, 0, 2.0}},
+        1023);
     struct Case {
         int32_t s[3];
         int entry;

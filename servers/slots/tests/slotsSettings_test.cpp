@@ -23,7 +23,7 @@ TEST_F(OperatorSettings, ReadOrKeptAtTheirDefaultsWithAWarning)
         bool logChat;
         std::vector<int32_t> denominations;
         int64_t maxBet;
-        const char* warning;  // a part of the warning, or null
+        const char* warning; // a part of the warning, or null
     } cases[] = {
         {{}, 512, 4096, false, known, 0, nullptr},
         {{{"chatLineBytes", "200"}, {"chatWindowBytes", "1000"}, {"logChat", "1"}}, 200, 1000, true, known, 0, nullptr},

@@ -29,7 +29,7 @@ using namespace QV_SERVER_NS;
 class scriptedRandom final : public slotsRandom {
 public:
     std::deque<unsigned int> script;
-    std::vector<unsigned int> asked;  // n of every draw, in order
+    std::vector<unsigned int> asked; // n of every draw, in order
     frameworkRandom fallback{12345};
 
     unsigned int rand(unsigned int n) override

@@ -28,12 +28,10 @@
 #include "srvEnv.h"
 #include "userQueue.h"
 
-
 namespace {
 
 using namespace QV_SERVER_NS;
 using namespace slotstest;
-
 
 std::string spinRequest()
 {
@@ -67,7 +65,8 @@ double crowdRate(size_t players, size_t spins)
         std::string name = "p" + std::to_string(i);
         // Without a GUID name: a player that is not kept, so that the crowd
         // leaves without a save each.
-        auto* p = new SlotsPlayer(name.c_str(), "", conns.back().get(), 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        auto* p =
+            new SlotsPlayer(name.c_str(), "", conns.back().get(), 0, nullptr, nullptr, nullptr, false, nullptr, 0);
         p->setMachine(1001);
         p->refillResults(10);
         crowd.push_back(p);

@@ -99,21 +99,21 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
     testMachine& m = pick(1017);
     int grant = 0;
     m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nRespin = grant; };
-    spin({110, 0, 1, 1});  // claimed, none granted: charged
+    spin({110, 0, 1, 1}); // claimed, none granted: charged
     EXPECT_EQ(p->credit, 399);
     grant = 1;
-    spin({110, 0, 1, 0});  // grants one
+    spin({110, 0, 1, 0}); // grants one
     grant = 0;
     EXPECT_EQ(p->credit, 398);
-    spin({110, 0, 1, 1});  // the granted free spin
+    spin({110, 0, 1, 1}); // the granted free spin
     EXPECT_EQ(p->credit, 398);
-    spin({110, 0, 1, 1});  // used up
+    spin({110, 0, 1, 1}); // used up
     EXPECT_EQ(p->credit, 397);
 
     testMachine& r = pick(8004);
     int respins = 0;
     r.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nRespin = respins; };
-    spin({110, 0, 1, 3, 1});  // claimed, none owed: refused, nothing charged
+    spin({110, 0, 1, 3, 1}); // claimed, none owed: refused, nothing charged
     EXPECT_EQ(p->credit, 397);
     EXPECT_EQ(p->spin.respin, 0);
     EXPECT_EQ(r.respinCalls, 0);
@@ -121,14 +121,14 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
     spin({110, 0, 1, 3, 0});
     respins = 0;
     EXPECT_EQ(p->credit, 394);
-    spin({110, 0, 2, 3, 1});  // owed, but at another bet than the one that won it
+    spin({110, 0, 2, 3, 1}); // owed, but at another bet than the one that won it
     EXPECT_EQ(p->credit, 394);
     EXPECT_EQ(r.respinCalls, 0);
     spin({110, 0, 1, 3, 1});
     EXPECT_EQ(p->credit, 394);
     EXPECT_EQ(p->spin.respin, 1);
-    EXPECT_EQ(r.respinCalls, 1);  // machine 8004 evaluates a respin on its own
-    spin({110, 0, 1, 3, 1});  // used up
+    EXPECT_EQ(r.respinCalls, 1); // machine 8004 evaluates a respin on its own
+    spin({110, 0, 1, 3, 1});     // used up
     EXPECT_EQ(p->credit, 394);
     EXPECT_EQ(r.respinCalls, 1);
 }
@@ -151,7 +151,7 @@ TEST_F(Spin, ClaimsRestOnTheSpinsOwnEvaluation)
         const char* what;
         uint32_t machine;
         std::vector<int32_t> plain, claim;
-        int32_t credits;  // after both spins, from 400, each spin paying 5
+        int32_t credits; // after both spins, from 400, each spin paying 5
     } cases[] = {
         {"free spin", 1017, {110, 0, 1, 0}, {110, 0, 5, 1}, 400 - 1 + 5 - 5 + 5},
         {"multiplier", 1019, {110, 0, 1, 0}, {110, 0, 1, 2}, 400 - 1 + 5 - 1 + 5},
@@ -178,7 +178,7 @@ TEST_F(Spin, OwedFeaturesKeepTheDenominationThatWonThem)
         const char* what;
         uint32_t machine;
         std::vector<int32_t> win, claim;
-        int64_t atOther, atWinning;  // bankroll change of the claim, in cents
+        int64_t atOther, atWinning; // bankroll change of the claim, in cents
     } cases[] = {
         {"respin", 8005, {110, 0, 1, 3, 0}, {110, 0, 1, 3, 1}, 0, 5},
         {"pick", 4004, {110, 0, 1, 3, 0}, {110, 0, 1, 3, 40}, (5 - 3) * 10000, 5 + 40 - 3},
@@ -215,12 +215,12 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
         spin.nPay = 5;
         spin.nFeature1 = offer;
     };
-    spin({110, 0, 1, 2});  // claims x3 with nothing dealt
+    spin({110, 0, 1, 2}); // claims x3 with nothing dealt
     EXPECT_EQ(p->credit, 404);
     offer = 2;
     spin({110, 0, 1, 0});
     offer = 0;
-    spin({110, 0, 1, 2});  // the dealt multiplier: pay x (2 + 1)
+    spin({110, 0, 1, 2}); // the dealt multiplier: pay x (2 + 1)
     EXPECT_EQ(p->credit, 408 - 1 + 15);
     spin({110, 0, 1, 2});
     EXPECT_EQ(p->credit, 422 - 1 + 5);
@@ -228,16 +228,16 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
     testMachine& g = pick(4004);
     int deal = 0;
     g.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nFeature1 = deal; };
-    spin({110, 0, 1, 1, 40});  // nothing dealt yet
+    spin({110, 0, 1, 1, 40}); // nothing dealt yet
     EXPECT_EQ(p->credit, 425);
     deal = 40;
     spin({110, 0, 1, 1, 0});
     deal = 0;
-    spin({110, 0, 1, 1, 41});  // not the amount dealt
+    spin({110, 0, 1, 1, 41}); // not the amount dealt
     EXPECT_EQ(p->credit, 423);
     spin({110, 0, 1, 1, 40});
     EXPECT_EQ(p->credit, 422 + 40);
-    spin({110, 0, 1, 1, 40});  // credited once only
+    spin({110, 0, 1, 1, 40}); // credited once only
     EXPECT_EQ(p->credit, 461);
 
     // Three prizes a bonus deals, each times that spin's total bet; without
@@ -252,15 +252,15 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
     };
     p->credit = 400;
     spin({110, 0, 1, 2, 0});
-    spin({110, 0, 1, 2, 7 * 2});  // a raw word times the bet
+    spin({110, 0, 1, 2, 7 * 2}); // a raw word times the bet
     EXPECT_EQ(p->credit, 396);
     bonus = 10 * 2;
     spin({110, 0, 1, 2, 0});
     bonus = 0;
     spin({110, 0, 1, 2, 20 * 2});
     EXPECT_EQ(p->credit, 392 + 40);
-    spin({110, 0, 1, 2, 20 * 2});  // taken
-    spin({110, 0, 1, 2, 50 * 2});  // the bonus was picked once: the others went with it
+    spin({110, 0, 1, 2, 20 * 2}); // taken
+    spin({110, 0, 1, 2, 50 * 2}); // the bonus was picked once: the others went with it
     EXPECT_EQ(p->credit, 428);
 }
 
@@ -389,7 +389,7 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     };
     spin({110, 0, 1, 1});
     EXPECT_EQ(p->spin.nPay, 2600 + 3 * 15);
-    EXPECT_EQ(p->credit, 400 - 1 + 2645);  // a feature pays to the credits
+    EXPECT_EQ(p->credit, 400 - 1 + 2645); // a feature pays to the credits
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
     EXPECT_EQ(p->resultQueue.size(), 10u);
 
@@ -402,7 +402,7 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     p->credit = 400;
     spin({110, 0, 1});
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
-    EXPECT_EQ(p->spin.nPay, 60);  // three times the free spins' pays; the trigger's own pay replaced
+    EXPECT_EQ(p->spin.nPay, 60); // three times the free spins' pays; the trigger's own pay replaced
     EXPECT_EQ(p->spin.played, 3);
     EXPECT_EQ(p->credit, 459);
 
@@ -414,7 +414,7 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     int games = 0;
     q.respinEvaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&, int*) {
         spin.nPay = 4;
-        spin.nFeature2 = games++ == 0 ? 1 : 0;  // the first free game wins one more
+        spin.nFeature2 = games++ == 0 ? 1 : 0; // the first free game wins one more
         spin.bnsSpecial[1] = 1;
     };
     p->credit = 400;
@@ -430,8 +430,8 @@ TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
     struct Case {
         const char* what;
         uint32_t machine;
-        std::function<void(SpinContext&)> base;              // the triggering spin's results
-        std::function<void(SpinContext&, int, int*)> round;  // round n (from 0), held words
+        std::function<void(SpinContext&)> base;             // the triggering spin's results
+        std::function<void(SpinContext&, int, int*)> round; // round n (from 0), held words
         int32_t pay;
         size_t results;
     } cases[] = {
@@ -501,7 +501,7 @@ TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
             if (rounds++ == 0)
                 c.base(spin);
             else
-                c.round(spin, rounds - 2, nullptr);  // rounds played through the ordinary evaluation
+                c.round(spin, rounds - 2, nullptr); // rounds played through the ordinary evaluation
         };
         int respinRound = 0;
         m.respinEvaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&, int* held) {

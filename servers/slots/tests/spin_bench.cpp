@@ -20,7 +20,10 @@ namespace {
 
 using namespace slotstest;
 
-std::unique_ptr<SlotsMachine> benchMachine() { return std::make_unique<testMachine>(1001); }
+std::unique_ptr<SlotsMachine> benchMachine()
+{
+    return std::make_unique<testMachine>(1001);
+}
 
 // The same machine without its top award, the one win it pays to the
 // bankroll (which puts the journal on disk at once).
@@ -81,7 +84,10 @@ void spinThrough(benchmark::State& state, const char* key, bool keyed, bool jour
     std::filesystem::remove_all(dir);
 }
 
-void BM_SpinEndToEnd(benchmark::State& state) { spinThrough(state, "", false, false); }
+void BM_SpinEndToEnd(benchmark::State& state)
+{
+    spinThrough(state, "", false, false);
+}
 BENCHMARK(BM_SpinEndToEnd);
 
 // A kept player's spins with keyed results, without (0) and with (1) the

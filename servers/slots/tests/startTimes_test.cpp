@@ -41,11 +41,11 @@ TEST_F(StartTimes, StoredTimeIsTakenOnlyInsideItsWindow)
     struct Case {
         uint32_t stored, expect;
     } cases[] = {
-        {999345600, now},      // exactly noon on the oldest day
+        {999345600, now}, // exactly noon on the oldest day
         {999345601, 999345601},
         {now - 1, now - 1},
-        {now, now},            // not earlier than now
-        {now + 3600, now},     // clock set back
+        {now, now},        // not earlier than now
+        {now + 3600, now}, // clock set back
         {5, now},
     };
     for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST_F(StartTimes, FirstRecordOfTheMachineWinsAndOthersAreNotRead)
 
 TEST_F(StartTimes, NonProgressiveMachineNeverTouchesTheFile)
 {
-    write("\x01\x02\x03");  // damaged: would be moved aside if read
+    write("\x01\x02\x03"); // damaged: would be moved aside if read
     EXPECT_EQ(getStartingTime(1017), uint32_t(world().wall));
     saveStartingTime(1017, 1234);
     EXPECT_EQ(read(dataFile("pemjp.dat")), "\x01\x02\x03");
@@ -95,7 +95,7 @@ TEST_F(StartTimes, DamagedFileIsMovedAsideAndTreatedAsAbsent)
     EXPECT_FALSE(std::filesystem::exists(dataFile("pemjp.dat")));
     EXPECT_EQ(read(dataFile("pemjp.dat.bad")), recs({{2001, 1600000000}}) + "xyz");
 
-    write("12345");  // a second damaged file gets a new name
+    write("12345"); // a second damaged file gets a new name
     saveStartingTime(2003, 77);
     EXPECT_EQ(read(dataFile("pemjp.dat.bad1")), "12345");
     EXPECT_EQ(read(dataFile("pemjp.dat")), recs({{2003, 77}}));
@@ -105,7 +105,7 @@ TEST_F(StartTimes, FailedSaveIsLoggedAndLeavesTheOldFile)
 {
     write(recs({{2001, 1600000000}}));
     {
-        fileSizeLimit full(recs({{2001, 1600000000}}).size());  // the new file cannot be written whole
+        fileSizeLimit full(recs({{2001, 1600000000}}).size()); // the new file cannot be written whole
         saveStartingTime(2002, 1650000000);
     }
     EXPECT_EQ(read(dataFile("pemjp.dat")), recs({{2001, 1600000000}}));
@@ -140,7 +140,7 @@ TEST_F(StartTimes, StartUpFillsTheSharedTable)
     loadJackpotStartTimes();
     EXPECT_EQ(jackpotStartTime(3044), 1700000000u);
     EXPECT_EQ(jackpotStartTime(2001), uint32_t(world().wall));
-    EXPECT_EQ(&jackpotStartTime(1001), &jackpotStartTime(4242));  // both the spare slot
+    EXPECT_EQ(&jackpotStartTime(1001), &jackpotStartTime(4242)); // both the spare slot
     EXPECT_NE(&jackpotStartTime(3044), &jackpotStartTime(2001));
 }
 

@@ -56,7 +56,7 @@ TEST_F(Steering, UnsteeredResultDrawsWordsThenWeightedStops)
 TEST_F(Steering, TopTierPlacesRowZeroAndPaysTheTopAward)
 {
     pushPlainResult();
-    rng->push({0, 5, 6, 2, 7});  // rand(15000) = 0, rand(6) misses, then the three starts
+    rng->push({0, 5, 6, 2, 7}); // rand(15000) = 0, rand(6) misses, then the three starts
     auto r = make(true);
     std::vector<unsigned> expect = plainDraws();
     expect.insert(expect.end(), {15000, 6, 8, 8, 8});
@@ -91,7 +91,7 @@ TEST_F(Steering, TierDrawsAndTheLastDrawOverrides)
         expect.insert(expect.end(), c.asked.begin(), c.asked.end());
         EXPECT_EQ(rng->asked, expect) << c.what;
         if (c.steered)
-            expectStops(*r, 4, 4, 4);  // rows 1-99 of the test machine want 0x10 on the line
+            expectStops(*r, 4, 4, 4); // rows 1-99 of the test machine want 0x10 on the line
         else
             expectStops(*r, 0, 0, 0);
     }
@@ -101,7 +101,7 @@ TEST_F(Steering, RowBeyondAShortTableKeepsTheRandomStops)
 {
     m.steerRows = 99;
     pushPlainResult();
-    rng->push({1, 1, 1, 0, 32});  // tier 4, row 99
+    rng->push({1, 1, 1, 0, 32}); // tier 4, row 99
     auto r = make(true);
     EXPECT_TRUE(rng->script.empty());
     EXPECT_EQ(rng->asked.size(), plainDraws().size() + 5);
@@ -109,7 +109,7 @@ TEST_F(Steering, RowBeyondAShortTableKeepsTheRandomStops)
 
     rng->asked.clear();
     pushPlainResult();
-    rng->push({1, 1, 1, 0, 31, 0, 0, 0});  // row 98 still steers
+    rng->push({1, 1, 1, 0, 31, 0, 0, 0}); // row 98 still steers
     r = make(true);
     expectStops(*r, 4, 4, 4);
 }
@@ -153,7 +153,7 @@ TEST_F(PayTableSteering, TierCountsPutOneTopEntryInTierOne)
         EXPECT_EQ(m.topPayout, c.top);
     }
     m.setPayTable({}, 1023);
-    m.steerRows = 100;  // a steering-row machine has no tiers to count
+    m.steerRows = 100; // a steering-row machine has no tiers to count
     m.callInitCheatInfo();
     EXPECT_EQ(m.tierCounts[0] + m.tierCounts[1] + m.tierCounts[2] + m.tierCounts[3], 0);
     EXPECT_EQ(m.topPayout, 0.0);
@@ -163,10 +163,10 @@ TEST_F(PayTableSteering, TopEntryAloneInItsTierIsNeverSteeredTo)
 {
     m.setPayTable({{{0x1, 0x1, 0x1, 0, 0}, 0, 0, 20.0}, {{0x4, 0x4, 0x4, 0, 0}, 0, 0, 5.0}}, 1023);
     pushPlainResult();
-    rng->push({1, 1, 0, 7, 1});  // tier 3
+    rng->push({1, 1, 0, 7, 1}); // tier 3
     auto r = make(true);
     std::vector<unsigned> expect = plainDraws();
-    expect.insert(expect.end(), {15000, 1500, 45, 33, 6, 0});  // rand(0) names no entry
+    expect.insert(expect.end(), {15000, 1500, 45, 33, 6, 0}); // rand(0) names no entry
     EXPECT_EQ(rng->asked, expect);
     expectStops(*r, 0, 0, 0);
 }
@@ -179,9 +179,9 @@ TEST_F(PayTableSteering, LastEntryOfTheTopTierIsNeverChosen)
     pushPlainResult();
     rng->push({1, 1, 0, 0, 1, 0, 0, 0, 0});
     auto r = make(true);
-    expectStops(*r, 0, 0, 0);  // entry 0's symbol 0x1 sits at node 0
+    expectStops(*r, 0, 0, 0); // entry 0's symbol 0x1 sits at node 0
     EXPECT_EQ(rng->asked.back(), 8u);
-    EXPECT_EQ(rng->asked[rng->asked.size() - 4], 1u);  // rand(1): the only pick
+    EXPECT_EQ(rng->asked[rng->asked.size() - 4], 1u); // rand(1): the only pick
 }
 
 TEST_F(PayTableSteering, EntryRetriesUntilItIsTheFirstMatch)
@@ -193,10 +193,10 @@ TEST_F(PayTableSteering, EntryRetriesUntilItIsTheFirstMatch)
     rng->push({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     m.callSelectCheatEntry(1, &r);
     EXPECT_EQ(rng->asked, (std::vector<unsigned>{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 8, 8, 8}));
-    EXPECT_EQ(m.getReelSymbol(0, r.stops[0]), 0x1u);  // the fifth draw, taken unchecked
+    EXPECT_EQ(m.getReelSymbol(0, r.stops[0]), 0x1u); // the fifth draw, taken unchecked
 
     rng->asked.clear();
-    rng->push({0, 0, 1, 0, 0, 0, 0});  // second try: (0x2, 0x1, 0x1) is entry 1's own
+    rng->push({0, 0, 1, 0, 0, 0, 0}); // second try: (0x2, 0x1, 0x1) is entry 1's own
     m.callSelectCheatEntry(1, &r);
     EXPECT_EQ(rng->asked, (std::vector<unsigned>{2, 2, 2, 2, 8, 8, 8}));
     EXPECT_EQ(m.getReelSymbol(0, r.stops[0]), 0x2u);
@@ -207,7 +207,7 @@ TEST_F(PayTableSteering, ScatterEntryPlacesItsSymbolOnAnyRow)
 {
     m.setPayTable({{{0x8, 0x8, 0x8, 0, 0}, 1, 0, 12.0}}, 1023);
     tag_SLOTS_RESULT r{};
-    rng->push({0, 0, 5, 1, 7, 2});  // per reel: start, then the row (below, on, above)
+    rng->push({0, 0, 5, 1, 7, 2}); // per reel: start, then the row (below, on, above)
     m.callSelectCheatEntry(0, &r);
     expectStops(r, 2, 3, 4);
     for (int reel = 0; reel < 3; ++reel) {

@@ -58,13 +58,34 @@ struct op {
     streamTable record = {};
 };
 
-op make(uint32_t machine, uint32_t mode) { return {op::make, machine, mode}; }
-op play(uint32_t machine, uint32_t mode, uint32_t seq) { return {op::play, machine, mode, seq}; }
-op restart() { return {op::restart}; }
-op keepState(uint32_t machine, uint32_t value) { return {op::keep, machine, kStateMode, value}; }
-op load(streamTable record) { return {op::load, 0, 0, 0, std::move(record)}; }
-op journalAll() { return {op::journalAll}; }
-op journal() { return {op::journal}; }
+op make(uint32_t machine, uint32_t mode)
+{
+    return {op::make, machine, mode};
+}
+op play(uint32_t machine, uint32_t mode, uint32_t seq)
+{
+    return {op::play, machine, mode, seq};
+}
+op restart()
+{
+    return {op::restart};
+}
+op keepState(uint32_t machine, uint32_t value)
+{
+    return {op::keep, machine, kStateMode, value};
+}
+op load(streamTable record)
+{
+    return {op::load, 0, 0, 0, std::move(record)};
+}
+op journalAll()
+{
+    return {op::journalAll};
+}
+op journal()
+{
+    return {op::journal};
+}
 
 // Many machines, made from the highest id down so that each new stream
 // goes in front of the others.
@@ -100,8 +121,8 @@ TEST(StreamSeqs, AgreesWithTheOrderedMaps)
          {make(2014, 0), make(2014, 0), restart(), make(2014, 0), make(2014, 0), play(2014, 0, 0), restart(),
           make(2014, 0)}},
         {"modes and machines each have their own numbers",
-         {make(1001, 0), make(1001, 1), make(1001, 0), make(7002, 2), play(1001, 1, 0), play(7002, 2, 0),
-          make(1001, 1), restart(), make(1001, 0), make(1001, 1), make(7002, 2), make(7002, 3)}},
+         {make(1001, 0), make(1001, 1), make(1001, 0), make(7002, 2), play(1001, 1, 0), play(7002, 2, 0), make(1001, 1),
+          restart(), make(1001, 0), make(1001, 1), make(7002, 2), make(7002, 3)}},
         {"a play never moves a stream back",
          {play(1001, 0, 5), play(1001, 0, 2), make(1001, 0), restart(), make(1001, 0)}},
         {"the last sequence number wraps the stream to its start",
@@ -175,7 +196,7 @@ TEST(OriginTable, AgreesWithAMapByNumber)
     // entries are dropped), a counter set back into the queue, a result
     // played out of order, a queue played empty and refilled.
     struct step {
-        char what;  // 'a' add, 'e' erase
+        char what; // 'a' add, 'e' erase
         int32_t number;
     };
     std::vector<step> steps;

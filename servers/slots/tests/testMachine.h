@@ -44,8 +44,9 @@ public:
         symbolMask = -1;
         // Every reel: 0x1 0x2 0x4 0x8 0x10 0x20 blank blank, weights 1..8.
         for (int r = 0; r < 3; ++r)
-            setReel(r, {{0x1, 1}, {0x2, 2}, {0x4, 3}, {0x8, 4}, {0x10, 5}, {0x20, 6}, {kBlankSymbol, 7},
-                        {kBlankSymbol, 8}});
+            setReel(
+                r,
+                {{0x1, 1}, {0x2, 2}, {0x4, 3}, {0x8, 4}, {0x10, 5}, {0x20, 6}, {kBlankSymbol, 7}, {kBlankSymbol, 8}});
         steer[0] = 0x4;
         steer[1] = 0x8;
         steer[2] = 0x2;

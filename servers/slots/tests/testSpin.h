@@ -10,6 +10,9 @@ namespace QV_SERVER_NS {
 
 inline SpinContext g_spin;
 
-inline void clearSpin() { g_spin = SpinContext{}; }
+inline void clearSpin()
+{
+    g_spin = SpinContext{};
+}
 
-}  // namespace QV_SERVER_NS
+} // namespace QV_SERVER_NS

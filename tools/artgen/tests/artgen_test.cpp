@@ -62,7 +62,10 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void sheet(std::string const& text) { std::ofstream(dir + "/s.style", std::ios::binary) << text; }
-    result draw(std::string const& out = "out.sui") { return run(dir + "/s.style " + dir + "/" + out + " " + QV_FONT_DIR); }
+    result draw(std::string const& out = "out.sui")
+    {
+        return run(dir + "/s.style " + dir + "/" + out + " " + QV_FONT_DIR);
+    }
     // The sheet read and drawn here as the tool reads and draws it: the
     // fault's text, empty when there is none.
     std::string drawHere(std::string const& out)
@@ -89,13 +92,14 @@ std::uint32_t pixel(Qor::mBitmap* b, int x, int y)
 // its palette's colour throughout; the states and a label change a button.
 TEST_F(Artgen, EntriesAtTheirIndexesInTheirColours)
 {
-    sheet("# a small sheet\r\n"
-          "palette p face=#102030 light=#FFFFFF\r"
-          "1 4x3 tile palette=p\n"
-          "3 40x16 bevel palette=p state=normal\n"
-          "4 40x16 bevel palette=p state=disabled\n"
-          "5 40x16 bevel palette=p state=normal label=\"Go\"\n"
-          "6 16x16 face mood=wink\n");
+    sheet(
+        "# a small sheet\r\n"
+        "palette p face=#102030 light=#FFFFFF\r"
+        "1 4x3 tile palette=p\n"
+        "3 40x16 bevel palette=p state=normal\n"
+        "4 40x16 bevel palette=p state=disabled\n"
+        "5 40x16 bevel palette=p state=normal label=\"Go\"\n"
+        "6 16x16 face mood=wink\n");
     result r = draw();
     ASSERT_EQ(r.status, 0) << r.out;
     Qor::mSuitCase a((dir + "/out.sui").c_str());
@@ -123,8 +127,8 @@ TEST_F(Artgen, EntriesAtTheirIndexesInTheirColours)
             labelDiffers += pixel(plain, x, y) != pixel(labelled, x, y);
         }
     EXPECT_GT(stateDiffers, 100);
-    EXPECT_GT(labelDiffers, 10);   // the text is drawn
-    EXPECT_LT(labelDiffers, 300);  // ... and only the text
+    EXPECT_GT(labelDiffers, 10);  // the text is drawn
+    EXPECT_LT(labelDiffers, 300); // ... and only the text
     // Rounded corners are transparent.
     EXPECT_EQ(pixel(plain, 0, 0) >> 24, 0u);
     plain->release();

@@ -91,7 +91,7 @@ TEST_F(Faces, NoPictureSaysItsEntryNumber)
     for (const auto& [path, file] : plan->files)
         for (const auto& [entry, p] : file.pictures) {
             if (p.kind == pictureKind::digit || p.kind == pictureKind::meterStrip || p.kind == pictureKind::meterMark)
-                continue;  // digits are the characters they show
+                continue; // digits are the characters they show
             EXPECT_FALSE(bareNumber(p.label)) << path << " entry " << entry << ": \"" << p.label << "\"";
         }
 }
@@ -107,7 +107,7 @@ TEST_F(Faces, EverySymbolOnAStripHasItsMotifAndTheWildIsWild)
         for (const jsonValue& r : m["SLOTS_MACHINEINFO"]["reels"].items)
             for (const jsonValue& s : r["stops"].items) {
                 if (s["height"][1].integer() <= 0 || s["image"].integer() < 0)
-                    continue;  // takes no room, or shows the reel itself (a blank)
+                    continue; // takes no room, or shows the reel itself (a blank)
                 const picture* p = symbolPicture(m, int(s["image"].integer()));
                 ASSERT_NE(p, nullptr) << id;
                 EXPECT_TRUE(isMotif(p->label)) << id << ": \"" << p->label << "\"";
@@ -188,7 +188,7 @@ TEST_F(Faces, NothingAboveTheReelsHidesThem)
             const long long archive = s["suitcase"].integer(), x = s["origin"][2].integer(),
                             y = s["origin"][3].integer();
             if (!(s["flags"].integer() & 0x11) || (s["priority"].integer() == 0 && x == 0 && y == 0))
-                continue;  // no sprite of the client's, or the backdrop
+                continue; // no sprite of the client's, or the backdrop
             const char* name = archive == 1 ? code.c_str() : slotsClientNS::archiveBaseName(short(archive));
             ASSERT_NE(name, nullptr) << id;
             const auto f = plan->files.find(m["pack"].text + "/" + name + "8.sui");
@@ -196,8 +196,9 @@ TEST_F(Faces, NothingAboveTheReelsHidesThem)
             const picture& p = f->second.pictures.at(int(s["entry"].integer()));
             for (const jsonValue& r : l["reels"].items) {
                 const long long rx = r["sprite"]["origin"][2].integer(), ry = r["sprite"]["origin"][3].integer();
-                if (s["priority"].integer() <= r["sprite"]["priority"].integer() || x >= rx + r["window"][2].integer() ||
-                    rx >= x + p.width || y >= ry + r["window"][3].integer() || ry >= y + p.height)
+                if (s["priority"].integer() <= r["sprite"]["priority"].integer() ||
+                    x >= rx + r["window"][2].integer() || rx >= x + p.width || y >= ry + r["window"][3].integer() ||
+                    ry >= y + p.height)
                     continue;
                 EXPECT_TRUE(p.label == "clear" || p.label == "lamp:clear" || p.label.rfind("meter:", 0) == 0)
                     << id << ": archive " << archive << " entry " << s["entry"].integer() << " \"" << p.label << "\"";
@@ -271,7 +272,8 @@ TEST_F(Faces, NothingCoversTheNamePlate)
         const jsonValue& l = m["SLOTS_MACHINEINFO"];
         const packStyle& style = styles->at(m["pack"].text);
         for (const jsonValue& s : l["sprites"].items) {
-            const picture* p = s["suitcase"].integer() == 1 && s["priority"].integer() == 45 ? rowPicture(m, s) : nullptr;
+            const picture* p =
+                s["suitcase"].integer() == 1 && s["priority"].integer() == 45 ? rowPicture(m, s) : nullptr;
             if (!p || p->label.rfind("name:", 0) != 0)
                 continue;
             const long long x = s["origin"][2].integer() + p->plateLeft, y = s["origin"][3].integer();
@@ -288,7 +290,7 @@ TEST_F(Faces, NothingCoversTheNamePlate)
                 const int archive = int(b["sprite"]["suitcase"].integer());
                 auto size = style.buttonSizes.find(archive);
                 const auto [bw, bh] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
-                if (archive != 0 && m["buttonRoles"][i].text != "none")  // one never pressed is trim
+                if (archive != 0 && m["buttonRoles"][i].text != "none") // one never pressed is trim
                     clear(b["sprite"], bw, bh, "the " + m["buttonRoles"][i].text + " button");
             }
             for (const jsonValue& b : l["bars"].items)
@@ -299,7 +301,7 @@ TEST_F(Faces, NothingCoversTheNamePlate)
                           l["numbers"][i]["layout"][3].integer(), "a number");
         }
     }
-    EXPECT_GT(moved, 0);  // 7001 and its series keep clear of the menu button
+    EXPECT_GT(moved, 0); // 7001 and its series keep clear of the menu button
 }
 
 // Every machine's name reads against its plate: a contrast ratio of 4.5 at
@@ -320,7 +322,7 @@ TEST(PlateContrast, RatiosAreThoseOfRelativeLuminance)
         double ratio;
     } cases[] = {
         {0xFFFFFF, 0x000000, 21.0}, {0x000000, 0xFFFFFF, 21.0}, {0x808080, 0x808080, 1.0},
-        {0x767676, 0xFFFFFF, 4.54}, {0xFF0000, 0xFFFFFF, 4.00},  {0x0000FF, 0x000000, 2.44},
+        {0x767676, 0xFFFFFF, 4.54}, {0xFF0000, 0xFFFFFF, 4.00}, {0x0000FF, 0x000000, 2.44},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(contrastRatio(c.a, c.b), c.ratio, 0.01) << std::hex << c.a << " " << c.b;

@@ -62,8 +62,8 @@ struct shown {
     uint32_t machine;
 };
 constexpr shown kPlaces[] = {{0, 8119}, {5, 8117}, {6, 8117}, {11, 8112}, {16, 8110}, {23, 8101}, {25, 8116}};
-constexpr shown kCards[] = {{1, 8101}, {2, 8110}, {9, 8103}, {14, 8119}, {20, 8116},
-                            {21, 8101}, {34, 8119}, {40, 8116}};  // 21-40: the closing parts
+constexpr shown kCards[] = {{1, 8101},  {2, 8110},  {9, 8103},  {14, 8119},
+                            {20, 8116}, {21, 8101}, {34, 8119}, {40, 8116}}; // 21-40: the closing parts
 
 TEST_F(Floor, EveryPlaceIsItsMachinesCabinet)
 {

@@ -27,11 +27,16 @@ using namespace machineart;
 const char* names(int archive)
 {
     switch (archive) {
-    case 3: return "common";
-    case 4: return "lamps";
-    case 6: return "prog";
-    case 29: return "gm";
-    default: return nullptr;
+    case 3:
+        return "common";
+    case 4:
+        return "lamps";
+    case 6:
+        return "prog";
+    case 29:
+        return "gm";
+    default:
+        return nullptr;
     }
 }
 
@@ -59,8 +64,9 @@ std::string machine(int id, const std::string& layout, const std::string& roles 
 std::string sprite(int archive, int entry, int priority = 10, int flags = 1)
 {
     return "{\"suitcase\": " + std::to_string(archive) + ", \"entry\": " + std::to_string(entry) +
-           ", \"spriteId\": 100, \"priority\": " + std::to_string(priority) + ", \"origin\": " +
-           (priority == 0 ? "[0, 0, 0, 0, 0, 0]" : "[8, 8, 10, 10, 16, 16]") + ", \"flags\": " + std::to_string(flags) + "}";
+           ", \"spriteId\": 100, \"priority\": " + std::to_string(priority) +
+           ", \"origin\": " + (priority == 0 ? "[0, 0, 0, 0, 0, 0]" : "[8, 8, 10, 10, 16, 16]") +
+           ", \"flags\": " + std::to_string(flags) + "}";
 }
 
 std::string button(int archive, int entry)
@@ -71,8 +77,8 @@ std::string button(int archive, int entry)
 
 std::string reel(int archive, int entry, int width, int height, const std::string& stops = "")
 {
-    return "{\"sprite\": " + sprite(archive, entry, 20, 128) + ", \"window\": [0, 0, " + std::to_string(width) +
-           ", " + std::to_string(height) + ", 0, 0], \"stops\": [" + stops + "]}";
+    return "{\"sprite\": " + sprite(archive, entry, 20, 128) + ", \"window\": [0, 0, " + std::to_string(width) + ", " +
+           std::to_string(height) + ", 0, 0], \"stops\": [" + stops + "]}";
 }
 
 std::string stop(int image, int height, unsigned mask)
@@ -100,14 +106,14 @@ TEST_F(Plan, PicturesGoWhereTheClientLooks)
     ASSERT_TRUE(p.problems.empty()) << p.problems.front();
     ASSERT_EQ(p.files.size(), 3u);
     const picture& backdrop = p.files.at("pk/common8.sui").pictures.at(0);
-    EXPECT_EQ(backdrop.kind, pictureKind::backdrop);  // priority 0 at (0, 0)
+    EXPECT_EQ(backdrop.kind, pictureKind::backdrop); // priority 0 at (0, 0)
     EXPECT_EQ(backdrop.width, 800);
     EXPECT_EQ(p.files.at("pk/gm8.sui").pictures.at(4).kind, pictureKind::sprite);
-    const picture& symbol = p.files.at("pk/mc78.sui").pictures.at(5);  // archive 1: the code, lower case
+    const picture& symbol = p.files.at("pk/mc78.sui").pictures.at(5); // archive 1: the code, lower case
     EXPECT_EQ(symbol.kind, pictureKind::symbol);
     EXPECT_EQ(symbol.width, 90);
     EXPECT_EQ(symbol.height, 96);
-    EXPECT_EQ(symbol.label, "wild:2");  // the symbol's role, not its mask
+    EXPECT_EQ(symbol.label, "wild:2"); // the symbol's role, not its mask
     EXPECT_EQ(p.needs.at(7).size(), 4u);
 }
 
@@ -127,7 +133,8 @@ TEST_F(Plan, FaultsNameMachineArchiveAndEntry)
           machine(2, "\"buttons\": [" + button(3, 30) + "]", "[\"help\"]")},
          "machine 2: archive 3 entry 30 (pk/common8.sui): \"help\" here, \"spin\" of machine 1"},
         // A drawn button without a role.
-        {{machine(4, "\"buttons\": [" + button(3, 30) + "]")}, "machine 4: button row 0 (archive 3 entry 30) has no role"},
+        {{machine(4, "\"buttons\": [" + button(3, 30) + "]")},
+         "machine 4: button row 0 (archive 3 entry 30) has no role"},
         // An archive the client cannot name never loads.
         {{machine(5, "\"sprites\": [" + sprite(64, 10) + "]")},
          "machine 5: archive 64 entry 10: the client has no name to load the archive by"},
@@ -149,24 +156,24 @@ TEST_F(Plan, SharedPicturesMergeWhereTheyMay)
                              machine(3, "\"sprites\": [" + sprite(29, 7) + "]", "[]", false)}));
     ASSERT_TRUE(p.problems.empty()) << p.problems.front();
     const picture& bg = p.files.at("pk/gm8.sui").pictures.at(100);
-    EXPECT_EQ(bg.width, 78);  // drawn at the larger window
+    EXPECT_EQ(bg.width, 78); // drawn at the larger window
     EXPECT_EQ(bg.height, 228);
-    EXPECT_FALSE(p.files.at("pk/gm8.sui").pictures.count(7));  // machine 3 is not listed
-    EXPECT_TRUE(isMotif(p.files.at("pk/mc18.sui").pictures.at(0).label));  // no role given: the pack's motif
+    EXPECT_FALSE(p.files.at("pk/gm8.sui").pictures.count(7));             // machine 3 is not listed
+    EXPECT_TRUE(isMotif(p.files.at("pk/mc18.sui").pictures.at(0).label)); // no role given: the pack's motif
 
-    artPlan one = plan(dumpOf({machine(1, "\"sprites\": [" + sprite(3, 1) + "]"),
-                               machine(2, "\"sprites\": [" + sprite(29, 1) + "]")}),
-                       {2});
+    artPlan one = plan(
+        dumpOf({machine(1, "\"sprites\": [" + sprite(3, 1) + "]"), machine(2, "\"sprites\": [" + sprite(29, 1) + "]")}),
+        {2});
     EXPECT_EQ(one.files.size(), 1u);
     EXPECT_TRUE(one.files.count("pk/gm8.sui"));
 }
 
 TEST_F(Plan, MetersAndDigitsGetTheirPictures)
 {
-    const std::string number = "{\"sprite\": " + sprite(3, 240, 50, 4) +
-                               ", \"chars\": [" + std::to_string('-' | 250 << 8) + "]}";
-    const std::string meter = "{\"sprite\": " + sprite(6, -1, 40, 8) +
-                              ", \"layout\": [200, 250, 320, 20, 25, 32, 20, 25, 32]}";
+    const std::string number =
+        "{\"sprite\": " + sprite(3, 240, 50, 4) + ", \"chars\": [" + std::to_string('-' | 250 << 8) + "]}";
+    const std::string meter =
+        "{\"sprite\": " + sprite(6, -1, 40, 8) + ", \"layout\": [200, 250, 320, 20, 25, 32, 20, 25, 32]}";
     artPlan p = plan(dumpOf({machine(9, "\"numbers\": [" + number + "], \"bars\": [" + meter + "]")}));
     ASSERT_TRUE(p.problems.empty()) << p.problems.front();
     const archiveFile& digits = p.files.at("pk/common8.sui");
@@ -176,7 +183,7 @@ TEST_F(Plan, MetersAndDigitsGetTheirPictures)
     const archiveFile& prog = p.files.at("pk/prog8.sui");
     ASSERT_EQ(prog.pictures.size(), 7u);
     EXPECT_EQ(prog.pictures.at(1).kind, pictureKind::meterStrip);
-    EXPECT_EQ(prog.pictures.at(1).height, 25 + 10 * 25);  // the 0 above the 9, then 9 to 0
+    EXPECT_EQ(prog.pictures.at(1).height, 25 + 10 * 25); // the 0 above the 9, then 9 to 0
     EXPECT_EQ(prog.pictures.at(6).label, ".");
 }
 
@@ -197,9 +204,9 @@ TEST_F(Plan, LampsOverTheReelsLeaveThemShowing)
                              machine(2, "\"sprites\": [" + lamp(3, 40, 200) + "], " + reels)}));
     ASSERT_TRUE(p.problems.empty()) << p.problems.front();
     const archiveFile& lamps = p.files.at("pk/lamps8.sui");
-    EXPECT_EQ(lamps.pictures.at(1).label, "lamp");        // right of the window, touching its edge
-    EXPECT_EQ(lamps.pictures.at(2).label, "lamp:clear");  // across its foot
-    EXPECT_EQ(lamps.pictures.at(3).label, "lamp:clear");  // clear on machine 1 only
+    EXPECT_EQ(lamps.pictures.at(1).label, "lamp");       // right of the window, touching its edge
+    EXPECT_EQ(lamps.pictures.at(2).label, "lamp:clear"); // across its foot
+    EXPECT_EQ(lamps.pictures.at(3).label, "lamp:clear"); // clear on machine 1 only
 }
 
 std::string fileBytes(const std::filesystem::path& path)
@@ -219,11 +226,12 @@ TEST(MachineRun, TheSameDumpDrawsTheSameBytes)
     std::ofstream(dir / "styles" / "pk.art", std::ios::binary) << "colour reel F0F0E0\nlamps 4\nsprite 4 * 20 12\n";
     const std::string number = "{\"sprite\": " + sprite(3, 240, 50, 4) + ", \"chars\": []}";
     std::ofstream(dir / "dump.json", std::ios::binary)
-        << "[" + machine(7,
-                         "\"sprites\": [" + sprite(3, 0, 0) + ", " + sprite(4, 2) + ", " + sprite(1, 9) +
-                             "], \"numbers\": [" + number + "], \"reels\": [" +
-                             reel(3, 2, 90, 280, stop(5, 95, 0x10) + ", " + stop(6, 95, 0x20)) + "]",
-                         "[]", true, "[{\"mask\": 16, \"role\": \"wild\", \"times\": 2, \"bars\": 0}]") +
+        << "[" +
+               machine(7,
+                       "\"sprites\": [" + sprite(3, 0, 0) + ", " + sprite(4, 2) + ", " + sprite(1, 9) +
+                           "], \"numbers\": [" + number + "], \"reels\": [" +
+                           reel(3, 2, 90, 280, stop(5, 95, 0x10) + ", " + stop(6, 95, 0x20)) + "]",
+                       "[]", true, "[{\"mask\": 16, \"role\": \"wild\", \"times\": 2, \"bars\": 0}]") +
                "]";
     std::map<std::string, std::string> runs[2];
     for (int run = 0; run < 2; ++run) {
@@ -235,7 +243,7 @@ TEST(MachineRun, TheSameDumpDrawsTheSameBytes)
             if (e.is_regular_file())
                 runs[run][fs::relative(e.path(), out).string()] = fileBytes(e.path());
     }
-    EXPECT_EQ(runs[0].size(), 3u);  // the machine's own, common8 and the lamps' archive
+    EXPECT_EQ(runs[0].size(), 3u); // the machine's own, common8 and the lamps' archive
     for (const auto& [name, bytes] : runs[0]) {
         EXPECT_GT(bytes.size(), 100u) << name;
         EXPECT_TRUE(runs[1].count(name) && runs[1].at(name) == bytes) << name;
@@ -250,9 +258,9 @@ TEST_F(Plan, TrimOverTheReelsLeavesThemShowing)
 {
     style.spriteSizes[{29, -1}] = {100, 112};
     auto tile = [](int entry, int x, int y, int priority) {
-        return "{\"suitcase\": 29, \"entry\": " + std::to_string(entry) + ", \"spriteId\": 300, \"priority\": " +
-               std::to_string(priority) + ", \"origin\": [0, 0, " + std::to_string(x) + ", " + std::to_string(y) +
-               ", 0, 0], \"flags\": 1}";
+        return "{\"suitcase\": 29, \"entry\": " + std::to_string(entry) +
+               ", \"spriteId\": 300, \"priority\": " + std::to_string(priority) + ", \"origin\": [0, 0, " +
+               std::to_string(x) + ", " + std::to_string(y) + ", 0, 0], \"flags\": 1}";
     };
     // The reel window lies at (10, 10) and is 90 x 280 at 800 x 600, priority 20.
     const std::string reels = "\"reels\": [" + reel(3, 2, 90, 280) + "]";
@@ -261,10 +269,10 @@ TEST_F(Plan, TrimOverTheReelsLeavesThemShowing)
                              machine(2, "\"sprites\": [" + tile(4, 0, 150, 30) + "], " + reels)}));
     ASSERT_TRUE(p.problems.empty()) << p.problems.front();
     const archiveFile& tiles = p.files.at("pk/gm8.sui");
-    EXPECT_EQ(tiles.pictures.at(1).label, "clear");  // over the window, above the reels
-    EXPECT_EQ(tiles.pictures.at(2).label, "trim");   // beneath them
-    EXPECT_EQ(tiles.pictures.at(3).label, "trim");   // beside the window, touching its edge
-    EXPECT_EQ(tiles.pictures.at(4).label, "clear");  // over machine 2's reels only
+    EXPECT_EQ(tiles.pictures.at(1).label, "clear"); // over the window, above the reels
+    EXPECT_EQ(tiles.pictures.at(2).label, "trim");  // beneath them
+    EXPECT_EQ(tiles.pictures.at(3).label, "trim");  // beside the window, touching its edge
+    EXPECT_EQ(tiles.pictures.at(4).label, "clear"); // over machine 2's reels only
     picture clear = tiles.pictures.at(1);
     const canvas c = drawPicture(clear, style);
     EXPECT_TRUE(std::all_of(c.px.begin(), c.px.end(), [](uint32_t v) { return v == kClear; }));
@@ -319,7 +327,7 @@ TEST(MachineDraw, ButtonsShowTheirRoleInThreeStatesAndDigitsHaveInk)
         b.state = s;
         states[s] = drawPicture(b, style);
         std::set<uint32_t> colours(states[s].px.begin(), states[s].px.end());
-        EXPECT_GE(colours.size(), 3u) << s;  // face, frame, letters
+        EXPECT_GE(colours.size(), 3u) << s; // face, frame, letters
     }
     EXPECT_NE(states[0].px, states[1].px);
     EXPECT_NE(states[0].px, states[2].px);
@@ -341,7 +349,9 @@ TEST(MachineDraw, ButtonsShowTheirRoleInThreeStatesAndDigitsHaveInk)
 TEST_F(Plan, TallSymbolsSpanTheRowsTheyCover)
 {
     artPlan p = plan(dumpOf({machine(
-        3, "\"reels\": [" + reel(0, -1, 90, 280, stop(5, 47, 0x4) + ", " + stop(6, 47, 0x8) + ", " + stop(7, 47, 0x2)) + "]",
+        3,
+        "\"reels\": [" + reel(0, -1, 90, 280, stop(5, 47, 0x4) + ", " + stop(6, 47, 0x8) + ", " + stop(7, 47, 0x2)) +
+            "]",
         "[]", true,
         "[{\"mask\": 4, \"role\": \"bar\", \"bars\": 2, \"reach\": \"up\"}, "
         "{\"mask\": 8, \"role\": \"bar\", \"bars\": 3, \"reach\": \"down\"}, {\"mask\": 2, \"role\": \"seven\"}]")}));
@@ -359,9 +369,9 @@ TEST_F(Plan, TallSymbolsSpanTheRowsTheyCover)
             return std::all_of(c.px.begin() + y * c.width, c.px.begin() + (y + 1) * c.width,
                                [](uint32_t v) { return v == kClear; });
         };
-        EXPECT_EQ(rowClear(c.height - 2), k.reach > 0) << k.image;  // in the row below
-        EXPECT_EQ(rowClear(1), k.reach < 0) << k.image;              // in the row above
-        EXPECT_FALSE(rowClear(c.height / 2)) << k.image;             // its own row
+        EXPECT_EQ(rowClear(c.height - 2), k.reach > 0) << k.image; // in the row below
+        EXPECT_EQ(rowClear(1), k.reach < 0) << k.image;            // in the row above
+        EXPECT_FALSE(rowClear(c.height / 2)) << k.image;           // its own row
     }
 }
 
@@ -374,8 +384,10 @@ TEST(MachineDraw, DigitsAndLampsAreClearAroundTheirInk)
         const char* label;
         bool ink;
     };
-    const drawCase cases[] = {{pictureKind::digit, "0", true}, {pictureKind::digit, "$", true},
-                              {pictureKind::lamp, "lamp", true}, {pictureKind::lamp, "lamp:clear", false}};
+    const drawCase cases[] = {{pictureKind::digit, "0", true},
+                              {pictureKind::digit, "$", true},
+                              {pictureKind::lamp, "lamp", true},
+                              {pictureKind::lamp, "lamp:clear", false}};
     for (const drawCase& k : cases) {
         picture p;
         p.kind = k.kind;

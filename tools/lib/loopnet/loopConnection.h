@@ -31,7 +31,7 @@ public:
         unsigned long id;
         std::string bytes;
         unsigned long routingId = 0;
-        bool toConnection = false;  // sent with the send that names no routing id
+        bool toConnection = false; // sent with the send that names no routing id
     };
     explicit LoopConnection3(MessageCodec* c = nullptr) : codec(c) {}
     LoopConnection3(LoopConnection3 const&) = delete;

@@ -59,13 +59,24 @@ private:
         if (pos >= text.size())
             return fail("value missing");
         switch (text[pos]) {
-        case '{': return object(v, depth);
-        case '[': return array(v, depth);
-        case '"': v.type = jsonValue::kind::string; return string(v.text);
-        case 't': v.type = jsonValue::kind::boolean; v.flag = true; return word("true");
-        case 'f': v.type = jsonValue::kind::boolean; return word("false");
-        case 'n': return word("null");
-        default: return number(v);
+        case '{':
+            return object(v, depth);
+        case '[':
+            return array(v, depth);
+        case '"':
+            v.type = jsonValue::kind::string;
+            return string(v.text);
+        case 't':
+            v.type = jsonValue::kind::boolean;
+            v.flag = true;
+            return word("true");
+        case 'f':
+            v.type = jsonValue::kind::boolean;
+            return word("false");
+        case 'n':
+            return word("null");
+        default:
+            return number(v);
         }
     }
     bool number(jsonValue& v)
@@ -98,7 +109,7 @@ private:
                     return fail("short escape");
                 unsigned long code = std::strtoul(text.substr(pos, 4).c_str(), nullptr, 16);
                 pos += 4;
-                out += char(code & 0xFF);  // one byte a character, as the programs hold text
+                out += char(code & 0xFF); // one byte a character, as the programs hold text
             } else
                 out += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
         }
@@ -166,7 +177,10 @@ const jsonValue& jsonValue::operator[](const std::string& key) const
     return it == fields.end() ? nullValue() : it->second;
 }
 
-const jsonValue& jsonValue::operator[](size_t i) const { return i < items.size() ? items[i] : nullValue(); }
+const jsonValue& jsonValue::operator[](size_t i) const
+{
+    return i < items.size() ? items[i] : nullValue();
+}
 
 bool parseJson(const std::string& text, jsonValue& out, std::string& why)
 {

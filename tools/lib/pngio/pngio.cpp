@@ -95,8 +95,8 @@ bool readIndexed(std::string const& path, indexed& out, std::string& error)
     out.palette.assign(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; i++) {
         uint32_t a = (trans && i < transCount) ? trans[i] : 255;
-        out.palette[static_cast<size_t>(i)] = (a << 24) | (uint32_t(plte[i].red) << 16) |
-                                              (uint32_t(plte[i].green) << 8) | plte[i].blue;
+        out.palette[static_cast<size_t>(i)] =
+            (a << 24) | (uint32_t(plte[i].red) << 16) | (uint32_t(plte[i].green) << 8) | plte[i].blue;
     }
     png_set_packing(png);
     png_read_update_info(png, info);
@@ -119,8 +119,8 @@ bool readIndexed(std::string const& path, indexed& out, std::string& error)
 }
 
 namespace {
-bool writeSimple(std::string const& path, int width, int height, unsigned char const* px,
-                 png_uint_32 format, std::string& error)
+bool writeSimple(std::string const& path, int width, int height, unsigned char const* px, png_uint_32 format,
+                 std::string& error)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -136,20 +136,18 @@ bool writeSimple(std::string const& path, int width, int height, unsigned char c
 }
 } // namespace
 
-bool writeRGBA(std::string const& path, int width, int height, unsigned char const* px,
-               std::string& error)
+bool writeRGBA(std::string const& path, int width, int height, unsigned char const* px, std::string& error)
 {
     return writeSimple(path, width, height, px, PNG_FORMAT_RGBA, error);
 }
 
-bool writeGrey(std::string const& path, int width, int height, unsigned char const* px,
-               std::string& error)
+bool writeGrey(std::string const& path, int width, int height, unsigned char const* px, std::string& error)
 {
     return writeSimple(path, width, height, px, PNG_FORMAT_GRAY, error);
 }
 
-bool writeIndexed(std::string const& path, int width, int height, unsigned char const* index,
-                  uint32_t const* palette, int colours, std::string& error)
+bool writeIndexed(std::string const& path, int width, int height, unsigned char const* index, uint32_t const* palette,
+                  int colours, std::string& error)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);

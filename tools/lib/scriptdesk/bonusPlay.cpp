@@ -16,7 +16,10 @@ constexpr std::uint32_t kPressTime = 200;
 
 } // namespace
 
-bool bonusWaiting(MachineRun const& run) { return run.global("cb_playing") != 0; }
+bool bonusWaiting(MachineRun const& run)
+{
+    return run.global("cb_playing") != 0;
+}
 
 int playClientBonus(MachineRun& run, std::function<unsigned(unsigned)> const& pick)
 {

@@ -34,7 +34,10 @@ ServerMoney startMoney(std::uint32_t id)
 class Gate {
 public:
     Gate(std::uint32_t id, FidelityOptions const& o)
-        : options(o), run(id, o.seed, startMoney(id)), replayDir(dir()), replay(id, o.seed, replayDir, 10),
+        : options(o),
+          run(id, o.seed, startMoney(id)),
+          replayDir(dir()),
+          replay(id, o.seed, replayDir, 10),
           draws(o.seed * 7919u + id)
     {
         replay.junkSeed = o.seed * 104729u + 1;
@@ -189,10 +192,10 @@ private:
         }
         r.bonuses += bonusPresses > 0;
         if (run.server->requests == requestsBefore)
-            return;  // the credits did not allow the bet: nothing was sent
+            return; // the credits did not allow the bet: nothing was sent
         std::ostringstream at;
-        at << "spin " << r.spins + 1 << steeredTo << ", bet "
-           << run.global("sh_bet") << " x " << run.global("sh_lines") << ": ";
+        at << "spin " << r.spins + 1 << steeredTo << ", bet " << run.global("sh_bet") << " x " << run.global("sh_lines")
+           << ": ";
         ++r.spins;
         if (options.afterSpin)
             options.afterSpin(run, r.spins);
@@ -236,7 +239,8 @@ private:
         differ("the request's sub-command", words.empty() ? -1 : words[0], 110);
         for (Request const& each : sent)
             replay.receive(each.at, each.words);
-        differ("pay with junk in the unset spin words", replay.lastPay() - (fuse ? replay.lastFeature3() : 0), scriptPay);
+        differ("pay with junk in the unset spin words", replay.lastPay() - (fuse ? replay.lastFeature3() : 0),
+               scriptPay);
     }
 
     // Without rounds, each line's coins add up to the pay, and equal the
@@ -267,7 +271,8 @@ private:
                                 std::to_string(run.desk->word(word::lineWon + 4 * i)) + ", server " +
                                 std::to_string(server[size_t(i)]);
         } else if (linesAddUp && sum != pay) {
-            r.problem = at + "the lines' coins add up to " + std::to_string(sum) + ", the pay is " + std::to_string(pay);
+            r.problem =
+                at + "the lines' coins add up to " + std::to_string(sum) + ", the pay is " + std::to_string(pay);
         }
         checkLineCodes(r, at);
     }
@@ -332,7 +337,7 @@ private:
     bool keepsLines = false, linesAddUp = false, picks = false, twoWay = false;
     bool linePay = false, codesInFlags = false, fuse = false, playsBonuses = false;
     int choices = 0, payLines = 0;
-    std::string steeredTo;  // what the spin is steered to, for the problem's text
+    std::string steeredTo; // what the spin is steered to, for the problem's text
 };
 
 } // namespace

@@ -13,7 +13,7 @@ namespace scriptdesk {
 class MachineRun;
 
 struct FidelityOptions {
-    int results = 300;  // random bets, over every request shape the machine takes
+    int results = 300; // random bets, over every request shape the machine takes
     // Steered results: rows 0 to steered - 1, or the pay entries in turn on
     // a machine that steers by them (every entry in a full run of 100).
     int steered = 100;
@@ -25,9 +25,9 @@ struct FidelityOptions {
 
 struct FidelityReport {
     bool ok = false;
-    std::string problem;  // the first difference, with the spin that showed it
+    std::string problem; // the first difference, with the spin that showed it
     int spins = 0, wins = 0, rounds = 0, bankrollWins = 0;
-    int bonuses = 0;  // bonuses the player played on the client
+    int bonuses = 0; // bonuses the player played on the client
     long long paid = 0, staked = 0;
 };
 

@@ -15,7 +15,8 @@ std::set<std::uint32_t> listedIds(std::string const& path)
         std::size_t digits = 0;
         while (digits < line.size() && digits < 9 && line[digits] >= '0' && line[digits] <= '9')
             ++digits;
-        if (digits > 0 && (digits == line.size() || line[digits] == ' ' || line[digits] == '\t' || line[digits] == '\r'))
+        if (digits > 0 &&
+            (digits == line.size() || line[digits] == ' ' || line[digits] == '\t' || line[digits] == '\r'))
             ids.insert(std::uint32_t(std::stoul(line.substr(0, digits))));
     }
     return ids;

@@ -17,7 +17,7 @@ std::set<std::uint32_t> listedIds(std::string const& path);
 
 struct ListedVerdict {
     enum class Kind { play, skip, fail } kind = Kind::fail;
-    std::string line;  // what mcfidelity prints instead of playing
+    std::string line; // what mcfidelity prints instead of playing
 };
 
 // Before a machine is played: one without a shipped script skips only

@@ -15,7 +15,10 @@ namespace {
 // wins over the others. Tiers 2-4 draw a row of 33.
 constexpr unsigned int kTopDraw = 15000, kSecondDraw = 1500, kThirdDraw = 45, kFourthDraw = 6, kRowDraw = 33;
 
-int tierOfRow(int row) { return row == 0 ? 1 : row <= 33 ? 2 : row <= 66 ? 3 : 4; }
+int tierOfRow(int row)
+{
+    return row == 0 ? 1 : row <= 33 ? 2 : row <= 66 ? 3 : 4;
+}
 
 // Where a pay entry stands in the steering's draws: its tier (the first
 // entry of the top payout alone is tier 1) and its place among the

@@ -54,9 +54,15 @@ Desk::Desk(std::function<void(std::vector<std::int32_t> const&)> sender) : send(
     });
 }
 
-Desk::~Desk() { vm.setClientTable(nullptr); }
+Desk::~Desk()
+{
+    vm.setClientTable(nullptr);
+}
 
-void Desk::note(std::string line) { trace.push_back(std::move(line)); }
+void Desk::note(std::string line)
+{
+    trace.push_back(std::move(line));
+}
 
 bool Desk::load(std::vector<std::uint8_t> const& image)
 {
@@ -81,9 +87,15 @@ void Desk::stopReelsDue()
         }
 }
 
-bool Desk::settle(std::uint32_t limit) { return runTo(vm.now() + limit, false); }
+bool Desk::settle(std::uint32_t limit)
+{
+    return runTo(vm.now() + limit, false);
+}
 
-bool Desk::advance(std::uint32_t ms) { return !runTo(vm.now() + ms, true); }
+bool Desk::advance(std::uint32_t ms)
+{
+    return !runTo(vm.now() + ms, true);
+}
 
 // Runs what falls due until nothing pends (true) or the next due time is
 // past `end` (false); the clock then stands at `end` when `toEnd`.

@@ -35,7 +35,7 @@ struct SpinResult {
 // when its initialiser binds them.
 struct Figures {
     std::int32_t credit = 0;
-    std::int32_t bankroll = 0;       // cents below a billion
+    std::int32_t bankroll = 0; // cents below a billion
     std::int32_t billionCents = 0;
     std::int32_t denomination = 1;
     std::int32_t maxCoins = 0, lines = 0, reels = 0;
@@ -54,7 +54,7 @@ public:
     ~Desk() override;
 
     Figures figures;
-    std::vector<std::string> trace;  // "TIME client.NAME w... -> R", "TIME lib...", "TIME event K I"
+    std::vector<std::string> trace; // "TIME client.NAME w... -> R", "TIME lib...", "TIME event K I"
     // Runs between the clock's steps: where the server's answers arrive,
     // never inside a built-in.
     std::function<void()> between;
@@ -112,7 +112,7 @@ public:
 private:
     struct Reel {
         bool moving = false;
-        bool shown = false;  // started once at least: a reel of the machine
+        bool shown = false; // started once at least: a reel of the machine
         std::uint32_t due = 0;
         std::int32_t target = 0;
     };
@@ -139,4 +139,4 @@ namespace scriptdesk {
 // A built-in call's argument words as the trace prints them: " w1 w2 ..."
 // and, for a word-array call, " [a b ...]".
 std::string callWords(slotsvm::ScriptVM& vm, slotsvm::BuiltinInfo const& b);
-}
+} // namespace scriptdesk

@@ -211,10 +211,10 @@ void ServerSide::receive(std::vector<std::int32_t> const& words)
     pay = s->player->spin.nPay;
     feature3 = s->player->spin.nFeature3;
     taken.clear();
-    std::int64_t count = queuedBefore + (s->player->resultCounter - madeBefore) -
-                         std::int64_t(s->player->resultQueue.size());
-    std::int32_t next = s->player->resultQueue.empty() ? s->player->resultCounter
-                                                       : s->player->resultQueue.front().number;
+    std::int64_t count =
+        queuedBefore + (s->player->resultCounter - madeBefore) - std::int64_t(s->player->resultQueue.size());
+    std::int32_t next =
+        s->player->resultQueue.empty() ? s->player->resultCounter : s->player->resultQueue.front().number;
     for (std::int64_t k = count; k > 0; --k)
         taken.push_back(std::int32_t(next - k));
     spun = SpinResult{};
@@ -243,9 +243,15 @@ std::vector<std::int32_t> ServerSide::lineFlags() const
     return {std::begin(s->player->spin.lineflag), std::end(s->player->spin.lineflag)};
 }
 
-std::int32_t ServerSide::owedRespins() const { return s->player->ledger.respins; }
+std::int32_t ServerSide::owedRespins() const
+{
+    return s->player->ledger.respins;
+}
 
-std::size_t ServerSide::picksDealt() const { return s->player->ledger.picks.size(); }
+std::size_t ServerSide::picksDealt() const
+{
+    return s->player->ledger.picks.size();
+}
 
 std::vector<ServerRecord> ServerSide::drain()
 {
@@ -275,7 +281,10 @@ void ServerSide::steerToEntry(int entry)
     s->player->refillResults(10);
 }
 
-int ServerSide::steeringEntries() const { return s->player->machine ? scriptdesk::steeringEntries(*s->player->machine) : 0; }
+int ServerSide::steeringEntries() const
+{
+    return s->player->machine ? scriptdesk::steeringEntries(*s->player->machine) : 0;
+}
 
 bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount,
                            std::function<bool(srv::SpinContext const&)> const& holds, int tries, SpinResult& made)
@@ -304,9 +313,15 @@ bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount,
     return false;
 }
 
-srv::SpinContext const& ServerSide::lastSpin() const { return s->player->spin; }
+srv::SpinContext const& ServerSide::lastSpin() const
+{
+    return s->player->spin;
+}
 
-std::size_t ServerSide::queued() const { return s->player->resultQueue.size(); }
+std::size_t ServerSide::queued() const
+{
+    return s->player->resultQueue.size();
+}
 
 void ServerSide::deliver(Desk& desk)
 {

@@ -28,7 +28,10 @@ codeLineRule::codeLineRule(srv::videoLineRule rule, int reels)
 {
 }
 
-bool codeLineRule::asks(uint32_t bit) { return bit != srv::kBlankSymbol && !(bit & kNoSymbol); }
+bool codeLineRule::asks(uint32_t bit)
+{
+    return bit != srv::kBlankSymbol && !(bit & kNoSymbol);
+}
 
 int32_t codeLineRule::pay(uint32_t bit, int n, int swapped, uint32_t with) const
 {

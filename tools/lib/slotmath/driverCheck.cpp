@@ -20,7 +20,7 @@ constexpr int32_t kNotEvaluated = -7777777;
 
 struct request {
     int32_t words[5] = {110, 0, 0, 0, 0};
-    bool claim = false;  // word 4 asks for an owed respin
+    bool claim = false; // word 4 asks for an owed respin
 };
 
 class checker {
@@ -29,8 +29,8 @@ public:
 
     bool start(driverCheckReport& out)
     {
-        p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,
-                                          nullptr, 0);
+        p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr,
+                                          0);
         p->setMachine(id);
         out.offered = p->machine && p->machine->machineId == id;
         if (!out.offered)
@@ -59,8 +59,9 @@ public:
         bool evaluated = p->spin.nPay != kNotEvaluated;
         bool mayPlay = withinLimits(r) && (!r.claim || owes(owedBefore, r));
         if (evaluated != mayPlay)
-            return fail(out, i, evaluated ? "a request off the limits or the ledger was played"
-                                          : "a request inside the limits was refused");
+            return fail(out, i,
+                        evaluated ? "a request off the limits or the ledger was played"
+                                  : "a request inside the limits was refused");
         if (!evaluated) {
             ++out.refused;
             if (p->ledger.respins != owedBefore.respins)

@@ -10,9 +10,9 @@
 namespace slotmath {
 
 struct driverCheckReport {
-    bool offered = false;  // the factory makes the machine
+    bool offered = false; // the factory makes the machine
     uint64_t spins = 0, refused = 0, respins = 0, steered = 0;
-    std::string fault;     // the first thing that went wrong; empty when none
+    std::string fault; // the first thing that went wrong; empty when none
 };
 
 driverCheckReport checkThroughDriver(uint32_t id, uint64_t spins, uint32_t seed);

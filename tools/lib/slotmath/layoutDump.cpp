@@ -27,8 +27,16 @@ class jsonOut {
 public:
     std::string text;
 
-    void open() { text += '{'; first = true; }
-    void close() { text += '}'; first = false; }
+    void open()
+    {
+        text += '{';
+        first = true;
+    }
+    void close()
+    {
+        text += '}';
+        first = false;
+    }
     void key(const char* name)
     {
         if (!first)
@@ -109,11 +117,11 @@ QV_JSON_DECLARE(SLOTS_MACHINEINFO)
 #define QV_RA(recName, n, k) o.key(#n), o.records(r.n, k);
 #define QV_V(ct, t, cn, n) o.key(#cn), o.value(r.cn), o.key(#n), o.values(r.n, r.cn);
 #define QV_VR(ct, recName, cn, n) o.key(#cn), o.value(r.cn), o.key(#n), o.records(r.n, r.cn);
-#define QV_JSON_DEFINE(name)                            \
+#define QV_JSON_DEFINE(name)                         \
     void write(jsonOut& o, const rec::tag_##name& r) \
-    {                                                   \
-        o.open();                                       \
-        QV_REC_##name o.close();                        \
+    {                                                \
+        o.open();                                    \
+        QV_REC_##name o.close();                     \
     }
 QV_RECORDS_SLOTSLAYOUT(QV_JSON_DEFINE)
 QV_JSON_DEFINE(SLOTS_MACHINEINFO)

@@ -22,8 +22,8 @@ constexpr int kFrameResults = 10;
 std::vector<uint32_t> listedMachineIds();
 
 struct layoutFrames {
-    std::string layout;   // one 8030 frame
-    std::string results;  // kFrameResults 8023 frames back to back, numbered 0 up
+    std::string layout;  // one 8030 frame
+    std::string results; // kFrameResults 8023 frames back to back, numbered 0 up
 };
 
 // False (and why) for an id the server has no class for.

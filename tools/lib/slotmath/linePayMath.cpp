@@ -67,21 +67,21 @@ void reportBefore(SlotsPlayer& p, int bet, int lineCount)
         return;
     const tag_SLOTS_RESULT& next = p.resultQueue.front();
     switch (p.machine->machineId) {
-    case 8027:  // every spore the mushrooms may allow
+    case 8027: // every spore the mushrooms may allow
         p.machine->UpdateSomeValues(139, int(uint32_t(next.words[0]) % 5 + 3), 0, 0, 0);
         break;
-    case 8025:  // every stage at its limit
+    case 8025: // every stage at its limit
         for (int i = 0; i < 7; ++i)
             p.machine->UpdateSomeValues(134, i, brondivaxStageLimit(i, next.words[i]), 0, 0);
         break;
     case 8019:
         bestMoves(p, next, bet, lineCount);
         break;
-    case 8026:  // every survival round at its largest
+    case 8026: // every survival round at its largest
         for (int i = 0; i < 8; ++i)
             p.machine->UpdateSomeValues(138, i, 35, 0, 0);
         break;
-    case 8022:  // six pick rounds at the largest amount
+    case 8022: // six pick rounds at the largest amount
         for (int i = 0; i < 6; ++i)
             p.machine->UpdateSomeValues(136, 1 + i, 60, 0, 0);
         break;
@@ -101,8 +101,8 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     sharedMeterSwap meters;
-    auto p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,
-                                           nullptr, 0);
+    auto p =
+        std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
     p->setMachine(id);
     if (!p->machine || p->machine->machineId != id)
         return f;

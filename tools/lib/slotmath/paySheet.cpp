@@ -247,7 +247,7 @@ public:
         for (const placedWindow& w : ws) {
             const probeValue v = probe.value(w);
             if (!v.paysAnything())
-                return false;  // a mix that pays nothing: no row says it pays
+                return false; // a mix that pays nothing: no row says it pays
             jackpot = jackpot || v.jackpot;
             feature = feature || v.feature;
         }
@@ -490,7 +490,7 @@ bool settleThreeReelLines(const paySheet& s, const threeLineValues& value, const
     bool changed = false;
     for (const auto& [t, v] : value) {
         if (!(wildBits & (t[0] | t[1] | t[2])))
-            continue;  // a line without a wild is a row's own
+            continue; // a line without a wild is a row's own
         while (over(trial, t, v) > kSlack) {
             long double best = over(trial, t, v);
             size_t bestWild = 0;
@@ -525,8 +525,7 @@ bool settleThreeReelLines(const paySheet& s, const threeLineValues& value, const
             paid(v, c, lo, hi);
             const sheetFigure f = read(trial, t, c);
             same = f.low * per[c] <= static_cast<long double>(lo) + kSlack &&
-                   f.high * per[c] >= static_cast<long double>(hi) - kSlack &&
-                   (lo != hi || f.low == f.high);
+                   f.high * per[c] >= static_cast<long double>(hi) - kSlack && (lo != hi || f.low == f.high);
         }
         if (!same && v.paysAnything() && listed.insert(t).second)
             changed = true;
@@ -693,8 +692,8 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
         if (runs.empty())
             continue;
         std::vector<int> stands, never;
-        std::vector<std::array<int, 3>> tally;  // reel, runs kept, runs asked
-        std::map<int, std::set<int64_t>> factors;  // reel -> the multipliers seen there
+        std::vector<std::array<int, 3>> tally;    // reel, runs kept, runs asked
+        std::map<int, std::set<int64_t>> factors; // reel -> the multipliers seen there
         uint32_t notFor = 0;
         std::map<uint32_t, int> standsFor;
         for (int r = 0; r < reels; ++r) {
@@ -781,7 +780,7 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
                         continue;
                     const int64_t k1 = *f1->second.begin(), k2 = *f2->second.begin();
                     if (k1 * k2 == std::max(k1, k2))
-                        continue;  // no multiplier to tell them apart
+                        continue; // no multiplier to tell them apart
                     placedWindow plain, two;
                     for (int k = 0; k < n; ++k)
                         plain.line[size_t(k)] = two.line[size_t(k)] = sym;
@@ -829,7 +828,9 @@ void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
         return;
     placedWindow w;
     for (int r = 0; r < reels; ++r)
-        w.line[size_t(r)] = left->cells[size_t(r)] ? left->cells[size_t(r)] : right->cells[size_t(r)] ? right->cells[size_t(r)] : kBlank;
+        w.line[size_t(r)] = left->cells[size_t(r)]    ? left->cells[size_t(r)]
+                            : right->cells[size_t(r)] ? right->cells[size_t(r)]
+                                                      : kBlank;
     words base;
     base.fill(3);
     if (m.evaluate(w, 1, 1, base).pay == left->one + right->one) {

@@ -13,11 +13,11 @@
 namespace slotmath {
 
 struct payLine {
-    uint32_t symbol = 0;    // the bits the row's own symbol may be (several: "any" of a group)
-    int count = 0;          // how many of it: reels from the left, or anywhere
-    bool anywhere = false;  // a scatter: counted wherever it stops
-    int64_t one = 0, most = 0;  // coins for one coin and for the most coins
-    std::string text;       // what the row does besides coins, empty for none
+    uint32_t symbol = 0;       // the bits the row's own symbol may be (several: "any" of a group)
+    int count = 0;             // how many of it: reels from the left, or anywhere
+    bool anywhere = false;     // a scatter: counted wherever it stops
+    int64_t one = 0, most = 0; // coins for one coin and for the most coins
+    std::string text;          // what the row does besides coins, empty for none
     // A drawn pay's highest (the pay is one..oneTo, most..mostTo); below one
     // or most for a fixed pay.
     int64_t oneTo = 0, mostTo = 0;
@@ -30,7 +30,7 @@ struct payLine {
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
 // stands for that symbol's picture.
 struct payNote {
-    uint32_t symbol = 0;  // the symbol the rule is about, 0 for the whole machine
+    uint32_t symbol = 0; // the symbol the rule is about, 0 for the whole machine
     std::string text;
 };
 
@@ -39,21 +39,21 @@ struct payNote {
 // multipliers it pays with there (none: 1).
 struct sheetWild {
     uint32_t mask = 0;
-    uint32_t reels = 0;   // bit r: it stands in on reel r + 1
-    uint32_t notFor = 0;  // symbols it leaves alone
-    std::vector<std::vector<int64_t>> times;  // per reel
-    bool once = false;  // several on a line multiply it once (by the most), not each
+    uint32_t reels = 0;                      // bit r: it stands in on reel r + 1
+    uint32_t notFor = 0;                     // symbols it leaves alone
+    std::vector<std::vector<int64_t>> times; // per reel
+    bool once = false;                       // several on a line multiply it once (by the most), not each
 };
 
 struct paySheet {
-    int mostCoins = 1;        // the coins of the "most" column
-    bool perLine = false;     // the coins are a line's (line machines) or the bet's
-    std::vector<payLine> rows;  // best pay first
+    int mostCoins = 1;         // the coins of the "most" column
+    bool perLine = false;      // the coins are a line's (line machines) or the bet's
+    std::vector<payLine> rows; // best pay first
     std::vector<payNote> notes;
     // The notes' rules as the reading of a line takes them.
     std::vector<sheetWild> wilds;
-    bool eitherEnd = false;  // runs pay from either end of a line
-    bool endsAdd = false;    // a line's run from the left and from the right add
+    bool eitherEnd = false; // runs pay from either end of a line
+    bool endsAdd = false;   // a line's run from the left and from the right add
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.

@@ -46,7 +46,7 @@ void rulebookRows(const srv::payRulebook& book, int maxCoins, paySheet& s)
         for (int i = 0; i < book.tables[t].nRows; ++i) {
             const srv::payRow& r = book.tables[t].rows[i];
             if (r.test)
-                continue;  // a row judged by code of its own says nothing plain
+                continue; // a row judged by code of its own says nothing plain
             payLine row;
             uint32_t cells[srv::kRuleReels];
             for (int k = 0; k < srv::kRuleReels; ++k)

@@ -10,7 +10,7 @@
 namespace slotmath {
 
 inline constexpr const char* kJackpotText = "WINS THE PROGRESSIVE";
-inline constexpr uint32_t kNoBlankWord = 0xEFFFFFFF;  // "every symbol but the blank"
+inline constexpr uint32_t kNoBlankWord = 0xEFFFFFFF; // "every symbol but the blank"
 
 // A line row's own symbol and count: the reels from the left it restricts,
 // and the bits all of them accept less the wilds (the wild itself where

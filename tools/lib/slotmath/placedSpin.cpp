@@ -29,13 +29,13 @@ placedWindow::placedWindow()
 }
 
 struct placedMachine::impl {
-    srv::classicDesign design{};  // a classic machine reads its strips from its design
+    srv::classicDesign design{}; // a classic machine reads its strips from its design
     std::unique_ptr<srv::SlotsMachine> machine;
     const srv::sharedPayClass* shared = nullptr;
     std::vector<srv::ReelNode> strips;
     int capacity = 0;
     std::map<std::tuple<int32_t, int32_t, std::array<int32_t, kPlacedWords>>, std::array<int32_t, 4>> emptyCounts;
-    srv::SpinContext spin;  // the last run's
+    srv::SpinContext spin; // the last run's
 
     void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
     std::array<int32_t, 4> counts() const { return {spin.nRespin, spin.nFeature1, spin.nFeature2, spin.nFeature3}; }
@@ -113,9 +113,15 @@ std::unique_ptr<placedMachine> placedMachine::of(uint32_t machineId)
     return std::unique_ptr<placedMachine>(new placedMachine(std::move(p)));
 }
 
-int placedMachine::reels() const { return std::min<int>(d->machine->reelCount, kPlacedReels); }
+int placedMachine::reels() const
+{
+    return std::min<int>(d->machine->reelCount, kPlacedReels);
+}
 
-int placedMachine::lines() const { return std::max<int>(d->machine->payLines, 1); }
+int placedMachine::lines() const
+{
+    return std::max<int>(d->machine->payLines, 1);
+}
 
 int placedMachine::mostCoins() const
 {

@@ -17,14 +17,14 @@ constexpr int kPlacedWords = 20;
 // Rows as the player sees them: above the line, on it, below it.
 struct placedWindow {
     std::array<uint32_t, kPlacedReels> above{}, line{}, below{};
-    placedWindow();  // every cell the blank
+    placedWindow(); // every cell the blank
 };
 
 // What one evaluation left: the pay and what else it started.
 struct placedOutcome {
     int64_t pay = 0;
-    bool jackpot = false;  // the progressive was hit
-    bool feature = false;  // respins, free games or a bonus were started
+    bool jackpot = false; // the progressive was hit
+    bool feature = false; // respins, free games or a bonus were started
 };
 
 // The single bits of a mask, lowest first.

@@ -18,8 +18,8 @@ struct rowFigures {
     int lines = 0, betpl = 0;
     std::optional<long double> rtp, hit, rtpSteered, hitSteered, jackpotHit;
     bool simulated = false;
-    uint64_t spins = 0;  // 0 when exact
-    const char* format = "%.15Lg";  // how the family writes its figures
+    uint64_t spins = 0;            // 0 when exact
+    const char* format = "%.15Lg"; // how the family writes its figures
 };
 
 // The row as a JSON object; `more` (", \"key\": value" pairs) is added

@@ -29,7 +29,10 @@ std::string line(char const* format, long long a)
     return b;
 }
 
-std::string table(char const* name, std::vector<long long> const& values) { return scriptTable(name, values); }
+std::string table(char const* name, std::vector<long long> const& values)
+{
+    return scriptTable(name, values);
+}
 
 std::string classicSource(const classicDesign& d, std::string& why)
 {
@@ -117,7 +120,8 @@ bool scriptData(uint32_t machineId, std::string& source, std::string& why)
     if (!d && !linePayScriptFamily(machineId).empty())
         return linePaySource(machineId, source, why);
     if (!d) {
-        why = "machine " + std::to_string(machineId) + " has no script data export (only the classic, shared-pay and first video machines so far)";
+        why = "machine " + std::to_string(machineId) +
+              " has no script data export (only the classic, shared-pay and first video machines so far)";
         return false;
     }
     source = classicSource(*d, why);

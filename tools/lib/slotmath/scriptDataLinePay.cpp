@@ -36,13 +36,13 @@ constexpr lineModule kTwoWay[] = {
     {8010, "sprotalMachine"},  {8011, "quimboMachine"},  {8012, "grovMachine"},  {8013, "tandevoxMachine"},
 };
 constexpr lineModule kLinePay[] = {
-    {8014, "spavelnMachine"},   {8015, "noskretMachine"}, {8016, "plukMachine", true},    {8017, "nibzMachine"},
-    {8018, "keldripMachine"},   {8019, "vuskoMachine"},   {8020, "dorpatinkMachine"}, {8021, "vreltomMachine"},
-    {8022, "blismoMachine"},    {8023, "wevorkaMachine"}, {8024, "qybMachine"},     {8025, "brondivaxMachine"},
-    {8026, "uvqMachine"},       {8027, "pimmrotMachine"}, {8028, "vrit34Machine"},  {8029, "gwvMachine"},
-    {8030, "gwombsMachine"},    {8111, "grunpimsMachine"}, {8112, "gv9kMachine"},   {8113, "tombrikMachine"},
-    {8114, "preltomunkMachine"}, {8115, "qzMachine"},     {8116, "mifflortMachine"}, {8117, "wvhMachine"},
-    {8118, "pqkMachine"},       {8119, "gumbaxMachine"},  {8120, "nfjMachine"},
+    {8014, "spavelnMachine"},    {8015, "noskretMachine"},  {8016, "plukMachine", true}, {8017, "nibzMachine"},
+    {8018, "keldripMachine"},    {8019, "vuskoMachine"},    {8020, "dorpatinkMachine"},  {8021, "vreltomMachine"},
+    {8022, "blismoMachine"},     {8023, "wevorkaMachine"},  {8024, "qybMachine"},        {8025, "brondivaxMachine"},
+    {8026, "uvqMachine"},        {8027, "pimmrotMachine"},  {8028, "vrit34Machine"},     {8029, "gwvMachine"},
+    {8030, "gwombsMachine"},     {8111, "grunpimsMachine"}, {8112, "gv9kMachine"},       {8113, "tombrikMachine"},
+    {8114, "preltomunkMachine"}, {8115, "qzMachine"},       {8116, "mifflortMachine"},   {8117, "wvhMachine"},
+    {8118, "pqkMachine"},        {8119, "gumbaxMachine"},   {8120, "nfjMachine"},
 };
 
 template <size_t N>
@@ -120,8 +120,10 @@ bool linePaySource(uint32_t machineId, std::string& source, std::string& why)
     if (family == "linepay") {
         linePayClearing how = linePayClearingOf(d.id);
         s += "// What the spin clears before its lines: bnsSLine to, whether it does, lineflag, nFeature3.\n";
-        s += scriptConstant("CLEAR_LINE_STATE", how.lineState) + scriptConstant("CLEARS_LINE_STATE", how.clearsLineState) +
-             scriptConstant("CLEARS_LINE_FLAG", how.clearsLineFlag) + scriptConstant("CLEARS_FEATURE3", how.clearsFeature3);
+        s += scriptConstant("CLEAR_LINE_STATE", how.lineState) +
+             scriptConstant("CLEARS_LINE_STATE", how.clearsLineState) +
+             scriptConstant("CLEARS_LINE_FLAG", how.clearsLineFlag) +
+             scriptConstant("CLEARS_FEATURE3", how.clearsFeature3);
     }
     int16_t window[6] = {}, heights[3] = {};
     if (family == "linepay" && linePayGroupValues(d.id, window, heights)) {

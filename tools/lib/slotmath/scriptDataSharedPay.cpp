@@ -29,9 +29,18 @@ constexpr int kRowWords = 47;
 static_assert(int(lhs::line) == 9 && int(caseKind::nothing) == 2 && int(effectKind::feature2) == 4);
 static_assert(fV1 == 32 && LT == 5);
 
-std::string constant(char const* name, long long v) { return scriptConstant(name, v); }
-std::string table(char const* name, std::vector<long long> values) { return scriptTable(name, std::move(values)); }
-long long word(uint32_t w) { return scriptWord(w); }
+std::string constant(char const* name, long long v)
+{
+    return scriptConstant(name, v);
+}
+std::string table(char const* name, std::vector<long long> values)
+{
+    return scriptTable(name, std::move(values));
+}
+long long word(uint32_t w)
+{
+    return scriptWord(w);
+}
 
 // The spin word a draw reduces, by its index in the script's g_spin.
 int spinWordOf(int32_t SpinContext::*source)
@@ -65,8 +74,8 @@ struct bookNames {
     const ruleHookName* then = nullptr;
     const ruleHookName* plays = nullptr;
     const ruleHookName* routine = nullptr;  // an own pay routine's port
-    const payRulebook* second = nullptr;     // a rulebook a step judges by
-    std::vector<const ruleHookName*> tests;  // row test id k is tests[k - 1]
+    const payRulebook* second = nullptr;    // a rulebook a step judges by
+    std::vector<const ruleHookName*> tests; // row test id k is tests[k - 1]
     std::set<std::string> files;
 
     int testId(rowTest t) const
@@ -197,23 +206,22 @@ std::string bookSource(const payRulebook& b, const bookNames& names)
         draws.insert(draws.end(), {spinWordOf(dt.source), dt.modulus, static_cast<long long>(entries.size() / 4),
                                    dt.nEntries, dt.otherValue, dt.otherCount, dt.keepsRemainder});
         for (int i = 0; i < dt.nEntries; ++i)
-            entries.insert(entries.end(), {dt.entries[i].bound, dt.entries[i].upTo, dt.entries[i].value,
-                                           dt.entries[i].count});
+            entries.insert(entries.end(),
+                           {dt.entries[i].bound, dt.entries[i].upTo, dt.entries[i].value, dt.entries[i].count});
     }
     s += "// Index into the window of each reel of each own line (-1: no reel).\n" + table("LINE_RR", rr);
     s += "// Wild kinds: mask, factor, fewest coins.\n" + table("WILDS", wilds);
     s += constant("TABLE_COUNT", b.nTables) + "// A second rulebook's tables, after the rulebook's own.\n" +
          constant("SECOND_TABLE_COUNT", names.second ? names.second->nTables : 0) +
-         "// Tables: first row, rows, fewest and most coins, adds.\n" +
-         table("TABLES", tables);
+         "// Tables: first row, rows, fewest and most coins, adds.\n" + table("TABLES", tables);
     s += constant("ROW_WORDS", kRowWords) +
          "// Rows: 5 cells, header cells, 2 conditions (what, op, mask, value), test,\n"
          "// draw, adds, by line, cases, 4 cases (key, kind, k, factors, add),\n"
          "// 2 effects (kind, coins, from draw, value).\n" +
          table("ROWS", rows);
     s += constant("DRAW_COUNT", b.nDraws) +
-         "// Draws: spin word, modulus, first entry, entries, other value and count, keeps.\n" +
-         table("DRAWS", draws) + "// Draw entries: bound, up to, value, count.\n" + table("DRAW_ENTRIES", entries);
+         "// Draws: spin word, modulus, first entry, entries, other value and count, keeps.\n" + table("DRAWS", draws) +
+         "// Draw entries: bound, up to, value, count.\n" + table("DRAW_ENTRIES", entries);
     return s;
 }
 
@@ -226,8 +234,8 @@ std::string classSource(const sharedPayClass& c, const sharedPayData& d)
     s += "include \"abi.mcs\";\n\n";
     s += constant("MACHINE_ID", c.id) + constant("REQUEST_GROUP", static_cast<long long>(spinGroupOf(c.id)));
     s += constant("BET_MIN", 1) + constant("BET_MAX", c.maxBet) + constant("PAY_LINES", c.lines);
-    s += constant("BET_WORD", int(c.bet)) + constant("WINDOW_GRID", c.window != windowShape::centre3 &&
-                                                                        c.window != windowShape::centre4);
+    s += constant("BET_WORD", int(c.bet)) +
+         constant("WINDOW_GRID", c.window != windowShape::centre3 && c.window != windowShape::centre4);
     s += constant("WORD0_INPUT", int(c.word0)) + constant("WORD1_INPUT", int(c.word1));
     s += constant("AFTER_STEP", int(c.after)) + constant("PER_COUNT", c.perCount) + constant("JACKPOT", c.jackpot);
     s += constant("REEL_COUNT", d.reels) + constant("STRIP_STRIDE", d.stride);
@@ -259,8 +267,8 @@ bool sharedPaySource(uint32_t machineId, std::string& source, std::string& why)
         why = name + why;
         return false;
     }
-    source = classSource(*c, *d) + bookSource(*b, names) + "\n" + hookSource(names) +
-             "\ninclude \"eval/sharedpay.mcs\";\n";
+    source =
+        classSource(*c, *d) + bookSource(*b, names) + "\n" + hookSource(names) + "\ninclude \"eval/sharedpay.mcs\";\n";
     return true;
 }
 

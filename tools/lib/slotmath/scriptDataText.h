@@ -26,6 +26,9 @@ inline std::string scriptTable(std::string const& name, std::vector<long long> v
 }
 
 // A symbol mask as the script's signed word.
-inline long long scriptWord(uint32_t w) { return static_cast<int32_t>(w); }
+inline long long scriptWord(uint32_t w)
+{
+    return static_cast<int32_t>(w);
+}
 
 } // namespace slotmath

@@ -168,8 +168,9 @@ std::string videoRoundSource(uint32_t id)
     static constexpr roundRule kRules[] = {
         {3012, 2, "videoEvaluate(stops, words);"},
         {3015, 2, "videoEvaluate(stops, words);"},
-        {3017, 3, "int held[5];\n    int r;\n    for (r = 0; r < 5; r++)\n        held[r] = bnsSpecial[r];\n"
-                  "    respin3017(stops, words, held);"},
+        {3017, 3,
+         "int held[5];\n    int r;\n    for (r = 0; r < 5; r++)\n        held[r] = bnsSpecial[r];\n"
+         "    respin3017(stops, words, held);"},
         {4002, 4, "respinLines(stops, words);"},
         {4003, 4, "respinLines(stops, words);"},
         {7002, 1, "freeGame7002(stops, words);"},

@@ -30,13 +30,14 @@ struct v2Module {
 
 // The server source each ported machine is played by.
 constexpr v2Module kModules[] = {
-    {4007, "scatterPrize"}, {4011, "scatterPrize"}, {4013, "scatterPrize"}, {4014, "scatterPrize"},
-    {4015, "scatterPrize"}, {4016, "scatterPrize"}, {4018, "scatterPrize"}, {4020, "scatterPrize"},
-    {4022, "scatterPrize"}, {4023, "scatterPrize"}, {4025, "scatterPrize"},
-    {4001, "bonusMachines"}, {4024, "bonusMachines"}, {4017, "featurePrize"}, {4021, "featurePrize"},
-    {4002, "respinLines"},  {4003, "respinLines"},  {4004, "pickMachines"}, {4012, "pickMachines"},
-    {8001, "zwirpMachine"}, {8002, "blevMachine"},  {8003, "gwepMachine"},  {8004, "zplkMachine"},  {8005, "skovinMachine"},
-    {4005, "sevens"},       {4006, "sevens"},       {4008, "lineTrigger"},  {4009, "lineTrigger"},  {4010, "lineTrigger"},  {4019, "lineTrigger"},
+    {4007, "scatterPrize"},  {4011, "scatterPrize"}, {4013, "scatterPrize"}, {4014, "scatterPrize"},
+    {4015, "scatterPrize"},  {4016, "scatterPrize"}, {4018, "scatterPrize"}, {4020, "scatterPrize"},
+    {4022, "scatterPrize"},  {4023, "scatterPrize"}, {4025, "scatterPrize"}, {4001, "bonusMachines"},
+    {4024, "bonusMachines"}, {4017, "featurePrize"}, {4021, "featurePrize"}, {4002, "respinLines"},
+    {4003, "respinLines"},   {4004, "pickMachines"}, {4012, "pickMachines"}, {8001, "zwirpMachine"},
+    {8002, "blevMachine"},   {8003, "gwepMachine"},  {8004, "zplkMachine"},  {8005, "skovinMachine"},
+    {4005, "sevens"},        {4006, "sevens"},       {4008, "lineTrigger"},  {4009, "lineTrigger"},
+    {4010, "lineTrigger"},   {4019, "lineTrigger"},
 };
 
 const v2Module* findModule(uint32_t id)

@@ -20,16 +20,17 @@ struct roleWord {
 };
 
 constexpr roleWord kButtonWords[] = {
-    {"spin", "SPRITE_SPIN"},   {"stop", "SPRITE_STOP"},   {"betone", "SPRITE_BETONE"},
+    {"spin", "SPRITE_SPIN"},     {"stop", "SPRITE_STOP"},   {"betone", "SPRITE_BETONE"},
     {"betmax", "SPRITE_BETMAX"}, {"lines", "SPRITE_LINES"}, {"betperline", "SPRITE_BETPERLINE"},
     {"choose", "SPRITE_CHOOSE"}, {"lobby", "SPRITE_LOBBY"}, {"help", "SPRITE_HELP"},
 };
 // The spin-control, pick and strip-set buttons of the video machines.
-constexpr roleWord kChoiceWords[] = {{"choice0", "SPRITE_CHOICE0"}, {"choice1", "SPRITE_CHOICE1"},
-                                     {"choice2", "SPRITE_CHOICE2"}, {"choice3", "SPRITE_CHOICE3"},
+constexpr roleWord kChoiceWords[] = {{"choice0", "SPRITE_CHOICE0"},
+                                     {"choice1", "SPRITE_CHOICE1"},
+                                     {"choice2", "SPRITE_CHOICE2"},
+                                     {"choice3", "SPRITE_CHOICE3"},
                                      {"choice4", "SPRITE_CHOICE4"}};
-constexpr roleWord kNumberWords[] = {
-    {"credit", "NUMBER_CREDIT"}, {"win", "NUMBER_WIN"}, {"bet", "NUMBER_BET"}};
+constexpr roleWord kNumberWords[] = {{"credit", "NUMBER_CREDIT"}, {"win", "NUMBER_WIN"}, {"bet", "NUMBER_BET"}};
 
 // The first row of the role names the sprite; a role the machine lacks gets
 // a negative id of its own, which no sprite has and no event carries.
@@ -120,8 +121,8 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     if (family != "classic" && family != "sharedpay") {
         // The word 4 value (or strip set) each choice button stands for.
         std::vector<int> values = videoChoices(machineId);
-        choices = roleConstants(kChoiceWords, face.buttons, missing) + "const int CHOICE_COUNT = " +
-                  std::to_string(values.size()) + ";\nconst int CHOICE_VALUES[5] = {";
+        choices = roleConstants(kChoiceWords, face.buttons, missing) +
+                  "const int CHOICE_COUNT = " + std::to_string(values.size()) + ";\nconst int CHOICE_VALUES[5] = {";
         for (size_t i = 0; i < 5; ++i)
             choices += (i ? ", " : "") + std::to_string(i < values.size() ? values[i] : 0);
         choices += "};\n";

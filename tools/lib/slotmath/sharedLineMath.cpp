@@ -24,10 +24,10 @@ struct lineModel {
     const sharedPayMachine& m;
     const ownLineRules& rules;
     int nodes[kReels] = {};
-    std::vector<uint32_t> words[kReels];   // distinct words of each reel
-    std::vector<int> at[kReels][3];        // word index of each stop at row 0, 1, 2
+    std::vector<uint32_t> words[kReels]; // distinct words of each reel
+    std::vector<int> at[kReels][3];      // word index of each stop at row 0, 1, 2
     std::vector<long double> chance[kReels];
-    size_t combos = 1, stride[kReels] = {};  // word-index combinations, reel 0 most significant
+    size_t combos = 1, stride[kReels] = {}; // word-index combinations, reel 0 most significant
     std::vector<std::vector<int32_t>> pay;  // [betpl - 1][combination]
 
     lineModel(const sharedPayMachine& machine, const ownLineRules& r) : m(machine), rules(r)

@@ -17,8 +17,8 @@
 namespace slotmath {
 
 struct sharedBet {
-    int32_t word2 = 0;  // coins, lines or coins a line, as the request's word 2
-    int32_t lines = 0;  // word 3 of the nine-line machine; 0 elsewhere
+    int32_t word2 = 0; // coins, lines or coins a line, as the request's word 2
+    int32_t lines = 0; // word 3 of the nine-line machine; 0 elsewhere
     int32_t charge = 0;
 };
 

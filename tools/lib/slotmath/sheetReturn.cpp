@@ -24,9 +24,9 @@ namespace srv = QV_SERVER_NS;
 
 // A line row of the sheet as the reading matches it.
 struct readRow {
-    std::vector<uint32_t> cells;  // 0: any symbol there
+    std::vector<uint32_t> cells; // 0: any symbol there
     long double low = 0, high = 0;
-    bool right = false;  // a run from the right end, on a machine paying both ends
+    bool right = false; // a run from the right end, on a machine paying both ends
 };
 
 // How a reel's symbol meets a row there: not, as itself, or as a wild
@@ -79,8 +79,8 @@ struct reader {
                 continue;
             m.yes = true;
             m.once = w.once;
-            const std::vector<int64_t>& t = size_t(reel) < w.times.size() ? w.times[size_t(reel)]
-                                                                           : std::vector<int64_t>{};
+            const std::vector<int64_t>& t =
+                size_t(reel) < w.times.size() ? w.times[size_t(reel)] : std::vector<int64_t>{};
             if (!t.empty()) {
                 m.lo = static_cast<long double>(*std::min_element(t.begin(), t.end()));
                 m.hi = static_cast<long double>(*std::max_element(t.begin(), t.end()));
@@ -94,8 +94,8 @@ struct reader {
 // A row still matched after the reels read so far.
 struct rowState {
     bool alive = true, direct = false;
-    long double lo = 1, hi = 1;          // the wilds' multipliers that each count
-    long double onceLo = 1, onceHi = 1;  // the most of those counting once a line
+    long double lo = 1, hi = 1;         // the wilds' multipliers that each count
+    long double onceLo = 1, onceHi = 1; // the most of those counting once a line
 };
 
 sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)

@@ -23,7 +23,7 @@ using reelShares = std::vector<std::pair<uint32_t, long double>>;
 std::vector<reelShares> firstLineShares(uint32_t machineId, const paySheet& s);
 
 struct sheetFigure {
-    long double low = 0, high = 0;  // per coin bet on the line
+    long double low = 0, high = 0; // per coin bet on the line
 };
 
 // What the sheet says one line (a symbol a reel) pays, in coins of its

@@ -56,7 +56,7 @@ bool start(std::size_t piece, sideBySide const& run, std::vector<child>& running
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return false;
-    std::fflush(nullptr);  // nothing buffered is written twice
+    std::fflush(nullptr); // nothing buffered is written twice
     pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);

@@ -12,13 +12,13 @@
 namespace slotmath {
 
 struct pieceResult {
-    int status = 0;     // 0: done; otherwise the piece failed
-    std::string text;   // what the piece has to show
-    double cpuSeconds = 0;  // the processor time the piece took
+    int status = 0;        // 0: done; otherwise the piece failed
+    std::string text;      // what the piece has to show
+    double cpuSeconds = 0; // the processor time the piece took
 };
 
 struct sideBySide {
-    int jobs = 1;  // pieces at work at once; 1 runs them one by one in this process
+    int jobs = 1; // pieces at work at once; 1 runs them one by one in this process
     // The order in which pieces start (all of 0 .. count-1 once); empty:
     // piece order. Starting the longest first keeps all cores busy to the end.
     std::vector<std::size_t> startOrder;

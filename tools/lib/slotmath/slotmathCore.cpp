@@ -41,7 +41,10 @@ std::vector<long double> plainStopChances(const classicDesign& d)
 
 } // namespace
 
-int maxPlayed(const classicDesign& d) { return d.payLines > 1 ? d.payLines : d.maxCoins; }
+int maxPlayed(const classicDesign& d)
+{
+    return d.payLines > 1 ? d.payLines : d.maxCoins;
+}
 
 std::vector<long double> steeredStopChances(const classicDesign& d)
 {
@@ -126,7 +129,7 @@ std::string figuresJson(const classicDesign& d, const std::vector<playedFigures>
         r.hit = f.hit;
         r.rtpSteered = f.rtpSteered;
         r.hitSteered = f.hitSteered;
-        r.jackpotHit = 0;  // no classic machine carries a jackpot
+        r.jackpotHit = 0; // no classic machine carries a jackpot
         s += (i ? ", " : "") + rowJson(r);
     }
     return s + "]}";

@@ -15,9 +15,9 @@ using QV_SERVER_NS::classicDesign;
 
 struct playedFigures {
     int played = 0;
-    long double rtp = 0, hit = 0;                // per coin bet; chance that something pays
-    long double rtpSteered = 0, hitSteered = 0;  // the same with high pay on
-    long double spread = 0, spreadSteered = 0;   // standard deviation of one spin's pay per coin
+    long double rtp = 0, hit = 0;               // per coin bet; chance that something pays
+    long double rtpSteered = 0, hitSteered = 0; // the same with high pay on
+    long double spread = 0, spreadSteered = 0;  // standard deviation of one spin's pay per coin
 };
 
 // Exact figures at every bet from 1 to the machine's most (or only at
@@ -34,7 +34,7 @@ struct simFigures {
     uint64_t spins = 0;
     double rtp = 0, rtpError = 0, hit = 0;
     double rtpSteered = 0, rtpSteeredError = 0, hitSteered = 0;
-    uint64_t topSteered = 0;  // steered spins that hit the top award
+    uint64_t topSteered = 0; // steered spins that hit the top award
 };
 
 // Plays `spins` results of each kind through the machine the factory makes.

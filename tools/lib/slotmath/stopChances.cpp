@@ -21,7 +21,10 @@ sharedMeterSwap::sharedMeterSwap()
     firecrackers_ = was.firecrackers;
 }
 
-sharedMeterSwap::~sharedMeterSwap() { swapPlukMeter({credits_, firecrackers_}); }
+sharedMeterSwap::~sharedMeterSwap()
+{
+    swapPlukMeter({credits_, firecrackers_});
+}
 
 privateDataDir::privateDataDir() : saved_(slotsDataDir())
 {
@@ -56,7 +59,7 @@ public:
     unsigned int rand(unsigned int n) override
     {
         if (n == 0)
-            return 1;  // placements never ask for the raw state
+            return 1; // placements never ask for the raw state
         if (depth == choice.size()) {
             choice.push_back(0);
             limit.push_back(n);

@@ -170,7 +170,7 @@ void classicGroups(const classicProbe& p, const std::vector<uint32_t>& plain, st
             group[m] = groups;
         ++groups;
     }
-    std::vector<std::pair<int32_t, int>> byPay;  // (best pay, group)
+    std::vector<std::pair<int32_t, int>> byPay; // (best pay, group)
     for (int g = 0; g < groups; ++g) {
         int32_t best = 0;
         for (auto [b, gg] : group)
@@ -196,7 +196,10 @@ void classicGroups(const classicProbe& p, const std::vector<uint32_t>& plain, st
 }
 
 // What a higher mixed group is: nines where the title says so, else sevens.
-std::string highGroup(const std::string& title) { return titleTop(title) == "nine" ? "nine" : "seven"; }
+std::string highGroup(const std::string& title)
+{
+    return titleTop(title) == "nine" ? "nine" : "seven";
+}
 
 // Double-height symbols: three of one in the row below the line (or
 // above it) over blanks pay as the line, because the symbol reaches onto
@@ -207,7 +210,7 @@ void classicTall(const classicProbe& p, const std::vector<uint32_t>& symbols, st
     std::map<uint32_t, int> reach;
     for (uint32_t b : symbols) {
         if (p.payOffLine(b, false) > 0)
-            reach[b] = 1;  // from the row below up onto the line
+            reach[b] = 1; // from the row below up onto the line
         else if (p.payOffLine(b, true) > 0)
             reach[b] = -1;
     }
@@ -240,7 +243,7 @@ void classicRoles(const srv::classicDesign& d, const std::string& title, const s
     classicGroups(p, plain, three, highGroup(title), out);
     for (uint32_t b : plain)
         if (out[b].role.empty() && three[b] <= 0)
-            out[b].role = "blank";  // pays nothing of its own: a second kind of blank
+            out[b].role = "blank"; // pays nothing of its own: a second kind of blank
     uint32_t top = 0;
     for (uint32_t b : plain)
         if (out[b].role.empty() && three[b] > 0 && (!top || three[b] > three[top]))
@@ -353,7 +356,7 @@ void probedRoles(const codeLineRule& rule, const std::string& title, const std::
 void tableGroups(const std::vector<payRowView>& table, const std::vector<uint32_t>& bits, uint32_t wilds,
                  const std::string& high, std::map<uint32_t, double>& best, std::map<uint32_t, symbolRole>& out)
 {
-    std::map<uint32_t, double> groups;  // members' mask -> the group's best own pay
+    std::map<uint32_t, double> groups; // members' mask -> the group's best own pay
     for (const payRowView& row : table) {
         if (row.anywhere || row.masks[0] == -1 || row.masks[0] != row.masks[1] || row.masks[1] != row.masks[2])
             continue;
@@ -434,7 +437,7 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
         if (b == kBlank)
             continue;
         if ((wilds & b) || out[b].role == "bonus")
-            continue;  // the rulebook names its wilds; a prize its triggers
+            continue; // the rulebook names its wilds; a prize its triggers
         if (scattered.count(b) || !named.count(b))
             out[b].role = "scatter";
         else if (!wilds && rows >= 4 && rowsWith[b] * 2 > rows)
@@ -596,8 +599,7 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
         if (roles.empty())
             if (const std::optional<codeLineRule> rule = codeLineRule::of(machineId))
                 probedRoles(*rule, title, sorted, roles);
-    }
-    else if (sharedPayRules book; sharedPayRulesOf(machineId, book))
+    } else if (sharedPayRules book; sharedPayRulesOf(machineId, book))
         rulebookRoles(book, title, sorted, roles);
     else if (!table.empty()) {
         // A prize's symbols pay through lines of their own: they are its

@@ -14,10 +14,10 @@ namespace slotmath {
 
 struct symbolRole {
     uint32_t mask = 0;
-    std::string role;  // "wild", "scatter", "bonus", "cherry", "bar", "seven", "nine", "top", "symbol", "blank"
-    int times = 0;     // a wild's multiplier (2 for "2X"); 0 for none
-    int bars = 0;      // a bar's count of bars (1, 2, 3)
-    int rank = 0;      // by its own best pay, 1 the highest; 0 for a bit that pays nothing alone
+    std::string role; // "wild", "scatter", "bonus", "cherry", "bar", "seven", "nine", "top", "symbol", "blank"
+    int times = 0;    // a wild's multiplier (2 for "2X"); 0 for none
+    int bars = 0;     // a bar's count of bars (1, 2, 3)
+    int rank = 0;     // by its own best pay, 1 the highest; 0 for a bit that pays nothing alone
     // A double-height symbol standing on one node: 1 covers the row above it
     // as well, -1 the row below; 0 a symbol of one row.
     int reach = 0;
@@ -34,7 +34,7 @@ struct payRowView {
 // `bits`: the symbol bits the machine's strips show (single bits or the
 // blank). Families whose rules this cannot read yet get "symbol" roles
 // ranked by nothing, and the blank.
-std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title,
-                                    const std::vector<uint32_t>& bits, const std::vector<payRowView>& table = {});
+std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title, const std::vector<uint32_t>& bits,
+                                    const std::vector<payRowView>& table = {});
 
 } // namespace slotmath

@@ -17,8 +17,8 @@ double bestCase(const srv::payRow& r)
 {
     double pay = 0;
     for (int c = 0; c < r.nCases; ++c)
-        pay = std::max(pay, r.cases[c].kind == srv::caseKind::jackpot ? 1e9
-                                                                        : double(r.cases[c].t.add + r.cases[c].t.k));
+        pay =
+            std::max(pay, r.cases[c].kind == srv::caseKind::jackpot ? 1e9 : double(r.cases[c].t.add + r.cases[c].t.k));
     return pay;
 }
 

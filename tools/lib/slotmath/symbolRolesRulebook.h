@@ -13,7 +13,7 @@
 namespace slotmath {
 
 struct sharedPayRules {
-    std::vector<std::pair<uint32_t, int>> wilds;  // mask, factor
+    std::vector<std::pair<uint32_t, int>> wilds; // mask, factor
     std::vector<payRowView> rows;
 };
 

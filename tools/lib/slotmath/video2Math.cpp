@@ -126,7 +126,7 @@ public:
     }
 
 private:
-    static constexpr int32_t kBase = 1000 * 990 * 45;  // every modulus divides it
+    static constexpr int32_t kBase = 1000 * 990 * 45; // every modulus divides it
     std::unique_ptr<placedMachine> machine;
 };
 
@@ -225,18 +225,19 @@ std::string video2Report(const v2Data& d, int onlyBetpl, int lineCount, uint64_t
 {
     int lines = lineCount > 0 ? lineCount : d.lines;
     long double part = exactLinePart(d);
-    bool perBet = false;  // rows that pay by coin count change the part with the bet
+    bool perBet = false; // rows that pay by coin count change the part with the bet
     if (const v2Table* t = findV2Table(d, "payt"))
         perBet = t->words == 8;
     std::string out;
     char buf[512];
     if (!json) {
-        std::snprintf(buf, sizeof buf, "machine %u %s, %d lines, %llu spins each\n%-6s %-14s %-14s %-12s %-10s\n",
-                      d.id, d.name, lines, (unsigned long long)spins, "betpl", "line_part", "rtp", "rtp_se", "hit");
+        std::snprintf(buf, sizeof buf, "machine %u %s, %d lines, %llu spins each\n%-6s %-14s %-14s %-12s %-10s\n", d.id,
+                      d.name, lines, (unsigned long long)spins, "betpl", "line_part", "rtp", "rtp_se", "hit");
         out += buf;
     } else {
-        std::snprintf(buf, sizeof buf, "{\"machine\": %u, \"lines\": %d, \"spins\": %llu, \"line_part\": %.12Lf, \"by_betpl\": [",
-                      d.id, lines, (unsigned long long)spins, part);
+        std::snprintf(buf, sizeof buf,
+                      "{\"machine\": %u, \"lines\": %d, \"spins\": %llu, \"line_part\": %.12Lf, \"by_betpl\": [", d.id,
+                      lines, (unsigned long long)spins, part);
         out += buf;
     }
     for (int b = 1; b <= d.coinsPerLine; ++b) {

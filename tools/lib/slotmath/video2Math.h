@@ -18,8 +18,8 @@ struct video2Sim {
     int betpl = 0, lines = 0;
     uint64_t spins = 0;
     double rtp = 0, rtpError = 0, hit = 0;
-    uint64_t top = 0;       // spins that reported the top award
-    uint64_t jackpots = 0;  // spins that hit the jackpot
+    uint64_t top = 0;      // spins that reported the top award
+    uint64_t jackpots = 0; // spins that hit the jackpot
 };
 
 // Plays `spins` unsteered results at betpl coins on `lines` lines.

@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-
 #include "machineFactory.h"
 #include "rowJson.h"
 #include "slotsPlayer.h"
@@ -24,7 +23,6 @@ namespace slotmath {
 using namespace QV_SERVER_NS;
 
 namespace {
-
 
 using distribution = std::vector<std::pair<uint32_t, long double>>;
 
@@ -185,7 +183,7 @@ std::vector<int> videoChoices(uint32_t id)
     if (id == 3004)
         return {1, 2, 3};
     if (id == 7003)
-        return {0, 1};  // the strip set
+        return {0, 1}; // the strip set
     return {};
 }
 
@@ -348,8 +346,9 @@ std::string videoJson(uint32_t id, const std::vector<videoFigures>& rows)
         r.simulated = true;
         r.spins = f.spins;
         std::string own = ", \"choice\": " + std::to_string(f.choice) + ", \"line_rtp\": " + figureJson(r, f.lineRtp) +
-                          ", \"rtp_se\": " + figureJson(r, f.rtpError) + ", \"rtp_steered_se\": " +
-                          figureJson(r, f.rtpSteeredError) + ", \"jackpots\": " + std::to_string(f.jackpots);
+                          ", \"rtp_se\": " + figureJson(r, f.rtpError) +
+                          ", \"rtp_steered_se\": " + figureJson(r, f.rtpSteeredError) +
+                          ", \"jackpots\": " + std::to_string(f.jackpots);
         s += (i ? ", " : "") + rowJson(r, own);
     }
     return s + "]}";

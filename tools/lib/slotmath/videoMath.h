@@ -20,22 +20,22 @@ long double videoLineReturn(uint32_t machineId, int lineCount = 0, int choice = 
 struct videoFigures {
     uint32_t id = 0;
     int lines = 0, betpl = 0;
-    int choice = -1;  // the player's choice of the machine's feature; -1: it has none
+    int choice = -1; // the player's choice of the machine's feature; -1: it has none
     uint64_t spins = 0;
-    double lineRtp = 0;            // exact, per coin
-    double rest = 0, restError = 0;  // simulated scatters and features, per coin
+    double lineRtp = 0;             // exact, per coin
+    double rest = 0, restError = 0; // simulated scatters and features, per coin
     // The line part as the spins paid it; machines played through the spin
     // driver (respins, free games) give their whole return in rtp instead.
     double lineSimulated = 0, lineSimulatedError = 0;
-    double rtp = 0, rtpError = 0;  // lineRtp + rest
-    double rtpSteered = 0, rtpSteeredError = 0;  // simulated in full with high pay on
-    double hit = 0, hitSteered = 0;  // shares of spins that paid, plain and steered
-    uint64_t jackpots = 0;  // hits counted apart from the return
+    double rtp = 0, rtpError = 0;               // lineRtp + rest
+    double rtpSteered = 0, rtpSteeredError = 0; // simulated in full with high pay on
+    double hit = 0, hitSteered = 0;             // shares of spins that paid, plain and steered
+    uint64_t jackpots = 0;                      // hits counted apart from the return
 };
 
 // With steered false the high-pay play is left out (its figures stay 0).
-videoFigures simulateVideo(uint32_t machineId, int lines, int betpl, uint64_t spins, uint32_t seed,
-                           int choice = -1, bool steered = true);
+videoFigures simulateVideo(uint32_t machineId, int lines, int betpl, uint64_t spins, uint32_t seed, int choice = -1,
+                           bool steered = true);
 
 // The valid choices a machine's spin request carries (the reel of 3002 and
 // 3009, the bonus game of 3004) or its reload request (7003's strip set);

@@ -65,7 +65,10 @@ unsigned frameFlags(ctx const& c, std::string const& v)
     return bits;
 }
 
-int frameId(ctx const& c, std::string const& w) { return static_cast<int>(c.number(w, 0, 32766)); }
+int frameId(ctx const& c, std::string const& w)
+{
+    return static_cast<int>(c.number(w, 0, 32766));
+}
 
 void frameLine(ctx const& c, std::vector<std::string> const& words, pending& p)
 {

@@ -64,8 +64,16 @@ long number(std::string const& where, std::string const& text, long low, long hi
 struct out {
     std::vector<unsigned char> b;
     void u8(long v) { b.push_back(static_cast<unsigned char>(v)); }
-    void u16(long v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); }
-    void u32(long v) { u16(v & 0xFFFF); u16((static_cast<unsigned long>(v) >> 16) & 0xFFFF); }
+    void u16(long v)
+    {
+        u8(v & 0xFF);
+        u8((v >> 8) & 0xFF);
+    }
+    void u32(long v)
+    {
+        u16(v & 0xFFFF);
+        u16((static_cast<unsigned long>(v) >> 16) & 0xFFFF);
+    }
     void text8(std::string const& where, std::string const& t)
     {
         if (t.size() > 255)
@@ -131,10 +139,9 @@ fields fieldsOf(source const& s, line const& l, std::size_t from, std::vector<ch
     return f;
 }
 
-std::vector<char const*> const kCommon = {"id",   "priority", "x",      "y",       "w",        "h",
-                                          "theme", "font",    "fontnum", "stdfont", "image",    "imagenum",
-                                          "insets", "attrib", "colour",  "visible", "enabled",  "text",
-                                          "reserved"};
+std::vector<char const*> const kCommon = {"id",     "priority", "x",       "y",     "w",        "h",      "theme",
+                                          "font",   "fontnum",  "stdfont", "image", "imagenum", "insets", "attrib",
+                                          "colour", "visible",  "enabled", "text",  "reserved"};
 
 void commonRecord(out& o, fields const& f, int version)
 {
@@ -215,10 +222,10 @@ struct kindName {
     char const* name;
     int kind;
 };
-kindName const kKinds[] = {{"push", 1},   {"twostate", 2}, {"group", 3},     {"radio", 4},     {"static", 5},
-                           {"edit", 6},   {"numedit", 7},  {"list", 8},      {"text", 10},     {"combo", 11},
-                           {"scrollbar", 12}, {"slider", 13}, {"miniscroll", 14}, {"user", 15}, {"richedit", 16},
-                           {"list2", 17}, {"tabs", 19}};
+kindName const kKinds[] = {{"push", 1},       {"twostate", 2}, {"group", 3},       {"radio", 4}, {"static", 5},
+                           {"edit", 6},       {"numedit", 7},  {"list", 8},        {"text", 10}, {"combo", 11},
+                           {"scrollbar", 12}, {"slider", 13},  {"miniscroll", 14}, {"user", 15}, {"richedit", 16},
+                           {"list2", 17},     {"tabs", 19}};
 
 int kindOf(source const& s, line const& l)
 {
@@ -242,8 +249,8 @@ void child(out& o, source& s, int version, int depth)
     std::vector<std::string> kw(l.words.begin(), l.words.end() - (opens ? 1 : 0));
     line body{l.number, kw};
     std::vector<char const*> known = kCommon;
-    for (char const* k : {"pressed", "disabled", "disabledpressed", "first", "second", "third", "step", "page",
-                          "value", "max", "min", "tab"})
+    for (char const* k : {"pressed", "disabled", "disabledpressed", "first", "second", "third", "step", "page", "value",
+                          "max", "min", "tab"})
         known.push_back(k);
     // Tabs may repeat: collect them before the map folds them.
     std::vector<std::pair<long, std::string>> tabs;

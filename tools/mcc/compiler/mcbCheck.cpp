@@ -12,13 +12,12 @@ namespace {
 
 bool conditionalJump(std::string const& m)
 {
-    return m == "jne" || m == "jeq" || m == "jgt" || m == "jge" || m == "jlt" || m == "jle" || m == "jz" ||
-           m == "jnz";
+    return m == "jne" || m == "jeq" || m == "jgt" || m == "jge" || m == "jlt" || m == "jle" || m == "jz" || m == "jnz";
 }
 
 struct Segment {
     long id = 0;
-    std::vector<std::string> lines;   // instructions and labels, in order
+    std::vector<std::string> lines; // instructions and labels, in order
 };
 
 std::vector<Segment> segments(std::string const& text)
@@ -35,14 +34,17 @@ std::vector<Segment> segments(std::string const& text)
             continue;
         }
         if (l[0] == '.' && l.rfind(".byte", 0) != 0)
-            continue;   // .loc, .file, .event, .version, .debug
+            continue; // .loc, .file, .event, .version, .debug
         if (!out.empty())
             out.back().lines.push_back(l);
     }
     return out;
 }
 
-std::string mnemonic(std::string const& line) { return line.substr(0, line.find(' ')); }
+std::string mnemonic(std::string const& line)
+{
+    return line.substr(0, line.find(' '));
+}
 
 void checkInitialiser(Segment const& s, std::vector<std::string>& problems)
 {

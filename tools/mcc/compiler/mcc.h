@@ -13,8 +13,8 @@
 namespace mcc {
 
 struct Options {
-    std::vector<std::string> includeDirs;   // searched after the including file's folder
-    bool debug = false;                     // a debug image: every instruction carries its source line
+    std::vector<std::string> includeDirs; // searched after the including file's folder
+    bool debug = false;                   // a debug image: every instruction carries its source line
 };
 
 // Reads a source file by path; nullopt when it cannot be read. Tests give
@@ -24,12 +24,12 @@ FileReader diskReader();
 
 struct Result {
     bool ok = false;
-    std::string error;                        // "file:line: what" when !ok
-    std::string assembly;                     // the assembler text
-    std::vector<std::uint8_t> image;          // the compiled script
-    std::map<std::string, int> globalOffset;  // each global's byte offset from the start of the globals
-    std::map<std::string, int> functionId;    // each emitted function's id
-    std::map<std::string, std::int64_t> constants;   // each file-level scalar constant's value
+    std::string error;                             // "file:line: what" when !ok
+    std::string assembly;                          // the assembler text
+    std::vector<std::uint8_t> image;               // the compiled script
+    std::map<std::string, int> globalOffset;       // each global's byte offset from the start of the globals
+    std::map<std::string, int> functionId;         // each emitted function's id
+    std::map<std::string, std::int64_t> constants; // each file-level scalar constant's value
     int globalBytes = 0;
 };
 

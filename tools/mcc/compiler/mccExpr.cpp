@@ -11,10 +11,10 @@ namespace {
 
 char const* opcodeOf(std::string const& op)
 {
-    static std::map<std::string, char const*> const ops = {
-        {"+", "add"}, {"-", "sub"}, {"*", "mul"}, {"/", "div"}, {"%", "mod"}, {"&", "and"},
-        {"|", "or"},  {"^", "xor"}, {"<<", "lsh"}, {">>", "rsh"}, {"==", "eq"}, {"!=", "ne"},
-        {"<", "lt"},  {"<=", "le"}, {">", "gt"},   {">=", "ge"}};
+    static std::map<std::string, char const*> const ops = {{"+", "add"},  {"-", "sub"},  {"*", "mul"}, {"/", "div"},
+                                                           {"%", "mod"},  {"&", "and"},  {"|", "or"},  {"^", "xor"},
+                                                           {"<<", "lsh"}, {">>", "rsh"}, {"==", "eq"}, {"!=", "ne"},
+                                                           {"<", "lt"},   {"<=", "le"},  {">", "gt"},  {">=", "ge"}};
     auto it = ops.find(op);
     return it == ops.end() ? nullptr : it->second;
 }
@@ -68,9 +68,15 @@ std::string immText(std::int64_t v)
     return n;
 }
 
-std::string typeSuffix(Type t) { return t == Type::Byte ? ":u8" : t == Type::Short ? ":s16" : ""; }
+std::string typeSuffix(Type t)
+{
+    return t == Type::Byte ? ":u8" : t == Type::Short ? ":s16" : "";
+}
 
-std::string FunctionGen::text(Val const& v) const { return v.imm ? immText(v.value) : v.text; }
+std::string FunctionGen::text(Val const& v) const
+{
+    return v.imm ? immText(v.value) : v.text;
+}
 
 Val FunctionGen::toTemp(Val v)
 {
@@ -107,8 +113,10 @@ Val FunctionGen::eval(Expr const& e)
         if (auto v = constant(e, why))
             return Val{true, *v, "", false};
     switch (e.kind) {
-    case ExprKind::Number: return Val{true, wrap32(e.value), "", false};
-    case ExprKind::String: return Val{true, static_cast<std::int64_t>(kRegisterBlock + prog.stringOffset(e.text + '\0')), "", false};
+    case ExprKind::Number:
+        return Val{true, wrap32(e.value), "", false};
+    case ExprKind::String:
+        return Val{true, static_cast<std::int64_t>(kRegisterBlock + prog.stringOffset(e.text + '\0')), "", false};
     case ExprKind::Name: {
         if (LocalSym const* l = local(e.name)) {
             if (l->isArray || l->isPointer)
@@ -127,7 +135,8 @@ Val FunctionGen::eval(Expr const& e)
         Type t;
         return element(e, t, false);
     }
-    case ExprKind::Call: return call(e, true);
+    case ExprKind::Call:
+        return call(e, true);
     case ExprKind::Unary: {
         if (e.op == "&")
             return addressOf(*e.kids[0]);
@@ -139,8 +148,10 @@ Val FunctionGen::eval(Expr const& e)
         if (e.op == "&&" || e.op == "||")
             return logical(e);
         return arith(e);
-    case ExprKind::Assign: return assign(e, true);
-    case ExprKind::IncDec: return incDec(e, true);
+    case ExprKind::Assign:
+        return assign(e, true);
+    case ExprKind::IncDec:
+        return incDec(e, true);
     }
     fail(e.loc, "not an expression");
 }
@@ -215,7 +226,8 @@ Val FunctionGen::element(Expr const& e, Type& type, bool forWrite)
     if (index.imm && base.imm) {
         std::int64_t addr = base.value + index.value * w;
         std::int64_t hi = addr >> 16, lo = addr & 0xFFFF;
-        std::string frame = hi == 0 ? "[g+" + std::to_string(lo - kRegisterBlock) + "]" : "[f+" + std::to_string(lo) + "]";
+        std::string frame =
+            hi == 0 ? "[g+" + std::to_string(lo - kRegisterBlock) + "]" : "[f+" + std::to_string(lo) + "]";
         return Val{false, 0, frame + typeSuffix(type), false};
     }
     int p = allocTemp();

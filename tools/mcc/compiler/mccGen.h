@@ -30,17 +30,17 @@ struct GlobalSym {
     Type type = Type::Int;
     bool isArray = false;
     bool isConst = false;
-    int count = 1;                    // elements
-    int offset = 0;                   // from the start of the globals
-    std::vector<std::int64_t> init;   // element values (missing ones are 0)
+    int count = 1;                  // elements
+    int offset = 0;                 // from the start of the globals
+    std::vector<std::int64_t> init; // element values (missing ones are 0)
 };
 
 struct FuncSym {
     Function const* fn = nullptr;
-    std::string name;     // the source name, or "event_KIND_ID" for a handler
-    int id = 0;           // 0 until the function is known to be reached
-    int frameBytes = 0;   // set when its code is made
-    std::vector<std::pair<std::string, Loc>> calls;   // user functions it calls
+    std::string name;                               // the source name, or "event_KIND_ID" for a handler
+    int id = 0;                                     // 0 until the function is known to be reached
+    int frameBytes = 0;                             // set when its code is made
+    std::vector<std::pair<std::string, Loc>> calls; // user functions it calls
 };
 
 // What the whole program knows; the function generator asks it.
@@ -51,7 +51,7 @@ public:
     std::map<std::string, std::int64_t> constants;
     std::map<std::string, FuncSym> functions;
     std::vector<std::string> functionOrder;
-    std::map<std::string, int> strings;   // text (with its NUL) -> offset
+    std::map<std::string, int> strings; // text (with its NUL) -> offset
     std::vector<std::string> stringOrder;
     int globalBytes = 0;
 
@@ -64,19 +64,19 @@ public:
 // The value of an expression as an operand of the assembler.
 struct Val {
     bool imm = false;
-    std::int64_t value = 0;   // immediates
-    std::string text;         // memory operands: "[g+12]:u8", "[f+8]", "[[f+20]]:s16"
-    bool temp = false;        // a frame temporary this expression owns
+    std::int64_t value = 0; // immediates
+    std::string text;       // memory operands: "[g+12]:u8", "[f+8]", "[[f+20]]:s16"
+    bool temp = false;      // a frame temporary this expression owns
 };
 
 struct LocalSym {
     Type type = Type::Int;
-    bool isArray = false;      // elements in the frame
-    bool isPointer = false;    // an array parameter: the frame word holds the elements' address
+    bool isArray = false;   // elements in the frame
+    bool isPointer = false; // an array parameter: the frame word holds the elements' address
     bool isConst = false;
     int count = 1;
     int offset = 0;
-    std::int64_t value = 0;    // constants
+    std::int64_t value = 0; // constants
 };
 
 class FunctionGen {
@@ -89,11 +89,11 @@ public:
     }
 
     void run();
-    std::vector<std::string> lines;   // the function's assembler lines
+    std::vector<std::string> lines; // the function's assembler lines
     int localBytes = 0;
     int maxTemp = 0;
     int paramBytes = 0;
-    int frameBytes = 0;   // of the run: params, locals, temporaries
+    int frameBytes = 0; // of the run: params, locals, temporaries
     std::vector<std::pair<std::string, Loc>> calls;
 
 private:
@@ -110,7 +110,7 @@ private:
         std::string breakTo, continueTo;
     };
     std::vector<Jumps> loops;
-    std::vector<std::map<Stmt const*, std::string>> switchLabels;   // case statement -> its label
+    std::vector<std::map<Stmt const*, std::string>> switchLabels; // case statement -> its label
     int localTop = 0;
 
     // Emission.
@@ -122,7 +122,7 @@ private:
     // Frame.
     int allocTemp(int words = 1);
     std::string tempText(int off) const { return "[f+" + std::to_string(off) + "]"; }
-    std::int64_t frameAddr(int off) const;   // the script address of a frame offset
+    std::int64_t frameAddr(int off) const; // the script address of a frame offset
     LocalSym const* local(std::string const& name) const;
 
     // Statements (mccStmt.cpp).

@@ -77,13 +77,20 @@ int Lexer::escape()
         fail("escape at the end of the file");
     ++p;
     switch (e) {
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case '0': return 0;
-    case '\\': return '\\';
-    case '\'': return '\'';
-    case '"': return '"';
+    case 'n':
+        return '\n';
+    case 'r':
+        return '\r';
+    case 't':
+        return '\t';
+    case '0':
+        return 0;
+    case '\\':
+        return '\\';
+    case '\'':
+        return '\'';
+    case '"':
+        return '"';
     case 'x': {
         int v = 0, digits = 0;
         while (digits < 2 && std::isxdigit(static_cast<unsigned char>(peek()))) {
@@ -95,7 +102,8 @@ int Lexer::escape()
             fail("\\x without hexadecimal digits");
         return v;
     }
-    default: fail(std::string("unknown escape \\") + e);
+    default:
+        fail(std::string("unknown escape \\") + e);
     }
 }
 
@@ -191,19 +199,29 @@ std::vector<Token> Lexer::run()
 
 } // namespace
 
-std::vector<Token> lex(std::string const& source, int file) { return Lexer(source, file).run(); }
+std::vector<Token> lex(std::string const& source, int file)
+{
+    return Lexer(source, file).run();
+}
 
 char const* typeName(Type t)
 {
     switch (t) {
-    case Type::Void: return "void";
-    case Type::Int: return "int";
-    case Type::Short: return "short";
-    case Type::Byte: return "byte";
+    case Type::Void:
+        return "void";
+    case Type::Int:
+        return "int";
+    case Type::Short:
+        return "short";
+    case Type::Byte:
+        return "byte";
     }
     return "?";
 }
 
-int typeWidth(Type t) { return t == Type::Byte ? 1 : t == Type::Short ? 2 : 4; }
+int typeWidth(Type t)
+{
+    return t == Type::Byte ? 1 : t == Type::Short ? 2 : 4;
+}
 
 } // namespace mcc

@@ -11,8 +11,8 @@
 namespace mcc {
 
 struct MachineEntry {
-    std::string id;     // the source is <id>.mcs beside the listing
-    std::string where;  // the compiled script's path below the output folder
+    std::string id;    // the source is <id>.mcs beside the listing
+    std::string where; // the compiled script's path below the output folder
 };
 
 // The listing's lines; false (and why, with the line) for a malformed one:

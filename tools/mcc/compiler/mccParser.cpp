@@ -9,9 +9,9 @@ namespace mcc {
 
 namespace {
 
-std::set<std::string> const kKeywords = {"int",   "short", "byte",     "void",   "const",   "if",      "else",
-                                         "while", "for",   "switch",   "case",   "default", "break",   "continue",
-                                         "return", "include", "on"};
+std::set<std::string> const kKeywords = {"int",   "short",    "byte",   "void",    "const", "if",
+                                         "else",  "while",    "for",    "switch",  "case",  "default",
+                                         "break", "continue", "return", "include", "on"};
 
 class Parser {
 public:
@@ -340,7 +340,10 @@ StmtPtr Parser::statement()
     return s;
 }
 
-ExprPtr Parser::expression() { return assignment(); }
+ExprPtr Parser::expression()
+{
+    return assignment();
+}
 
 ExprPtr Parser::assignment()
 {
@@ -363,7 +366,8 @@ ExprPtr Parser::assignment()
 
 // Binary operators by precedence, loosest first.
 std::vector<std::vector<std::string>> const kLevels = {
-    {"||"}, {"&&"}, {"|"}, {"^"}, {"&"}, {"==", "!="}, {"<", "<=", ">", ">="}, {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
+    {"||"},       {"&&"},     {"|"},          {"^"}, {"&"}, {"==", "!="}, {"<", "<=", ">", ">="},
+    {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
 
 ExprPtr Parser::binary(int level)
 {
@@ -433,7 +437,7 @@ ExprPtr Parser::primary()
     if (cur().kind == Tok::String) {
         e->kind = ExprKind::String;
         e->text = toks[p++].text;
-        while (cur().kind == Tok::String)   // "a" "b" is one string
+        while (cur().kind == Tok::String) // "a" "b" is one string
             e->text += toks[p++].text;
         return e;
     }

@@ -51,7 +51,7 @@ std::optional<std::int64_t> ProgramSyms::constant(Expr const& e, std::string& wh
             auto f = functions.find(name);
             if (f != functions.end() && f->second.id > 0)
                 return f->second.id;
-            reason = globals.count(name) ? "the variable '" + name + "'"
+            reason = globals.count(name)     ? "the variable '" + name + "'"
                      : functions.count(name) ? "the function '" + name + "'"
                                              : "unknown name '" + name + "'";
             return std::nullopt;
@@ -61,8 +61,9 @@ std::optional<std::int64_t> ProgramSyms::constant(Expr const& e, std::string& wh
 
 std::string eventsHeader()
 {
-    std::string text = "// The script events the client raises: their kinds, then event ids\n"
-                       "// with a fixed meaning.\n";
+    std::string text =
+        "// The script events the client raises: their kinds, then event ids\n"
+        "// with a fixed meaning.\n";
 #define EVENT(cppName, kind, scriptName) text += "const int " #scriptName " = " + std::to_string(kind) + ";\n";
 #define EVENT_ID(cppName, id, scriptName) text += "const int " #scriptName " = " + std::to_string(id) + ";\n";
 #include "events.def"
@@ -76,8 +77,8 @@ class Sources : public IncludeSink {
 public:
     Sources(Options const& o, FileReader const& r) : options(o), reader(r) {}
 
-    std::vector<std::string> names;        // as shown in errors
-    std::vector<std::string> debugNames;   // in a debug image: as the source names them, whatever the folders
+    std::vector<std::string> names;      // as shown in errors
+    std::vector<std::string> debugNames; // in a debug image: as the source names them, whatever the folders
 
     void load(std::string const& path, Loc from, Program& into, std::string const& asNamed)
     {
@@ -120,8 +121,8 @@ private:
     std::vector<std::string> paths;
     int depth = 0;
 
-    void parseFile(std::string const& key, std::string const& path, std::string const& text, Loc from,
-                   Program& into, std::string const& asNamed)
+    void parseFile(std::string const& key, std::string const& path, std::string const& text, Loc from, Program& into,
+                   std::string const& asNamed)
     {
         seen.insert(key);
         if (++depth > 32)
@@ -206,8 +207,8 @@ void Compiler::declareGlobals()
         auto valueOf = [&](Expr const& e) {
             auto v = syms.constant(e, why);
             if (!v)
-                throw CompileError(e.loc, "the initialiser of global '" + d.name + "' is not constant: it reads " + why +
-                                              " (the initialiser only lays out constants)");
+                throw CompileError(e.loc, "the initialiser of global '" + d.name + "' is not constant: it reads " +
+                                              why + " (the initialiser only lays out constants)");
             return *v;
         };
         if (d.isConst && !d.isArray) {
@@ -235,14 +236,16 @@ void Compiler::declareGlobals()
             if (n < static_cast<std::int64_t>(g.init.size()))
                 throw CompileError(d.loc, "more elements than '" + d.name + "' holds");
             if (n <= 0 || n > kMaxGlobalBytes)
-                throw CompileError(d.loc, "array '" + d.name + "' needs 1 to " + std::to_string(kMaxGlobalBytes) + " elements");
+                throw CompileError(
+                    d.loc, "array '" + d.name + "' needs 1 to " + std::to_string(kMaxGlobalBytes) + " elements");
             g.count = static_cast<int>(n);
         }
         g.offset = syms.globalBytes;
         syms.globalBytes += g.count * typeWidth(g.type);
         if (syms.globalBytes > kMaxGlobalBytes)
             throw CompileError(d.loc, "globals past " + std::to_string(kMaxGlobalBytes) + " bytes with '" + d.name +
-                                          "' (" + std::to_string(syms.globalBytes) + "): a global's offset must fit the address");
+                                          "' (" + std::to_string(syms.globalBytes) +
+                                          "): a global's offset must fit the address");
         syms.globals[d.name] = g;
         syms.globalOrder.push_back(d.name);
     }
@@ -325,7 +328,7 @@ void Compiler::noRecursion()
 {
     // A frame is found by its function's id, the oldest instance first: a
     // function that calls itself again would read its caller's frame.
-    std::map<std::string, int> state;   // 1 on the path, 2 done
+    std::map<std::string, int> state; // 1 on the path, 2 done
     std::vector<std::string> path;
     std::function<void(std::string const&)> visit = [&](std::string const& n) {
         state[n] = 1;
@@ -366,8 +369,8 @@ void Compiler::generate()
         sizing.run();
         int frame = (sizing.frameBytes + 3) / 4 * 4;
         if (frame > kMaxFrameChain)
-            throw CompileError(f.fn->loc, "the frame of '" + n + "' takes " + std::to_string(frame) + " bytes, more than " +
-                                              std::to_string(kMaxFrameChain));
+            throw CompileError(f.fn->loc, "the frame of '" + n + "' takes " + std::to_string(frame) +
+                                              " bytes, more than " + std::to_string(kMaxFrameChain));
         FunctionGen gen(on, f, options.debug, sizing.paramBytes + sizing.localBytes, frame);
         gen.run();
         f.frameBytes = frame;
@@ -427,7 +430,7 @@ void Compiler::layInitialiser()
     };
     auto data = [&](Loc at, Type t, std::vector<std::int64_t> const& values) {
         std::size_t perLine = 32767 / static_cast<std::size_t>(typeWidth(t));
-        perLine = std::min<std::size_t>(perLine, 64);   // keeps the text readable
+        perLine = std::min<std::size_t>(perLine, 64); // keeps the text readable
         for (std::size_t i = 0; i < values.size(); i += perLine) {
             std::string l = std::string("data ") + kind(t);
             for (std::size_t k = i; k < values.size() && k < i + perLine; ++k)
@@ -439,7 +442,10 @@ void Compiler::layInitialiser()
         GlobalSym const& g = syms.globals[name];
         if (!g.isArray) {
             std::int64_t v = g.init.empty() ? 0 : wrap32(g.init[0]);
-            line(g.loc, "push #" + std::to_string(v) + (g.type == Type::Int ? "" : g.type == Type::Short ? ":s16" : ":u8"));
+            line(g.loc, "push #" + std::to_string(v) +
+                            (g.type == Type::Int     ? ""
+                             : g.type == Type::Short ? ":s16"
+                                                     : ":u8"));
             continue;
         }
         bool allZero = true;
@@ -519,7 +525,9 @@ Result Compiler::run(std::string const& path)
         checkFrames();
         layInitialiser();
     } catch (CompileError const& e) {
-        std::string file = e.loc.file < static_cast<int>(sources.names.size()) ? sources.names[static_cast<std::size_t>(e.loc.file)] : path;
+        std::string file = e.loc.file < static_cast<int>(sources.names.size())
+                               ? sources.names[static_cast<std::size_t>(e.loc.file)]
+                               : path;
         r.error = file + ":" + std::to_string(e.loc.line) + ": " + e.what();
         return r;
     }

@@ -89,16 +89,25 @@ void FunctionGen::statement(Stmt const& s)
         for (auto const& d : s.decls)
             declare(d);
         break;
-    case StmtKind::Expr: effect(*s.expr); break;
-    case StmtKind::If: ifStmt(s); break;
-    case StmtKind::While: whileStmt(s); break;
-    case StmtKind::For: forStmt(s); break;
-    case StmtKind::Switch: switchStmt(s); break;
+    case StmtKind::Expr:
+        effect(*s.expr);
+        break;
+    case StmtKind::If:
+        ifStmt(s);
+        break;
+    case StmtKind::While:
+        whileStmt(s);
+        break;
+    case StmtKind::For:
+        forStmt(s);
+        break;
+    case StmtKind::Switch:
+        switchStmt(s);
+        break;
     case StmtKind::Case:
     case StmtKind::Default: {
         if (switchLabels.empty() || !switchLabels.back().count(&s))
-            fail(s.loc, std::string(s.kind == StmtKind::Case ? "case" : "default") +
-                            " outside the block of a switch");
+            fail(s.loc, std::string(s.kind == StmtKind::Case ? "case" : "default") + " outside the block of a switch");
         label(switchLabels.back().at(&s));
         break;
     }
@@ -112,8 +121,11 @@ void FunctionGen::statement(Stmt const& s)
             fail(s.loc, "continue outside a loop");
         emit("jmp " + loops.back().continueTo);
         break;
-    case StmtKind::Return: returnStmt(s); break;
-    case StmtKind::Empty: break;
+    case StmtKind::Return:
+        returnStmt(s);
+        break;
+    case StmtKind::Empty:
+        break;
     }
     tempTop = mark;
 }
@@ -148,7 +160,8 @@ void FunctionGen::declare(VarDecl const& d)
         scopes.back()[d.name] = s;
         return;
     }
-    std::int64_t count = d.initIsText ? static_cast<std::int64_t>(d.initText.size()) : static_cast<std::int64_t>(d.init.size());
+    std::int64_t count =
+        d.initIsText ? static_cast<std::int64_t>(d.initText.size()) : static_cast<std::int64_t>(d.init.size());
     if (d.size) {
         auto n = constant(*d.size, why);
         if (!n)
@@ -166,7 +179,9 @@ void FunctionGen::declare(VarDecl const& d)
     s.offset = localTop;
     localTop += (s.count * typeWidth(d.type) + 3) / 4 * 4;
     int w = typeWidth(d.type);
-    auto elem = [&](std::size_t i) { return "[f+" + std::to_string(s.offset + static_cast<int>(i) * w) + "]" + typeSuffix(d.type); };
+    auto elem = [&](std::size_t i) {
+        return "[f+" + std::to_string(s.offset + static_cast<int>(i) * w) + "]" + typeSuffix(d.type);
+    };
     if (d.initIsText)
         for (std::size_t i = 0; i < d.initText.size(); ++i)
             emit("mov " + elem(i) + ", " + immText(static_cast<unsigned char>(d.initText[i])));

@@ -12,7 +12,7 @@
 namespace mcc {
 
 struct Loc {
-    int file = 0;   // index into the compiler's file list (0 = the main file)
+    int file = 0; // index into the compiler's file list (0 = the main file)
     int line = 0;
 };
 
@@ -26,8 +26,8 @@ enum class Tok { End, Ident, Number, String, Punct };
 
 struct Token {
     Tok kind = Tok::End;
-    std::string text;         // identifier, punctuation, or the string's bytes
-    std::int64_t value = 0;   // numbers and character constants
+    std::string text;       // identifier, punctuation, or the string's bytes
+    std::int64_t value = 0; // numbers and character constants
     Loc loc;
 };
 
@@ -41,24 +41,24 @@ struct Expr;
 using ExprPtr = std::unique_ptr<Expr>;
 
 enum class ExprKind {
-    Number,    // value
-    String,    // text
-    Name,      // name
-    Index,     // name[kids[0]]
-    Call,      // name(kids...)
-    Unary,     // op kids[0]: "-", "!", "~", "&" (address of a name or element)
-    Binary,    // kids[0] op kids[1], "&&" and "||" included
-    Assign,    // kids[0] op kids[1]: "=", "+=", ...
-    IncDec     // op "++"/"--" on kids[0]; postfix says which form
+    Number, // value
+    String, // text
+    Name,   // name
+    Index,  // name[kids[0]]
+    Call,   // name(kids...)
+    Unary,  // op kids[0]: "-", "!", "~", "&" (address of a name or element)
+    Binary, // kids[0] op kids[1], "&&" and "||" included
+    Assign, // kids[0] op kids[1]: "=", "+=", ...
+    IncDec  // op "++"/"--" on kids[0]; postfix says which form
 };
 
 struct Expr {
     ExprKind kind = ExprKind::Number;
     Loc loc;
     std::int64_t value = 0;
-    std::string name;   // Name, Index, Call
-    std::string op;     // Unary, Binary, Assign, IncDec
-    std::string text;   // String
+    std::string name; // Name, Index, Call
+    std::string op;   // Unary, Binary, Assign, IncDec
+    std::string text; // String
     bool postfix = false;
     std::vector<ExprPtr> kids;
 };
@@ -73,10 +73,10 @@ struct VarDecl {
     std::string name;
     bool isConst = false;
     bool isArray = false;
-    ExprPtr size;                 // array size; null when taken from the initialiser
-    std::vector<ExprPtr> init;    // one for a scalar, the elements of an array
+    ExprPtr size;              // array size; null when taken from the initialiser
+    std::vector<ExprPtr> init; // one for a scalar, the elements of an array
     bool hasInit = false;
-    std::string initText;         // byte arrays may be given a string
+    std::string initText; // byte arrays may be given a string
     bool initIsText = false;
 };
 
@@ -85,18 +85,18 @@ enum class StmtKind { Block, Decl, Expr, If, While, For, Switch, Case, Default, 
 struct Stmt {
     StmtKind kind = StmtKind::Empty;
     Loc loc;
-    std::vector<StmtPtr> body;   // Block, Switch (its block), If (then, else), While/For (the loop body)
-    std::vector<VarDecl> decls;  // Decl
-    ExprPtr expr;                // Expr, If/While/For/Switch condition, Case value, Return value
-    StmtPtr init;                // For: first clause (Decl or Expr)
-    ExprPtr step;                // For: third clause
+    std::vector<StmtPtr> body;  // Block, Switch (its block), If (then, else), While/For (the loop body)
+    std::vector<VarDecl> decls; // Decl
+    ExprPtr expr;               // Expr, If/While/For/Switch condition, Case value, Return value
+    StmtPtr init;               // For: first clause (Decl or Expr)
+    ExprPtr step;               // For: third clause
 };
 
 struct Param {
     Loc loc;
     Type type = Type::Int;
     std::string name;
-    bool isArray = false;   // passed as the script address of the caller's elements
+    bool isArray = false; // passed as the script address of the caller's elements
 };
 
 struct Function {
@@ -105,7 +105,7 @@ struct Function {
     std::string name;
     std::vector<Param> params;
     StmtPtr body;
-    bool isHandler = false;   // "on event(KIND, ID)": no name of its own in source
+    bool isHandler = false; // "on event(KIND, ID)": no name of its own in source
     ExprPtr eventKind, eventId;
 };
 
@@ -117,7 +117,7 @@ struct EventBinding {
 };
 
 struct Program {
-    std::vector<VarDecl> globals;   // in declaration order: their layout
+    std::vector<VarDecl> globals; // in declaration order: their layout
     std::vector<Function> functions;
     std::vector<EventBinding> bindings;
 };
@@ -133,6 +133,6 @@ public:
 void parse(std::vector<Token> const& tokens, Program& into, IncludeSink& includes);
 
 char const* typeName(Type t);
-int typeWidth(Type t);   // bytes of one element: 4, 2, 1
+int typeWidth(Type t); // bytes of one element: 4, 2, 1
 
 } // namespace mcc

@@ -30,7 +30,10 @@ inline mcc::Result compileFiles(std::map<std::string, std::string> const& files,
     return mcc::compile(main, o, reader);
 }
 
-inline mcc::Result compileText(std::string const& source) { return compileFiles({{"main.mcs", source}}); }
+inline mcc::Result compileText(std::string const& source)
+{
+    return compileFiles({{"main.mcs", source}});
+}
 
 // A compiled script loaded on the engine, its initialiser run.
 struct Loaded : scriptkit::Machine {

@@ -28,7 +28,10 @@ int sum(int v[], int n) { int t = 0; int i; for (i = 0; i < n; i++) t += v[i]; r
 byte low(int x) { return x; }
 )";
 
-std::string program(char const* body) { return std::string(kPrelude) + "on event(15, 1) {\n" + body + "\n}\n"; }
+std::string program(char const* body)
+{
+    return std::string(kPrelude) + "on event(15, 1) {\n" + body + "\n}\n";
+}
 
 TEST(MccLanguage, SnippetsGiveTheirValuesOnTheEngine)
 {
@@ -53,7 +56,8 @@ TEST(MccLanguage, SnippetsGiveTheirValuesOnTheEngine)
         {"short array element", "short q[3]; int i = 1; q[i] = -2; out = q[i];", -2},
         {"const table", "int i = 2; out = T[i] + T[0];", 10},
         {"switch falls through to break",
-         "int k = 3; switch (k) { case 1: out = 10; break; case 3: out = 30; case 4: out = out + 1; break; default: out = 99; }",
+         "int k = 3; switch (k) { case 1: out = 10; break; case 3: out = 30; case 4: out = out + 1; break; default: "
+         "out = 99; }",
          31},
         {"switch default", "int k = 7; switch (k) { case 1: out = 10; break; default: out = 99; }", 99},
         {"for with continue and break",
@@ -66,7 +70,8 @@ TEST(MccLanguage, SnippetsGiveTheirValuesOnTheEngine)
         {"array parameter", "int w[3]; w[1] = 7; w[2] = 5; out = sum(w, 3);", 12},
         {"a byte result is cut", "out = low(300);", 44},
         {"a string's address reaches the library", "out = mc_strlen(\"hello\");", 5},
-        {"nested calls keep their temporaries", "out = add3(add3(1, 1, 1), bump(), add3(2, 2, 2)) * 100 + calls;", 1001},
+        {"nested calls keep their temporaries", "out = add3(add3(1, 1, 1), bump(), add3(2, 2, 2)) * 100 + calls;",
+         1001},
     };
     for (Snippet const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,12 +167,13 @@ on event(15, 1)
         if (n == static_cast<std::uint32_t>(slotsvm::findClientBuiltin("ShowSprite"))) {
             std::uint8_t const* p = vm.toLocal(static_cast<std::uint32_t>(vm.reg(2))).span(12);
             ASSERT_NE(p, nullptr);
-            m.client.calls.back() += " [" + std::to_string(slotsvm::le32(p)) + " " + std::to_string(slotsvm::le32(p + 4)) +
-                                     " " + std::to_string(slotsvm::le32(p + 8)) + "]";
+            m.client.calls.back() += " [" + std::to_string(slotsvm::le32(p)) + " " +
+                                     std::to_string(slotsvm::le32(p + 4)) + " " + std::to_string(slotsvm::le32(p + 8)) +
+                                     "]";
         }
     };
     ASSERT_EQ(m.vm.dispatchRTEvent(15, 1, 0, 0, 0), 1);
-    std::vector<std::string> calls(m.client.calls.begin() + 1, m.client.calls.end());   // after InitGlobalMemory
+    std::vector<std::string> calls(m.client.calls.begin() + 1, m.client.calls.end()); // after InitGlobalMemory
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0], "SpinReel 0 1000 20 5 0");
     EXPECT_EQ(calls[1], "delete_sprites 140 141");

@@ -102,19 +102,25 @@ TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
         char const* text;
     };
     expected const cases[] = {
-        {"a sprite cut at the top after Top", "after Map \"Top\": machine sprite 100 760x700 at (0,-60) is cut at the window's top"},
-        {"a sprite beside the window", "after Map \"Top\": machine sprite 120 60x40 at (-12,100) reaches beside the window"},
-        {"a reel cut at the bottom after Reels", "after Map \"Reels\": reel 5 120x240 at (60,520) is not whole in the window"},
-        {"the background under the chat column", "machine sprite 100 760x700 at (0,-60) lies under the chat column 100x600 at (570,0)"},
-        {"a meter under the pinned panel", "number sprite 131 60x20 at (690,300) lies under the pinned panel 120x400 at (680,100)"},
+        {"a sprite cut at the top after Top",
+         "after Map \"Top\": machine sprite 100 760x700 at (0,-60) is cut at the window's top"},
+        {"a sprite beside the window",
+         "after Map \"Top\": machine sprite 120 60x40 at (-12,100) reaches beside the window"},
+        {"a reel cut at the bottom after Reels",
+         "after Map \"Reels\": reel 5 120x240 at (60,520) is not whole in the window"},
+        {"the background under the chat column",
+         "machine sprite 100 760x700 at (0,-60) lies under the chat column 100x600 at (570,0)"},
+        {"a meter under the pinned panel",
+         "number sprite 131 60x20 at (690,300) lies under the pinned panel 120x400 at (680,100)"},
         {"digits not drawn", "number sprite 135 (\"1,000\"): its digits are not drawn"},
         {"digits covered", "number sprite 131 (\"2\"): its digits are covered by the panel 120x400 at (680,100)"},
         {"a dialog without a frame", "dialog 78 \"Credits\" 300x200 at (200,150) has no frame"},
-        {"help outside the window", "help from the panel: the help window 400x300 at (-300,-200) is outside the 800x600 window"},
+        {"help outside the window",
+         "help from the panel: the help window 400x300 at (-300,-200) is outside the 800x600 window"},
     };
     for (expected const& e : cases)
-        EXPECT_NE(std::find(found.begin(), found.end(), e.text), found.end())
-            << e.what << "\n" << ::testing::PrintToString(found);
+        EXPECT_NE(std::find(found.begin(), found.end(), e.text), found.end()) << e.what << "\n"
+                                                                              << ::testing::PrintToString(found);
     // The panel's own bankroll figure is not a machine sprite under the panel.
     for (std::string const& p : found)
         EXPECT_EQ(p.find("number sprite 702"), std::string::npos) << p;
@@ -127,8 +133,9 @@ TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
 TEST(PlayerTourJudge, AReelCellWithoutASymbolAtRestIsAProblem)
 {
     auto cell = [](int reel, int y, bool picture, int entryImage, int reels, bool resting) {
-        return "{\"id\":" + std::to_string(reel) + ",\"parent\":1,\"depth\":1,\"type\":1,\"x\":" +
-               std::to_string(100 + 100 * reel) + ",\"y\":" + std::to_string(y) +
+        return "{\"id\":" + std::to_string(reel) +
+               ",\"parent\":1,\"depth\":1,\"type\":1,\"x\":" + std::to_string(100 + 100 * reel) +
+               ",\"y\":" + std::to_string(y) +
                ",\"w\":90,\"h\":80,\"visible\":true,\"kind\":\"reel cell\",\"reelIndex\":" + std::to_string(reel) +
                ",\"picture\":" + (picture ? "true" : "false") + ",\"entryImage\":" + std::to_string(entryImage) +
                ",\"reels\":" + std::to_string(reels) + ",\"resting\":" + (resting ? "true" : "false") + "}";
@@ -136,7 +143,7 @@ TEST(PlayerTourJudge, AReelCellWithoutASymbolAtRestIsAProblem)
     struct row {
         char const* what;
         std::string cell;
-        char const* problem;   // null: none
+        char const* problem; // null: none
     };
     row const rows[] = {
         {"a five-reel stop without a picture", cell(0, 100, false, -1, 5, true),
@@ -178,11 +185,15 @@ TEST(PlayerTourJudge, IdleCpuOverTwoPercentOfACoreIsAProblem)
     row const rows[] = {
         {"quiet", {{0.02, 5}, {0.03, 5}}, nullptr},
         {"one window under load", {{0.40, 5}, {0.05, 5}}, nullptr},
-        {"busy in both", {{3.2, 5}, {3.1, 5}}, "idle CPU at rest: 62.0 % of one core (3100 ms in 5.0 s), more than 2 %"},
+        {"busy in both",
+         {{3.2, 5}, {3.1, 5}},
+         "idle CPU at rest: 62.0 % of one core (3100 ms in 5.0 s), more than 2 %"},
         {"just over", {{0.11, 5}, {0.12, 5}}, "idle CPU at rest: 2.2 % of one core (110 ms in 5.0 s), more than 2 %"},
         // The share is taken over the time each window really took: a
         // window that ran long under load is no excuse for a busy client.
-        {"a long window", {{0.09, 3}, {0.30, 9.5}}, "idle CPU at rest: 3.0 % of one core (90 ms in 3.0 s), more than 2 %"},
+        {"a long window",
+         {{0.09, 3}, {0.30, 9.5}},
+         "idle CPU at rest: 3.0 % of one core (90 ms in 3.0 s), more than 2 %"},
         {"unreadable", {{0.01, 5}, {-1, 5}}, "idle CPU at rest: the client's processor time could not be read"},
         {"nothing measured", {}, nullptr},
     };
@@ -246,12 +257,22 @@ TEST(PlayerTourJudge, ASpinIsOverOnlyWhenSpinIsEnabledAgain)
         int spinId;
         bool ready;
     } const cases[] = {
-        {"enabled", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":true})", 140, true},
-        {"disabled", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":false})", 140, false},
-        {"hidden", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":false,"kind":"machine sprite","enabled":true})", 140, false},
-        {"a program that does not say", R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite"})", 140, true},
-        {"no SPIN known", R"({"id":7,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"machine sprite","enabled":false})", -1, true},
-        {"not a machine sprite", R"({"id":140,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"control"})", 140, false},
+        {"enabled",
+         R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":true})",
+         140, true},
+        {"disabled",
+         R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite","enabled":false})",
+         140, false},
+        {"hidden",
+         R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":false,"kind":"machine sprite","enabled":true})",
+         140, false},
+        {"a program that does not say",
+         R"({"id":140,"depth":0,"x":10,"y":500,"w":60,"h":30,"visible":true,"kind":"machine sprite"})", 140, true},
+        {"no SPIN known",
+         R"({"id":7,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"machine sprite","enabled":false})", -1,
+         true},
+        {"not a machine sprite", R"({"id":140,"depth":0,"x":0,"y":0,"w":8,"h":8,"visible":true,"kind":"control"})", 140,
+         false},
     };
     for (readyCase const& c : cases)
         EXPECT_EQ(readyToSpin(tree(c.layers), c.spinId), c.ready) << c.what;
@@ -342,24 +363,24 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
     layerTree clean;
     clean.width = 1024;
     clean.height = 600;
-    clean.layers = {shown("machine sprite", 100, {0, 0, 800, 600}), spin, credits,
-                    shown("map", 720, {0, 0, 60, 140}), shown("chat column", 601, {800, 0, 224, 600})};
+    clean.layers = {shown("machine sprite", 100, {0, 0, 800, 600}), spin, credits, shown("map", 720, {0, 0, 60, 140}),
+                    shown("chat column", 601, {800, 0, 224, 600})};
     EXPECT_TRUE(checkPressable(clean).empty());
     EXPECT_TRUE(checkChatWidth(clean, 200).empty());
     layer pick = shown("machine sprite", 41, {5, 20, 50, 30});
     pick.button = true;
-    layer blank = shown("number sprite", 136, {5, 20, 50, 30});   // no figure: nothing to read
+    layer blank = shown("number sprite", 136, {5, 20, 50, 30}); // no figure: nothing to read
     layer bet = shown("machine sprite", 42, {340, 550, 60, 30});
     bet.button = true;
-    layer overCredits = shown("machine sprite", 43, {100, 505, 60, 30});   // drawn after the credit meter
+    layer overCredits = shown("machine sprite", 43, {100, 505, 60, 30}); // drawn after the credit meter
     overCredits.button = true;
-    layer jackpotDigit = shown("jackpot digit", 170, {320, 530, 16, 20});   // drawn after SPIN
-    layer jackpotDigit2 = shown("jackpot digit", 170, {340, 530, 16, 20});  // its next digit: named once
-    layer hiddenDigit = shown("jackpot digit", 171, {320, 530, 16, 0});     // a leading digit not shown
-    layer picture = shown("machine sprite", 44, {50, 490, 100, 40});        // the machine's art, not a button
+    layer jackpotDigit = shown("jackpot digit", 170, {320, 530, 16, 20});  // drawn after SPIN
+    layer jackpotDigit2 = shown("jackpot digit", 170, {340, 530, 16, 20}); // its next digit: named once
+    layer hiddenDigit = shown("jackpot digit", 171, {320, 530, 16, 0});    // a leading digit not shown
+    layer picture = shown("machine sprite", 44, {50, 490, 100, 40});       // the machine's art, not a button
     struct layoutCase {
         char const* what;
-        std::vector<layer> added;   // after the machine's own sprites
+        std::vector<layer> added; // after the machine's own sprites
         std::string named;
     } const cases[] = {
         {"a button under the map box", {pick}, "button 41 50x30 at (5,20) lies under the map"},
@@ -368,7 +389,8 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
         {"a button under a later button", {bet}, "button 40 80x30 at (300,540) lies under button 42"},
         {"a blank meter under the map", {blank}, ""},
         {"a meter under a later button", {overCredits}, "meter 135 80x20 at (60,500) lies under button 43"},
-        {"a button under a later jackpot digit", {jackpotDigit, jackpotDigit2},
+        {"a button under a later jackpot digit",
+         {jackpotDigit, jackpotDigit2},
          "button 40 80x30 at (300,540) lies under the jackpot meter"},
         {"a jackpot digit not shown", {hiddenDigit}, ""},
         {"a meter over the machine's art", {picture}, ""},
@@ -410,12 +432,18 @@ TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
         {"credits that do not add up",
          {{100, 2, 5, 98, 2500, 2450}},
          {"spin 1: credit 100 - bet 2 + win 5 is not the credit after, 98"}},
-        {"a bankroll that did not move", {{100, 2, 0, 98, 2500, 2500}}, {"spin 1: the credits moved by -2 but the bankroll by 0"}},
-        {"a bankroll at another coin value", {{100, 2, 0, 98, 2500, 2450}, {98, 2, 0, 96, 2450, 2440}},
+        {"a bankroll that did not move",
+         {{100, 2, 0, 98, 2500, 2500}},
+         {"spin 1: the credits moved by -2 but the bankroll by 0"}},
+        {"a bankroll at another coin value",
+         {{100, 2, 0, 98, 2500, 2450}, {98, 2, 0, 96, 2450, 2440}},
          {"spin 2: the credits moved by -2 but the bankroll by -10"}},
-        {"no credit meter", {{-1, 2, 0, -1, 2500, 2450}}, {"spin 1: no figure on the credit meter before it, the credit meter after it"}},
+        {"no credit meter",
+         {{-1, 2, 0, -1, 2500, 2450}},
+         {"spin 1: no figure on the credit meter before it, the credit meter after it"}},
         {"no bankroll", {{100, 2, 0, 98, -1, -1}}, {"spin 1: the panel shows no bankroll figure"}},
-        {"credits short of the bet", {{23, 25, 0, 23, 2300, 2300}},
+        {"credits short of the bet",
+         {{23, 25, 0, 23, 2300, 2300}},
          {"spin 1: the credit 23 is less than the bet 25: no spin could be played"}},
     };
     for (moneyCase const& c : cases)
@@ -457,9 +485,9 @@ TEST(PlayerTourJudge, ADropShadowAndADarkTitleStillShowAFrame)
     picture const machine = flat(200, 200, 20);
     rect const box{40, 40, 120, 100};
     picture framed = machine;
-    paint(framed, {box.x + 4, box.y + 4, box.w, box.h}, 12);          // the shadow
-    paint(framed, {box.x, box.y, box.w - 4, box.h - 4}, 200);         // the body
-    paint(framed, {box.x + 1, box.y + 1, box.w - 6, 16}, 34);         // the title bar
+    paint(framed, {box.x + 4, box.y + 4, box.w, box.h}, 12);  // the shadow
+    paint(framed, {box.x, box.y, box.w - 4, box.h - 4}, 200); // the body
+    paint(framed, {box.x + 1, box.y + 1, box.w - 6, 16}, 34); // the title bar
     EXPECT_GE(borderChange(machine, framed, box), 0.5);
     picture loose = machine;
     paint(loose, {60, 70, 50, 10}, 200);

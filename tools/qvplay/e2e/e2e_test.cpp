@@ -124,14 +124,14 @@ void checkRun(std::string const& prefs, std::string const& shots, std::string co
     ASSERT_NE(ann, records.end());
     EXPECT_EQ(ann->words[slotsServerNS::pwSpins], 4) << "a new player's count is 1: three spins reached the server";
     EXPECT_EQ(ann->words[slotsServerNS::pwMachine], 1001);
-    std::int64_t const credits = std::int64_t(ann->words[slotsServerNS::pwCredits]) *
-                                 ann->words[slotsServerNS::pwDenomination];
+    std::int64_t const credits =
+        std::int64_t(ann->words[slotsServerNS::pwCredits]) * ann->words[slotsServerNS::pwDenomination];
     std::int64_t const bankroll =
         std::int64_t(ann->words[slotsServerNS::pwBillions]) * 1000000000 + ann->words[slotsServerNS::pwBankroll];
     EXPECT_GT(credits, 0);
     EXPECT_LE(credits, bankroll);
-    for (std::string const& log : {printed, testkit::readFile(prefs + "/foyerly_player.log"),
-                                   testkit::readFile(prefs + "/serverhost.log")})
+    for (std::string const& log :
+         {printed, testkit::readFile(prefs + "/foyerly_player.log"), testkit::readFile(prefs + "/serverhost.log")})
         EXPECT_EQ(log.find("ERROR:"), std::string::npos) << log;
 }
 
@@ -142,7 +142,8 @@ protected:
     {
         HostOverTcp::SetUp();
         prefs = host.dir + "/config/Tavrel";
-        testkit::writeFile(prefs + "/Lobby/addon3play.txt", testkit::readFile(kSource + "/content/tests/addon3play.txt"));
+        testkit::writeFile(prefs + "/Lobby/addon3play.txt",
+                           testkit::readFile(kSource + "/content/tests/addon3play.txt"));
         testkit::writeFile(prefs + "/serverhost.pref", std::string("[Vorsk]\nlistenAddress=127.0.0.1\nserverKeys=") +
                                                            kHostKey + "\n[Vorsk Services]\nlobbyServer=Hallmoot3\n");
     }
@@ -174,8 +175,8 @@ TEST_F(E2eOnline, AnnPlaysThreeSpinsAndComesBackToTheSameMachine)
     bobIn();
     std::string const shots = host.dir + "/shots";
     childProgram player;
-    ASSERT_TRUE(player.start({kSource + "/scripts/xvfb-exec", "-s", "-screen 0 1024x768x24", exeDir() + "/foyerly_player",
-                              kSource + "/content/tests/e2e.play", "--shots", shots},
+    ASSERT_TRUE(player.start({kSource + "/scripts/xvfb-exec", "-s", "-screen 0 1024x768x24",
+                              exeDir() + "/foyerly_player", kSource + "/content/tests/e2e.play", "--shots", shots},
                              {"TAVREL_HOME=" + host.dir, "SDL_AUDIODRIVER=dummy"}, host.dir + "/player.txt"));
     int status = player.wait([] { Qor::mApp::app->handleEvent(); });
     std::string const printed = testkit::readFile(host.dir + "/player.txt");
@@ -196,9 +197,9 @@ TEST(E2eOffline, AnnPlaysAloneAndTheSecondLoginReloadsHerMachine)
     testkit::writeFile(prefs + "/Lobby/addon3slots.txt", testkit::readFile(kSource + "/content/tests/addon3slots.txt"));
     std::string const shots = home + "/shots";
     childProgram player;
-    ASSERT_TRUE(player.start({exeDir() + "/foyerly_player", kSource + "/content/tests/e2e_offline.play", "--shots", shots},
-                             {"TAVREL_HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
-                             home + "/player.txt"));
+    ASSERT_TRUE(
+        player.start({exeDir() + "/foyerly_player", kSource + "/content/tests/e2e_offline.play", "--shots", shots},
+                     {"TAVREL_HOME=" + home, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, home + "/player.txt"));
     int status = player.wait([] { usleep(20000); });
     std::string const printed = testkit::readFile(home + "/player.txt");
     ASSERT_EQ(status, 0) << printed;
@@ -234,7 +235,7 @@ int main(int argc, char** argv)
         return 77;
     }
     int n = int(args.size());
-    args.push_back(nullptr);   // the flags' parser moves the end marker too
+    args.push_back(nullptr); // the flags' parser moves the end marker too
     ::testing::InitGoogleTest(&n, args.data());
     return RUN_ALL_TESTS();
 }

@@ -31,7 +31,7 @@ TEST(PlayFile, CommandsAndTheirArguments)
     EXPECT_EQ(s[0].where, "login.play line 2: ");
     EXPECT_EQ(s[1].what, op::waitLayer);
     EXPECT_TRUE(s[1].visible);
-    EXPECT_EQ(s[1].where, "login.play line 3: ");   // CR alone ends a line
+    EXPECT_EQ(s[1].where, "login.play line 3: "); // CR alone ends a line
     EXPECT_EQ(s[2].what, op::waitDialog);
     EXPECT_EQ(s[2].id, 93u);
     EXPECT_EQ(s[3].what, op::clickCtl);
@@ -67,11 +67,12 @@ TEST(PlayFile, WaitingForALayerToGo)
 
 TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
 {
-    std::vector<qvplay::step> s = qvplay::parsePlay("click item 6000/12 \"Zobble Kins - 2 Coin\"\n"
-                                                    "wait still 330 400\n"
-                                                    "shot layer 702 bankroll.png\n"
-                                                    "key ctrl+X\n",
-                                                    "p");
+    std::vector<qvplay::step> s = qvplay::parsePlay(
+        "click item 6000/12 \"Zobble Kins - 2 Coin\"\n"
+        "wait still 330 400\n"
+        "shot layer 702 bankroll.png\n"
+        "key ctrl+X\n",
+        "p");
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].what, op::clickItem);
     EXPECT_EQ(s[0].id, 6000u);
@@ -89,11 +90,12 @@ TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
 
 TEST(PlayFile, RowsAndChatLines)
 {
-    std::vector<qvplay::step> s = qvplay::parsePlay("wait row 1107 \"Bob\"\n"
-                                                    "wait row 73 \"  Ann\"\n"
-                                                    "wait chat \"Bob: hi :-)\"\n"
-                                                    "click row 105 \"Find Player...\"\n",
-                                                    "p");
+    std::vector<qvplay::step> s = qvplay::parsePlay(
+        "wait row 1107 \"Bob\"\n"
+        "wait row 73 \"  Ann\"\n"
+        "wait chat \"Bob: hi :-)\"\n"
+        "click row 105 \"Find Player...\"\n",
+        "p");
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].what, qvplay::op::waitRow);
     EXPECT_EQ(s[0].id, 1107u);
@@ -104,21 +106,22 @@ TEST(PlayFile, RowsAndChatLines)
     EXPECT_EQ(s[3].what, qvplay::op::clickRow);
     EXPECT_EQ(s[3].id, 105u);
     EXPECT_EQ(s[3].text, "Find Player...");
-    for (char const* bad : {"wait row 5\n", "wait row x \"a\"\n", "wait chat hello\n", "wait chat \"a\" 1\n", "wait row 5 \"a\" 2000\n",
-                            "click row 5\n", "click row 5 a\n"})
+    for (char const* bad : {"wait row 5\n", "wait row x \"a\"\n", "wait chat hello\n", "wait chat \"a\" 1\n",
+                            "wait row 5 \"a\" 2000\n", "click row 5\n", "click row 5 a\n"})
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
 
 // The help view's links and pages, and the window's place on the screen.
 TEST(PlayFile, LinksPagesAndTheWindowsPlace)
 {
-    std::vector<qvplay::step> s = qvplay::parsePlay("click link 63/64 2\n"
-                                                    "wait page 63/64 2\n"
-                                                    "wait page 63/64 0\n"
-                                                    "mark window\n"
-                                                    "expect window whole\n"
-                                                    "expect window marked\n",
-                                                    "p");
+    std::vector<qvplay::step> s = qvplay::parsePlay(
+        "click link 63/64 2\n"
+        "wait page 63/64 2\n"
+        "wait page 63/64 0\n"
+        "mark window\n"
+        "expect window whole\n"
+        "expect window marked\n",
+        "p");
     ASSERT_EQ(s.size(), 6u);
     EXPECT_EQ(s[0].what, qvplay::op::clickLink);
     EXPECT_EQ(s[0].id, 63u);
@@ -131,8 +134,8 @@ TEST(PlayFile, LinksPagesAndTheWindowsPlace)
     EXPECT_EQ(s[4].what, qvplay::op::expectWindowWhole);
     EXPECT_EQ(s[5].what, qvplay::op::expectWindowMarked);
     for (char const* bad : {"click link 63/64\n", "click link 63 2\n", "wait page 63/64\n", "wait page 63/64 x\n",
-                            "wait page 63/64 2 3000\n",
-                            "mark\n", "mark it\n", "expect window\n", "expect window off\n", "expect window whole 2\n"})
+                            "wait page 63/64 2 3000\n", "mark\n", "mark it\n", "expect window\n", "expect window off\n",
+                            "expect window whole 2\n"})
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
 
@@ -140,7 +143,8 @@ TEST(PlayFile, LinksPagesAndTheWindowsPlace)
 // whether a message box shows its whole text.
 TEST(PlayFile, BoxesAndFittingTexts)
 {
-    std::vector<qvplay::step> s = qvplay::parsePlay("box 1101 entry.txt\nexpect fits 137/76\nexpect box 12345 12 46 1000 0\n", "p");
+    std::vector<qvplay::step> s =
+        qvplay::parsePlay("box 1101 entry.txt\nexpect fits 137/76\nexpect box 12345 12 46 1000 0\n", "p");
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[2].what, op::expectBox);
     EXPECT_EQ(s[2].id, 12345u);
@@ -154,9 +158,9 @@ TEST(PlayFile, BoxesAndFittingTexts)
     EXPECT_EQ(s[1].what, op::expectFits);
     EXPECT_EQ(s[1].id, 137u);
     EXPECT_EQ(s[1].ctl, 76u);
-    for (char const* bad : {"box 1101\n", "box 1101 ../entry.txt\n", "box 1101 entry.png\n", "box x entry.txt\n",
-                            "expect fits 137\n", "expect fits 137/76 more\n", "expect box 1 2 3 4\n",
-                            "expect box 1 2 3 4 -5\n", "expect box x 2 3 4 5\n"})
+    for (char const* bad :
+         {"box 1101\n", "box 1101 ../entry.txt\n", "box 1101 entry.png\n", "box x entry.txt\n", "expect fits 137\n",
+          "expect fits 137/76 more\n", "expect box 1 2 3 4\n", "expect box 1 2 3 4 -5\n", "expect box x 2 3 4 5\n"})
         EXPECT_THROW(qvplay::parsePlay(bad, "p"), qvplay::playError) << bad;
 }
 
@@ -164,10 +168,11 @@ TEST(PlayFile, BoxesAndFittingTexts)
 // a signal file another play makes in the meeting folder.
 TEST(PlayFile, ControlTextsAndSignalsBetweenPlays)
 {
-    std::vector<qvplay::step> s = qvplay::parsePlay("wait text 135/10 \"Not now.\"\n"
-                                                    "signal carol-seen\n"
-                                                    "wait signal carol_seen2\n",
-                                                    "p");
+    std::vector<qvplay::step> s = qvplay::parsePlay(
+        "wait text 135/10 \"Not now.\"\n"
+        "signal carol-seen\n"
+        "wait signal carol_seen2\n",
+        "p");
     ASSERT_EQ(s.size(), 3u);
     EXPECT_EQ(s[0].what, op::waitTextIs);
     EXPECT_EQ(s[0].id, 135u);

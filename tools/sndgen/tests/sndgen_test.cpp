@@ -80,7 +80,8 @@ TEST(Sndgen, DescriptionsAreReadStrictly)
             EXPECT_EQ(std::string(e.what()), c.message) << c.text;
         }
     }
-    std::vector<sndgen::sound> fine = sndgen::parse("# head\r\nsound a 10 # short\r\ntone 440 0.5\r\nsound b 20 loop\n");
+    std::vector<sndgen::sound> fine =
+        sndgen::parse("# head\r\nsound a 10 # short\r\ntone 440 0.5\r\nsound b 20 loop\n");
     ASSERT_EQ(fine.size(), 2u);
     EXPECT_EQ(fine[0].parts.size(), 1u);
     EXPECT_TRUE(fine[1].loop);
@@ -167,7 +168,7 @@ TEST(ShippedSounds, ArchivesHoldTheirEntriesAndTheAmbientLoops)
     struct archiveCase {
         char const* file;
         size_t entries;
-        int loops;   // the entry that must loop, or -1
+        int loops; // the entry that must loop, or -1
     };
     archiveCase const cases[] = {
         {"wubrikol/stdsnda.sui", 7, 6},
@@ -189,7 +190,8 @@ TEST(ShippedSounds, ArchivesHoldTheirEntriesAndTheAmbientLoops)
             e->release();
         }
     }
-    Qor::mSoundStream* ambient = Qor::mSoundStream::create((std::string(SOUNDS_BIN) + "/DRUVSlots/DRUV_Lobby1.wav").c_str());
+    Qor::mSoundStream* ambient =
+        Qor::mSoundStream::create((std::string(SOUNDS_BIN) + "/DRUVSlots/DRUV_Lobby1.wav").c_str());
     ASSERT_NE(ambient, nullptr);
     EXPECT_EQ(ambient->getDuration(), 8000);
     ambient->release();

@@ -92,8 +92,8 @@ std::string le16(uint16_t v)
 std::string wave()
 {
     std::string samples = std::string("\x10\x00\xF0\xFF", 4);
-    return "RIFF" + le32(36 + 4) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) +
-           le32(44100) + le16(2) + le16(16) + "data" + le32(4) + samples;
+    return "RIFF" + le32(36 + 4) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) + le32(44100) + le16(2) +
+           le16(16) + "data" + le32(4) + samples;
 }
 
 class Suitool : public ::testing::Test {
@@ -171,14 +171,13 @@ TEST_F(Suitool, PackListExtractRoundTrip)
 
     Qor::mBitmap* masked = a->loadBitmap(1, false);
     auto const* px = static_cast<uint16_t const*>(masked->getData());
-    EXPECT_EQ(px[0] & 0x8000, 0x8000);   // alpha 0 below 128: transparent bit
+    EXPECT_EQ(px[0] & 0x8000, 0x8000); // alpha 0 below 128: transparent bit
     EXPECT_EQ(px[11] & 0x8000, 0);
     masked->release();
     Qor::mFont2* tt = a->loadFont(11, 0, 0, 0);
     EXPECT_EQ(tt->getPointSize(), 20);
     EXPECT_EQ(tt->getLoadFlags() & Qor::mFont2::kLoadTargetMono, Qor::mFont2::kLoadTargetMono);
-    EXPECT_EQ(std::string(reinterpret_cast<char const*>(tt->getFontData()), tt->getFontLength()),
-              tinyFace());
+    EXPECT_EQ(std::string(reinterpret_cast<char const*>(tt->getFontData()), tt->getFontLength()), tinyFace());
     delete tt;
     Qor::mFont* font = a->loadFont(5, false);
     EXPECT_EQ(font->getGlyphCount(), 3);
@@ -208,7 +207,7 @@ TEST_F(Suitool, PackListExtractRoundTrip)
     ASSERT_TRUE(pngio::readRGBA(dir + "/x/00002-image32Bit.png", back, e)) << e;
     EXPECT_EQ(back.px, pic);
     ASSERT_TRUE(pngio::readRGBA(dir + "/x/00003-image8Bit.png", back, e)) << e;
-    EXPECT_EQ(back.px[4 * 1], 255);   // index 1 is red
+    EXPECT_EQ(back.px[4 * 1], 255); // index 1 is red
     EXPECT_EQ(back.px[4 * 1 + 1], 0);
     ASSERT_TRUE(pngio::readRGBA(dir + "/x/00012-alpha.png", back, e)) << e;
     EXPECT_EQ(back.width, 10);
@@ -219,7 +218,7 @@ TEST_F(Suitool, PackListExtractRoundTrip)
     EXPECT_EQ(getFile(dir + "/x/00010-ttFontFile.ttf"), tinyFace());
     std::string palette = getFile(dir + "/x/00004-palette.pal");
     ASSERT_EQ(palette.size(), 1024u);
-    EXPECT_EQ(palette.substr(0, 40), std::string(40, '\0'));   // reserved entries stay zero
+    EXPECT_EQ(palette.substr(0, 40), std::string(40, '\0')); // reserved entries stay zero
 }
 
 TEST_F(Suitool, BadManifestLeavesNoArchive)
@@ -246,7 +245,7 @@ TEST_F(Suitool, BadManifestLeavesNoArchive)
         {"cursor one.png 5 0\n", "m.txt line 1: '5' is not a number from 0 to 0"},
         {"picture8 one.png\n", "one.png: not an indexed"},
         {"raw one.png 2\n", "m.txt line 1: Invalid Suitcase entry type"},
-        {"sound one.png\n", "m.txt line 1: " },
+        {"sound one.png\n", "m.txt line 1: "},
         {"version 1\nversion 2\n", "m.txt line 2: version given twice"},
         // Bytes of a binary file taken for a manifest come out escaped.
         {"\x01\x1b[2Jbogus\xff one.png\n", "m.txt line 1: unknown entry kind '\\x01\\x1B[2Jbogus\\xFF'"},
@@ -265,7 +264,7 @@ TEST_F(Suitool, BadManifestLeavesNoArchive)
         EXPECT_FALSE(exists(dir + "/bad.sui")) << c.manifest;
         EXPECT_FALSE(exists(dir + "/bad.sui.new")) << c.manifest;
     }
-#ifndef QV_SANITIZED  // the sanitizers reserve more address space than the limit allows
+#ifndef QV_SANITIZED // the sanitizers reserve more address space than the limit allows
     {
         // Memory running out is a clear error and leaves no archive: a
         // sparse 1 GB file read under a 256 MB address-space limit.
@@ -369,7 +368,7 @@ TEST_F(Suitool, ThemeHeaderRecordVersionAndType)
         SCOPED_TRACE(i);
         EXPECT_EQ(a->getEntry(i)->type, expected[i].type);
         std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(i, false));
-        ASSERT_EQ(blob->getLength(), 56u);   // length word, tag, version, values, switches
+        ASSERT_EQ(blob->getLength(), 56u); // length word, tag, version, values, switches
         unsigned char const* rec = blob->getData() + 4;
         EXPECT_EQ(std::string(reinterpret_cast<char const*>(rec), 4), "CTHx");
         EXPECT_EQ(le32(rec + 4), expected[i].version);
@@ -391,14 +390,16 @@ TEST_F(Suitool, AtPlacesTheNextEntry)
     putFile(dir + "/a.bin", "A");
     struct {
         char const* manifest;
-        int count;                 // entries written, or -1 when refused
-        std::vector<int> filled;   // indexes holding a.bin
+        int count;               // entries written, or -1 when refused
+        std::vector<int> filled; // indexes holding a.bin
         char const* message;
     } const cases[] = {
         {"at 3\nraw a.bin\n", 4, {3}, ""},
         {"raw a.bin\nat 1\nraw a.bin\n", 2, {0, 1}, ""},
         {"at 0\nraw a.bin\nat 2\nraw a.bin\n", 3, {0, 2}, ""},
-        {"raw a.bin\nraw a.bin\n\n# the gap\nat 1\nraw a.bin\n", -1, {},
+        {"raw a.bin\nraw a.bin\n\n# the gap\nat 1\nraw a.bin\n",
+         -1,
+         {},
          "m.txt line 5: at 1 is below the next entry's index 2"},
         {"at -1\nraw a.bin\n", -1, {}, "m.txt line 1: '-1' is not a number"},
         {"at 2 3\n", -1, {}, "m.txt line 1: wrong number of arguments for 'at'"},
@@ -422,7 +423,7 @@ TEST_F(Suitool, AtPlacesTheNextEntry)
             EXPECT_EQ(a->getEntry(i)->type, 9) << i;
             std::unique_ptr<Qor::mIMemFile> blob(a->loadBlob(i, false));
             ASSERT_TRUE(blob) << i;
-            EXPECT_EQ(blob->getLength(), filled ? 5u : 4u) << i;   // length word, then the byte
+            EXPECT_EQ(blob->getLength(), filled ? 5u : 4u) << i; // length word, then the byte
         }
     }
 }

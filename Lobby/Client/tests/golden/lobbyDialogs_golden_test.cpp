@@ -25,7 +25,10 @@ using namespace lobbyClientNS;
 
 namespace {
 
-Qor::mSuitCase* builtArchive() { return new Qor::mSuitCase(QV_LOBBY_DIALOGS); }
+Qor::mSuitCase* builtArchive()
+{
+    return new Qor::mSuitCase(QV_LOBBY_DIALOGS);
+}
 
 class LobbyDialogsGolden : public ::testing::Test {
 protected:
@@ -79,7 +82,8 @@ TEST_F(LobbyDialogsGolden, EveryDialogLooksAsCommitted)
     } const cases[] = {
         {"about", [] { return openLobbyDialog<aboutBox>(nullptr); }},
         {"display", [] { return openLobbyDialogNL<setDisplay>(false, nullptr); }},
-        {"chatprefs", [] { return openLobbyDialogNL<chatPref>(false, nullptr, nullptr, nullptr, true, true, false, false); }},
+        {"chatprefs",
+         [] { return openLobbyDialogNL<chatPref>(false, nullptr, nullptr, nullptr, true, true, false, false); }},
         {"code", [] { return openLobbyDialog<getConfirmation>(nullptr, nullptr); }},
         {"newgroup", [] { return openLobbyDialog<createGroup>(nullptr); }},
         {"find", [] { return openLobbyDialog<findUserDlg>(nullptr, false); }},

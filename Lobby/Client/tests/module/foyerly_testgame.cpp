@@ -23,18 +23,18 @@ namespace {
 
 // What the entry does.
 enum entryMode : int {
-    startsAndStays = 0,    // a game without a connection, until the test ends it
-    refuses = 1,           // no game
-    refusesWithTexts = 2,  // no game, after two failure texts
-    plays = 3,             // a game that logs in and leaves after kVisitMs
+    startsAndStays = 0,   // a game without a connection, until the test ends it
+    refuses = 1,          // no game
+    refusesWithTexts = 2, // no game, after two failure texts
+    plays = 3,            // a game that logs in and leaves after kVisitMs
 };
 constexpr std::uint32_t kVisitMs = 1000;
 
 int mode = plays;
 int cleanups = 0;
 lobbyServices const* lastServices = nullptr;
-std::string loginSent;   // the fields of the last login, '|' between them
-std::string seatGroup;   // the group the game server seated the player in
+std::string loginSent; // the fields of the last login, '|' between them
+std::string seatGroup; // the group the game server seated the player in
 bool seated = false;
 
 // The module's own codec over the slots client's records: the lobby
@@ -111,9 +111,9 @@ public:
         char* user = const_cast<char*>(services->userName ? services->userName : "");
         char* token = const_cast<char*>(services->reservationToken ? services->reservationToken : "");
         slotsClientNS::tag_SLOTS_USER3 login{0, user, empty, user, token, empty, empty, false, empty};
-        loginSent = std::to_string(login.number) + "|" + login.userName + "|" + login.groupName + "|" +
-                    login.guidName + "|" + login.reservationId + "|" + login.text6 + "|" + login.text7 + "|" +
-                    (login.flag ? "1" : "0") + "|" + login.text9;
+        loginSent = std::to_string(login.number) + "|" + login.userName + "|" + login.groupName + "|" + login.guidName +
+                    "|" + login.reservationId + "|" + login.text6 + "|" + login.text7 + "|" + (login.flag ? "1" : "0") +
+                    "|" + login.text9;
         c->sendMessage(qvIdOf<slotsClientNS::tag_SLOTS_USER3>.wire, &login);
     }
     // A visit without its game server still ends on time; the connection
@@ -157,13 +157,28 @@ TESTGAME_EXPORT void testgame_setMode(int m)
     seatGroup.clear();
     seated = false;
 }
-TESTGAME_EXPORT lobbyServices const* testgame_services() { return lastServices; }
-TESTGAME_EXPORT int testgame_cleanups() { return cleanups; }
-TESTGAME_EXPORT gameClient* testgame_running() { return running; }
+TESTGAME_EXPORT lobbyServices const* testgame_services()
+{
+    return lastServices;
+}
+TESTGAME_EXPORT int testgame_cleanups()
+{
+    return cleanups;
+}
+TESTGAME_EXPORT gameClient* testgame_running()
+{
+    return running;
+}
 // The last login the game sent ("" before one), its fields joined by '|'.
-TESTGAME_EXPORT char const* testgame_login() { return loginSent.c_str(); }
+TESTGAME_EXPORT char const* testgame_login()
+{
+    return loginSent.c_str();
+}
 // The group the game server seated the player in, or null before a seat.
-TESTGAME_EXPORT char const* testgame_seat() { return seated ? seatGroup.c_str() : nullptr; }
+TESTGAME_EXPORT char const* testgame_seat()
+{
+    return seated ? seatGroup.c_str() : nullptr;
+}
 // The player leaves the game.
 TESTGAME_EXPORT void testgame_end()
 {

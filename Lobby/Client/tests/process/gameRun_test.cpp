@@ -34,7 +34,10 @@ std::string addonText()
     return text.str();
 }
 
-bool received(unsigned long id) { return std::find(records.begin(), records.end(), id) != records.end(); }
+bool received(unsigned long id)
+{
+    return std::find(records.begin(), records.end(), id) != records.end();
+}
 
 // The test game's exports, through the module the lobby loads too.
 struct testGame {
@@ -47,7 +50,7 @@ struct testGame {
         cleanups = reinterpret_cast<int (*)()>(module->getEntryPoint("testgame_cleanups"));
         login = reinterpret_cast<char const* (*)()>(module->getEntryPoint("testgame_login"));
         seat = reinterpret_cast<char const* (*)()>(module->getEntryPoint("testgame_seat"));
-        setMode(3);  // the visit: log in, take the seat, leave after a second
+        setMode(3); // the visit: log in, take the seat, leave after a second
         return true;
     }
     void unload()
@@ -79,7 +82,10 @@ struct testGame {
     return ::testing::AssertionFailure() << "no button for " << title;
 }
 
-bool lobbyUp() { return client && client->lobby && client->conn && client->lobby->recordCount() >= 2; }
+bool lobbyUp()
+{
+    return client && client->lobby && client->conn && client->lobby->recordCount() >= 2;
+}
 
 // What holds once the test game started: the lobby asked (1058) and was
 // handed over with a seat token (1042), which the game was given.

@@ -74,7 +74,10 @@ void ctrlQ()
     SDL_PushEvent(&e);
 }
 
-void terminate() { std::raise(SIGTERM); }
+void terminate()
+{
+    std::raise(SIGTERM);
+}
 
 // Runs the whole program in this process with the settings given, ending
 // it the way given once it asks for the login.
@@ -89,14 +92,17 @@ int runWith(std::string const& settings, void (*way)(), char const* argument = n
     return runFoyerly(argument ? 2 : 1, argv);
 }
 
-std::string prefs() { return readFile(home + "/config/Tavrel/client_process_tests.pref"); }
+std::string prefs()
+{
+    return readFile(home + "/config/Tavrel/client_process_tests.pref");
+}
 
 // The media-centre mode keeps its display settings under keys of its own.
 void expectSettingsWritten(bool mediaCentre = false)
 {
     std::string p = prefs();
-    for (char const* key : {"UpperLeft_Left=", "UpperLeft_Top=", "Bounds_Width=800", "Bounds_Height=600",
-                            "soundenabled="})
+    for (char const* key :
+         {"UpperLeft_Left=", "UpperLeft_Top=", "Bounds_Width=800", "Bounds_Height=600", "soundenabled="})
         EXPECT_NE(p.find(key), std::string::npos) << key << " in\n" << p;
     EXPECT_EQ(p.find("\nresolution=2") != std::string::npos, !mediaCentre) << p;
     EXPECT_EQ(p.find("\nfullscreen=0") != std::string::npos, !mediaCentre) << p;
@@ -211,7 +217,8 @@ public:
             return -1;
         pid = 0;
         if (cpu)
-            *cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + 1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
+            *cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                   1e-6 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
         return status;
     }
 

@@ -104,8 +104,9 @@ TEST_F(WhoIsHere, OpenGroupsAreListedWhileTheyLast)
     client->conn->sendMessage(qvIdOf<tag_lobbyLeaveGroup>.wire, &leave);
     ASSERT_TRUE(loopUntil([&] { return client->groupState == 0; }));
     client->createGroup("testers", false, false, 8);
-    EXPECT_TRUE(loopUntil([&] { return sorted(rows(w->groupList)) == Strings{"bobs", "testers"}; }))
-        << ::testing::PrintToString(rows(w->groupList));
+    EXPECT_TRUE(loopUntil([&] {
+        return sorted(rows(w->groupList)) == Strings{"bobs", "testers"};
+    })) << ::testing::PrintToString(rows(w->groupList));
     // A group goes with its last member.
     bob.leave();
     EXPECT_TRUE(loopUntil([&] { return rows(w->groupList) == Strings{"testers"}; }))
@@ -122,8 +123,7 @@ TEST_F(WhoIsHere, WhoIsPlayingAndFindAnswer)
     EXPECT_TRUE(loopUntil([&] {
         Strings r = rows(list);
         return r.size() == 3 && r[0] == "Players in the lobby:" && sorted({r[1], r[2]}) == Strings{"  Ann", "  bob"};
-    }))
-        << ::testing::PrintToString(rows(list));
+    })) << ::testing::PrintToString(rows(list));
 
     struct {
         char const* asked;

@@ -19,11 +19,20 @@ namespace lobbymod {
 using namespace lobbyServerNS;
 using testkit::writeFile;
 
-inline char* cs(const std::string& s) { return const_cast<char*>(s.c_str()); }
+inline char* cs(const std::string& s)
+{
+    return const_cast<char*>(s.c_str());
+}
 // Literals stay where they are (no temporary string to outlive).
-inline char* cs(const char* s) { return const_cast<char*>(s); }
+inline char* cs(const char* s)
+{
+    return const_cast<char*>(s);
+}
 
-inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
+inline uint32_t packVersion(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    return a << 24 | b << 16 | c << 8 | d;
+}
 
 // One add-on file with one game.
 inline const char* kAddon = "1\n500\nSlotsService\nslots_client\nModule Slots\n1\n2\n\n\n0\n\n0\n";
@@ -53,15 +62,15 @@ public:
             return 1;
         }
         std::string s = std::to_string(id);
-        qvDispatch(id, rec, qvOverload{
-            [&](tag_lobbyReady& r) { s += " " + std::to_string(r.ready); },
-            [&](tag_lobbyChatLevel& r) { s += " " + std::to_string(r.chatLevel); },
-            [&](tag_lobbyGameList2& r) {
-                s += " " + std::to_string(r.gameCount);
-                for (unsigned i = 0; i < r.gameCount; ++i)
-                    s += std::string(i ? "," : ":") + r.games[i].title + "/" + r.games[i].serviceName;
-            },
-            [](qvUnhandled) {}});
+        qvDispatch(id, rec,
+                   qvOverload{[&](tag_lobbyReady& r) { s += " " + std::to_string(r.ready); },
+                              [&](tag_lobbyChatLevel& r) { s += " " + std::to_string(r.chatLevel); },
+                              [&](tag_lobbyGameList2& r) {
+                                  s += " " + std::to_string(r.gameCount);
+                                  for (unsigned i = 0; i < r.gameCount; ++i)
+                                      s += std::string(i ? "," : ":") + r.games[i].title + "/" + r.games[i].serviceName;
+                              },
+                              [](qvUnhandled) {}});
         got.push_back(s);
         return 1;
     }

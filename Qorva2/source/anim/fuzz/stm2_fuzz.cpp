@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 1 << 18)
         return 0;
     unsigned ops = data[0];
-    std::ofstream(g_path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data + 1),
-                                                                    static_cast<std::streamsize>(size - 1));
+    std::ofstream(g_path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     Qor::mAnimStream* s = nullptr;
     try {
         s = new Qor::mAnimStream(g_path.c_str(), nullptr, 5, 0);

@@ -138,8 +138,12 @@ TEST_F(AnimStream2, RegisterComparisonsReadRegistersOrValues)
     for (regCase rc : {regCase{-2, 7}, regCase{-7, 6}, regCase{4, 7}}) {
         msa::control c;
         // reg0 = 5, reg1 = 3; compare reg0 > B: fire jumps to frame 5 (X 7).
-        c.frames = {data(0, 1), command({62, 5, 0, 0, 0}, 2), command({65, 3, 0, 0, 0}, 3),
-                    command({4, 0, rc.b, 50, 5}, 4), data(6, -1), data(7, -1)};
+        c.frames = {data(0, 1),
+                    command({62, 5, 0, 0, 0}, 2),
+                    command({65, 3, 0, 0, 0}, 3),
+                    command({4, 0, rc.b, 50, 5}, 4),
+                    data(6, -1),
+                    data(7, -1)};
         mAnimStream2 s(archive(c).c_str(), nullptr, 8, 0, false);
         s.setUpdateCallback(record);
         s.start();

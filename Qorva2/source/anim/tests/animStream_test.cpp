@@ -233,7 +233,7 @@ TEST_F(AnimStream, NewFrameTimeKeepsThePlaceInFrames)
     EXPECT_EQ(s->getCurFrame(), 11);
     s->stop();
     EXPECT_TRUE(animEvents(mSysEvent::seAnimDone).empty()); // stop posts nothing
-    EXPECT_EQ(s->getCurFrame(), 29); // the last frame is put on display
+    EXPECT_EQ(s->getCurFrame(), 29);                        // the last frame is put on display
     EXPECT_EQ(s->getPlayState(), mAnimStream::psStopped);
     s->release();
 }

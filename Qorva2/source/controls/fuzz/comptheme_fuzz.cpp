@@ -197,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         sc = a.open();
         Qor::mCompTheme* t = Qor::mCompTheme::create(sc);
-        sc = nullptr;   // the theme owns it now
+        sc = nullptr; // the theme owns it now
         exercise(t, in);
         everyKind(t, in.next());
         t->release();

@@ -17,8 +17,11 @@
 namespace {
 
 struct fuzzDlg : Qor::mDialog {
-    fuzzDlg() : mDialog(1, 0, Qor::mRect<short>(0, 0, 64, 64), "", 0, nullptr, nullptr, Qor::mColorSpec(0xFFC0C0C0u),
-                        nullptr, true) {}
+    fuzzDlg()
+        : mDialog(1, 0, Qor::mRect<short>(0, 0, 64, 64), "", 0, nullptr, nullptr, Qor::mColorSpec(0xFFC0C0C0u), nullptr,
+                  true)
+    {
+    }
     bool handleCtlEvent(Qor::mLayer*, int) override { return true; }
 };
 
@@ -39,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (Qor::mError const&) {
         }
         dlg->internalCalcLayout();
-        Qor::mBitmap* target =
-            Qor::mBitmap::create(Qor::mSize<short>(64, 64), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+        Qor::mBitmap* target = Qor::mBitmap::create(Qor::mSize<short>(64, 64), Qor::mColorSpec(0xFF000000u),
+                                                    Qor::mBitmap::pf32Bit, nullptr);
         dlg->internalUpdate(*target, Qor::mPoint<short>(0, 0), Qor::mRect<short>(0, 0, 64, 64));
         target->release();
         delete dlg;

@@ -17,8 +17,8 @@ struct benchDisplay : Qor::mDisplay {
     benchDisplay()
     {
         setSize(Qor::mSize<short>(640, 480));
-        back = Qor::mBitmap::create(Qor::mSize<short>(640, 480), Qor::mColorSpec(0xFF000000u),
-                                    Qor::mBitmap::pf32Bit, nullptr);
+        back = Qor::mBitmap::create(Qor::mSize<short>(640, 480), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit,
+                                    nullptr);
     }
     ~benchDisplay() override { back->release(); }
     void redraw()

@@ -24,8 +24,8 @@ inline suikit::entry picture(int w, int h, alphaFn const& alpha = nullptr, uint3
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             suikit::le32(body, (uint32_t(alpha ? alpha(x, y) : 255) << 24) | (rgb & 0xFFFFFFu));
-    return suikit::entry(Qor::tocEntry::image32Bit, 0, static_cast<uint16_t>(w),
-                         static_cast<uint16_t>(h), suikit::payload(body));
+    return suikit::entry(Qor::tocEntry::image32Bit, 0, static_cast<uint16_t>(w), static_cast<uint16_t>(h),
+                         suikit::payload(body));
 }
 
 struct header {
@@ -33,7 +33,7 @@ struct header {
     uint32_t version = 1;
     int32_t values[10] = {};
     unsigned char switches[4] = {};
-    size_t cut = 0;   // bytes taken off the end of the record
+    size_t cut = 0; // bytes taken off the end of the record
 };
 
 inline suikit::entry headerEntry(header const& h, uint16_t type = Qor::tocEntry::themeHeader)
@@ -59,8 +59,7 @@ inline suikit::entry swatch(std::vector<uint32_t> const& colours)
     Bytes body;
     for (uint32_t c : colours)
         suikit::le32(body, 0xFF000000u | c);
-    return suikit::entry(Qor::tocEntry::image32Bit, 0, static_cast<uint16_t>(colours.size()), 1,
-                         suikit::payload(body));
+    return suikit::entry(Qor::tocEntry::image32Bit, 0, static_cast<uint16_t>(colours.size()), 1, suikit::payload(body));
 }
 
 // The theme's font entries, each a font of solid 3-pixel blocks 8 rows
@@ -95,8 +94,7 @@ struct archive {
             set(i, f);
         if (entries.size() > 188)
             set(188, f);
-        entries.push_back(suikit::entry(Qor::tocEntry::alpha, 0, 3 * 224, 8,
-                                        suikit::payload(Bytes(3 * 224 * 8, 255))));
+        entries.push_back(suikit::entry(Qor::tocEntry::alpha, 0, 3 * 224, 8, suikit::payload(Bytes(3 * 224 * 8, 255))));
         return *this;
     }
     Bytes bytes() const { return suikit::build(entries); }

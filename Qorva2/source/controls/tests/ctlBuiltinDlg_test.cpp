@@ -91,8 +91,8 @@ TEST_F(Builtin, TheConfirmationCountsDownAndThenRevertsOnce)
     EXPECT_EQ(message(), "This dialog will self-destruct in 10 seconds.");
     for (int left = 9; left >= 1; --left) {
         advance(1000);
-        std::string want = "This dialog will self-destruct in " + std::to_string(left) +
-                           (left == 1 ? " second." : " seconds.");
+        std::string want =
+            "This dialog will self-destruct in " + std::to_string(left) + (left == 1 ? " second." : " seconds.");
         EXPECT_EQ(message(), want);
     }
     EXPECT_TRUE(disp.switches.empty());
@@ -106,7 +106,7 @@ TEST_F(Builtin, TheConfirmationCountsDownAndThenRevertsOnce)
 TEST_F(Builtin, KeepAndRevertByControlAndCode)
 {
     struct Case {
-        std::uint32_t ctl;   // 8 is the dialog itself
+        std::uint32_t ctl; // 8 is the dialog itself
         int code;
         bool reverts;
     };
@@ -138,8 +138,8 @@ TEST(BuiltinStrings, FindStringIgnoresLetterCaseOnly)
     Case const cases[] = {
         {"the end the", "THE", 0, 10, 10},
         {"the end the", "the", 0, 9, 2},
-        {"abc", "abcd", -1, 2, -1},        // longer than the text
-        {"abc", "", -1, 2, -1},            // an empty pattern matches nothing
+        {"abc", "abcd", -1, 2, -1}, // longer than the text
+        {"abc", "", -1, 2, -1},     // an empty pattern matches nothing
         {"x[y", "X[Y", 0, 2, 2},
         {"a-b", "A_B", -1, 2, -1},
     };
@@ -229,8 +229,8 @@ TEST_F(Find, TheContextMenuOffersFindWhileNoFindDialogIsOpen)
 {
     mPoint<short> inside(60, 60);
     auto rightClick = [&] {
-        Qor::mMouseEvent e(Qor::mMouseEvent::meRightDown, Qor::mEvent::mbRight, Qor::mEvent::kqNone, inside.x,
-                           inside.y, false, edit);
+        Qor::mMouseEvent e(Qor::mMouseEvent::meRightDown, Qor::mEvent::mbRight, Qor::mEvent::kqNone, inside.x, inside.y,
+                           false, edit);
         edit->handleMouse(e);
         return edit->getContextMenu();
     };
@@ -253,13 +253,13 @@ TEST_F(Find, EscapeClosesAndTheFieldMayGoFirst)
     find->handleCtlEvent(find, 2);
     EXPECT_EQ(edit->getFindDialog(), nullptr);
     EXPECT_TRUE(edit->HandleFind());
-    delete edit;   // takes its dialog with it
+    delete edit; // takes its dialog with it
     edit = nullptr;
     EXPECT_TRUE(shown<Qor::MFindDlg>().empty());
 
     // The other order, as when the display deletes its children.
-    edit = new mEnhEditCtl(22, dlg, 0, R(5, 20, 200, 100), "abc", mColorSpec(0xFF000000u),
-                           mEnhEditCtl::eaMultiLine, &edTheme());
+    edit = new mEnhEditCtl(22, dlg, 0, R(5, 20, 200, 100), "abc", mColorSpec(0xFF000000u), mEnhEditCtl::eaMultiLine,
+                           &edTheme());
     EXPECT_TRUE(edit->HandleFind());
     delete edit->getFindDialog();
     EXPECT_EQ(edit->getFindDialog(), nullptr);
@@ -304,7 +304,7 @@ TEST_F(Find, ClosingTellsTheFieldBeforeTheDialogIsDeleted)
 {
     struct {
         char const* how;
-        std::uint32_t from;   // 0: the dialog itself
+        std::uint32_t from; // 0: the dialog itself
         int code;
     } const cases[] = {{"the Close button", 1, 2}, {"Escape on the dialog", 0, 2}};
     for (auto const& c : cases) {
@@ -324,8 +324,7 @@ TEST_F(Find, ClosingTellsTheFieldBeforeTheDialogIsDeleted)
 
 TEST_F(Find, SingleLineFieldsHaveNoFind)
 {
-    auto* line = new mEnhEditCtl(21, dlg, 0, R(5, 130, 200, 20), "abc", mColorSpec(0xFF000000u), 0,
-                                 &edTheme());
+    auto* line = new mEnhEditCtl(21, dlg, 0, R(5, 130, 200, 20), "abc", mColorSpec(0xFF000000u), 0, &edTheme());
     EXPECT_FALSE(line->AllowFind());
     EXPECT_TRUE(line->HandleFind());
     EXPECT_EQ(line->getFindDialog(), nullptr);

@@ -21,8 +21,7 @@ using Qor::mPushButton;
 using Qor::mRadioButton;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_buttons"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_buttons"));
 
 using Buttons = DisplayTest;
 using ButtonScripts = LookTest;
@@ -91,13 +90,27 @@ TEST_P(ButtonScripts, MouseScriptsPerKind)
         {"push: click", mCtl::ctPushButton, {}, {{1, 15, 25}, {4, 15, 25}}, {}, {"11 2"}},
         {"push: pressed while held", mCtl::ctPushButton, {}, {{1, 15, 25}}, {11}, {}},
         {"push: drag out shows released", mCtl::ctPushButton, {}, {{1, 15, 25}, {7, 80, 60}}, {}, {}},
-        {"push: release outside sends nothing", mCtl::ctPushButton, {}, {{1, 15, 25}, {7, 80, 60}, {4, 80, 60}}, {}, {}},
-        {"push: back in before release clicks", mCtl::ctPushButton, {},
-         {{1, 15, 25}, {7, 80, 60}, {7, 16, 26}, {4, 16, 26}}, {}, {"11 2"}},
+        {"push: release outside sends nothing",
+         mCtl::ctPushButton,
+         {},
+         {{1, 15, 25}, {7, 80, 60}, {4, 80, 60}},
+         {},
+         {}},
+        {"push: back in before release clicks",
+         mCtl::ctPushButton,
+         {},
+         {{1, 15, 25}, {7, 80, 60}, {7, 16, 26}, {4, 16, 26}},
+         {},
+         {"11 2"}},
         {"two-state: click ticks", mCtl::ct2State, {}, {{1, 15, 25}, {4, 15, 25}}, {11}, {"11 1"}},
         {"two-state: click unticks", mCtl::ct2State, {11}, {{1, 15, 25}, {4, 15, 25}}, {}, {"11 1"}},
         {"two-state: drag out shows the old state", mCtl::ct2State, {}, {{1, 15, 25}, {7, 80, 60}}, {}, {}},
-        {"two-state: release outside keeps it", mCtl::ct2State, {12}, {{1, 45, 25}, {7, 80, 60}, {4, 80, 60}}, {12}, {}},
+        {"two-state: release outside keeps it",
+         mCtl::ct2State,
+         {12},
+         {{1, 45, 25}, {7, 80, 60}, {4, 80, 60}},
+         {12},
+         {}},
         {"two-state: independent of each other", mCtl::ct2State, {12}, {{1, 15, 25}, {4, 15, 25}}, {11, 12}, {"11 1"}},
         {"radio: click takes the selection", mCtl::ctRadio, {12}, {{1, 15, 25}, {4, 15, 25}}, {11}, {"11 1"}},
         {"radio: pressed already shows selected", mCtl::ctRadio, {12}, {{1, 15, 25}}, {11}, {}},
@@ -141,7 +154,7 @@ TEST_P(ButtonScripts, SpaceActsOnlyAfterItsKeyDown)
     };
     constexpr Key spaceDown{mKbdEvent::vkSpace, true}, spaceUp{mKbdEvent::vkSpace, false};
     constexpr Key tab{mKbdEvent::vkTab, true};
-    constexpr Key withdraw{mKbdEvent::vkNone, false};   // the display takes the keyboard away
+    constexpr Key withdraw{mKbdEvent::vkNone, false}; // the display takes the keyboard away
     struct Case {
         char const* name;
         mCtl::ctlType kind;
@@ -155,12 +168,22 @@ TEST_P(ButtonScripts, SpaceActsOnlyAfterItsKeyDown)
         {"push: key-up alone does nothing", mCtl::ctPushButton, {}, {spaceUp}, {}, {}},
         {"push: key-down went to another button", mCtl::ctPushButton, {}, {tab, spaceDown, tab, spaceUp}, {}, {}},
         {"two-state: space ticks", mCtl::ct2State, {}, {spaceDown, spaceUp}, {11}, {"11 1"}},
-        {"two-state: a repeated key-down toggles once", mCtl::ct2State, {}, {spaceDown, spaceDown, spaceUp}, {11}, {"11 1"}},
+        {"two-state: a repeated key-down toggles once",
+         mCtl::ct2State,
+         {},
+         {spaceDown, spaceDown, spaceUp},
+         {11},
+         {"11 1"}},
         {"two-state: key-up alone does nothing", mCtl::ct2State, {}, {spaceUp}, {}, {}},
         {"two-state: keyboard withdrawn restores", mCtl::ct2State, {}, {spaceDown, withdraw}, {}, {}},
         {"radio: space selects", mCtl::ctRadio, {12}, {spaceDown, spaceUp}, {11}, {"11 1"}},
         {"radio: key-up alone does nothing", mCtl::ctRadio, {}, {spaceUp}, {}, {}},
-        {"radio: keyboard withdrawn reports the pending selection", mCtl::ctRadio, {}, {spaceDown, withdraw}, {11}, {"11 1"}},
+        {"radio: keyboard withdrawn reports the pending selection",
+         mCtl::ctRadio,
+         {},
+         {spaceDown, withdraw},
+         {11},
+         {"11 1"}},
         {"push: keyboard withdrawn releases", mCtl::ctPushButton, {}, {spaceDown, withdraw, spaceUp}, {}, {}},
     };
     for (Case const& c : cases) {
@@ -215,7 +238,7 @@ TEST_F(Buttons, ImagesFollowTheStateOnlyWithACompletePair)
     EXPECT_EQ(b->getImage(), n);
     b->setSelected(true);
     EXPECT_EQ(b->getImage(), pr);
-    b->setEnabled(false);   // no disabled-and-pressed image: keeps what it shows
+    b->setEnabled(false); // no disabled-and-pressed image: keeps what it shows
     EXPECT_EQ(b->getImage(), pr);
     b->setSelected(false);
     EXPECT_EQ(b->getImage(), pr);
@@ -235,8 +258,8 @@ struct radioGroup {
         themed(new mPushButton(11, dlg, 0, R(2, 20, 5, 5), "b", 0, grey, nullptr));
         group = themed(new mGroupCtl(30, dlg, 1, R(10, 20, 60, 40), "g", 0, grey, nullptr));
         for (std::uint32_t i = 0; i < 3; ++i)
-            radios[i] = themed(new mRadioButton(31 + i, group, static_cast<short>(i),
-                                                R(5, 5 + 10 * int(i), 20, 8), "r", 0, grey, nullptr));
+            radios[i] = themed(new mRadioButton(31 + i, group, static_cast<short>(i), R(5, 5 + 10 * int(i), 20, 8), "r",
+                                                0, grey, nullptr));
         if (selected)
             radios[selected - 31]->setSelected(true);
         dlg->setVisible(true);
@@ -270,7 +293,7 @@ TEST_P(Groups, ArrowsMoveFocusAndSelectionInsideTheGroup)
         radioGroup g(c.selected);
         if (c.disabled)
             g.radios[c.disabled - 31]->setEnabled(false);
-        key(disp, mKbdEvent::vkTab, true);   // from the button into the group
+        key(disp, mKbdEvent::vkTab, true); // from the button into the group
         ASSERT_EQ(focusOf(g.dlg), 30u);
         EXPECT_EQ(g.focus(), c.selected);
         ctlSpy spy;
@@ -285,7 +308,7 @@ TEST_P(Groups, ArrowsMoveFocusAndSelectionInsideTheGroup)
             selected += r->isSelected();
         EXPECT_EQ(selected, 1);
         EXPECT_TRUE(g.group->getFocusChild()->getAttrib() & mCtl::caFocused);
-        key(disp, mKbdEvent::vkTab, true);   // Tab leaves the group for the dialog
+        key(disp, mKbdEvent::vkTab, true); // Tab leaves the group for the dialog
         EXPECT_EQ(focusOf(g.dlg), 11u);
         EXPECT_EQ(g.focus(), 0u);
         delete g.dlg;
@@ -302,7 +325,7 @@ TEST_P(Groups, EnablingReachesEveryChildAndThePressPassesThrough)
     g.group->setEnabled(true);
     for (mRadioButton* r : g.radios)
         EXPECT_TRUE(r->isEnabled());
-    EXPECT_EQ(disp.findLayer(mPoint<short>(60, 50)), g.dlg);   // group background
+    EXPECT_EQ(disp.findLayer(mPoint<short>(60, 50)), g.dlg); // group background
     EXPECT_EQ(disp.findLayer(mPoint<short>(20, 27)), g.radios[0]);
 }
 

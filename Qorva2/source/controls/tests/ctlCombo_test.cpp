@@ -15,8 +15,7 @@ using K = Qor::mKbdEvent;
 using E = std::vector<std::string>;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_combo"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_combo"));
 
 struct Combo : LookTest {
     void SetUp() override
@@ -57,7 +56,7 @@ TEST_P(Combo, TypingCompletesFromTheList)
 
 TEST_P(Combo, OpeningShowsTheSelectedItemAsTheSecondRow)
 {
-    disp.setSize(mSize<short>(300, 200));   // room below for five rows in every look
+    disp.setSize(mSize<short>(300, 200)); // room below for five rows in every look
     auto* c = make(0, {"one", "two", "three", "four", "five", "six", "seven"});
     c->setPosition(mPoint<short>(4, 0));
     c->selectItem(5);

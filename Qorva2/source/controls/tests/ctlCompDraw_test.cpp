@@ -27,13 +27,12 @@ namespace ctlCompDraw_test_unit {
 using namespace ctltest;
 using Qor::mCompTheme;
 using themekit::archive;
-using themekit::themeOf;
 using themekit::solid;
+using themekit::themeOf;
 
 namespace {
 
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_compdraw"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_compdraw"));
 
 struct themeHolder {
     explicit themeHolder(archive const& a) : t(themeOf(a)) {}
@@ -55,8 +54,8 @@ std::uint32_t as555(std::uint32_t rgb)
 
 mBitmap* canvas(int w, int h)
 {
-    return mBitmap::create(mSize<short>(static_cast<short>(w), static_cast<short>(h)),
-                           mColorSpec(0xFF000000u), mBitmap::pf32Bit, nullptr);
+    return mBitmap::create(mSize<short>(static_cast<short>(w), static_cast<short>(h)), mColorSpec(0xFF000000u),
+                           mBitmap::pf32Bit, nullptr);
 }
 
 // The nine frame pieces of a table, each its own colour (0x10 x (i + 1)).
@@ -82,7 +81,7 @@ TEST_F(CompDraw, FrameNarrowerThanItsCornersDrawsCornersOnly)
     EXPECT_EQ(rgbAt(b, 2, 2), 0x100000u);
     EXPECT_EQ(rgbAt(b, 5, 2), 0x700000u);
     EXPECT_EQ(rgbAt(b, 7, 3), 0x700000u);
-    EXPECT_EQ(rgbAt(b, 2, 7), 0x200000u);   // left edge between the corners
+    EXPECT_EQ(rgbAt(b, 2, 7), 0x200000u); // left edge between the corners
     EXPECT_EQ(rgbAt(b, 8, 2), 0u);
     b->release();
 }
@@ -94,10 +93,10 @@ TEST_F(CompDraw, StyleZeroTitleStretchedAboveTheFrame)
     themeHolder t(a);
     auto* dlg = new testDlg(1, R(0, 0, 80, 60));
     mBitmap* img = t->createDlgImage(dlg, mSize<short>(80, 60), 0, true, mRect<short>());
-    EXPECT_EQ(as555(rgbAt(img, 79, 0)), 0xA80000u);   // entry 0 over the full width
+    EXPECT_EQ(as555(rgbAt(img, 79, 0)), 0xA80000u); // entry 0 over the full width
     EXPECT_EQ(as555(rgbAt(img, 40, 19)), 0xA80000u);
-    EXPECT_EQ(rgbAt(img, 0, 20), 0x100000u);   // the frame's top-left corner at y 20
-    EXPECT_EQ(as555(rgbAt(img, 40, 20)), 0x00B800u);  // its top edge
+    EXPECT_EQ(rgbAt(img, 0, 20), 0x100000u);         // the frame's top-left corner at y 20
+    EXPECT_EQ(as555(rgbAt(img, 40, 20)), 0x00B800u); // its top edge
     img->release();
     delete dlg;
 }
@@ -123,8 +122,8 @@ TEST_F(CompDraw, GradientStripRowsCycleAndShrinkByWeights)
     three->setPixel(mPoint<short>(1, 0), mColorSpec(0xFF000000u | 0x000060u));
     three->setPixel(mPoint<short>(2, 0), mColorSpec(0xFF000000u | 0x009000u));
     mCompTheme::gradientFillRect(b, R(0, 0, 2, 1), three);
-    EXPECT_EQ(rgbAt(b, 0, 0), 0x200020u);   // 48 / 1.5 = 32, 48 / 1.5 = 32
-    EXPECT_EQ(rgbAt(b, 1, 0), 0x006020u);   // 144 / 1.5 = 96, 48 / 1.5 = 32
+    EXPECT_EQ(rgbAt(b, 0, 0), 0x200020u); // 48 / 1.5 = 32, 48 / 1.5 = 32
+    EXPECT_EQ(rgbAt(b, 1, 0), 0x006020u); // 144 / 1.5 = 96, 48 / 1.5 = 32
     three->release();
 
     // A strip with no pixels fills nothing (archive data may be empty).
@@ -197,7 +196,9 @@ TEST_F(CompDraw, SliderTrackCentredAcrossAndTabPiecesStretched)
     archive a(168);
     a.withFonts().set(117, solid(4, 6, 0x0000F8u));
     for (int i = 0; i < 4; i++)
-        a.set(146 + i, solid(3, 18, 0xF80000u)).set(150 + i, solid(2, 18, 0x00F800u)).set(154 + i, solid(3, 18, 0xF80000u));
+        a.set(146 + i, solid(3, 18, 0xF80000u))
+            .set(150 + i, solid(2, 18, 0x00F800u))
+            .set(154 + i, solid(3, 18, 0xF80000u));
     themeHolder t(a);
     auto* s = new Qor::mSliderCtl(1, nullptr, 0, R(0, 0, 100, 20), true, t.t, 1, 50, 100, 0);
     s->setVisible(true);
@@ -216,7 +217,7 @@ TEST_F(CompDraw, SliderTrackCentredAcrossAndTabPiecesStretched)
     set->internalCalcLayout();
     Qor::mTabItem* tab = set->tabAt(0);
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->getSize().height, 22);   // 26 less the 4-pixel base line
+    EXPECT_EQ(tab->getSize().height, 22); // 26 less the 4-pixel base line
     mBitmap* c = canvas(220, 40);
     t->renderTabItem(tab, *c, mPoint<short>(), R(0, 0, 220, 40));
     mPoint<short> p = tab->getPosition();
@@ -259,8 +260,7 @@ TEST_F(CompDraw, ComboListLinesAndNumericEditParts)
     EXPECT_EQ(t->htestCombo(combo, mPoint<short>(100, 5)), 0);
     delete combo;
 
-    auto* num = new Qor::mNumEdit(2, nullptr, 0, R(0, 0, 60, 22), mColorSpec(0xFF000000u), t.t, 1, 10, 5,
-                                  100, 0);
+    auto* num = new Qor::mNumEdit(2, nullptr, 0, R(0, 0, 60, 22), mColorSpec(0xFF000000u), t.t, 1, 10, 5, 100, 0);
     num->internalCalcLayout();
     EXPECT_EQ(num->getEdit()->getBounds(), R(0, 0, 44, 22));
     EXPECT_EQ(num->getSpin()->getBounds(), R(44, 0, 16, 22));
@@ -274,7 +274,7 @@ TEST_F(CompDraw, TabOverflowTurnsScrollingOnAndOff)
     themeHolder t(a);
     auto* set = new Qor::mTabset(2, nullptr, 0, R(0, 0, 60, 26), 0, t.t);
     set->setVisible(true);
-    set->insertTab(-1, 1, "abcd", nullptr);   // 4 x 3 + 8 = 20 wide
+    set->insertTab(-1, 1, "abcd", nullptr); // 4 x 3 + 8 = 20 wide
     set->internalCalcLayout();
     EXPECT_FALSE(set->isScrolling());
     for (int i = 0; i < 4; i++)
@@ -293,8 +293,7 @@ TEST_F(CompDraw, PlainTextTakesTheEditFontAndKeepsItsOwn)
     archive a(192);
     a.withHeader(themekit::header()).withFonts();
     themeHolder t(a);
-    auto* edit = new Qor::mEditCtl(1, nullptr, 0, R(0, 0, 100, 24), "plain", mColorSpec(0xFF000000u), 0,
-                                   t.t);
+    auto* edit = new Qor::mEditCtl(1, nullptr, 0, R(0, 0, 100, 24), "plain", mColorSpec(0xFF000000u), 0, t.t);
     edit->internalCalcLayout();
     auto* rec = dynamic_cast<Qor::compEdtThemeData*>(edit->getThemeData());
     ASSERT_NE(rec, nullptr);
@@ -342,7 +341,7 @@ TEST_F(CompDraw, CloseBoxWithoutHeaderTitleStylesAndButtonHits)
 
     EXPECT_EQ(t->titleStyleOf(dlg), 0);
     dlg->setAttrib(0x40);
-    EXPECT_EQ(t->titleStyleOf(dlg), 0);   // no header: no small title
+    EXPECT_EQ(t->titleStyleOf(dlg), 0); // no header: no small title
     dlg->setAttrib(0x4);
     EXPECT_EQ(t->titleStyleOf(dlg), 2);
     delete dlg;
@@ -356,12 +355,12 @@ TEST_F(CompDraw, CloseBoxWithoutHeaderTitleStylesAndButtonHits)
     d2->setTheme(u.t);
     EXPECT_EQ(u->titleStyleOf(d2), 1);
     auto* push = new Qor::mPushButton(3, nullptr, 0, R(10, 10, 40, 20), "Go", 0, u.t);
-    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(20, 20)), 0);   // nothing drawn yet
+    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(20, 20)), 0); // nothing drawn yet
     mBitmap* c = canvas(80, 60);
     push->setVisible(true);
     u->renderPushButton(push, *c, mPoint<short>(), R(0, 0, 80, 60));
     EXPECT_EQ(u->htestPushButton(push, mPoint<short>(20, 20)), 1);
-    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(10, 10)), 0);   // the transparent corner
+    EXPECT_EQ(u->htestPushButton(push, mPoint<short>(10, 10)), 0); // the transparent corner
     EXPECT_EQ(u->htestPushButton(push, mPoint<short>(60, 20)), 0);
     c->release();
     delete push;

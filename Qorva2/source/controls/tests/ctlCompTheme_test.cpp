@@ -29,9 +29,9 @@ using Qor::mPoint;
 using Qor::mRect;
 using Qor::mSize;
 using themekit::archive;
-using themekit::themeOf;
 using themekit::header;
 using themekit::picture;
+using themekit::themeOf;
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST(CompThemeArchive, BuiltVariantsOfTheDefaultArchive)
         EXPECT_STREQ(e.getMessage(), "Comp theme suitcase -- not enough entries!");
         EXPECT_EQ(e.getValue(), 167);
         EXPECT_FALSE(e.isFatal());
-        delete cut;   // a theme that was not built does not own it
+        delete cut; // a theme that was not built does not own it
     }
     EXPECT_TRUE(mCompTheme::cthemes.empty());
 
@@ -264,7 +264,7 @@ TEST_F(CompThemeDefault, ProfileFileSharedAndAFailedFileNotTriedAgain)
     mCompTheme::lookForAlternate = true;
     mCompTheme* a = mCompTheme::create(nullptr);
     ASSERT_NE(a, nullptr);
-    EXPECT_FALSE(a->hasHeader());   // the profile's file
+    EXPECT_FALSE(a->hasHeader()); // the profile's file
     EXPECT_EQ(a->getArchive(), mCompTheme::builtIn);
     mCompTheme* b = mCompTheme::create(nullptr);
     EXPECT_EQ(a, b);
@@ -325,9 +325,9 @@ TEST(CompThemeLayout, ThinStripsRaisedToThreeFromTheirOuterEnd)
     f.leftMargin = 1;
     f.rightMargin = 0;
     f.bottomMargin = 0;
-    EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(2, 50)), 14);   // x 0..2
+    EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(2, 50)), 14); // x 0..2
     EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(3, 50)), 1);
-    EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(197, 50)), 10);   // x 197..199
+    EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(197, 50)), 10); // x 197..199
     EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(196, 50)), 1);
     EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(100, 97)), 12);
 }
@@ -347,15 +347,16 @@ TEST(CompThemeLayout, CloseBoxAndTitleStyles)
 
 TEST(CompThemeLayout, TransparentTitlePixelFallsThrough)
 {
-    Qor::mSuitCase* sc = archive(1).set(0, picture(200, 100, [](int x, int y) -> unsigned char {
-                                            return x == 50 && y == 10 ? 0 : 255;
-                                        })).open();
+    Qor::mSuitCase* sc =
+        archive(1)
+            .set(0, picture(200, 100, [](int x, int y) -> unsigned char { return x == 50 && y == 10 ? 0 : 255; }))
+            .open();
     Qor::mBitmap* image = sc->loadBitmap(0, false);
     Qor::compDlgFrame f = frame(0);
     f.titleImage = image;
     EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(50, 10)), 0);
     EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(51, 10)), 6);
-    EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(50, 3)), 1);   // above the title strip
+    EXPECT_EQ(Qor::compGeom::dlgHit(f, mPoint<short>(50, 3)), 1); // above the title strip
     image->release();
     delete sc;
 }
@@ -364,15 +365,13 @@ TEST(CompThemeLayout, CheckMarkAndLabel)
 {
     using Qor::compGeom;
     // Mark on the right of a 100-px control with a 13-px mark.
-    auto r = compGeom::markLayout(mRect<short>(10, 5, 100, 14), mSize<short>(13, 14), true, 30, 9,
-                                  12, true);
+    auto r = compGeom::markLayout(mRect<short>(10, 5, 100, 14), mSize<short>(13, 14), true, 30, 9, 12, true);
     EXPECT_EQ(r.mark, mRect<short>(97, 5, 13, 14));
     EXPECT_EQ(r.label.right(), 10 + 85);
     EXPECT_EQ(r.label, mRect<short>(65, 7, 30, 12));
     EXPECT_EQ(r.hit, mRect<short>(65, 5, 45, 14));
     // Mark on the left, no text: the hit is the mark alone.
-    r = compGeom::markLayout(mRect<short>(0, 0, 100, 20), mSize<short>(14, 14), false, 0, 9, 12,
-                             false);
+    r = compGeom::markLayout(mRect<short>(0, 0, 100, 20), mSize<short>(14, 14), false, 0, 9, 12, false);
     EXPECT_EQ(r.mark, mRect<short>(0, 3, 14, 14));
     EXPECT_TRUE(r.label.isEmpty());
     EXPECT_EQ(r.hit, r.mark);
@@ -388,9 +387,9 @@ TEST(CompThemeLayout, ThumbLengthWithoutOverflow)
     } const cases[] = {
         {40, 0, 100, 1, 6},
         {100, 0, 100, 100, 50},
-        {100, 0, 10, -10, 6},                      // denominator 0
-        {100, 0, 10, -20, 6},                      // negative
-        {30000, 0, INT32_MAX, INT32_MAX, 15000},   // 32 bits would wrap
+        {100, 0, 10, -10, 6},                    // denominator 0
+        {100, 0, 10, -20, 6},                    // negative
+        {30000, 0, INT32_MAX, INT32_MAX, 15000}, // 32 bits would wrap
         {200, INT32_MIN, INT32_MAX, 1, 6},
     };
     for (auto const& c : cases)
@@ -410,8 +409,7 @@ TEST_F(CompThemeDefault, ScrollBarArrowsFromTheArchiveAndSliderThumb)
     archive a(168);
     a.set(68, picture(9, 4)).set(72, picture(11, 4)).set(59, picture(4, 7)).set(63, picture(4, 5));
     mCompTheme* t = themeOf(a);
-    auto* bar = new Qor::mScrollBar(5, nullptr, 0, mRect<short>(10, 20, 100, 16), true, t, 1, 1,
-                                    100, 100, 0);
+    auto* bar = new Qor::mScrollBar(5, nullptr, 0, mRect<short>(10, 20, 100, 16), true, t, 1, 1, 100, 100, 0);
     bar->internalCalcLayout();
     // 100 - 9 - 11 = 80 of track; 80 x 1 / 101 = 0 raised to 6, at the end.
     EXPECT_EQ(bar->secondArrow, mRect<short>(10, 20, 9, 16));
@@ -419,8 +417,7 @@ TEST_F(CompThemeDefault, ScrollBarArrowsFromTheArchiveAndSliderThumb)
     EXPECT_EQ(bar->firstArrow, mRect<short>(99, 20, 11, 16));
     EXPECT_EQ(bar->thumb, mRect<short>(19 + 74, 20, 6, 16));
     delete bar;
-    auto* vbar = new Qor::mScrollBar(6, nullptr, 0, mRect<short>(0, 0, 16, 100), false, t, 1, 100,
-                                     0, 100, 0);
+    auto* vbar = new Qor::mScrollBar(6, nullptr, 0, mRect<short>(0, 0, 16, 100), false, t, 1, 100, 0, 100, 0);
     vbar->internalCalcLayout();
     EXPECT_EQ(vbar->secondArrow, mRect<short>(0, 0, 16, 7));
     EXPECT_EQ(vbar->track, mRect<short>(0, 7, 16, 88));
@@ -428,8 +425,7 @@ TEST_F(CompThemeDefault, ScrollBarArrowsFromTheArchiveAndSliderThumb)
     EXPECT_EQ(vbar->thumb, mRect<short>(0, 7, 16, 44));
     delete vbar;
     // A vertical slider increases upward: the maximum sits at the top.
-    auto* s = new Qor::mSliderCtl(7, nullptr, 0, mRect<short>(5, 5, 20, 112), false, t, 5, 100,
-                                  100, 0);
+    auto* s = new Qor::mSliderCtl(7, nullptr, 0, mRect<short>(5, 5, 20, 112), false, t, 5, 100, 100, 0);
     s->internalCalcLayout();
     EXPECT_TRUE(s->firstArrow.isEmpty());
     EXPECT_EQ(s->thumb, mRect<short>(5, 5, 20, 12));
@@ -449,8 +445,7 @@ TEST_F(CompThemeDefault, MiniScrollHalves)
     mCompTheme* t = themeOf(archive(168));
     // Framed: 2 pixels off every side. Vertical: the increasing arrow on
     // top, the odd pixel to the lower arrow.
-    auto* v = new Qor::mMiniScroll(1, nullptr, 0, mRect<short>(10, 10, 16, 25), false, t, 1, 1, 0,
-                                   10, 0);
+    auto* v = new Qor::mMiniScroll(1, nullptr, 0, mRect<short>(10, 10, 16, 25), false, t, 1, 1, 0, 10, 0);
     v->internalCalcLayout();
     EXPECT_EQ(v->firstArrow, mRect<short>(12, 12, 12, 10));
     EXPECT_EQ(v->secondArrow, mRect<short>(12, 22, 12, 11));
@@ -458,8 +453,7 @@ TEST_F(CompThemeDefault, MiniScrollHalves)
     EXPECT_TRUE(v->track.isEmpty());
     delete v;
     // Horizontal without a frame: the decreasing arrow on the left.
-    auto* h = new Qor::mMiniScroll(2, nullptr, 0, mRect<short>(0, 0, 31, 10), true, t, 1, 1, 0, 10,
-                                   0);
+    auto* h = new Qor::mMiniScroll(2, nullptr, 0, mRect<short>(0, 0, 31, 10), true, t, 1, 1, 0, 10, 0);
     h->setAttrib(Qor::mCtl::caNoFrame);
     h->internalCalcLayout();
     EXPECT_EQ(h->secondArrow, mRect<short>(0, 0, 15, 10));

@@ -21,8 +21,7 @@ using themekit::archive;
 
 namespace {
 
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_dialog2"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_dialog2"));
 
 // Edge pictures with a transparent shadow: 2 columns left of the opaque
 // border, 3 right of it, 4 rows below it, 5 above the title's.
@@ -47,10 +46,7 @@ archive shadowed()
 }
 
 struct framedDlg : mDialog2 {
-    framedDlg(mRect<short> r, std::uint32_t attr, Qor::mTheme* th)
-        : mDialog2(1, 0, r, "", attr, th)
-    {
-    }
+    framedDlg(mRect<short> r, std::uint32_t attr, Qor::mTheme* th) : mDialog2(1, 0, r, "", attr, th) {}
     bool handleCtlEvent(mLayer* ctl, int code) override { return mLayer::handleCtlEvent(ctl, code); }
 };
 
@@ -187,7 +183,7 @@ TEST_F(Dialog2, ResizeByTheEdgeStripAndButtonCornersAndReturn)
 
     // The bottom edge strip resizes the visible frame.
     mRect<short> f = d->getFrameBounds(false);
-    int y = f.bottom() - 5;   // inside the bottom inset, above its shadow half
+    int y = f.bottom() - 5; // inside the bottom inset, above its shadow half
     mouse(disp, Qor::mMouseEvent::meLeftDown, f.x + 150, y);
     mouse(disp, Qor::mMouseEvent::meMove, f.x + 150, y + 30);
     mouse(disp, Qor::mMouseEvent::meLeftUp, f.x + 150, y + 30);

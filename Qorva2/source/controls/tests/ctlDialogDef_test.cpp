@@ -183,7 +183,7 @@ TEST_F(DialogDef, CommonRecordLayoutPerVersion)
 {
     struct Case {
         int version;
-        std::size_t consumed;   // words, two longs, bytes, 3 text bytes
+        std::size_t consumed; // words, two longs, bytes, 3 text bytes
     };
     for (Case c : {Case{1, 15 * 2 + 8 + 3 + 3}, Case{2, 15 * 2 + 8 + 4 + 3}, Case{3, 15 * 2 + 8 + 4 + 3},
                    Case{4, 19 * 2 + 8 + 4 + 3}, Case{11, 19 * 2 + 8 + 4 + 3}}) {
@@ -310,9 +310,10 @@ TEST_F(DialogDef, ThemeArchivesGiveTheCompositeTheme)
         std::ofstream(defs + "/" + name, std::ios::binary)
             .write(reinterpret_cast<char const*>(b.data()), static_cast<std::streamsize>(b.size()));
     }
-    recDlg* d = load("version 6\ntheme archive ../x/look.sui\ntheme archive small.sui\n"
-                     "theme archive nothere.sui\ndialog id=1\n"
-                     "static id=2 theme=0 text=x\nstatic id=3 theme=1 text=y\nstatic id=4 theme=2 text=z\n");
+    recDlg* d = load(
+        "version 6\ntheme archive ../x/look.sui\ntheme archive small.sui\n"
+        "theme archive nothere.sui\ndialog id=1\n"
+        "static id=2 theme=0 text=x\nstatic id=3 theme=1 text=y\nstatic id=4 theme=2 text=z\n");
     auto* s = child<Qor::mStaticCtl>(d, 2);
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(Qor::mCompTheme::isCompTheme(s->getTheme()));
@@ -328,8 +329,9 @@ TEST_F(DialogDef, DefaultCompositeThemeSelector)
     Qor::mCompTheme* def = Qor::mCompTheme::create(nullptr);
     ASSERT_NE(def, nullptr);
     std::int32_t before = def->getRefCount();
-    recDlg* d = load("version 6\ndialog id=1 theme=0xFFFD\n"
-                     "static id=2 theme=0xFFFD text=x\npush id=3 theme=0xFFFD text=y\n");
+    recDlg* d = load(
+        "version 6\ndialog id=1 theme=0xFFFD\n"
+        "static id=2 theme=0xFFFD text=x\npush id=3 theme=0xFFFD text=y\n");
     EXPECT_EQ(d->getTheme(), def);
     EXPECT_EQ(child<Qor::mStaticCtl>(d, 2)->getTheme(), def);
     EXPECT_EQ(child<Qor::mPushButton>(d, 3)->getTheme(), def);
@@ -344,7 +346,7 @@ TEST_F(DialogDef, ReaderErrorsWithTheirValues)
     struct Case {
         char const* name;
         std::string source;
-        int truncateBy;   // bytes cut off the end of the payload
+        int truncateBy; // bytes cut off the end of the payload
         char const* message;
         std::int32_t value;
     };
@@ -359,15 +361,16 @@ TEST_F(DialogDef, ReaderErrorsWithTheirValues)
         nest64 += "}\n";
     Case const cases[] = {
         {"version 12", "dialog id=1\n", 0, "Unsupported Dialog Definition version", 12},
-        {"missing image archive", "version 6\nimage nothere.sui 0\ndialog id=1\n", 0,
-         "Bad external Image reference", 0},
+        {"missing image archive", "version 6\nimage nothere.sui 0\ndialog id=1\n", 0, "Bad external Image reference",
+         0},
         {"short dialog record", "version 6\ndialog id=1 text=abcdef\n", 6, "Invalid dialog definition!", 0},
         {"bad font selector", "version 6\ndialog id=1 font=3\n", 0, "Bad dialog data", 0},
         {"child kind 0", "version 6\ndialog id=1\nkind 0 id=2\n", 0, "Invalid Dialog definition", 0},
         {"child kind 9", "version 6\ndialog id=1\nkind 9 id=2\n", 0, "Invalid Dialog definition", 0},
         {"child kind 18", "version 6\ndialog id=1\nkind 18 id=2\n", 0, "Invalid Dialog definition", 0},
         {"child kind 20", "version 6\ndialog id=1\nkind 20 id=2\n", 0, "Invalid Dialog definition", 0},
-        {"tab record cut short", "version 6\ndialog id=1\ntabs id=2 tab=1:abcdef\n", 60, "Invalid Dialog definition", 0},
+        {"tab record cut short", "version 6\ndialog id=1\ntabs id=2 tab=1:abcdef\n", 60, "Invalid Dialog definition",
+         0},
         {"nesting deeper than 64", nest65, 0, "Invalid Dialog definition", 0},
     };
     for (auto const& c : cases) {
@@ -444,8 +447,8 @@ TEST(DialogSource, ErrorsNameTheLine)
 
 TEST(DialogSource, MenuBytes)
 {
-    auto b = suidialog::compileMenu("version 5\nmenu id=0x1234 colour=0xFF000000 stdfont=2\nitem 7 \"Copy\"\nseparator\n",
-                                    "m");
+    auto b = suidialog::compileMenu(
+        "version 5\nmenu id=0x1234 colour=0xFF000000 stdfont=2\nitem 7 \"Copy\"\nseparator\n", "m");
     std::vector<unsigned char> expected = {9, 0, 5, 0, 0, 0, 0, 0};
     // Common record: 19 words (id, then zeros but theme 0xFFFF and std font 2).
     std::vector<unsigned char> words(38, 0);
@@ -456,7 +459,8 @@ TEST(DialogSource, MenuBytes)
     expected.insert(expected.end(), words.begin(), words.end());
     for (unsigned char x : std::initializer_list<unsigned char>{0, 0, 0, 0, 0, 0, 0, 0xFF, 1, 1, 0, 0})
         expected.push_back(x);
-    for (unsigned char x : std::initializer_list<unsigned char>{0, 0, 2, 0, 0, 0, 7, 0, 4, 'C', 'o', 'p', 'y', 0, 0, 0, 0, 0})
+    for (unsigned char x :
+         std::initializer_list<unsigned char>{0, 0, 2, 0, 0, 0, 7, 0, 4, 'C', 'o', 'p', 'y', 0, 0, 0, 0, 0})
         expected.push_back(x);
     EXPECT_EQ(b, expected);
 }

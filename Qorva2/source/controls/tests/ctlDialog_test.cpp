@@ -13,8 +13,7 @@ using namespace ctltest;
 using Qor::mKbdEvent;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_dialog"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_dialog"));
 
 using CtlBase = DisplayTest;
 using DialogFocus = LookTest;
@@ -50,8 +49,8 @@ TEST_F(CtlBase, ColourAndFontComeFromTheDialogOnlyInsideOne)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        mCtl* k = new mCtl(mCtl::ctStatic, 0, 5, c.inside ? dlg : nullptr, 0, R(0, 0, 5, 5), nullptr,
-                           0, nullptr, nullptr, mColorSpec(c.colour), nullptr);
+        mCtl* k = new mCtl(mCtl::ctStatic, 0, 5, c.inside ? dlg : nullptr, 0, R(0, 0, 5, 5), nullptr, 0, nullptr,
+                           nullptr, mColorSpec(c.colour), nullptr);
         EXPECT_EQ(std::uint32_t(k->getColor()), c.expected);
         EXPECT_EQ(k->getFont(), c.inside ? dlg->getFont() : nullptr);
         EXPECT_STREQ(k->getText(), "");
@@ -78,8 +77,8 @@ TEST_F(CtlBase, WithoutThemeOnlyAnOpaqueVisibleControlHits)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         // A parent with an opaque colour, so that the child keeps its own alpha.
-        auto* host = new mCtl(mCtl::ctUser, 0, 9, &disp, 0, R(0, 0, 50, 50), "", 0, nullptr,
-                              nullptr, mColorSpec(0xFF000000u), nullptr);
+        auto* host = new mCtl(mCtl::ctUser, 0, 9, &disp, 0, R(0, 0, 50, 50), "", 0, nullptr, nullptr,
+                              mColorSpec(0xFF000000u), nullptr);
         auto* k = new mCtl(mCtl::ctUser, 0, 5, host, 0, R(0, 0, 10, 10), "", 0, nullptr, nullptr,
                            mColorSpec(0xFF000000u), nullptr);
         k->setColor(mColorSpec(c.colour));
@@ -100,7 +99,7 @@ TEST_F(CtlBase, DisablingGivesBackCaptureAndKeyboard)
     EXPECT_EQ(disp.getKbdFocus(), nullptr);
     EXPECT_FALSE(k->isEnabled());
     disp.redraw();
-    k->setSelected(false);   // already so: nothing to repaint
+    k->setSelected(false); // already so: nothing to repaint
     EXPECT_FALSE(k->isDirty());
     k->setSelected(true);
     EXPECT_TRUE(k->isDirty());
@@ -108,8 +107,8 @@ TEST_F(CtlBase, DisablingGivesBackCaptureAndKeyboard)
 
 TEST_F(CtlBase, LayoutWaitsWhileSuspendedAndRunsAtTheNextUpdate)
 {
-    mCtl* k = new mCtl(mCtl::ctUser, 0, 5, &disp, 0, R(0, 0, 10, 10), "", mCtl::caLayoutSuspended,
-                       &parts(), nullptr, mColorSpec(0xFF000000u), nullptr);
+    mCtl* k = new mCtl(mCtl::ctUser, 0, 5, &disp, 0, R(0, 0, 10, 10), "", mCtl::caLayoutSuspended, &parts(), nullptr,
+                       mColorSpec(0xFF000000u), nullptr);
     k->setText("x");
     k->internalCalcLayout();
     EXPECT_TRUE(k->getAttrib() & mCtl::caLayoutNeeded);
@@ -173,7 +172,7 @@ TEST_P(DialogFocus, TabWalksStopsEnteringPlainCompositesOnly)
         EXPECT_EQ(seen, c.order);
     }
     EXPECT_FALSE(dlg->getCtl(12)->getAttrib() & mCtl::caFocused);
-    ASSERT_NE(dlg->getCtl(18), nullptr);   // groups are searched inside, not walked by Tab
+    ASSERT_NE(dlg->getCtl(18), nullptr); // groups are searched inside, not walked by Tab
     EXPECT_EQ(dlg->getCtl(12)->getId(), 12u);
     EXPECT_EQ(dlg->getCtl(99), nullptr);
 }
@@ -220,7 +219,7 @@ TEST_P(DialogFocus, DeletingTheFocusedControlLeavesNoDanglingFocus)
     ASSERT_EQ(dlg->getFocusChild(), only);
     delete only;
     EXPECT_EQ(dlg->getFocusChild(), nullptr);
-    key(disp, mKbdEvent::vkTab, true);   // must not touch the deleted control
+    key(disp, mKbdEvent::vkTab, true); // must not touch the deleted control
     EXPECT_EQ(dlg->getFocusChild(), nullptr);
 }
 
@@ -244,14 +243,26 @@ TEST_P(DialogKeys, ReturnAndEscapeActOnlyAfterTheirKeyDown)
         {"return up alone does nothing", 0, noButton, {{mKbdEvent::vkReturn, false}}, {}},
         {"escape cancels", 0, noButton, {{mKbdEvent::vkEscape, true}, {mKbdEvent::vkEscape, false}}, {"1 2"}},
         {"escape up alone does nothing", 0, noButton, {{mKbdEvent::vkEscape, false}}, {}},
-        {"one down, one action", 0, noButton,
-         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}, {mKbdEvent::vkReturn, false}}, {"1 1"}},
-        {"return presses the focused button", 0x20, enabledButton,
-         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}}, {"11 2"}},
-        {"a disabled focused button leaves accept", 0x20, disabledButton,
-         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}}, {"1 1"}},
-        {"without 0x20 the button is not pressed", 0, enabledButton,
-         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}}, {"1 1"}},
+        {"one down, one action",
+         0,
+         noButton,
+         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}, {mKbdEvent::vkReturn, false}},
+         {"1 1"}},
+        {"return presses the focused button",
+         0x20,
+         enabledButton,
+         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}},
+         {"11 2"}},
+        {"a disabled focused button leaves accept",
+         0x20,
+         disabledButton,
+         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}},
+         {"1 1"}},
+        {"without 0x20 the button is not pressed",
+         0,
+         enabledButton,
+         {{mKbdEvent::vkReturn, true}, {mKbdEvent::vkReturn, false}},
+         {"1 1"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,41 +322,103 @@ TEST_P(DialogMouse, DragResizeAndCloseBox)
     struct Case {
         char const* name;
         std::uint32_t attrib;
-        short refuseGrowth;   // a width this much wider is refused; -1 none
+        short refuseGrowth; // a width this much wider is refused; -1 none
         part at;
-        std::vector<MouseStep> steps;   // after the press
+        std::vector<MouseStep> steps; // after the press
         boundsFn bounds;
         std::vector<std::string> events;
     } const cases[] = {
-        {"drag follows the mouse", 0, -1, title, {{7, 10, 5}, {4, 10, 5}},
-         [](mRect<short> b, short) { return R(b.x + 10, b.y + 5, b.width, b.height); }, {"1 3"}},
-        {"drag left keeps 20 px in the port", 0, -1, title, {{7, -300, 0}, {4, -300, 0}},
-         [](mRect<short> b, short) { return R(20 - b.width, b.y, b.width, b.height); }, {"1 3"}},
-        {"drag right keeps 20 px in the port", 0, -1, title, {{7, 300, 0}, {4, 300, 0}},
-         [](mRect<short> b, short) { return R(80, b.y, b.width, b.height); }, {"1 3"}},
-        {"drag down keeps the title in the port", 0, -1, title, {{7, 0, 500}, {4, 0, 500}},
-         [](mRect<short> b, short top) { return R(b.x, 80 - top, b.width, b.height); }, {"1 3"}},
-        {"drag up stops at the port's top", 0, -1, title, {{7, 0, -100}, {4, 0, -100}},
-         [](mRect<short> b, short) { return R(b.x, 0, b.width, b.height); }, {"1 3"}},
-        {"a fixed dialog does not drag", mDialog::daFixed, -1, title, {{7, 10, 5}, {4, 10, 5}},
-         [](mRect<short> b, short) { return b; }, {}},
-        {"resize stops at 16 x 20", mDialog::daResizable, -1, bottomRight,
+        {"drag follows the mouse",
+         0,
+         -1,
+         title,
+         {{7, 10, 5}, {4, 10, 5}},
+         [](mRect<short> b, short) { return R(b.x + 10, b.y + 5, b.width, b.height); },
+         {"1 3"}},
+        {"drag left keeps 20 px in the port",
+         0,
+         -1,
+         title,
+         {{7, -300, 0}, {4, -300, 0}},
+         [](mRect<short> b, short) { return R(20 - b.width, b.y, b.width, b.height); },
+         {"1 3"}},
+        {"drag right keeps 20 px in the port",
+         0,
+         -1,
+         title,
+         {{7, 300, 0}, {4, 300, 0}},
+         [](mRect<short> b, short) { return R(80, b.y, b.width, b.height); },
+         {"1 3"}},
+        {"drag down keeps the title in the port",
+         0,
+         -1,
+         title,
+         {{7, 0, 500}, {4, 0, 500}},
+         [](mRect<short> b, short top) { return R(b.x, 80 - top, b.width, b.height); },
+         {"1 3"}},
+        {"drag up stops at the port's top",
+         0,
+         -1,
+         title,
+         {{7, 0, -100}, {4, 0, -100}},
+         [](mRect<short> b, short) { return R(b.x, 0, b.width, b.height); },
+         {"1 3"}},
+        {"a fixed dialog does not drag",
+         mDialog::daFixed,
+         -1,
+         title,
+         {{7, 10, 5}, {4, 10, 5}},
+         [](mRect<short> b, short) { return b; },
+         {}},
+        {"resize stops at 16 x 20",
+         mDialog::daResizable,
+         -1,
+         bottomRight,
          {{7, -100, -100, true}, {4, -100, -100, true}},
-         [](mRect<short> b, short) { return R(b.x, b.y, 16, 20); }, {"1 4", "1 5", "1 6"}},
-        {"resize from the top-left keeps the other corner", mDialog::daResizable, -1, topLeft,
+         [](mRect<short> b, short) { return R(b.x, b.y, 16, 20); },
+         {"1 4", "1 5", "1 6"}},
+        {"resize from the top-left keeps the other corner",
+         mDialog::daResizable,
+         -1,
+         topLeft,
          {{7, 300, 300, true}, {4, 300, 300, true}},
          [](mRect<short> b, short) { return R(b.x + b.width - 16, b.y + b.height - 20, 16, 20); },
          {"1 4", "1 5", "1 6"}},
-        {"a refused size changes nothing", mDialog::daResizable, 10, bottomRight, {{7, 10, 0}, {4, 10, 0}},
-         [](mRect<short> b, short) { return b; }, {"1 4", "1 6"}},
-        {"a border of a fixed-size dialog starts nothing", 0, -1, bottomRight, {{7, 10, 0}, {4, 10, 0}},
-         [](mRect<short> b, short) { return b; }, {}},
-        {"close box released on it cancels", 0, -1, closeButton, {{4, 0, 0}},
-         [](mRect<short> b, short) { return b; }, {"1 2"}},
-        {"close box released off it does nothing", 0, -1, closeButton, {{7, 30, 50, true}, {4, 30, 50, true}},
-         [](mRect<short> b, short) { return b; }, {}},
-        {"close box left and re-entered cancels", 0, -1, closeButton,
-         {{7, 30, 50, true}, {7, 0, 0}, {4, 0, 0}}, [](mRect<short> b, short) { return b; }, {"1 2"}},
+        {"a refused size changes nothing",
+         mDialog::daResizable,
+         10,
+         bottomRight,
+         {{7, 10, 0}, {4, 10, 0}},
+         [](mRect<short> b, short) { return b; },
+         {"1 4", "1 6"}},
+        {"a border of a fixed-size dialog starts nothing",
+         0,
+         -1,
+         bottomRight,
+         {{7, 10, 0}, {4, 10, 0}},
+         [](mRect<short> b, short) { return b; },
+         {}},
+        {"close box released on it cancels",
+         0,
+         -1,
+         closeButton,
+         {{4, 0, 0}},
+         [](mRect<short> b, short) { return b; },
+         {"1 2"}},
+        {"close box released off it does nothing",
+         0,
+         -1,
+         closeButton,
+         {{7, 30, 50, true}, {4, 30, 50, true}},
+         [](mRect<short> b, short) { return b; },
+         {}},
+        {"close box left and re-entered cancels",
+         0,
+         -1,
+         closeButton,
+         {{7, 30, 50, true}, {7, 0, 0}, {4, 0, 0}},
+         [](mRect<short> b, short) { return b; },
+         {"1 2"}},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,7 +553,7 @@ TEST_P(DialogModal, ClickingAnotherDialogMovesActivationAndKeys)
     mouse(disp, 4, 20, 25);
     EXPECT_EQ(mDialog::activeDlg, a);
     EXPECT_EQ(disp.getKbdFocus(), a);
-    EXPECT_EQ(focusId(a), 11u);   // the focus it had comes back with it
+    EXPECT_EQ(focusId(a), 11u); // the focus it had comes back with it
     ctlSpy spy;
     key(disp, mKbdEvent::vkEscape, true);
     key(disp, mKbdEvent::vkEscape, false);
@@ -536,8 +609,8 @@ TEST_P(DialogModal, CentredDialogSitsInThePortMiddle)
     // A theme may have grown the layer past its shadow first: the layer is centred.
     auto* dlg = new testDlg(1, R(0, 0, 31, 21), mDialog::daCentred);
     mSize<short> sz = dlg->getSize();
-    EXPECT_EQ(dlg->getPosition(), mPoint<short>(static_cast<short>(50 - sz.width / 2),
-                                                 static_cast<short>(40 - sz.height / 2)));
+    EXPECT_EQ(dlg->getPosition(),
+              mPoint<short>(static_cast<short>(50 - sz.width / 2), static_cast<short>(40 - sz.height / 2)));
 }
 
 TEST_P(DialogModal, AHungryLayerKeepsItsPressAndAPopupGetsTheKeys)
@@ -552,7 +625,7 @@ TEST_P(DialogModal, AHungryLayerKeepsItsPressAndAPopupGetsTheKeys)
     ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal().front(), "mouse 6 1");
     EXPECT_EQ(beeps(), before);
-    mouse(disp, 1, 50, 50);   // elsewhere outside the modal dialog
+    mouse(disp, 1, 50, 50); // elsewhere outside the modal dialog
     EXPECT_EQ(beeps(), before + 1);
     (void)inside;
 

@@ -8,6 +8,9 @@
 #include "editKit.h"
 #include "sourceEnvironment.h"
 
+// The case tables keep their hand layout, a case to a line or two.
+// clang-format off
+
 namespace ctlEditInput_test_unit {
 
 using namespace edittest;
@@ -400,3 +403,4 @@ QV_ALL_THREE_LOOKS(EditMouse);
 } // namespace
 
 } // namespace ctlEditInput_test_unit
+// clang-format on

@@ -42,7 +42,7 @@ TEST_F(EditModel, ColourRunsFollowInsertionsAndRemovals)
 {
     struct Case {
         char const* name;
-        std::vector<std::pair<int, int>> before;   // runs to make, in red
+        std::vector<std::pair<int, int>> before; // runs to make, in red
         int pos, removed;
         char const* inserted;
         bool colourNew;
@@ -61,8 +61,8 @@ TEST_F(EditModel, ColourRunsFollowInsertionsAndRemovals)
         auto* e = edit("");
         e->setText("abcdef");
         for (auto [s, end] : c.before) {
-            std::string piece = std::string("abcdef").substr(static_cast<std::size_t>(s),
-                                                             static_cast<std::size_t>(end - s));
+            std::string piece =
+                std::string("abcdef").substr(static_cast<std::size_t>(s), static_cast<std::size_t>(end - s));
             e->insertText(piece.c_str(), s, end - s, &kRed, nullptr, false);
         }
         e->insertText(c.inserted, c.pos, c.removed, c.colourNew ? &kRed : nullptr, nullptr, false);
@@ -141,8 +141,7 @@ TEST_F(EditModel, AnOffsetAtAWrapBoundaryShowsAtTheEndOfTheUpperLine)
 
 TEST_F(EditModel, EditFieldMapsItsBitsBothWays)
 {
-    auto* e = new mEditCtl(11, dlg, 0, R(4, 20, 90, 22), "x", mColorSpec(0xFF000000u), 0x10 | 0x8,
-                           &edTheme());
+    auto* e = new mEditCtl(11, dlg, 0, R(4, 20, 90, 22), "x", mColorSpec(0xFF000000u), 0x10 | 0x8, &edTheme());
     // Stored in rich-edit terms: read-only and digits only.
     EXPECT_EQ(e->getTrueAttrib() & 0xFF, 0x30u);
     EXPECT_EQ(e->getAttrib() & 0x3F, 0x18u);
@@ -154,16 +153,14 @@ TEST_F(EditModel, EditFieldMapsItsBitsBothWays)
     e->setAttrib(0x20);
     EXPECT_EQ(e->getAttrib() & 0x7F, 0x68u) << "multi-line reports 0x20 and 0x40";
 
-    auto* p = new mEditCtl(12, dlg, 0, R(4, 50, 90, 22), "", mColorSpec(0xFF000000u), 0x2,
-                           &edTheme());
+    auto* p = new mEditCtl(12, dlg, 0, R(4, 50, 90, 22), "", mColorSpec(0xFF000000u), 0x2, &edTheme());
     EXPECT_EQ(p->getTrueAttrib() & 0xFF, 0x4u);
     EXPECT_EQ(p->getAttrib() & 0x3F, 0x2u);
 }
 
 TEST_F(EditModel, TextControlIsReadOnlyMultiLineAndATabStop)
 {
-    auto* t = new Qor::mTextCtl(13, dlg, 0, R(4, 10, 90, 50), "abc", mColorSpec(0xFF000000u), 0,
-                                &edTheme());
+    auto* t = new Qor::mTextCtl(13, dlg, 0, R(4, 10, 90, 50), "abc", mColorSpec(0xFF000000u), 0, &edTheme());
     EXPECT_EQ(t->getKind(), mCtl::ctText);
     EXPECT_EQ(t->getTrueAttrib() & 0x60, 0x60u);
     EXPECT_TRUE(t->getTrueAttrib() & mCtl::caTabStop);

@@ -71,9 +71,9 @@ TEST_F(EditTheme, WhatCountsAsHtml)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);
-        mEnhEditCtl* e = c.display ? new Qor::mTextCtl(11, dlg, 0, R(4, 10, 90, 50), "", mColorSpec(0xFF000000u),
-                                                       0, &edTheme())
-                                   : edit("");
+        mEnhEditCtl* e =
+            c.display ? new Qor::mTextCtl(11, dlg, 0, R(4, 10, 90, 50), "", mColorSpec(0xFF000000u), 0, &edTheme())
+                      : edit("");
         std::string t = c.text;
         EXPECT_EQ(edTheme().isHTML(e, t), c.html);
         delete e;

@@ -31,8 +31,7 @@ using namespace ctltest;
 using Qor::mBitmap;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_golden"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_golden"));
 
 // Each case draws on a display of its own size, cleared to a colour.
 struct Golden : DisplayTest {
@@ -46,8 +45,7 @@ struct Golden : DisplayTest {
 
 struct stdDlg : mDialog {
     explicit stdDlg(mRect<short> r, mTheme* th = nullptr)
-        : mDialog(1, 0, r, "Kind", 0, th ? th : mCtl::stdTheme, nullptr, mColorSpec(0xFFC8C8D0u), nullptr,
-                  false)
+        : mDialog(1, 0, r, "Kind", 0, th ? th : mCtl::stdTheme, nullptr, mColorSpec(0xFFC8C8D0u), nullptr, false)
     {
     }
     bool handleCtlEvent(mLayer* c, int code) override { return mLayer::handleCtlEvent(c, code); }
@@ -81,7 +79,7 @@ using maker = std::function<mCtl*(mDialog*, std::uint32_t id, mRect<short> r)>;
 
 struct Kind {
     char const* name;
-    short w, h;   // one cell
+    short w, h; // one cell
     maker make;
 };
 
@@ -93,8 +91,7 @@ void drawKind(Golden& g, Kind const& k, char const* theme, mTheme* dlgTheme = nu
     auto* dlg = new stdDlg(R(0, 0, dlgW, dlgH), dlgTheme);
     mCtl* cells[4];
     for (int i = 0; i < 4; i++)
-        cells[i] = k.make(dlg, static_cast<std::uint32_t>(10 + i),
-                          R(8 + i * cellW, 28, k.w, k.h));
+        cells[i] = k.make(dlg, static_cast<std::uint32_t>(10 + i), R(8 + i * cellW, 28, k.w, k.h));
     dlg->setVisible(true);
     cells[1]->setSelected(true);
     cells[2]->setEnabled(false);
@@ -127,49 +124,60 @@ TEST_F(Golden, StandardThemeKinds)
     canvas(400, 140, 0xFF000000u);
     mColorSpec c(0xFFC8C8D0u);
     Kind const kinds[] = {
-        {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"push", 50, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mPushButton(id, d, 0, r, "OK", 0, c, nullptr);
          }},
-        {"check", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"check", 60, 18,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::m2StateButton(id, d, 0, r, "Tick", 0, c, nullptr);
          }},
-        {"radio", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"radio", 60, 18,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mRadioButton(id, d, 0, r, "One", 0, c, nullptr);
          }},
-        {"group", 60, 40, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"group", 60, 40,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mGroupCtl(id, d, 0, r, "Grp", 1, c, nullptr);
          }},
-        {"static", 60, 30, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"static", 60, 30,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mStaticCtl(id, d, 0, r, "Some static text", 0x2, c, nullptr);
          }},
-        {"list", 70, 60, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
-             return listOf(d, id, r, 0);
-         }},
-        {"hscroll", 80, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"list", 70, 60, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* { return listOf(d, id, r, 0); }},
+        {"hscroll", 80, 16,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mScrollBar(id, d, 0, r, true, c, nullptr, 1, 10, 30, 100, 0);
          }},
-        {"vscroll", 16, 70, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"vscroll", 16, 70,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mScrollBar(id, d, 0, r, false, c, nullptr, 1, 10, 30, 100, 0);
          }},
-        {"slider", 80, 20, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"slider", 80, 20,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mSliderCtl(id, d, 0, r, true, c, nullptr, 5, 40, 100, 0);
          }},
-        {"miniscroll", 16, 24, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"miniscroll", 16, 24,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mMiniScroll(id, d, 0, r, false, c, nullptr, 1, 5, 3, 10, 0);
          }},
-        {"tabset", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"tabset", 80, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              auto* t = new Qor::mTabset(id, d, 0, r, 0, c, nullptr);
              for (char const* s : {"One", "Two", "Three"})
                  t->insertTab(-1, 0, s, nullptr);
              return t;
          }},
-        {"edit", 70, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"edit", 70, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mEditCtl(id, d, 0, r, "Text", mColorSpec(0xFF000000u), 0, c, nullptr);
          }},
-        {"numedit", 60, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"numedit", 60, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mNumEdit(id, d, 0, r, mColorSpec(0xFF000000u), 1, 10, 42, 100, 0, c, nullptr);
          }},
-        {"combo", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"combo", 80, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              auto* cb = new Qor::mComboCtl(id, d, 0, r, 0, mColorSpec(0xFF000000u), c, nullptr);
              cb->setText("Apple");
              return cb;
@@ -210,33 +218,40 @@ TEST_F(Golden, ImageThemeKinds)
     canvas(400, 140, 0xFF000000u);
     pictures p;
     Kind const kinds[] = {
-        {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"push", 50, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mPushButton(id, d, 0, r, 0, *p.up, *p.down, *p.off, *p.offDown);
          }},
-        {"check", 14, 14, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"check", 14, 14,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::m2StateButton(id, d, 0, r, 0, *p.box, *p.boxOn, *p.box, *p.boxOn);
          }},
-        {"static", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"static", 50, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mStaticCtl(id, d, 0, r, 0, *p.up);
          }},
-        {"list", 70, 60, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"list", 70, 60,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              auto* l = new Qor::mListCtl(id, d, 0, r, 0, *p.listBg);
              for (char const* t : {"Apple", "Banana", "Cherry"})
                  l->insert(0, t, nullptr, -1);
              l->selectItemAtPos(1, Qor::mList::smSelect, false, false);
              return l;
          }},
-        {"hscroll", 84, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
-             return new Qor::mScrollBar(id, d, 0, r, true, p.track, p.thumb, p.arrowA, p.arrowB, 1, 10, 30,
-                                        100, 0);
+        {"hscroll", 84, 16,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+             return new Qor::mScrollBar(id, d, 0, r, true, p.track, p.thumb, p.arrowA, p.arrowB, 1, 10, 30, 100, 0);
          }},
-        {"slider", 60, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"slider", 60, 16,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mSliderCtl(id, d, 0, r, true, p.track, p.thumb, 5, 40, 100, 0);
          }},
-        {"miniscroll", 24, 14, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"miniscroll", 24, 14,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mMiniScroll(id, d, 0, r, true, p.arrowA, p.arrowB, 1, 5, 3, 10, 0);
          }},
-        {"radio-plain", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"radio-plain", 60, 18,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              // Without images a radio button keeps the standard look.
              return new Qor::mRadioButton(id, d, 0, r, "One", 0, mCtl::stdImgTheme);
          }},
@@ -260,7 +275,7 @@ TEST_F(Golden, PopupMenuInBothThemes)
         m->insert(3, "Disabled", nullptr, -1);
         m->enableItem(3, false);
         m->showMenu(0x11, mPoint<short>(10, 10));
-        m->selectItemAtPos(0, Qor::mList::smSelect, false, false);   // the marked row
+        m->selectItemAtPos(0, Qor::mList::smSelect, false, false); // the marked row
         disp.addDirtyRect(R(0, 0, 200, 160), true);
         disp.redraw();
         mRect<short> b = m->getBounds();
@@ -286,53 +301,67 @@ TEST_F(Golden, CompositeThemeKinds)
     compTheme ct;
     mTheme* th = ct.t;
     Kind const kinds[] = {
-        {"push", 50, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"push", 50, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mPushButton(id, d, 0, r, "OK", 0, th);
          }},
-        {"check", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"check", 60, 18,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::m2StateButton(id, d, 0, r, "Tick", 0, th);
          }},
-        {"radio", 60, 18, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"radio", 60, 18,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mRadioButton(id, d, 0, r, "One", 0, th);
          }},
-        {"group", 60, 40, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"group", 60, 40,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mGroupCtl(id, d, 0, r, "Grp", 1, th);
          }},
-        {"static", 60, 30, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"static", 60, 30,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mStaticCtl(id, d, 0, r, "Some static text", 0x2, th);
          }},
-        {"list", 70, 60, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"list", 70, 60,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              auto* l = new Qor::mListCtl(id, d, 0, r, 0, th);
              for (char const* t : {"Apple", "Banana", "Cherry", "Damson", "Elder"})
                  l->insert(0, t, nullptr, -1);
              l->selectItemAtPos(1, Qor::mList::smSelect, false, false);
              return l;
          }},
-        {"hscroll", 80, 16, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"hscroll", 80, 16,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mScrollBar(id, d, 0, r, true, th, 1, 10, 30, 100, 0);
          }},
-        {"vscroll", 16, 70, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"vscroll", 16, 70,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mScrollBar(id, d, 0, r, false, th, 1, 10, 30, 100, 0);
          }},
-        {"slider", 80, 20, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"slider", 80, 20,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mSliderCtl(id, d, 0, r, true, th, 5, 40, 100, 0);
          }},
-        {"miniscroll", 16, 24, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"miniscroll", 16, 24,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mMiniScroll(id, d, 0, r, false, th, 1, 5, 3, 10, 0);
          }},
-        {"tabset", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"tabset", 80, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              auto* t = new Qor::mTabset(id, d, 0, r, 0, th);
              for (char const* s : {"One", "Two", "Three"})
                  t->insertTab(-1, 0, s, nullptr);
              return t;
          }},
-        {"edit", 70, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"edit", 70, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mEditCtl(id, d, 0, r, "Text", mColorSpec(0xFF000000u), 0, th);
          }},
-        {"numedit", 60, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"numedit", 60, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              return new Qor::mNumEdit(id, d, 0, r, mColorSpec(0xFF000000u), th, 1, 10, 42, 100, 0);
          }},
-        {"combo", 80, 22, [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
+        {"combo", 80, 22,
+         [&](mDialog* d, std::uint32_t id, mRect<short> r) -> mCtl* {
              auto* cb = new Qor::mComboCtl(id, d, 0, r, 0, mColorSpec(0xFF000000u), th);
              cb->setText("Apple");
              return cb;
@@ -364,9 +393,12 @@ TEST_F(Golden, FramedDialogsInTheCompositeTheme)
         std::uint32_t attrib;
         bool active;
     } const cases[] = {
-        {"framed_title", 0, true},           {"framed_title_inactive", 0, false},
-        {"framed_title_close", 0x80, true},  {"framed_small", 0x40, true},
-        {"framed_small_close", 0x40 | 0x80, false}, {"framed_none", 0x4, true},
+        {"framed_title", 0, true},
+        {"framed_title_inactive", 0, false},
+        {"framed_title_close", 0x80, true},
+        {"framed_small", 0x40, true},
+        {"framed_small_close", 0x40 | 0x80, false},
+        {"framed_none", 0x4, true},
         {"framed_none_close", 0x4 | 0x80, true},
     };
     for (auto const& c : cases) {

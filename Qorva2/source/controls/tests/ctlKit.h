@@ -59,7 +59,7 @@ struct partsTheme : mTheme {
 
 inline partsTheme& parts()
 {
-    static partsTheme* t = new partsTheme;   // shared for the whole program
+    static partsTheme* t = new partsTheme; // shared for the whole program
     return *t;
 }
 
@@ -77,7 +77,7 @@ inline look& currentLook()
 
 inline mTheme* compositeTheme()
 {
-    static mTheme* t = Qor::mCompTheme::create(nullptr);   // kept for the whole program
+    static mTheme* t = Qor::mCompTheme::create(nullptr); // kept for the whole program
     return t;
 }
 
@@ -113,25 +113,19 @@ inline mTheme* lookOr(mTheme* standard)
 
 struct testDlg : mDialog {
     testDlg(std::uint32_t dlgId, mRect<short> r, std::uint32_t attr = 0)
-        : mDialog(dlgId, 0, r, "dialog", attr, dialogTheme(), nullptr, mColorSpec(0xFFC0C0C0u), nullptr,
-                  false)
+        : mDialog(dlgId, 0, r, "dialog", attr, dialogTheme(), nullptr, mColorSpec(0xFFC0C0C0u), nullptr, false)
     {
     }
-    bool handleCtlEvent(mLayer* ctl, int code) override
-    {
-        return mLayer::handleCtlEvent(ctl, code);
-    }
+    bool handleCtlEvent(mLayer* ctl, int code) override { return mLayer::handleCtlEvent(ctl, code); }
     bool validateResize(mSize<short> const& s) override { return s.width != refuseWidth; }
     short refuseWidth = -1;
 };
 
 // A control of a kind, inside a parent, with a tab stop unless told otherwise.
-inline mCtl* ctl(mCompLayer* parent, std::uint32_t ctlId, mRect<short> r,
-                 std::uint32_t attr = mCtl::caTabStop, mCtl::ctlType k = mCtl::ctPushButton,
-                 short prio = 0)
+inline mCtl* ctl(mCompLayer* parent, std::uint32_t ctlId, mRect<short> r, std::uint32_t attr = mCtl::caTabStop,
+                 mCtl::ctlType k = mCtl::ctPushButton, short prio = 0)
 {
-    return new mCtl(k, 0, ctlId, parent, prio, r, "c", attr, dialogTheme(), nullptr,
-                    mColorSpec(0xFF808080u), nullptr);
+    return new mCtl(k, 0, ctlId, parent, prio, r, "c", attr, dialogTheme(), nullptr, mColorSpec(0xFF808080u), nullptr);
 }
 
 // A scripted test run once per look; the case shows its dialogs drawn, as
@@ -172,9 +166,8 @@ inline std::string lookName(::testing::TestParamInfo<look> const& i)
 // image theme reaches too run in all three.
 #define QV_EVERY_LOOK(suite) \
     INSTANTIATE_TEST_SUITE_P(Looks, suite, ::testing::Values(look::standard, look::composite), lookName)
-#define QV_ALL_THREE_LOOKS(suite)                                                                         \
-    INSTANTIATE_TEST_SUITE_P(Looks, suite, ::testing::Values(look::standard, look::image, look::composite), \
-                             lookName)
+#define QV_ALL_THREE_LOOKS(suite) \
+    INSTANTIATE_TEST_SUITE_P(Looks, suite, ::testing::Values(look::standard, look::image, look::composite), lookName)
 
 // A dialog of W x H at the origin of a 300 x 200 port, made and shown for
 // each case and deleted after it, the events its end left pending run.
@@ -243,19 +236,17 @@ struct ctlSpy : Qor::mEvHandler {
 };
 
 // Synthetic input entering where the platform display hands it to routing.
-inline void key(mDisplay& d, Qor::mKbdEvent::mVirtkey k, bool down,
-                Qor::mEvent::keyQualState q = Qor::mEvent::kqNone)
+inline void key(mDisplay& d, Qor::mKbdEvent::mVirtkey k, bool down, Qor::mEvent::keyQualState q = Qor::mEvent::kqNone)
 {
     Qor::mKbdEvent e(down, false, k, q, 0, nullptr);
     d.handleKbd(e);
 }
 
-
 inline void mouse(mDisplay& d, int type, int x, int y)
 {
     mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
-    Qor::mMouseEvent e(static_cast<Qor::mMouseEvent::mouseEvType>(type), Qor::mEvent::mbLeft,
-                       Qor::mEvent::kqNone, x, y, false, d.findLayer(p));
+    Qor::mMouseEvent e(static_cast<Qor::mMouseEvent::mouseEvType>(type), Qor::mEvent::mbLeft, Qor::mEvent::kqNone, x, y,
+                       false, d.findLayer(p));
     d.handleMouse(e);
 }
 

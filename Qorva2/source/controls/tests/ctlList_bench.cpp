@@ -37,8 +37,7 @@ struct scene {
         dlg = new benchDlg;
         list = new mListCtl(5, dlg, 0, mRect<short>(20, 40, 400, 400), 0, mColorSpec(0xFFF0F0F0u), nullptr);
         for (int i = 0; i < 1000; i++)
-            list->insert(static_cast<std::uint32_t>(i + 1), ("Item number " + std::to_string(i)).c_str(),
-                         nullptr, -1);
+            list->insert(static_cast<std::uint32_t>(i + 1), ("Item number " + std::to_string(i)).c_str(), nullptr, -1);
         dlg->setVisible(true);
         list->selectItemAtPos(0, mList::smSelect, false, true);
         display->addDirtyRect(mRect<short>(0, 0, 640, 480), true);

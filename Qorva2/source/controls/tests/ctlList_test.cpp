@@ -22,8 +22,7 @@ using Qor::mListCtl;
 using Qor::mMouseEvent;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_lists"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_lists"));
 
 // Deletes the list from inside the event that names the code.
 struct killerDlg : testDlg {
@@ -93,14 +92,14 @@ TEST_F(Lists, InsertAndRemovePositions)
     l->selectItemAtPos(2, mList::smSelect, false, false);
     l->insert(9, "before last", nullptr, -2);
     EXPECT_EQ(texts(l), (std::vector<std::string>{"one", "two", "before last", "three"}));
-    EXPECT_EQ(l->getSelectedIndex(), 3);   // the selected item keeps its identity
+    EXPECT_EQ(l->getSelectedIndex(), 3); // the selected item keeps its identity
     l->insert(9, "far", nullptr, 99);
     EXPECT_EQ(texts(l).back(), "far");
     l->removeItem(-1);
     l->removeItem(-1);
     EXPECT_EQ(texts(l), (std::vector<std::string>{"one", "two", "before last"}));
-    EXPECT_EQ(l->getSelectedIndex(), -1);   // the selected item went
-    l->removeItem(7);                       // past the end: nothing
+    EXPECT_EQ(l->getSelectedIndex(), -1); // the selected item went
+    l->removeItem(7);                     // past the end: nothing
     EXPECT_EQ(l->getCount(), 3);
     EXPECT_EQ(l->itemPosition("TW", -1, true, false), 1);
     EXPECT_EQ(l->itemPosition("TW", -1, true, true), -1);
@@ -146,10 +145,10 @@ TEST_P(ListScripts, TypeAheadAfterAnotherKeyLooksFromTheCurrentRow)
     } const steps[] = {
         {0, mKbdEvent::vkB, Qor::mEvent::kqNone, "Banana"},
         {0, mKbdEvent::vkDown, Qor::mEvent::kqNone, "Berry"},
-        {100, mKbdEvent::vkB, Qor::mEvent::kqNone, "Berry"},   // soon after: the current row matches
+        {100, mKbdEvent::vkB, Qor::mEvent::kqNone, "Berry"}, // soon after: the current row matches
         {0, mKbdEvent::vkDown, Qor::mEvent::kqNone, "Bramble"},
-        {600, mKbdEvent::vkB, Qor::mEvent::kqShift, "Bramble"},   // Shift continues however late
-        {600, mKbdEvent::vkB, Qor::mEvent::kqNone, "Banana"},     // late: from the row after
+        {600, mKbdEvent::vkB, Qor::mEvent::kqShift, "Bramble"}, // Shift continues however late
+        {600, mKbdEvent::vkB, Qor::mEvent::kqNone, "Banana"},   // late: from the row after
     };
     for (Step const& s : steps) {
         SCOPED_TRACE(s.selected);
@@ -192,7 +191,7 @@ TEST_P(ListScripts, KeysMoveTheSelection)
         {"down moves one onto a disabled row", mKbdEvent::vkDown, 1, 2, 2},
         {"up moves one onto a disabled row", mKbdEvent::vkUp, 3, 2, 2},
         {"up at the top stays", mKbdEvent::vkUp, 0, 0, -1},
-        {"page down from none", mKbdEvent::vkPageDown, -1, -2, -1},   // last - first - 1
+        {"page down from none", mKbdEvent::vkPageDown, -1, -2, -1}, // last - first - 1
         {"page up stops at the top", mKbdEvent::vkPageUp, 2, 0, -1},
     };
     for (Case const& c : cases) {
@@ -217,7 +216,7 @@ TEST_P(ListScripts, ClicksReportToTheOwner)
     click(40, rowY(l, 1));
     EXPECT_EQ(spy.events, (std::vector<std::string>{"7 1", "7 1", "7 2"}));
     spy.events.clear();
-    click(40, rowY(l, 1), true);   // double click on the selected row
+    click(40, rowY(l, 1), true); // double click on the selected row
     EXPECT_EQ(spy.events, (std::vector<std::string>{"7 4"}));
     spy.events.clear();
     // Space after its key-down finishes; a key-up alone does nothing.
@@ -257,7 +256,7 @@ TEST_P(ListScripts, OwnerDeletingTheListFromItsEvent)
 TEST_P(ListScripts, DragBelowScrollsEvery200ms)
 {
     auto* l = make({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 0, 50);
-    disp.redraw();   // the layout that the update runs adds the scroll bar
+    disp.redraw(); // the layout that the update runs adds the scroll bar
     ASSERT_NE(l->getScrollBar(), nullptr);
     int y = rowY(l, 0);
     mPoint<short> p(40, static_cast<short>(y));
@@ -310,7 +309,7 @@ TEST_F(Lists, EmptyFocusedListShowsOneFocusedRow)
     int x = 10 + l->getInsets().left, y = 20 + l->getInsets().top;
     std::uint32_t ink = mColorSpec(0xFFE0E0E0u).percent(-80);
     EXPECT_EQ(disp.pixel(x, y) & 0xF8F8F8u, ink & 0xF8F8F8u);
-    EXPECT_NE(disp.pixel(x + 2, y) & 0xF8F8F8u, ink & 0xF8F8F8u);   // dotted: 2 on, 2 off
+    EXPECT_NE(disp.pixel(x + 2, y) & 0xF8F8F8u, ink & 0xF8F8F8u); // dotted: 2 on, 2 off
 }
 
 TEST_F(Lists, SelectionMoveRepaintsOnlyItsRows)
@@ -322,7 +321,7 @@ TEST_F(Lists, SelectionMoveRepaintsOnlyItsRows)
     std::uint32_t before = disp.pixel(x, rowY(l, 2));
     l->selectItemAtPos(2, mList::smSelect, false, false);
     disp.redraw();
-    EXPECT_NE(disp.pixel(x, rowY(l, 2)), before);   // drawn selected
+    EXPECT_NE(disp.pixel(x, rowY(l, 2)), before); // drawn selected
     ASSERT_FALSE(disp.presents.empty());
     mRect<short> shown;
     for (auto const& r : disp.presents)

@@ -27,8 +27,7 @@ using Qor::mRect;
 using Qor::mSize;
 using Qor::mTheme;
 
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_newlook"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_newlook"));
 
 std::string bytesOf(char const* path)
 {
@@ -136,7 +135,7 @@ TEST_F(NewlookFrames, TitleBarsShowNoBlackTheirPicturesDoNotHave)
         char const* name;
         std::uint32_t attrib;
         bool active;
-        int first;   // the title's left piece; the top edge and the right piece follow
+        int first; // the title's left piece; the top edge and the right piece follow
     } const cases[] = {
         {"title", 0x80, true, 169},
         {"title inactive", 0x80, false, 172},
@@ -171,7 +170,7 @@ TEST_F(NewlookFrames, TitleBarsShowNoBlackTheirPicturesDoNotHave)
                 for (int x = 0; x < f.width; x++) {
                     if ((disp.pixel(f.x + x, f.y + y) & 0xFFFFFF) != 0)
                         continue;
-                    bool allowed = x < lw                ? showsBlack(left, x, y)
+                    bool allowed = x < lw              ? showsBlack(left, x, y)
                                    : x >= f.width - rw ? showsBlack(right, x - (f.width - rw), y)
                                                        : topShows;
                     if (!allowed && holes++ < 5)
@@ -191,8 +190,8 @@ TEST_F(NewlookFrames, TitleBarsShowNoBlackTheirPicturesDoNotHave)
                 for (int x = 0; x < bottom->getSize().width; x++)
                     rowShows = rowShows || showsBlack(bottom, x, y);
                 for (int x = 0; x < f.width && !rowShows; x++)
-                    if ((disp.pixel(f.x + x, f.bottom() - bh + y) & 0xFFFFFF) == 0 && x >= blw &&
-                        x < f.width - brw && holes++ < 5)
+                    if ((disp.pixel(f.x + x, f.bottom() - bh + y) & 0xFFFFFF) == 0 && x >= blw && x < f.width - brw &&
+                        holes++ < 5)
                         ADD_FAILURE() << "black at (" << x << ", " << f.height - bh + y << ") of the frame";
             }
             bottom->release();

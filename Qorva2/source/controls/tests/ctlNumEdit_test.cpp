@@ -16,8 +16,7 @@ using namespace edittest;
 using K = Qor::mKbdEvent;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_numedit"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_numedit"));
 
 constexpr int S = Qor::mEvent::kqShift;
 
@@ -28,11 +27,10 @@ struct NumEdit : LookTest {
         dlg = new recDlg(R(0, 0, 100, 80));
         dlg->setVisible(true);
     }
-    Qor::mNumEdit* make(std::int32_t step, std::int32_t page, std::int32_t value, std::int32_t max,
-                        std::int32_t min)
+    Qor::mNumEdit* make(std::int32_t step, std::int32_t page, std::int32_t value, std::int32_t max, std::int32_t min)
     {
-        auto* n = new Qor::mNumEdit(30, dlg, 0, R(4, 20, 60, 20), mColorSpec(0xFF000000u), lookOr(&edTheme()), step, page,
-                                    value, max, min);
+        auto* n = new Qor::mNumEdit(30, dlg, 0, R(4, 20, 60, 20), mColorSpec(0xFF000000u), lookOr(&edTheme()), step,
+                                    page, value, max, min);
         n->grabFocus();
         dlg->events.clear();
         return n;
@@ -54,14 +52,9 @@ TEST_P(NumEdit, KeysStepWithinTheLimitsAndTypingIsKept)
     };
     using E = std::vector<std::string>;
     Case const keys[] = {
-        {K::vkUp, 0, "6", E{"30 1"}},
-        {K::vkUp, S, "16", E{"30 3"}},
-        {K::vkPageUp, S, "20", E{"30 5"}},
-        {K::vkUp, 0, "20", E{"30 1"}},
-        {K::vkPageDown, 0, "10", E{"30 4"}},
-        {K::vkDown, S, "0", E{"30 4"}},
-        {K::vkDown, 0, "0", E{"30 2"}},
-        {K::vkPageDown, S, "0", E{"30 6"}},
+        {K::vkUp, 0, "6", E{"30 1"}},   {K::vkUp, S, "16", E{"30 3"}},       {K::vkPageUp, S, "20", E{"30 5"}},
+        {K::vkUp, 0, "20", E{"30 1"}},  {K::vkPageDown, 0, "10", E{"30 4"}}, {K::vkDown, S, "0", E{"30 4"}},
+        {K::vkDown, 0, "0", E{"30 2"}}, {K::vkPageDown, S, "0", E{"30 6"}},
     };
     for (auto const& c : keys) {
         SCOPED_TRACE(c.text);

@@ -31,8 +31,7 @@ using Qor::mMouseEvent;
 using Qor::mPopup;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_popups"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_popups"));
 
 // The scripted menus run in every look; the definition cases in the standard one.
 template <class Base>
@@ -99,13 +98,13 @@ struct bytes {
 
 struct menuDef {
     int kind = 9, version = 6, fontPresent = 0;
-    std::string fontArchive;   // kind-0 font record
+    std::string fontArchive; // kind-0 font record
     int themePresent = 0;
     std::string plugIn;
-    std::string themeArchive;   // a theme archive instead of the plug-in
+    std::string themeArchive; // a theme archive instead of the plug-in
     int fontSelector = 0, stdFont = 0xFFFF, themeSelector = 0xFFFF, reserved = 0;
     std::vector<std::pair<int, std::string>> items{{1, "Open"}, {0, ""}, {2, "Quit|^Q"}};
-    std::size_t cut = 0;   // bytes taken off the end
+    std::size_t cut = 0; // bytes taken off the end
 
     std::string build() const
     {
@@ -191,7 +190,7 @@ TEST_P(PopupScripts, PlacementKeepsTheMenuOnTheDisplay)
         char const* name;
         std::uint32_t flags;
         int px, py;
-        int x, y;   // -1: right or bottom edge at the point
+        int x, y; // -1: right or bottom edge at the point
     } const cases[] = {
         {"top-left at the point", 0x11, 50, 40, 50, 40},
         {"bottom-right at the point", 0x22, 200, 200, -1, -1},
@@ -316,8 +315,14 @@ TEST(MenuShortcuts, ReadCtrlPlusTheKey)
         char const* written;
         char const* shown;
     } const cases[] = {
-        {"^Q", "Ctrl+Q"},      {"^ + X", "Ctrl+X"},  {"^ + X  ", "Ctrl+X"}, {"^+Z", "Ctrl+Z"},
-        {"^+", "Ctrl++"},      {"^", "Ctrl"},        {"F1", "F1"},          {"", ""},
+        {"^Q", "Ctrl+Q"},
+        {"^ + X", "Ctrl+X"},
+        {"^ + X  ", "Ctrl+X"},
+        {"^+Z", "Ctrl+Z"},
+        {"^+", "Ctrl++"},
+        {"^", "Ctrl"},
+        {"F1", "F1"},
+        {"", ""},
         {"Shift ^S", "Shift Ctrl+S"},
     };
     for (Case const& c : cases)
@@ -376,8 +381,12 @@ TEST_F(Popups, DefinitionErrors)
         {"font selector 2 without a record", [](menuDef& d) { d.fontSelector = 2; }, 1,
          "Menu def missing external font!", 1},
         {"font selector 7", [](menuDef& d) { d.fontSelector = 7; }, 1, "Bad dialog data", 0},
-        {"missing font archive", [](menuDef& d) { d.fontPresent = 1; d.fontArchive = "nofonts.sui"; }, 1,
-         "Bad menu external Font reference", 1},
+        {"missing font archive",
+         [](menuDef& d) {
+             d.fontPresent = 1;
+             d.fontArchive = "nofonts.sui";
+         },
+         1, "Bad menu external Font reference", 1},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,7 +457,7 @@ TEST_F(Popups, FontAndThemeArchivesBesideTheMenusOwn)
 
     menuDef d;
     d.fontPresent = 1;
-    d.fontArchive = "../elsewhere/fonts.sui";   // only the last part counts
+    d.fontArchive = "../elsewhere/fonts.sui"; // only the last part counts
     d.fontSelector = 2;
     d.themePresent = 1;
     d.themeArchive = "look.sui";

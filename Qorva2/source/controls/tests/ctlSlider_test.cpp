@@ -22,8 +22,7 @@ using Qor::mSlider;
 using Qor::mSliderCtl;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_sliders"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_sliders"));
 
 constexpr mColorSpec grey(0xFFC0C0C0u);
 
@@ -34,8 +33,7 @@ struct sliderFixture : dialogFixture<Base, testDlg, 200, 150> {
     void press(int x, int y, Qor::mEvent::keyQualState q = Qor::mEvent::kqNone)
     {
         mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
-        Qor::mMouseEvent e(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, q, x, y, false,
-                           this->disp.findLayer(p));
+        Qor::mMouseEvent e(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, q, x, y, false, this->disp.findLayer(p));
         this->disp.handleMouse(e);
     }
 };
@@ -76,7 +74,7 @@ TEST_F(Sliders, StandardGeometry)
     EXPECT_TRUE(same(bar->track, R(26, 20, 68, 16)));
     EXPECT_TRUE(same(bar->firstArrow, R(94, 20, 16, 16)));
     EXPECT_TRUE(same(bar->thumb, R(26, 20, 6, 16)));
-    bar->setPageStep(1);   // 68 * 1 / 101 = 0 becomes the minimum 6
+    bar->setPageStep(1); // 68 * 1 / 101 = 0 becomes the minimum 6
     bar->internalCalcLayout();
     EXPECT_EQ(bar->thumb.width, 6);
     bar->setValue(100);
@@ -88,7 +86,7 @@ TEST_F(Sliders, StandardGeometry)
     EXPECT_EQ(s->thumb.y, 10);
     EXPECT_EQ(s->thumb.height, 12);
     s->setValue(10);
-    s->setMin(60);   // the value follows the new minimum
+    s->setMin(60); // the value follows the new minimum
     EXPECT_EQ(s->getValue(), 60);
 
     // A vertical mini scroll: first arrow on top, the second below.
@@ -191,7 +189,7 @@ TEST_P(SliderScripts, ThumbDrags)
     EXPECT_EQ(spy.events, std::vector<std::string>{"5 4"});
     mouse(disp, Qor::mMouseEvent::meMove, x0 + span, 48);
     EXPECT_EQ(bar->getValue(), 100);
-    mouse(disp, Qor::mMouseEvent::meMove, x0 + span + 40, 48);   // beyond clamps
+    mouse(disp, Qor::mMouseEvent::meMove, x0 + span + 40, 48); // beyond clamps
     EXPECT_EQ(bar->getValue(), 100);
     mouse(disp, Qor::mMouseEvent::meLeftUp, x0 + span + 40, 48);
     EXPECT_EQ(spy.events.back(), "5 5");
@@ -211,8 +209,8 @@ TEST_F(Sliders, LargeValuesNeverOverflow)
 {
     // Ranges past 32 bits: the step, the drag and the thumb position are
     // computed wide and clamped.
-    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, INT_MAX, INT_MAX,
-                               INT_MAX - 1, INT_MAX, INT_MIN);
+    auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, INT_MAX, INT_MAX, INT_MAX - 1,
+                               INT_MAX, INT_MIN);
     bar->setAttrib(mCtl::caNoFrame);
     bar->internalCalcLayout();
     EXPECT_GE(bar->thumb.x, bar->track.x);
@@ -243,7 +241,7 @@ TEST_F(Sliders, ImagesSwitchToTheImageTheme)
         img[i] = mBitmap::create(mSize<short>(w[i], static_cast<short>(14 + i)), mColorSpec(0xFF808080u),
                                  mBitmap::pf32Bit, nullptr);
     auto* bar = new mScrollBar(5, dlg, 0, R(10, 40, 100, 16), true, grey, nullptr, 1, 10, 0, 100, 0);
-    bar->setImages(img[0], img[1], img[2], nullptr);   // three of four: still standard
+    bar->setImages(img[0], img[1], img[2], nullptr); // three of four: still standard
     EXPECT_EQ(bar->getTheme(), mCtl::stdTheme);
     bar->setImages(nullptr, nullptr, nullptr, img[3]);
     EXPECT_EQ(bar->getTheme(), mCtl::stdImgTheme);

@@ -14,14 +14,15 @@ namespace ctlStatic_test_unit {
 using namespace ctltest;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_static"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_static"));
 
 using Statics = DisplayTest;
 
 // Answers hit tests by its bounds and records its drawing.
 struct appCtl : Qor::mUserCtl {
-    appCtl(std::uint32_t ctlId) : mUserCtl(ctlId, nullptr, 0, R(0, 0, 1, 1), "app", 0, mColorSpec(0xFF00FF00u), nullptr) {}
+    appCtl(std::uint32_t ctlId) : mUserCtl(ctlId, nullptr, 0, R(0, 0, 1, 1), "app", 0, mColorSpec(0xFF00FF00u), nullptr)
+    {
+    }
 };
 
 TEST_F(Statics, PlugInTakesThePlaceholdersPlaceOrFailsWithoutOne)

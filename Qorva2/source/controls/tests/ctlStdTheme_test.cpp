@@ -19,14 +19,12 @@ using namespace ctltest;
 using Qor::mStdTheme;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_stdtheme"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_stdtheme"));
 
 using StdTheme = DisplayTest;
 
 struct stdDlg : mDialog {
-    stdDlg(mRect<short> r, std::uint32_t attr, mColorSpec c = mColorSpec(0xFFC8C8C8u),
-           char const* title = "Title")
+    stdDlg(mRect<short> r, std::uint32_t attr, mColorSpec c = mColorSpec(0xFFC8C8C8u), char const* title = "Title")
         : mDialog(1, 0, r, title, attr, c, nullptr)
     {
     }
@@ -77,7 +75,7 @@ TEST_F(StdTheme, CheckBoxRectangles)
     auto* empty = new Qor::m2StateButton(5, d, 0, R(10, 30, 80, 16), "", 0, mColorSpec(0xFF808080u), nullptr);
     auto* rec = dynamic_cast<Qor::tdat2State*>(empty->getThemeData());
     ASSERT_NE(rec, nullptr);
-    EXPECT_EQ(rec->hit, rec->box);   // an empty text: just the 10 x 10 box
+    EXPECT_EQ(rec->hit, rec->box); // an empty text: just the 10 x 10 box
     EXPECT_EQ(rec->box.width, 10);
     auto* right = new Qor::m2StateButton(6, d, 0, R(10, 60, 80, 16), "Right", 0x1, mColorSpec(0xFF808080u), nullptr);
     rec = dynamic_cast<Qor::tdat2State*>(right->getThemeData());
@@ -87,8 +85,7 @@ TEST_F(StdTheme, CheckBoxRectangles)
     // A record of another family is a miss, and drawing without one throws.
     right->setThemeData(new Qor::mIThemeData);
     EXPECT_EQ(theme().htest2StateButton(right, mPoint<short>(85, 65)), 0);
-    EXPECT_THROW(theme().render2StateButton(right, *disp.back, mPoint<short>(), R(0, 0, 100, 80)),
-                 Qor::QorvaError);
+    EXPECT_THROW(theme().render2StateButton(right, *disp.back, mPoint<short>(), R(0, 0, 100, 80)), Qor::QorvaError);
     delete d;
 }
 
@@ -141,7 +138,7 @@ TEST_F(StdTheme, StaticMarginsAndImageHits)
     mBitmap* img = mBitmap::create(mSize<short>(20, 20), mColorSpec(0xFF00FF00u), mBitmap::pf32Bit, nullptr);
     img->setPixel(mPoint<short>(0, 0), mColorSpec(0x00000000u));
     auto* pic = new Qor::mStaticCtl(5, d, 0, R(30, 30, 10, 10), 0, *img);
-    EXPECT_EQ(pic->getSize().width, 20);   // takes the image's size
+    EXPECT_EQ(pic->getSize().width, 20); // takes the image's size
     EXPECT_EQ(pic->internalHitTest(mPoint<short>(30, 30)), 0);
     EXPECT_EQ(pic->internalHitTest(mPoint<short>(31, 31)), 1);
     img->release();

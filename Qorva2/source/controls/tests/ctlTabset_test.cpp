@@ -17,8 +17,7 @@ using Qor::mTabItem;
 using Qor::mTabset;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_tabs"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_tabs"));
 
 struct Tabs : LookTest {
     void SetUp() override
@@ -53,10 +52,10 @@ TEST_P(Tabs, InsertSelectsTheFirst)
     std::vector<int> prio;
     for (mTabItem* tab : t->getTabs())
         prio.push_back(tab->getPriority());
-    EXPECT_EQ(prio, (std::vector<int>{100, 1, 2}));   // the selected tab on top
+    EXPECT_EQ(prio, (std::vector<int>{100, 1, 2})); // the selected tab on top
     EXPECT_EQ(t->getTabs()[2]->getId(), 0x80000003u);
     EXPECT_EQ(t->getTabId(1), 501u);
-    t->insertTab(0, 499, "Front", nullptr);   // the selected index stays 0: the new tab shows selected
+    t->insertTab(0, 499, "Front", nullptr); // the selected index stays 0: the new tab shows selected
     EXPECT_EQ(t->getTabText(0), std::string("Front"));
     EXPECT_TRUE(t->getTabs()[0]->isSelected());
     EXPECT_TRUE(spy.events.empty());
@@ -77,10 +76,10 @@ TEST_P(Tabs, DisablingTheSelectedTabMovesOn)
 {
     mTabset* t = make(4);
     t->enableItem(1, false);
-    t->enableItem(0, false);   // the next enabled after 0 is 2 (1 is disabled)
+    t->enableItem(0, false); // the next enabled after 0 is 2 (1 is disabled)
     EXPECT_EQ(t->getSelectedIndex(), 2);
     t->enableItem(3, false);
-    t->enableItem(2, false);   // no other enabled tab: the selection stays
+    t->enableItem(2, false); // no other enabled tab: the selection stays
     EXPECT_EQ(t->getSelectedIndex(), 2);
 }
 
@@ -113,7 +112,7 @@ TEST_P(Tabs, SelectionWithoutALayoutEnds)
         t->setSelected(2, false);
         EXPECT_EQ(t->getSelectedIndex(), 2);
         EXPECT_LE(t->getFirstVisible(), 2);
-        t->setEnabled(false);   // the selection moves on to the last tab and stays
+        t->setEnabled(false); // the selection moves on to the last tab and stays
         EXPECT_EQ(t->getSelectedIndex(), 3);
         delete t;
     }

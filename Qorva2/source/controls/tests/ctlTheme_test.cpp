@@ -14,8 +14,7 @@ namespace ctlTheme_test_unit {
 using namespace ctltest;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_theme"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "ui_theme"));
 
 int cleanUps = 0;
 int deaths = 0;
@@ -36,11 +35,11 @@ TEST_F(Themes, LastReleaseCleansUpAndDeletesOnce)
 {
     cleanUps = deaths = 0;
     auto* t = new countedTheme;
-    mCtl* a = new mCtl(mCtl::ctUser, 0, 1, &disp, 0, R(0, 0, 5, 5), "", 0, t, nullptr,
-                       mColorSpec(0xFF000000u), nullptr);
-    mCtl* b = new mCtl(mCtl::ctUser, 0, 2, &disp, 0, R(0, 0, 5, 5), "", 0, t, nullptr,
-                       mColorSpec(0xFF000000u), nullptr);
-    EXPECT_EQ(t->release(), 2);   // the creator's reference
+    mCtl* a =
+        new mCtl(mCtl::ctUser, 0, 1, &disp, 0, R(0, 0, 5, 5), "", 0, t, nullptr, mColorSpec(0xFF000000u), nullptr);
+    mCtl* b =
+        new mCtl(mCtl::ctUser, 0, 2, &disp, 0, R(0, 0, 5, 5), "", 0, t, nullptr, mColorSpec(0xFF000000u), nullptr);
+    EXPECT_EQ(t->release(), 2); // the creator's reference
     delete a;
     EXPECT_EQ(t->getRefCount(), 1);
     EXPECT_EQ(cleanUps + deaths, 0);
@@ -56,13 +55,13 @@ TEST_F(Themes, SettingAThemeLaysOutAtOnceAndDataIsReplacedOnlyByAnother)
                        mColorSpec(0xFF000000u), nullptr);
     EXPECT_EQ(d->getInsets().top, 0);
     d->setTheme(&parts());
-    EXPECT_EQ(d->getInsets().top, 15);   // no update was needed
+    EXPECT_EQ(d->getInsets().top, 15); // no update was needed
     EXPECT_EQ(parts().getRefCount(), 2);
     d->setTheme(&parts());
     EXPECT_EQ(parts().getRefCount(), 2);
     auto* first = new otherData;
     d->setThemeData(first);
-    d->setThemeData(first);   // the same record is kept, not deleted
+    d->setThemeData(first); // the same record is kept, not deleted
     EXPECT_EQ(deaths, 0);
     d->setThemeData(new Qor::mSThemeData);
     EXPECT_EQ(deaths, 1);
@@ -90,10 +89,7 @@ Qor::mTheme* makes(char const* data)
 
 // A live module: loading it by name gives it one more reference.
 struct fakeModule : Qor::mModule {
-    void* getEntryPoint(char const* name) override
-    {
-        return std::string(name) == "createTheme" ? entry : nullptr;
-    }
+    void* getEntryPoint(char const* name) override { return std::string(name) == "createTheme" ? entry : nullptr; }
     Qor::mDir* getModuleDirectory() const override { return nullptr; }
     std::string getModuleName() override { return "qvfaketheme"; }
     mVersion getVersion() override { return {}; }

@@ -52,8 +52,7 @@ inline Qor::mStdTheme& edTheme()
 // records "id code" of every control event that reaches it.
 struct recDlg : mDialog {
     explicit recDlg(mRect<short> r, std::uint32_t attr = 0)
-        : mDialog(1, 0, r, "dialog", attr, lookOr(&edTheme()), nullptr, mColorSpec(0xFFC0C0C0u), monoFont(),
-                  false)
+        : mDialog(1, 0, r, "dialog", attr, lookOr(&edTheme()), nullptr, mColorSpec(0xFFC0C0C0u), monoFont(), false)
     {
     }
     bool handleCtlEvent(mLayer* c, int code) override

@@ -29,21 +29,25 @@ namespace {
 // Records which launch operation the application chose.
 struct LaunchIFace : testIFace {
     LaunchIFace() : testIFace(1000) {}
-    bool launchURL(char const* url) override {
+    bool launchURL(char const* url) override
+    {
         chosen.push_back(std::string("url ") + url);
         return true;
     }
-    bool launchFile(mFile& file, char const* a) override {
+    bool launchFile(mFile& file, char const* a) override
+    {
         chosen.push_back(std::string("file ") + file.getPath() + " " + (a ? a : ""));
         return true;
     }
-    bool launchPath(char const* path, char const* a) override {
+    bool launchPath(char const* path, char const* a) override
+    {
         chosen.push_back(std::string("path ") + path + " " + (a ? a : ""));
         return false;
     }
     // What a woken main loop would find: the pending flag and every slot's
     // state at the moment of the wake-up.
-    void wakeUp() override {
+    void wakeUp() override
+    {
         testIFace::wakeUp();
         std::vector<std::int32_t> states;
         for (auto const& st : mApp::sirqState)
@@ -58,18 +62,25 @@ struct LaunchIFace : testIFace {
     std::vector<wakeSnapshot> wakes;
 };
 
-testIFace* makeLaunchIFace() { return new LaunchIFace; }
+testIFace* makeLaunchIFace()
+{
+    return new LaunchIFace;
+}
 
-::testing::Environment* const env = testkit::addSourceEnvironment(
-    new coretest::AppEnvironment(true, "apptest", &makeLaunchIFace));
+::testing::Environment* const env =
+    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "apptest", &makeLaunchIFace));
 
-LaunchIFace* iface() { return static_cast<LaunchIFace*>(mApp::sys); }
+LaunchIFace* iface()
+{
+    return static_cast<LaunchIFace*>(mApp::sys);
+}
 
 std::vector<std::string> trace;
 
 struct Proc final : mCycleKiller {
     explicit Proc(std::string n) : name(std::move(n)) {}
-    void onIdle() override {
+    void onIdle() override
+    {
         trace.push_back(name);
         if (action) {
             auto a = action;
@@ -81,21 +92,24 @@ struct Proc final : mCycleKiller {
     std::function<void()> action;
 };
 
-std::string readFile(std::string const& path) {
+std::string readFile(std::string const& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-bool fileExists(std::string const& path) {
+bool fileExists(std::string const& path)
+{
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
 
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         trace.clear();
         iface()->waits.clear();
         clockAtStart = iface()->now();
@@ -108,7 +122,8 @@ protected:
 
 } // namespace
 
-TEST_F(AppTest, BindingSetsNameFoldersAndSearchList) {
+TEST_F(AppTest, BindingSetsNameFoldersAndSearchList)
+{
     // The program's own module is named after its executable.
     ASSERT_NE(nullptr, mApp::app->getAppName());
     EXPECT_STREQ(QV_TEST_PROGRAM, mApp::app->getAppName());
@@ -120,18 +135,19 @@ TEST_F(AppTest, BindingSetsNameFoldersAndSearchList) {
     EXPECT_STREQ(mApp::app->getAppDir()->getPath(), list[2]->getPath());
     EXPECT_EQ(coretest::home() + "/config/Tavrel", list[0]->getPath());
     EXPECT_EQ(coretest::home() + "/data/Tavrel", list[1]->getPath());
-    EXPECT_EQ(1000u, mApp::sys->now());   // our platform interface was kept
+    EXPECT_EQ(1000u, mApp::sys->now()); // our platform interface was kept
     // The clock stood still while the speed was measured.
     EXPECT_EQ(20000u, mApp::app->getSysSpeed());
 }
 
-TEST_F(AppTest, RemoveSearchDirectoryTakesOnlyTheFirstEqualEntry) {
+TEST_F(AppTest, RemoveSearchDirectoryTakesOnlyTheFirstEqualEntry)
+{
     auto const& list = *mApp::app->getSearchList();
     std::size_t base = list.size();
     mDir extra(*list[0]);
-    mApp::app->addSearchDirectory(*list[1]);   // appended without looking for equals
+    mApp::app->addSearchDirectory(*list[1]); // appended without looking for equals
     EXPECT_EQ(base + 1, list.size());
-    mApp::app->removeSearchDirectory(extra);   // equal to entry 0
+    mApp::app->removeSearchDirectory(extra); // equal to entry 0
     ASSERT_EQ(base, list.size());
     EXPECT_STREQ(mApp::app->getAppSupportDir()->getPath(), list[0]->getPath());
     EXPECT_STREQ(mApp::app->getAppSupportDir()->getPath(), list.back()->getPath());
@@ -146,7 +162,8 @@ TEST_F(AppTest, RemoveSearchDirectoryTakesOnlyTheFirstEqualEntry) {
     EXPECT_EQ(base, list.size());
 }
 
-TEST_F(AppTest, Arguments) {
+TEST_F(AppTest, Arguments)
+{
     int before = mApp::app->getArgCount();
     std::string* a = mApp::app->addArgString("first");
     std::string* b = mApp::app->addArgString("second");
@@ -158,7 +175,8 @@ TEST_F(AppTest, Arguments) {
     EXPECT_EQ(nullptr, mApp::app->getArg(before + 2));
 }
 
-TEST_F(AppTest, WaitTypeOfTheStep) {
+TEST_F(AppTest, WaitTypeOfTheStep)
+{
     ASSERT_TRUE(mApp::app->getIdleList()->empty());
     mApp::app->handleEvent();
     mEvent::post(new mAppEvent(1, nullptr));
@@ -166,21 +184,21 @@ TEST_F(AppTest, WaitTypeOfTheStep) {
     Proc p("p");
     mApp::app->addIdleProc(&p);
     mApp::app->handleEvent();
-    p.action = [] { mApp::app->handleEvent(); };   // a nested step
+    p.action = [] { mApp::app->handleEvent(); }; // a nested step
     mApp::app->handleEvent();
     mApp::app->removeIdle(&p);
-    EXPECT_EQ((std::vector<sysIFace::eventWaitType>{sysIFace::waitIdle, sysIFace::waitBusy,
-                                                      sysIFace::waitBusy, sysIFace::waitBusy,
-                                                      sysIFace::waitNested}),
+    EXPECT_EQ((std::vector<sysIFace::eventWaitType>{sysIFace::waitIdle, sysIFace::waitBusy, sysIFace::waitBusy,
+                                                    sysIFace::waitBusy, sysIFace::waitNested}),
               iface()->waits);
 }
 
-TEST_F(AppTest, IdlePassRules) {
+TEST_F(AppTest, IdlePassRules)
+{
     Proc a("a"), b("b"), c("c"), d("d");
     mApp::app->addIdleProc(&a);
     mApp::app->addIdleProc(&b);
     mApp::app->addIdleProc(&c);
-    mApp::app->addIdleProc(&a);   // already listed: no change
+    mApp::app->addIdleProc(&a); // already listed: no change
     EXPECT_EQ(3u, mApp::app->getIdleList()->size());
 
     // Removing the running procedure ends the pass.
@@ -216,7 +234,8 @@ TEST_F(AppTest, IdlePassRules) {
     EXPECT_TRUE(mApp::app->getIdleList()->empty());
 }
 
-TEST_F(AppTest, NestedStepInsideAnIdleProcedureThatRemovesIt) {
+TEST_F(AppTest, NestedStepInsideAnIdleProcedureThatRemovesIt)
+{
     Proc a("a"), b("b");
     mApp::app->addIdleProc(&a);
     mApp::app->addIdleProc(&b);
@@ -234,15 +253,20 @@ TEST_F(AppTest, NestedStepInsideAnIdleProcedureThatRemovesIt) {
 namespace {
 std::vector<int> sirqCalls;
 int slotLow = -1, slotHigh = -1;
-void lowRoutine() { sirqCalls.push_back(slotLow); }
-void highRoutine() {
+void lowRoutine()
+{
+    sirqCalls.push_back(slotLow);
+}
+void highRoutine()
+{
     sirqCalls.push_back(slotHigh);
     if (sirqCalls.size() == 1)
-        mApp::triggerSIRQ(slotLow);   // a lower slot raised during the scan
+        mApp::triggerSIRQ(slotLow); // a lower slot raised during the scan
 }
 } // namespace
 
-TEST_F(AppTest, SoftwareInterruptsMarkRaiseWakeThenRunOncePerTrigger) {
+TEST_F(AppTest, SoftwareInterruptsMarkRaiseWakeThenRunOncePerTrigger)
+{
     slotLow = mApp::allocSIRQ(&lowRoutine);
     slotHigh = mApp::allocSIRQ(&highRoutine);
     ASSERT_GE(slotLow, 0);
@@ -254,7 +278,7 @@ TEST_F(AppTest, SoftwareInterruptsMarkRaiseWakeThenRunOncePerTrigger) {
     EXPECT_EQ(mApp::sirqPending, mApp::sirqState[slotHigh].load());
     EXPECT_TRUE(mApp::sirqPendingFlag.load());
     EXPECT_EQ(wakes + 3, iface()->wakeUps);
-    EXPECT_TRUE(sirqCalls.empty());   // nothing runs before the step
+    EXPECT_TRUE(sirqCalls.empty()); // nothing runs before the step
     mApp::app->handleEvent();
     // One call for three triggers; the lower slot triggered meanwhile runs in
     // a second scan of the same step.
@@ -278,15 +302,17 @@ TEST_F(AppTest, SoftwareInterruptsMarkRaiseWakeThenRunOncePerTrigger) {
 namespace {
 int selfSlot = -1;
 int selfCalls = 0;
-std::vector<std::pair<bool, std::int32_t>> seenInRoutine;   // flag, own state
-void selfRoutine() {
+std::vector<std::pair<bool, std::int32_t>> seenInRoutine; // flag, own state
+void selfRoutine()
+{
     seenInRoutine.push_back({mApp::sirqPendingFlag.load(), mApp::sirqState[selfSlot].load()});
     if (++selfCalls == 1)
-        mApp::triggerSIRQ(selfSlot);   // raised again while the step serves it
+        mApp::triggerSIRQ(selfSlot); // raised again while the step serves it
 }
 } // namespace
 
-TEST_F(AppTest, SoftwareInterruptIsMarkedBeforeTheWakeAndServedAfterTheFlagIsLowered) {
+TEST_F(AppTest, SoftwareInterruptIsMarkedBeforeTheWakeAndServedAfterTheFlagIsLowered)
+{
     selfSlot = mApp::allocSIRQ(&selfRoutine);
     ASSERT_GE(selfSlot, 0);
     selfCalls = 0;
@@ -316,7 +342,8 @@ TEST_F(AppTest, SoftwareInterruptIsMarkedBeforeTheWakeAndServedAfterTheFlagIsLow
     mApp::freeSIRQ(selfSlot);
 }
 
-TEST_F(AppTest, SoftwareInterruptSlotsRunOut) {
+TEST_F(AppTest, SoftwareInterruptSlotsRunOut)
+{
     std::vector<int> taken;
     int s;
     while ((s = mApp::allocSIRQ(&lowRoutine)) >= 0)
@@ -324,14 +351,15 @@ TEST_F(AppTest, SoftwareInterruptSlotsRunOut) {
     EXPECT_EQ(-1, mApp::allocSIRQ(&lowRoutine));
     EXPECT_LE(taken.size(), 16u);
     for (std::size_t i = 1; i < taken.size(); ++i)
-        EXPECT_GT(taken[i], taken[i - 1]);   // the first free slot each time
+        EXPECT_GT(taken[i], taken[i - 1]); // the first free slot each time
     mApp::freeSIRQ(taken.front());
     EXPECT_EQ(taken.front(), mApp::allocSIRQ(&lowRoutine));
     for (int t : taken)
         mApp::freeSIRQ(t);
 }
 
-TEST_F(AppTest, DisplayIsUpdatedOnlyWhenDirtyAndNotHeld) {
+TEST_F(AppTest, DisplayIsUpdatedOnlyWhenDirtyAndNotHeld)
+{
     ASSERT_NE(nullptr, mApp::display);
     mApp::display->raiseNeedsUpdate();
     mApp::display->holdUpdates(true);
@@ -342,7 +370,8 @@ TEST_F(AppTest, DisplayIsUpdatedOnlyWhenDirtyAndNotHeld) {
     EXPECT_FALSE(mApp::display->isUpdateNeeded());
 }
 
-TEST_F(AppTest, ProfileIsWrittenOneSecondAfterTheFirstChange) {
+TEST_F(AppTest, ProfileIsWrittenOneSecondAfterTheFirstChange)
+{
     std::string path = coretest::prefsPath((std::string(mApp::app->getAppName()) + ".pref").c_str());
     EXPECT_EQ(7, mApp::app->getProfileInt("Demo", "Runs", 7));
     EXPECT_EQ(nullptr, mApp::app->getProfileString("Demo", "Name", nullptr));
@@ -350,7 +379,7 @@ TEST_F(AppTest, ProfileIsWrittenOneSecondAfterTheFirstChange) {
     EXPECT_EQ(3, mApp::app->getProfileInt("Demo", "Runs", 0));
     coretest::clock()->advance(600);
     mApp::app->handleEvent();
-    mApp::app->setProfileString("Demo", "Name", "0x10");   // does not postpone the write
+    mApp::app->setProfileString("Demo", "Name", "0x10"); // does not postpone the write
     EXPECT_EQ(16, mApp::app->getProfileNum("Demo", "Name", 0));
     EXPECT_FALSE(fileExists(path));
     coretest::clock()->advance(399);
@@ -361,12 +390,15 @@ TEST_F(AppTest, ProfileIsWrittenOneSecondAfterTheFirstChange) {
     ASSERT_TRUE(fileExists(path));
     EXPECT_EQ("\n[Demo]\nName=0x10\nRuns=3\n", readFile(path));
     EXPECT_EQ(mApp::app->getAppPrefsX(), mApp::app->getAppPrefsX());
-    mApp::app->handleEvent();   // the platform interface leaves the idle list
+    mApp::app->handleEvent(); // the platform interface leaves the idle list
 }
 
-TEST_F(AppTest, LaunchChoosesUrlFileOrPath) {
+TEST_F(AppTest, LaunchChoosesUrlFileOrPath)
+{
     std::string file = coretest::prefsPath("launch-me.txt");
-    { std::ofstream(file) << "x"; }
+    {
+        std::ofstream(file) << "x";
+    }
     iface()->chosen.clear();
     EXPECT_TRUE(mApp::app->launchExternalProgram("HTTP://example.org/", nullptr));
     EXPECT_TRUE(mApp::app->launchExternalProgram("Ftp://host/x", nullptr));
@@ -379,7 +411,8 @@ TEST_F(AppTest, LaunchChoosesUrlFileOrPath) {
               iface()->chosen);
 }
 
-TEST_F(AppTest, ForwardsWithoutAPlatformInterfaceGiveDefaults) {
+TEST_F(AppTest, ForwardsWithoutAPlatformInterfaceGiveDefaults)
+{
     EXPECT_STREQ("\r\n", mApp::app->stdEOL());
     sysIFace* saved = mApp::sys;
     mApp::sys = nullptr;
@@ -408,9 +441,11 @@ TEST_F(AppTest, ForwardsWithoutAPlatformInterfaceGiveDefaults) {
     EXPECT_EQ(saved, mApp::app->internalGetSys());
 }
 
-TEST_F(AppTest, ShutdownInsideAHandlerFinishesTheStep) {
+TEST_F(AppTest, ShutdownInsideAHandlerFinishesTheStep)
+{
     struct Quitter : mEvHandler {
-        bool onAppEvent(mAppEvent const&) override {
+        bool onAppEvent(mAppEvent const&) override
+        {
             mApp::app->shutdown(7);
             return true;
         }
@@ -422,15 +457,16 @@ TEST_F(AppTest, ShutdownInsideAHandlerFinishesTheStep) {
     mEvent::post(new mAppEvent(1, nullptr));
     EXPECT_FALSE(mApp::app->handleEvent());
     EXPECT_EQ(7, mApp::exValue);
-    EXPECT_EQ((std::vector<std::string>{"idle"}), trace);   // the idle pass ran
-    EXPECT_FALSE(mApp::display->isUpdateNeeded());                 // and the update
+    EXPECT_EQ((std::vector<std::string>{"idle"}), trace); // the idle pass ran
+    EXPECT_FALSE(mApp::display->isUpdateNeeded());        // and the update
     mApp::app->removeIdle(&idle);
     mEvent::remHandler(quitter);
     EXPECT_FALSE(mApp::app->handleEvent());
     mApp::app->quitRequested = false;
 }
 
-TEST_F(AppTest, SecondApplicationObjectIsRefused) {
+TEST_F(AppTest, SecondApplicationObjectIsRefused)
+{
     try {
         mApp::internalInitQorva();
         ADD_FAILURE();
@@ -442,7 +478,8 @@ TEST_F(AppTest, SecondApplicationObjectIsRefused) {
     EXPECT_NE(nullptr, mApp::app);
 }
 
-TEST_F(AppTest, FrameworkModuleAndStandardFonts) {
+TEST_F(AppTest, FrameworkModuleAndStandardFonts)
+{
     ASSERT_NE(nullptr, mApp::app->getQorva());
     EXPECT_STRCASEEQ("Qorva21", mApp::app->getQorva()->getPlainName());
     // Without archive resource 31 the standard fonts cannot be had; nothing
@@ -462,27 +499,32 @@ TEST_F(AppTest, FrameworkModuleAndStandardFonts) {
 
 namespace {
 std::vector<std::string> stepTrace;
-void postingRoutine() {
+void postingRoutine()
+{
     stepTrace.push_back("interrupt");
     mEvent::post(new mAppEvent(3, nullptr));
 }
 } // namespace
 
-TEST_F(AppTest, StepOrderInterruptsEventsIdleThenDisplay) {
+TEST_F(AppTest, StepOrderInterruptsEventsIdleThenDisplay)
+{
     struct RecDisplay : mDisplay {
-        void update() override {
+        void update() override
+        {
             stepTrace.push_back("update");
             mDisplay::update();
         }
     };
     struct Handler : mEvHandler {
-        bool onAppEvent(mAppEvent const&) override {
+        bool onAppEvent(mAppEvent const&) override
+        {
             stepTrace.push_back("event");
             return true;
         }
     } handler;
     struct Idle final : mCycleKiller {
-        void onIdle() override {
+        void onIdle() override
+        {
             stepTrace.push_back("idle");
             mApp::display->setDirty();
         }

@@ -16,12 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     // A parsed amount is normalized.
-    if (out.low > 999999999 || out.low < -999999999 || (out.low < 0 && out.high > 0) ||
-        (out.low > 0 && out.high < 0))
+    if (out.low > 999999999 || out.low < -999999999 || (out.low < 0 && out.high > 0) || (out.low > 0 && out.high < 0))
         abort();
     Qor::bigAmt back;
-    if (!Qor::bigAmt::parseString(out.format(true).c_str(), back) || back.low != out.low ||
-        back.high != out.high)
+    if (!Qor::bigAmt::parseString(out.format(true).c_str(), back) || back.low != out.low || back.high != out.high)
         abort();
     (void)out.formatMillions();
     return 0;

@@ -25,7 +25,7 @@ TEST(Money, FormatTable)
     };
     const Case cases[] = {
         {cents(123456), "$1,234.56", "$1,234"},
-        {cents(199), "$1.99", "$1"},  // cents are cut, not rounded
+        {cents(199), "$1.99", "$1"}, // cents are cut, not rounded
         {cents(0), "$0.00", "$0"},
         {cents(5), "$0.05", "$0"},
         {cents(-123456), "($1,234.56)", "($1,234)"},
@@ -35,7 +35,7 @@ TEST(Money, FormatTable)
         {bigAmt(345678900, 12), "$123,456,789.00", "$123,456,789"},
         {bigAmt(0, 100), "$1,000,000,000.00", "$1,000,000,000"},
         {bigAmt(-999999999, -2147483647 - 1), "($21,474,836,489,999,999.99)",
-         "($21,474,836,489,999,999)"},  // the most negative high part
+         "($21,474,836,489,999,999)"}, // the most negative high part
         {cents(99999999), "$999,999.99", "$999,999"},
         {cents(100000), "$1,000.00", "$1,000"},
     };
@@ -57,14 +57,10 @@ TEST(Money, FormatValueAndMillions)
         const char* text;
     };
     const Case cases[] = {
-        {bigAmt(0, 1), "$10.000 M"},
-        {bigAmt(345678900, 12), "$123.456 M"},
-        {cents(150000000000LL), "$1.500 B"},
-        {cents(-1234567890LL), "($12.345 M)"},
-        {bigAmt(999999999, 99), "$999.999 M"},
-        {bigAmt(0, 100), "$1.000 B"},
-        {bigAmt(0, -100), "($1.000 B)"},
-        {cents(123456), "$1,234.56"},  // below $10,000,000: formatValue(true)
+        {bigAmt(0, 1), "$10.000 M"},           {bigAmt(345678900, 12), "$123.456 M"},
+        {cents(150000000000LL), "$1.500 B"},   {cents(-1234567890LL), "($12.345 M)"},
+        {bigAmt(999999999, 99), "$999.999 M"}, {bigAmt(0, 100), "$1.000 B"},
+        {bigAmt(0, -100), "($1.000 B)"},       {cents(123456), "$1,234.56"}, // below $10,000,000: formatValue(true)
         {cents(99999900), "$999,999"},
     };
     for (const Case& c : cases)
@@ -108,8 +104,8 @@ TEST(Money, ParseAcceptTable)
 
 TEST(Money, ParseRejectTableLeavesOutUntouched)
 {
-    const char* bad[] = {"-5)", "1,23", "1234,567", "1,2345", "1.5", "5.", "1.555", "$-5",
-                         "$$5", "abc", "5 x", "($)", "$.50", "--5", "5)",
+    const char* bad[] = {"-5)", "1,23", "1234,567", "1,2345", "1.5", "5.", "1.555", "$-5", "$$5", "abc", "5 x", "($)",
+                         "$.50", "--5", "5)",
                          // beyond the high part's range
                          "21,474,836,480,000,000.00", "99999999999999999999999999"};
     for (const char* text : bad) {
@@ -168,6 +164,6 @@ TEST(Money, NormalizeTable)
     }
 }
 
-}  // namespace
+} // namespace
 
 } // namespace bigAmt_test_unit

@@ -17,21 +17,25 @@
 
 namespace coretest {
 
-inline std::string& home() {
+inline std::string& home()
+{
     static std::string h;
     return h;
 }
 
-inline Qor::mModule*& programModule() {
+inline Qor::mModule*& programModule()
+{
     static Qor::mModule* m = nullptr;
     return m;
 }
 
-inline Qor::testIFace* clock() {
+inline Qor::testIFace* clock()
+{
     return static_cast<Qor::testIFace*>(Qor::mApp::sys);
 }
 
-inline void makeHome() {
+inline void makeHome()
+{
     char tmpl[] = "/tmp/qvcoreXXXXXX";
     char* dir = ::mkdtemp(tmpl);
     ASSERT_NE(nullptr, dir);
@@ -41,7 +45,8 @@ inline void makeHome() {
 
 // Creates the application object and a test platform interface; with `bind`
 // also binds a module for the running program named `name`.
-inline void startApp(bool bind, char const* name, Qor::testIFace* (*makeSys)() = nullptr) {
+inline void startApp(bool bind, char const* name, Qor::testIFace* (*makeSys)() = nullptr)
+{
     makeHome();
     Qor::mApp::internalInitQorva();
     Qor::mApp::sys = makeSys ? makeSys() : new Qor::testIFace(1000);
@@ -51,7 +56,8 @@ inline void startApp(bool bind, char const* name, Qor::testIFace* (*makeSys)() =
     }
 }
 
-inline void stopApp() {
+inline void stopApp()
+{
     if (Qor::mApp::app) {
         Qor::mApp::app->internalTerminate();
         if (programModule()) {
@@ -74,7 +80,8 @@ struct AppEnvironment : ::testing::Environment {
     Qor::testIFace* (*makeSys)();
 };
 
-inline std::string prefsPath(char const* file) {
+inline std::string prefsPath(char const* file)
+{
     return home() + "/config/Tavrel/" + file;
 }
 

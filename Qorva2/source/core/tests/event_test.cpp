@@ -20,9 +20,10 @@ std::vector<std::string> calls;
 // Records every offer as "<name>:<kind>" and runs an optional action.
 struct Rec : mEvHandler {
     explicit Rec(std::string n, bool eats = false) : name(std::move(n)), consume(eats) {}
-    bool take(int kind) {
+    bool take(int kind)
+    {
         calls.push_back(name + ":" + std::to_string(kind));
-        bool result = consume;   // the action may delete this handler
+        bool result = consume; // the action may delete this handler
         if (action) {
             auto a = action;
             if (once)
@@ -55,7 +56,8 @@ struct OddEvent : mEvent {
 
 class EventTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         calls.clear();
         eventsDeleted = 0;
         mEvent::internalInit();
@@ -66,10 +68,11 @@ protected:
 
 } // namespace
 
-TEST_F(EventTest, NewestHandlerFirstAndConsumptionEndsDelivery) {
+TEST_F(EventTest, NewestHandlerFirstAndConsumptionEndsDelivery)
+{
     Rec a("A"), b("B");
     mEvent::addHandler(a, false);
-    mEvent::addHandler(b, false);   // the flag does not change the place
+    mEvent::addHandler(b, false); // the flag does not change the place
     send(mSysEvent(mSysEvent::seQuit, nullptr));
     EXPECT_EQ((std::vector<std::string>{"B:5", "A:5"}), calls);
     calls.clear();
@@ -78,7 +81,8 @@ TEST_F(EventTest, NewestHandlerFirstAndConsumptionEndsDelivery) {
     EXPECT_EQ((std::vector<std::string>{"B:5"}), calls);
 }
 
-TEST_F(EventTest, EachKindReachesItsOperationAndUnknownKindsNone) {
+TEST_F(EventTest, EachKindReachesItsOperationAndUnknownKindsNone)
+{
     Rec a("A");
     mEvent::addHandler(a);
     send(mMouseEvent());
@@ -92,7 +96,8 @@ TEST_F(EventTest, EachKindReachesItsOperationAndUnknownKindsNone) {
     EXPECT_EQ((std::vector<std::string>{"A:1", "A:2", "A:3", "A:4", "A:5", "A:6"}), calls);
 }
 
-TEST_F(EventTest, HandlerAddedDuringDispatchIsOfferedTheSameEventOnce) {
+TEST_F(EventTest, HandlerAddedDuringDispatchIsOfferedTheSameEventOnce)
+{
     Rec a("A"), b("B"), c("C");
     mEvent::addHandler(a);
     mEvent::addHandler(b);
@@ -105,7 +110,8 @@ TEST_F(EventTest, HandlerAddedDuringDispatchIsOfferedTheSameEventOnce) {
     EXPECT_EQ((std::vector<std::string>{"C:6", "B:6", "A:6"}), calls);
 }
 
-TEST_F(EventTest, HandlerRemovingItselfLetsTheWalkGoOn) {
+TEST_F(EventTest, HandlerRemovingItselfLetsTheWalkGoOn)
+{
     Rec a("A"), b("B"), c("C");
     mEvent::addHandler(a);
     mEvent::addHandler(b);
@@ -118,7 +124,8 @@ TEST_F(EventTest, HandlerRemovingItselfLetsTheWalkGoOn) {
     EXPECT_EQ((std::vector<std::string>{"C:6", "A:6"}), calls);
 }
 
-TEST_F(EventTest, HandlerRemovedDuringDispatchIsNotOffered) {
+TEST_F(EventTest, HandlerRemovedDuringDispatchIsNotOffered)
+{
     Rec a("A"), b("B"), c("C");
     mEvent::addHandler(a);
     mEvent::addHandler(b);
@@ -128,7 +135,8 @@ TEST_F(EventTest, HandlerRemovedDuringDispatchIsNotOffered) {
     EXPECT_EQ((std::vector<std::string>{"C:6", "B:6"}), calls);
 }
 
-TEST_F(EventTest, HandlerDeletedInsideItsOwnCall) {
+TEST_F(EventTest, HandlerDeletedInsideItsOwnCall)
+{
     Rec a("A");
     auto* b = new Rec("B");
     mEvent::addHandler(a);
@@ -139,7 +147,8 @@ TEST_F(EventTest, HandlerDeletedInsideItsOwnCall) {
     EXPECT_EQ(1u, mEvent::hQueue->size());
 }
 
-TEST_F(EventTest, HandlerListedTwiceIsOfferedOnceAndDestroyedEverywhere) {
+TEST_F(EventTest, HandlerListedTwiceIsOfferedOnceAndDestroyedEverywhere)
+{
     Rec a("A");
     {
         Rec b("B");
@@ -153,7 +162,8 @@ TEST_F(EventTest, HandlerListedTwiceIsOfferedOnceAndDestroyedEverywhere) {
     EXPECT_EQ((std::deque<mEvHandler*>{&a}), *mEvent::hQueue);
 }
 
-TEST_F(EventTest, RemoveFirstOnlyTakesTheFrontOccurrence) {
+TEST_F(EventTest, RemoveFirstOnlyTakesTheFrontOccurrence)
+{
     Rec a("A"), b("B");
     mEvent::addHandler(b);
     mEvent::addHandler(a);
@@ -165,7 +175,8 @@ TEST_F(EventTest, RemoveFirstOnlyTakesTheFrontOccurrence) {
     EXPECT_EQ((std::deque<mEvHandler*>{&a}), *mEvent::hQueue);
 }
 
-TEST_F(EventTest, ExceptionFromAHandlerDoesNotMakeOthersMissTheNextEvent) {
+TEST_F(EventTest, ExceptionFromAHandlerDoesNotMakeOthersMissTheNextEvent)
+{
     Rec a("A"), b("B"), c("C");
     mEvent::addHandler(a);
     mEvent::addHandler(b);
@@ -180,7 +191,8 @@ TEST_F(EventTest, ExceptionFromAHandlerDoesNotMakeOthersMissTheNextEvent) {
     EXPECT_EQ((std::vector<std::string>{"C:6", "B:6", "A:6"}), calls);
 }
 
-TEST_F(EventTest, NestedDispatchSharesTheOfferedHandlers) {
+TEST_F(EventTest, NestedDispatchSharesTheOfferedHandlers)
+{
     Rec a("A"), b("B"), c("C");
     mEvent::addHandler(a);
     mEvent::addHandler(b);
@@ -193,7 +205,8 @@ TEST_F(EventTest, NestedDispatchSharesTheOfferedHandlers) {
     EXPECT_FALSE(a.visited || b.visited || c.visited);
 }
 
-TEST_F(EventTest, NestedDispatchThatChangesTheChainDoesNotRepeatOffers) {
+TEST_F(EventTest, NestedDispatchThatChangesTheChainDoesNotRepeatOffers)
+{
     Rec a("A"), b("B"), c("C"), d("D");
     mEvent::addHandler(a);
     mEvent::addHandler(b);
@@ -210,7 +223,8 @@ TEST_F(EventTest, NestedDispatchThatChangesTheChainDoesNotRepeatOffers) {
     EXPECT_EQ((std::vector<std::string>{"C:6", "B:6", "A:4", "D:4", "D:6", "A:6"}), calls);
 }
 
-TEST_F(EventTest, QueuePassDeliversEventsPostedDuringThePass) {
+TEST_F(EventTest, QueuePassDeliversEventsPostedDuringThePass)
+{
     Rec a("A");
     mEvent::addHandler(a);
     EXPECT_FALSE(mEvent::internalDispatch());
@@ -222,7 +236,8 @@ TEST_F(EventTest, QueuePassDeliversEventsPostedDuringThePass) {
     EXPECT_TRUE(mEvent::evQueue->empty());
 }
 
-TEST_F(EventTest, DeletingAPostedEventWithdrawsIt) {
+TEST_F(EventTest, DeletingAPostedEventWithdrawsIt)
+{
     Rec a("A");
     mEvent::addHandler(a);
     auto* e1 = new CountedEvent(1);
@@ -237,7 +252,8 @@ TEST_F(EventTest, DeletingAPostedEventWithdrawsIt) {
     EXPECT_EQ(2, eventsDeleted);
 }
 
-TEST_F(EventTest, QueuedEventIsDeletedEvenWhenItsHandlerThrows) {
+TEST_F(EventTest, QueuedEventIsDeletedEvenWhenItsHandlerThrows)
+{
     Rec a("A");
     mEvent::addHandler(a);
     a.action = [] { throw QorvaError("x", 0, __FILE__, __LINE__, false); };
@@ -247,17 +263,19 @@ TEST_F(EventTest, QueuedEventIsDeletedEvenWhenItsHandlerThrows) {
     EXPECT_TRUE(mEvent::evQueue->empty());
 }
 
-TEST_F(EventTest, DispatchOfAHeapEventDeletesIt) {
+TEST_F(EventTest, DispatchOfAHeapEventDeletesIt)
+{
     Rec a("A");
     mEvent::addHandler(a);
     auto* e = new CountedEvent(1);
     mEvent::post(e);
-    mEvent::internalDispatch(static_cast<mEvent*>(e));   // also leaves the queue
+    mEvent::internalDispatch(static_cast<mEvent*>(e)); // also leaves the queue
     EXPECT_EQ(1, eventsDeleted);
     EXPECT_TRUE(mEvent::evQueue->empty());
 }
 
-TEST_F(EventTest, TermAndFlushDeleteQueuedEventsUndelivered) {
+TEST_F(EventTest, TermAndFlushDeleteQueuedEventsUndelivered)
+{
     Rec a("A");
     mEvent::addHandler(a);
     mEvent::post(new CountedEvent(1));
@@ -270,10 +288,11 @@ TEST_F(EventTest, TermAndFlushDeleteQueuedEventsUndelivered) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(nullptr, mEvent::evQueue);
     EXPECT_EQ(nullptr, mEvent::hQueue);
-    mEvent::internalInit();   // for TearDown
+    mEvent::internalInit(); // for TearDown
 }
 
-TEST_F(EventTest, SecondInitIsRefused) {
+TEST_F(EventTest, SecondInitIsRefused)
+{
     try {
         mEvent::internalInit();
         FAIL() << "no error";
@@ -283,7 +302,8 @@ TEST_F(EventTest, SecondInitIsRefused) {
     }
 }
 
-TEST(EventKinds, ConstructorsAndKeyCharacters) {
+TEST(EventKinds, ConstructorsAndKeyCharacters)
+{
     mMouseEvent m;
     EXPECT_EQ(1, m.kind);
     EXPECT_EQ(mMouseEvent::meNone, m.type);
@@ -307,7 +327,7 @@ TEST(EventKinds, ConstructorsAndKeyCharacters) {
     mKbdEvent down(true, true, mKbdEvent::vkQ, mEvent::kqShift, 1, typed);
     EXPECT_EQ(mKbdEvent::kaDown, down.action);
     ASSERT_NE(nullptr, down.chars);
-    EXPECT_NE(typed, down.chars);   // a private copy
+    EXPECT_NE(typed, down.chars); // a private copy
     typed[0] = 'z';
     EXPECT_EQ('q', down.chars[0]);
     mKbdEvent copy(down);
@@ -325,7 +345,8 @@ TEST(EventKinds, ConstructorsAndKeyCharacters) {
     EXPECT_FALSE(app->queued);
 }
 
-TEST(EventKinds, PostWithoutAQueueDoesNotLeak) {
+TEST(EventKinds, PostWithoutAQueueDoesNotLeak)
+{
     eventsDeleted = 0;
     mEvent::post(new CountedEvent(1));
     EXPECT_EQ(1, eventsDeleted);

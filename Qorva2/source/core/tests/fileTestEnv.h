@@ -46,11 +46,23 @@ inline bool pathExists(std::string const& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
-inline std::string prefs() { return Qor::mApp::app->getPrefsDir()->getPath(); }
-inline std::string appSupport() { return Qor::mApp::app->getAppSupportDir()->getPath(); }
-inline std::string appFolder() { return Qor::mApp::app->getAppDir()->getPath(); }
+inline std::string prefs()
+{
+    return Qor::mApp::app->getPrefsDir()->getPath();
+}
+inline std::string appSupport()
+{
+    return Qor::mApp::app->getAppSupportDir()->getPath();
+}
+inline std::string appFolder()
+{
+    return Qor::mApp::app->getAppDir()->getPath();
+}
 
-inline Qor::testIFace* manualClock() { return static_cast<Qor::testIFace*>(Qor::mApp::sys); }
+inline Qor::testIFace* manualClock()
+{
+    return static_cast<Qor::testIFace*>(Qor::mApp::sys);
+}
 
 class FileEnv : public ::testing::Environment {
 public:

@@ -21,13 +21,16 @@ using namespace Qor;
 
 namespace {
 
-::testing::Environment* const env =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "logtest"));
+::testing::Environment* const env = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "logtest"));
 
-std::string logPath() { return coretest::prefsPath((std::string(mApp::app->getAppName()) + ".log").c_str()); }
+std::string logPath()
+{
+    return coretest::prefsPath((std::string(mApp::app->getAppName()) + ".log").c_str());
+}
 
 // The log's lines, split at LF (the line end of files the framework writes).
-std::vector<std::string> logLines() {
+std::vector<std::string> logLines()
+{
     std::ifstream in(logPath(), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -43,7 +46,8 @@ std::vector<std::string> logLines() {
 }
 
 // The message of a time-prefixed line; fails when the prefix is wrong.
-std::string message(std::string const& line) {
+std::string message(std::string const& line)
+{
     static std::regex const prefix(
         "^(0[1-9]|[12][0-9]|3[01])(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)[0-9]{4} "
         "([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9] ");
@@ -60,7 +64,8 @@ std::string message(std::string const& line) {
 // Each test runs in a process of its own under CTest, and all in one
 // process when the program is run by hand; the log opens once per process.
 
-TEST(Log, NothingIsWrittenUntilLoggingIsSwitchedOn) {
+TEST(Log, NothingIsWrittenUntilLoggingIsSwitchedOn)
+{
     if (std::filesystem::exists(logPath()))
         GTEST_SKIP() << "logging was switched on earlier in this process";
     EXPECT_TRUE(mApp::sys->logOff);
@@ -70,10 +75,11 @@ TEST(Log, NothingIsWrittenUntilLoggingIsSwitchedOn) {
     EXPECT_FALSE(std::filesystem::exists(logPath()));
 }
 
-TEST(Log, AFileThatCannotBeOpenedSwitchesLoggingOff) {
+TEST(Log, AFileThatCannotBeOpenedSwitchesLoggingOff)
+{
     if (std::filesystem::exists(logPath()))
         GTEST_SKIP() << "the log is open already in this process";
-    std::filesystem::create_directories(logPath());   // a folder in the file's place
+    std::filesystem::create_directories(logPath()); // a folder in the file's place
     mApp::app->enableLogging(true);
     mApp::app->writeLog("lost");
     EXPECT_TRUE(mApp::sys->logOff);
@@ -82,7 +88,8 @@ TEST(Log, AFileThatCannotBeOpenedSwitchesLoggingOff) {
     EXPECT_FALSE(std::filesystem::exists(logPath()));
 }
 
-TEST(Log, FirstLineOfDashesThenTimePrefixedLines) {
+TEST(Log, FirstLineOfDashesThenTimePrefixedLines)
+{
     // Month names stay English whatever the locale says.
     std::setlocale(LC_ALL, "");
     mApp::app->enableLogging(true);
@@ -100,7 +107,8 @@ TEST(Log, FirstLineOfDashesThenTimePrefixedLines) {
     std::setlocale(LC_ALL, "C");
 }
 
-TEST(Log, TraceMask) {
+TEST(Log, TraceMask)
+{
     mApp::app->enableLogging(true);
     mApp::app->writeLog("start");
     std::size_t before = logLines().size();
@@ -119,7 +127,8 @@ TEST(Log, TraceMask) {
     EXPECT_EQ("trace 2", message(lines[before + 1]));
 }
 
-TEST(Log, LongMessageIsCutTo4095Characters) {
+TEST(Log, LongMessageIsCutTo4095Characters)
+{
     mApp::app->enableLogging(true);
     mApp::app->writeLog("start");
     std::string big(5000, 'x');
@@ -128,7 +137,8 @@ TEST(Log, LongMessageIsCutTo4095Characters) {
     EXPECT_EQ(std::string(4095, 'x'), message(lines.back()));
 }
 
-TEST(Log, HexDump) {
+TEST(Log, HexDump)
+{
     mApp::app->enableLogging(true);
     mApp::app->writeLog("start");
     std::size_t before = logLines().size();
@@ -141,18 +151,18 @@ TEST(Log, HexDump) {
     mApp::app->hexDumpLog(seventeen, 0);
     auto lines = logLines();
     ASSERT_EQ(before + 3, lines.size());
-    std::string expect3 = "\t00000000: 41007F   " + std::string(9, ' ') +
-                          std::string(9, ' ') + std::string(9, ' ') + "*A.." + std::string(13, ' ') + "*";
+    std::string expect3 = "\t00000000: 41007F   " + std::string(9, ' ') + std::string(9, ' ') + std::string(9, ' ') +
+                          "*A.." + std::string(13, ' ') + "*";
     EXPECT_EQ(expect3, message(lines[before]));
     EXPECT_EQ(65u, message(lines[before + 1]).size());
-    EXPECT_EQ("\t00000000: 30313233 34353637 38393A3B 3C3D3E3F *0123456789:;<=>?*",
-              message(lines[before + 1]));
+    EXPECT_EQ("\t00000000: 30313233 34353637 38393A3B 3C3D3E3F *0123456789:;<=>?*", message(lines[before + 1]));
     EXPECT_EQ("\t00000010: 40" + std::string(6, ' ') + " " + std::string(9, ' ') + std::string(9, ' ') +
                   std::string(9, ' ') + "*@" + std::string(15, ' ') + "*",
               message(lines[before + 2]));
 }
 
-TEST(Log, SwitchedOffAgain) {
+TEST(Log, SwitchedOffAgain)
+{
     mApp::app->enableLogging(true);
     mApp::app->writeLog("start");
     std::size_t before = logLines().size();

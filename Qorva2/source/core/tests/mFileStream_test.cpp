@@ -48,9 +48,7 @@ TEST(FileRead, EndOfFileRulesOfTheBuffer)
     Case cases[] = {
         {16384, 16384, 16384, false}, // buffer filled whole: not yet at the end
         {100, 100, 100, true},        // filled short: at the end at once
-        {100, 50, 50, false},
-        {0, 10, 0, true},
-        {30000, 20000, 20000, false}, // direct read of a larger request
+        {100, 50, 50, false},         {0, 10, 0, true}, {30000, 20000, 20000, false}, // direct read of a larger request
         {30000, 40000, 30000, true},
     };
     for (auto const& c : cases) {
@@ -59,7 +57,8 @@ TEST(FileRead, EndOfFileRulesOfTheBuffer)
         std::vector<char> buf(static_cast<size_t>(c.request) + 1);
         EXPECT_EQ(in.readBytes(buf.data(), c.request), c.got) << c.fileSize << "/" << c.request;
         EXPECT_EQ(in.atEOF(), c.eofAfter) << c.fileSize << "/" << c.request;
-        EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(c.got)), pattern(c.fileSize).substr(0, static_cast<size_t>(c.got)));
+        EXPECT_EQ(std::string(buf.data(), static_cast<size_t>(c.got)),
+                  pattern(c.fileSize).substr(0, static_cast<size_t>(c.got)));
         EXPECT_EQ(in.getCurrentPosition(), c.got);
     }
     // The read after a whole buffer returns 0 and sets the flag.
@@ -157,8 +156,8 @@ TEST(FileRead, ReadLineAcrossTheChunkBoundary)
     std::string l256(256, 'y');
     std::string l600 = pattern(600);
     std::vector<Case> cases = {
-        {l255 + "\r\nnext", {l255, "next"}},   // CR at byte 255, LF at 256: one line end
-        {l255 + "\n\rnext", {l255, "next"}},   // LF CR likewise
+        {l255 + "\r\nnext", {l255, "next"}}, // CR at byte 255, LF at 256: one line end
+        {l255 + "\n\rnext", {l255, "next"}}, // LF CR likewise
         {l255 + "\r\rnext", {l255, "", "next"}},
         {l255 + "\rnext", {l255, "next"}},
         {l256 + "\r\nnext", {l256, "next"}},
@@ -346,8 +345,7 @@ TEST(FileStreams, EntriesBuiltOnABaseNeitherCopyNorCreate)
     mDir base(prefs().c_str());
     putFile(appFolder() + "/based.txt", "app");
     EXPECT_THROW(mInputFile(base, "based.txt", false), mError) << "no search along the list";
-    EXPECT_THROW(mOutputFile(base, "nosuchdir/x.txt", false, mFile::outNone), mError)
-        << "no folder creation";
+    EXPECT_THROW(mOutputFile(base, "nosuchdir/x.txt", false, mFile::outNone), mError) << "no folder creation";
     {
         mOutputFile out(base, "based.txt", false, mFile::outAppend);
         out.writeBytes("own", 3);

@@ -20,9 +20,8 @@ using P = mPoint<short>;
 {
     if (got.x == x && got.y == y && got.width == w && got.height == h)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.width
-                                         << ", " << got.height << ") want (" << x << ", " << y
-                                         << ", " << w << ", " << h << ")";
+    return ::testing::AssertionFailure() << "got (" << got.x << ", " << got.y << ", " << got.width << ", " << got.height
+                                         << ") want (" << x << ", " << y << ", " << w << ", " << h << ")";
 }
 
 TEST(Rect, Layout)
@@ -48,22 +47,17 @@ TEST(Rect, HasPointTable)
         bool in;
     };
     const Case cases[] = {
-        {R(10, 10, 5, 5), P(10, 10), true},
-        {R(10, 10, 5, 5), P(14, 14), true},
-        {R(10, 10, 5, 5), P(15, 10), false},
-        {R(10, 10, 5, 5), P(10, 15), false},
-        {R(10, 10, 5, 5), P(9, 12), false},
-        {R(10, 10, -3, 5), P(10, 10), false},   // negative width: empty
-        {R(10, 10, -3, 5), P(8, 10), false},
-        {R(10, 10, 0, 5), P(10, 10), false},
-        {R(32000, 0, 1000, 10), P(32500, 5), true},  // the sum does not wrap here
+        {R(10, 10, 5, 5), P(10, 10), true},           {R(10, 10, 5, 5), P(14, 14), true},
+        {R(10, 10, 5, 5), P(15, 10), false},          {R(10, 10, 5, 5), P(10, 15), false},
+        {R(10, 10, 5, 5), P(9, 12), false},           {R(10, 10, -3, 5), P(10, 10), false}, // negative width: empty
+        {R(10, 10, -3, 5), P(8, 10), false},          {R(10, 10, 0, 5), P(10, 10), false},
+        {R(32000, 0, 1000, 10), P(32500, 5), true}, // the sum does not wrap here
         {R(32000, 0, 1000, 10), P(-32536, 5), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.r.hasPoint(c.p), c.in)
-            << c.r.x << "," << c.r.y << "," << c.r.width << "," << c.r.height << " p " << c.p.x
-            << "," << c.p.y;
-    EXPECT_EQ(R(32000, 0, 1000, 10).right(), -32536);  // right() wraps at 16 bits
+            << c.r.x << "," << c.r.y << "," << c.r.width << "," << c.r.height << " p " << c.p.x << "," << c.p.y;
+    EXPECT_EQ(R(32000, 0, 1000, 10).right(), -32536); // right() wraps at 16 bits
 }
 
 TEST(Rect, IntersectionTable)
@@ -73,10 +67,10 @@ TEST(Rect, IntersectionTable)
     };
     const Case cases[] = {
         {R(0, 0, 10, 10), R(5, 5, 10, 10), R(5, 5, 5, 5)},
-        {R(0, 0, 10, 10), R(10, 0, 5, 5), R(0, 0, 0, 0)},      // edges only touch
-        {R(20, 30, 10, 10), R(0, 0, 5, 5), R(20, 30, 0, 0)},   // keeps its own origin
+        {R(0, 0, 10, 10), R(10, 0, 5, 5), R(0, 0, 0, 0)},    // edges only touch
+        {R(20, 30, 10, 10), R(0, 0, 5, 5), R(20, 30, 0, 0)}, // keeps its own origin
         {R(0, 0, 10, 10), R(2, 3, 4, 5), R(2, 3, 4, 5)},
-        {R(0, 0, 10, 10), R(5, 5, 0, 3), R(0, 0, 0, 0)},       // empty operand
+        {R(0, 0, 10, 10), R(5, 5, 0, 3), R(0, 0, 0, 0)}, // empty operand
         {R(4, 4, -2, 6), R(0, 0, 10, 10), R(4, 4, 0, 0)},
     };
     for (const Case& c : cases) {
@@ -93,9 +87,9 @@ TEST(Rect, UnionTable)
     };
     const Case cases[] = {
         {R(0, 0, 10, 10), R(20, 20, 5, 5), R(0, 0, 25, 25)},
-        {R(3, 4, 0, 7), R(1, 1, 2, 2), R(1, 1, 2, 2)},   // a empty: copy of b
-        {R(1, 1, 2, 2), R(3, 4, 0, 7), R(1, 1, 2, 2)},   // b empty: unchanged
-        {R(3, 4, 0, 7), R(9, 9, -1, 2), R(3, 4, 0, 7)},  // both empty: unchanged
+        {R(3, 4, 0, 7), R(1, 1, 2, 2), R(1, 1, 2, 2)},  // a empty: copy of b
+        {R(1, 1, 2, 2), R(3, 4, 0, 7), R(1, 1, 2, 2)},  // b empty: unchanged
+        {R(3, 4, 0, 7), R(9, 9, -1, 2), R(3, 4, 0, 7)}, // both empty: unchanged
         {R(5, 5, 10, 10), R(0, 8, 3, 2), R(0, 5, 15, 10)},
     };
     for (const Case& c : cases) {
@@ -159,6 +153,6 @@ TEST(Point, ArithmeticWrapsAt16Bits)
     static_assert(sizeof(mPoint<int>) == 8);
 }
 
-}  // namespace
+} // namespace
 
 } // namespace mGeometry_test_unit

@@ -61,9 +61,9 @@ TEST(IniRead, ExampleLines)
         char const* value; // null: missing
     };
     Case cases[] = {
-        {"Main", "size", "12"},   {"Main", "name", "a=b"},  {"Main", "# note", "3"}, {"Main", "other", "5"},
-        {"main", "Size", "13"},   {"Main", "empty", nullptr}, {"Main", "", nullptr},  {"Main", "lost", nullptr},
-        {"", "lost", nullptr},    {"main", "size", nullptr}, {"Other", "other", nullptr},
+        {"Main", "size", "12"}, {"Main", "name", "a=b"},    {"Main", "# note", "3"},     {"Main", "other", "5"},
+        {"main", "Size", "13"}, {"Main", "empty", nullptr}, {"Main", "", nullptr},       {"Main", "lost", nullptr},
+        {"", "lost", nullptr},  {"main", "size", nullptr},  {"Other", "other", nullptr},
     };
     for (auto const& c : cases) {
         char const* got = ini.getStr(c.section, c.key, nullptr);
@@ -104,11 +104,12 @@ TEST(IniSave, ByteOrderAndCaseSensitivity)
         ini.setStr("a", "k", "6");
         ini.setStr("ab", "k", "7");
     }
-    EXPECT_EQ(getFile(p), "\n[B]\nZ=4\na=5\nz=3\n"
-                          "\n[a]\nk=6\n"
-                          "\n[ab]\nk=7\n"
-                          "\n[b]\nk=1\n"
-                          "\n[\xE9t\xE9]\nk=2\n");
+    EXPECT_EQ(getFile(p),
+              "\n[B]\nZ=4\na=5\nz=3\n"
+              "\n[a]\nk=6\n"
+              "\n[ab]\nk=7\n"
+              "\n[b]\nk=1\n"
+              "\n[\xE9t\xE9]\nk=2\n");
 }
 
 // Outside text (a server's package name, a group title) must never add
@@ -150,8 +151,9 @@ TEST(IniSave, LineBreaksAndShapeCharactersAreRefused)
         EXPECT_TRUE(ini.setStr("Lobby", "title", "a=b [c] #d ;e\t\x1b\xA0"));
         EXPECT_TRUE(ini.saveData());
     }
-    EXPECT_EQ(getFile(p), "\n[LastPkg]\nLastPkg=slots\n"
-                          "\n[Lobby]\ndownloadHost=good:80\ntitle=a=b [c] #d ;e\t\x1b\xA0\n");
+    EXPECT_EQ(getFile(p),
+              "\n[LastPkg]\nLastPkg=slots\n"
+              "\n[Lobby]\ndownloadHost=good:80\ntitle=a=b [c] #d ;e\t\x1b\xA0\n");
     mIniFile back(p.c_str());
     EXPECT_STREQ(back.getStr("LastPkg", "LastPkg", ""), "slots");
     EXPECT_STREQ(back.getStr("Lobby", "downloadHost", ""), "good:80");
@@ -172,8 +174,8 @@ TEST(IniRead, EveryLineEndReadsTheSame)
         SCOPED_TRACE(c.name);
         std::string const e = c.eol;
         std::string p = prefs() + "/eol-" + c.name + ".ini";
-        putFile(p, "[Vorsk]" + e + "port=7171" + e + e + "listenAddress=127.0.0.1" + e +
-                       "[Vorsk Services]" + e + "lobbyServer=Hallmoot3");
+        putFile(p, "[Vorsk]" + e + "port=7171" + e + e + "listenAddress=127.0.0.1" + e + "[Vorsk Services]" + e +
+                       "lobbyServer=Hallmoot3");
         mIniFile ini(p.c_str());
         EXPECT_EQ(ini.getInt("Vorsk", "port", 0), 7171);
         EXPECT_STREQ(ini.getStr("Vorsk", "listenAddress", ""), "127.0.0.1");
@@ -181,8 +183,9 @@ TEST(IniRead, EveryLineEndReadsTheSame)
         // Saving writes LF lines only, whatever the file had.
         ini.setInt("Vorsk", "port", 7172);
         ASSERT_TRUE(ini.saveData());
-        EXPECT_EQ(getFile(p), "\n[Vorsk]\nlistenAddress=127.0.0.1\nport=7172\n"
-                              "\n[Vorsk Services]\nlobbyServer=Hallmoot3\n");
+        EXPECT_EQ(getFile(p),
+                  "\n[Vorsk]\nlistenAddress=127.0.0.1\nport=7172\n"
+                  "\n[Vorsk Services]\nlobbyServer=Hallmoot3\n");
     }
 }
 
@@ -207,9 +210,8 @@ TEST(IniNumbers, GetIntAndGetNum)
         int asNum;
     };
     Case cases[] = {
-        {"a", 12, 12}, {"b", 0, 0},   {"c", 0, 31},       {"d", 17, 15},  {"e", -1, -1},
-        {"f", 2147483647, -1},        {"g", 2147483647, -1}, {"h", 0, -16}, {"i", 8, 8},
-        {"missing", 42, 42},
+        {"a", 12, 12},         {"b", 0, 0},           {"c", 0, 31},  {"d", 17, 15}, {"e", -1, -1},
+        {"f", 2147483647, -1}, {"g", 2147483647, -1}, {"h", 0, -16}, {"i", 8, 8},   {"missing", 42, 42},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(ini.getInt("n", c.key, 42), c.asInt) << c.key;

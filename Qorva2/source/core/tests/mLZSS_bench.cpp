@@ -19,16 +19,16 @@ std::vector<unsigned char> const& sample()
         std::vector<unsigned char> d;
         d.reserve(1 << 20);
         std::mt19937 rng(2026);
-        char const* words[] = {"spin ", "reel ", "jackpot ", "credit ", "line ", "bonus ", "wild ",
-                               "<td>", "</td>", "\r\n"};
+        char const* words[] = {"spin ",  "reel ", "jackpot ", "credit ", "line ",
+                               "bonus ", "wild ", "<td>",     "</td>",   "\r\n"};
         while (d.size() < (1u << 20)) {
             switch (rng() % 3) {
-            case 0:   // text
+            case 0: // text
                 for (int i = 0; i < 200; i++)
                     for (char const* w = words[rng() % 10]; *w; w++)
                         d.push_back(static_cast<unsigned char>(*w));
                 break;
-            case 1:   // a picture row: short runs of 16-bit pixels
+            case 1: // a picture row: short runs of 16-bit pixels
                 for (int i = 0; i < 400; i++) {
                     uint16_t px = static_cast<uint16_t>(rng() % 8 * 0x0421);
                     for (int k = 0; k < 1 + static_cast<int>(rng() % 6); k++) {
@@ -37,7 +37,7 @@ std::vector<unsigned char> const& sample()
                     }
                 }
                 break;
-            default:   // noise
+            default: // noise
                 for (int i = 0; i < 1500; i++)
                     d.push_back(static_cast<unsigned char>(rng()));
                 break;

@@ -30,7 +30,7 @@ Bytes encode(Bytes const& in)
 
 Bytes decode(Bytes const& in, size_t rawLength)
 {
-    Bytes out(rawLength + 1, 0xAB);   // one guard byte past the end
+    Bytes out(rawLength + 1, 0xAB); // one guard byte past the end
     Qor::mLzss::uncompress(in.data(), out.data(), in.size(), rawLength);
     EXPECT_EQ(out[rawLength], 0xAB) << "decoder wrote past its output";
     out.resize(rawLength);
@@ -130,8 +130,7 @@ TEST(Lzss, RoundTrips100KB)
     for (size_t i = 0; i < runs.size(); i++)
         runs[i] = static_cast<unsigned char>((i / 300) & 0xFF);
     for (size_t i = 0; i < mixed.size(); i++)
-        mixed[i] = (i % 4096 < 2048) ? static_cast<unsigned char>(rng() % 4 + 'a')
-                                     : static_cast<unsigned char>(i * 7);
+        mixed[i] = (i % 4096 < 2048) ? static_cast<unsigned char>(rng() % 4 + 'a') : static_cast<unsigned char>(i * 7);
     for (Bytes const* in : {&noise, &runs, &mixed}) {
         Bytes stream = encode(*in);
         ASSERT_EQ(decode(stream, in->size()), *in);
@@ -282,7 +281,7 @@ TEST(Lzss, OverlappingMatchesUpToEitherEnd)
             }
             while (expected.size() < total) {
                 size_t len = std::min<size_t>(18, total - expected.size());
-                if (len < 3)   // too short for a match: literals
+                if (len < 3) // too short for a match: literals
                     len = 1;
                 size_t out = expected.size();
                 if (len == 1) {
@@ -309,8 +308,7 @@ TEST(Lzss, OverlappingMatchesUpToEitherEnd)
             SCOPED_TRACE(::testing::Message() << "distance " << d << " total " << total);
             ASSERT_EQ(decode(stream, total), expected);
             Bytes room(total - 1 + 64, 0xEE);
-            EXPECT_THROW(Qor::mLzss::uncompress(stream.data(), room.data(), stream.size(), total - 1),
-                         Qor::mError);
+            EXPECT_THROW(Qor::mLzss::uncompress(stream.data(), room.data(), stream.size(), total - 1), Qor::mError);
             for (size_t i = total - 1; i < room.size(); i++)
                 ASSERT_EQ(room[i], 0xEE) << "byte " << i;
         }
@@ -363,14 +361,13 @@ TEST(Lzss, AKeptEncoderWritesWhatANewOneWrites)
     auto sample = [&](size_t n, int kind) {
         Bytes in(n);
         for (size_t i = 0; i < n; i++)
-            in[i] = kind == 0 ? static_cast<unsigned char>(rng())
-                              : static_cast<unsigned char>("ab  cab"[(i * i / 3) % 7]);
+            in[i] =
+                kind == 0 ? static_cast<unsigned char>(rng()) : static_cast<unsigned char>("ab  cab"[(i * i / 3) % 7]);
         return in;
     };
     Bytes const inputs[] = {
-        sample(5000, 1), text("abcd"), sample(4, 0), sample(4100, 0), text("    "),
-        sample(4077, 1), sample(4078, 1), sample(4079, 1), sample(40, 1), repeat("x y", 2000),
-        sample(19, 0), sample(3, 1),
+        sample(5000, 1), text("abcd"),    sample(4, 0),  sample(4100, 0),     text("    "),  sample(4077, 1),
+        sample(4078, 1), sample(4079, 1), sample(40, 1), repeat("x y", 2000), sample(19, 0), sample(3, 1),
     };
     Qor::mLzssEncoder kept;
     for (int cut = 0; cut < 2; cut++) {

@@ -91,10 +91,7 @@ TEST(MemInput, LineEnds)
         std::vector<std::string> lines;
     };
     std::vector<Case> cases = {
-        {"ab\r\ncd", {"ab", "cd"}},
-        {"ab\n\rcd", {"ab", "", "cd"}},
-        {"ab\rcd\n", {"ab", "cd"}},
-        {"ab", {"ab"}},
+        {"ab\r\ncd", {"ab", "cd"}}, {"ab\n\rcd", {"ab", "", "cd"}}, {"ab\rcd\n", {"ab", "cd"}}, {"ab", {"ab"}},
         {"\n\n", {"", ""}},
     };
     for (auto const& c : cases) {
@@ -119,15 +116,9 @@ TEST(MemInput, SeekRules)
         int32_t pos;
     };
     Step steps[] = {
-        {0, mFile::fromEnd, true, 10},
-        {1, mFile::fromEnd, false, 10},
-        {-3, mFile::fromCurrent, true, 7},
-        {4, mFile::fromCurrent, false, 7},
-        {-1, mFile::fromStart, false, 7},
-        {0, mFile::fromStart, true, 0},
-        {-11, mFile::fromEnd, false, 0},
-        {-10, mFile::fromEnd, true, 0},
-        {10, mFile::fromStart, true, 10},
+        {0, mFile::fromEnd, true, 10},     {1, mFile::fromEnd, false, 10},   {-3, mFile::fromCurrent, true, 7},
+        {4, mFile::fromCurrent, false, 7}, {-1, mFile::fromStart, false, 7}, {0, mFile::fromStart, true, 0},
+        {-11, mFile::fromEnd, false, 0},   {-10, mFile::fromEnd, true, 0},   {10, mFile::fromStart, true, 10},
     };
     for (auto const& s : steps) {
         EXPECT_EQ(in.seek(s.offset, s.origin), s.ok) << s.offset << " from " << s.origin;

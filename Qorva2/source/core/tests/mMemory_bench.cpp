@@ -31,8 +31,7 @@ void BM_MemoryLayerVsMalloc(benchmark::State& state)
 {
     double layerNs = 0, plainNs = 0;
     for (auto _ : state) {
-        layerNs += timeBatch([](size_t n) { return Qor::mMemory::malloc(n); },
-                             [](void* p) { Qor::mMemory::free(p); });
+        layerNs += timeBatch([](size_t n) { return Qor::mMemory::malloc(n); }, [](void* p) { Qor::mMemory::free(p); });
         plainNs += timeBatch([](size_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
     }
     double pairs = static_cast<double>(state.iterations()) * kBatch;
@@ -52,4 +51,4 @@ void BM_NewDelete(benchmark::State& state)
 }
 BENCHMARK(BM_NewDelete);
 
-}  // namespace
+} // namespace

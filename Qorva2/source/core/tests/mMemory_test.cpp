@@ -80,7 +80,7 @@ TEST_F(MemoryLayer, PlainAllocationAndNullFrees)
     void* p = mMemory::malloc(100);
     ASSERT_NE(p, nullptr);
     mMemory::free(p);
-    void* a = mMemory::mallocA(0);  // 0 goes to the heap as it is
+    void* a = mMemory::mallocA(0); // 0 goes to the heap as it is
     mMemory::freeA(a);
     mMemory::free(nullptr);
     mMemory::freeA(nullptr);
@@ -101,7 +101,7 @@ TEST_F(MemoryLayer, ChainOrderNewestFirstAndRetryRules)
 {
     struct Case {
         const char* title;
-        int bReleases;  // passes in which B reports a release
+        int bReleases; // passes in which B reports a release
         std::vector<std::string> expect;
     };
     const Case cases[] = {
@@ -117,7 +117,7 @@ TEST_F(MemoryLayer, ChainOrderNewestFirstAndRetryRules)
         EXPECT_EQ(mMemory::malloc(kHuge), nullptr) << c.title;
         EXPECT_EQ(calls, c.expect) << c.title;
     }
-    EXPECT_EQ(mMemory::lmHandlers, nullptr);  // destructors unlinked them
+    EXPECT_EQ(mMemory::lmHandlers, nullptr); // destructors unlinked them
 }
 
 TEST_F(MemoryLayer, EveryHandlerIsAskedAfterASuccess)
@@ -138,7 +138,7 @@ TEST_F(MemoryLayer, HandlerMayRemoveOrDeleteItselfDuringTheWalk)
 {
     TestHandler c("C", [](TestHandler*) { return false; });
     auto* b = new TestHandler("B", [](TestHandler* self) {
-        delete self;  // gone for good
+        delete self; // gone for good
         return false;
     });
     (void)b;
@@ -161,7 +161,7 @@ TEST_F(MemoryLayer, AddAndRemoveKeepTheChainSound)
 
     TestHandler x("X", [](TestHandler*) { return false; });
     mMemory::removeLowMemHandler(&x);
-    mMemory::removeLowMemHandler(&x);  // not in the chain: ignored
+    mMemory::removeLowMemHandler(&x); // not in the chain: ignored
     EXPECT_EQ(chain(), (std::vector<mLowMemHandler*>{&a, &b}));
 
     mMemory::addLowMemHandler(&x);
@@ -225,14 +225,14 @@ TEST_F(MemoryLayer, EveryNewAndDeleteFormRoutesThroughTheLayer)
     constructed = 0;
     Counted* one = new Counted;
     EXPECT_EQ(constructed, 1);
-    delete one;  // sized delete
+    delete one; // sized delete
     Counted* many = new Counted[3];
     EXPECT_EQ(constructed, 4);
     delete[] many;
 
     Wide* w = new Wide;
     EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 128, 0u);
-    delete w;  // aligned (and sized) delete
+    delete w; // aligned (and sized) delete
     Wide* ws = new (std::nothrow) Wide[2];
     ASSERT_NE(ws, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(ws) % 128, 0u);
@@ -246,4 +246,4 @@ TEST_F(MemoryLayer, EveryNewAndDeleteFormRoutesThroughTheLayer)
     mMemory::free(q);
 }
 
-}  // namespace
+} // namespace

@@ -476,10 +476,10 @@ TEST(Names, PlainNames)
         bool plain;
     };
     Case cases[] = {
-        {"slots_client", true},   {"hotlist.txt", true},   {"Lobby-2.pref", true}, {".pref", true},
-        {"a b", true},            {"", false},             {".", false},           {"..", false},
-        {"../x", false},          {"a/b", false},          {"/abs", false},        {"a\\b", false},
-        {"x..y", false},          {"tab\there", false},    {"nl\n", false},        {"del\x7f", false},
+        {"slots_client", true}, {"hotlist.txt", true}, {"Lobby-2.pref", true}, {".pref", true},
+        {"a b", true},          {"", false},           {".", false},           {"..", false},
+        {"../x", false},        {"a/b", false},        {"/abs", false},        {"a\\b", false},
+        {"x..y", false},        {"tab\there", false},  {"nl\n", false},        {"del\x7f", false},
     };
     for (auto const& c : cases)
         EXPECT_EQ(mFSEntry::isPlainName(c.name), c.plain) << testing::PrintToString(std::string(c.name));

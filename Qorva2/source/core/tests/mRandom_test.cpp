@@ -38,9 +38,9 @@ TEST(Random, NegativeSeedsRunNormally)
 {
     // A seed of 2^31 or more becomes a negative state and is carried into the
     // valid range by the same step.
-    mRandom a(0x80000000u);  // state -2^31
+    mRandom a(0x80000000u); // state -2^31
     EXPECT_EQ(a.rand(0), 2147466840u);
-    mRandom b(0xFFFFFFFFu);  // state -1: 16807 x -1, raised by the modulus
+    mRandom b(0xFFFFFFFFu); // state -1: 16807 x -1, raised by the modulus
     EXPECT_EQ(b.rand(0), 2147483647u - 16807u);
     for (int i = 0; i < 1000; ++i) {
         unsigned int v = b.rand(0);
@@ -59,13 +59,13 @@ TEST(Random, StickingSeedsAreReplaced)
         unsigned int b = g.rand(0);
         EXPECT_NE(a, b) << seed;
         EXPECT_NE(a, 2147483647u) << seed;
-        EXPECT_EQ(a, 16807u) << seed;  // runs as from seed 1
+        EXPECT_EQ(a, 16807u) << seed; // runs as from seed 1
     }
 }
 
 TEST(Random, ProcessWideGenerator)
 {
-    EXPECT_LT(mRandom::nextValue(10), 10u);  // creates it from the clock
+    EXPECT_LT(mRandom::nextValue(10), 10u); // creates it from the clock
     mRandom::setSeed(1);
     EXPECT_EQ(mRandom::curSeed(), 1);
     EXPECT_EQ(mRandom::nextValue(0), 16807u);
@@ -86,6 +86,6 @@ TEST(Random, IsAFrameworkObjectOfType47)
     EXPECT_TRUE(Qor::mThing::isStdThing(&g));
 }
 
-}  // namespace
+} // namespace
 
 } // namespace mRandom_test_unit

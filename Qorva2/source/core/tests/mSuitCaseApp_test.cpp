@@ -72,7 +72,7 @@ TEST(SuitCaseApp, LockedBitmapsAreCounted)
     EXPECT_EQ(Qor::mApp::app->lockedBitmaps, before + 1);
     b->unlockData();
     EXPECT_EQ(Qor::mApp::app->lockedBitmaps, before);
-    b->unlockData();   // an extra unlock changes nothing
+    b->unlockData(); // an extra unlock changes nothing
     EXPECT_EQ(Qor::mApp::app->lockedBitmaps, before);
     b->release();
 }

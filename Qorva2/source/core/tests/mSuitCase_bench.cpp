@@ -101,8 +101,7 @@ void BM_SuitCaseWritePicture(benchmark::State& state)
     auto* px = new uint16_t[noise().size() / 2];
     for (size_t i = 0; i < noise().size() / 2; i++)
         px[i] = static_cast<uint16_t>(noise()[2 * i] | (noise()[2 * i + 1] << 8));
-    Qor::mBitmap* picture =
-        Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mBitmap::pf16Bit, nullptr, px, nullptr);
+    Qor::mBitmap* picture = Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mBitmap::pf16Bit, nullptr, px, nullptr);
     writeEntry(state, [&](Qor::mSuitCasePacker& p) { p.add(picture); });
     picture->release();
 }

@@ -49,7 +49,9 @@ using Qor::tocEntry;
 
 TEST_F(SuitCase, EmptyArchiveAndVersionTrailer)
 {
-    { mSuitCasePacker p(path("empty.sui").c_str()); }
+    {
+        mSuitCasePacker p(path("empty.sui").c_str());
+    }
     Bytes empty = readFile(path("empty.sui"));
     EXPECT_EQ(empty, (Bytes{'S', 'u', 'I', 't', 1, 0, 1, 0, 0, 0}));
 
@@ -114,14 +116,12 @@ TEST_F(SuitCase, RawEntryKindsRoundTrip)
         tocEntry::scObjType type;
         unsigned kind;
     };
-    std::vector<Case> cases = {{tocEntry::type4, 3},       {tocEntry::html, 6},
-                               {tocEntry::rawData, 9},     {tocEntry::dialog, 10},
-                               {tocEntry::menu, 11},       {tocEntry::animCtl, 12},
-                               {tocEntry::jpeg, 1},        {tocEntry::themeHeader, 13},
-                               {tocEntry::type18, 0},      {tocEntry::type19, 14},
-                               {tocEntry::colorXForm, 15}, {tocEntry::type21, 0},
-                               {tocEntry::speex, 16},      {tocEntry::vorbis, 17},
-                               {static_cast<tocEntry::scObjType>(300), 0}};
+    std::vector<Case> cases = {
+        {tocEntry::type4, 3},   {tocEntry::html, 6},         {tocEntry::rawData, 9},
+        {tocEntry::dialog, 10}, {tocEntry::menu, 11},        {tocEntry::animCtl, 12},
+        {tocEntry::jpeg, 1},    {tocEntry::themeHeader, 13}, {tocEntry::type18, 0},
+        {tocEntry::type19, 14}, {tocEntry::colorXForm, 15},  {tocEntry::type21, 0},
+        {tocEntry::speex, 16},  {tocEntry::vorbis, 17},      {static_cast<tocEntry::scObjType>(300), 0}};
     std::vector<Bytes> bodies;
     {
         mSuitCasePacker p(path("raw.sui").c_str());
@@ -261,7 +261,7 @@ namespace {
 // the way; 0 when the program lives through it.
 int packWithoutMemory(std::string const& target)
 {
-    Qor::archiveObjectKind starved = *Qor::findArchiveKind(1);   // alpha planes
+    Qor::archiveObjectKind starved = *Qor::findArchiveKind(1); // alpha planes
     starved.writeBody = [](Qor::mThing*, Qor::mOMemFile&) { throw std::bad_alloc(); };
     Qor::registerArchiveKind(starved);
     ref<mAlphaMap> tiny(plane(2, 2, 0));
@@ -320,8 +320,8 @@ TEST_F(SuitCase, EntryCountIsLimitedTo65535)
 TEST_F(SuitCase, ObjectTypesCannotBeAddedAsRawData)
 {
     mSuitCasePacker p(path("t.sui").c_str());
-    for (auto t : {tocEntry::image8Bit, tocEntry::image16Bit, tocEntry::alpha, tocEntry::font,
-                   tocEntry::cursor, tocEntry::alias, tocEntry::image32Bit, tocEntry::image24Bit})
+    for (auto t : {tocEntry::image8Bit, tocEntry::image16Bit, tocEntry::alpha, tocEntry::font, tocEntry::cursor,
+                   tocEntry::alias, tocEntry::image32Bit, tocEntry::image24Bit})
         EXPECT_EQ(errorOf([&] { p.add("abc", 3, t); }), "Invalid Suitcase entry type") << t;
 }
 
@@ -333,26 +333,26 @@ TEST_F(SuitCase, ReaderErrorTexts)
     Bytes fontBody;
     le16(fontBody, 5);
     le16(fontBody, 1);
-    le16(fontBody, 0);   // 1 of the 6 offsets
+    le16(fontBody, 0); // 1 of the 6 offsets
     Bytes cursorBody;
     le16(cursorBody, 0);
     le16(cursorBody, 0);
-    le16(cursorBody, 1);   // 1 of the 4 pixels
+    le16(cursorBody, 1); // 1 of the 4 pixels
     std::vector<entry> entries = {
-        {tocEntry::image16Bit, 0, 2, 2, payload({1, 2, 3})},      // 0 short picture
-        {tocEntry::alpha, 0, 4, 4, payload({1, 2})},               // 1 short plane
-        {tocEntry::image8Bit, 0, 2, 2, payload(Bytes(512, 0))},    // 2
-        {tocEntry::image16Bit, 0, 2, 2, payload(Bytes(7, 0))},     // 3
-        {tocEntry::image24Bit, 0, 2, 2, payload(Bytes(11, 0))},    // 4
-        {tocEntry::image32Bit, 0, 2, 2, payload(Bytes(15, 0))},    // 5
-        {tocEntry::palette, 0, 0, 0, payload(shortPal)},           // 6
-        {tocEntry::font, 7, 0, 0, payload(fontBody)},              // 7
-        {tocEntry::cursor, 0, 2, 2, payload(cursorBody)},          // 8
-        {tocEntry::rawData, 0, 0, 0, payload({1})},                // 9
+        {tocEntry::image16Bit, 0, 2, 2, payload({1, 2, 3})},    // 0 short picture
+        {tocEntry::alpha, 0, 4, 4, payload({1, 2})},            // 1 short plane
+        {tocEntry::image8Bit, 0, 2, 2, payload(Bytes(512, 0))}, // 2
+        {tocEntry::image16Bit, 0, 2, 2, payload(Bytes(7, 0))},  // 3
+        {tocEntry::image24Bit, 0, 2, 2, payload(Bytes(11, 0))}, // 4
+        {tocEntry::image32Bit, 0, 2, 2, payload(Bytes(15, 0))}, // 5
+        {tocEntry::palette, 0, 0, 0, payload(shortPal)},        // 6
+        {tocEntry::font, 7, 0, 0, payload(fontBody)},           // 7
+        {tocEntry::cursor, 0, 2, 2, payload(cursorBody)},       // 8
+        {tocEntry::rawData, 0, 0, 0, payload({1})},             // 9
     };
     entry farAway{tocEntry::rawData};
     farAway.offsetOverride = 0x7FFFFFF0;
-    entries.push_back(farAway);                                     // 10
+    entries.push_back(farAway); // 10
     std::unique_ptr<mSuitCase> a(open(build(entries)));
 
     struct Case {
@@ -435,14 +435,14 @@ TEST_F(SuitCase, DamagedEnvelopesAndSizes)
     // A stream of 18-byte matches that decodes beyond its raw length.
     Bytes overrun = {0x00, 0xDC, 0xFF, 0xDC, 0xFF};
     std::vector<entry> entries = {
-        env(8, 8, 2, Bytes(8, 1)),                    // 0 unknown method
-        env(100000, 100000, 0, Bytes(10, 1)),         // 1 stored length past the end
-        env(0xFFFFFFF0, 3, 1, {0x01, 0x61, 0x62}),    // 2 raw length no stream can give
-        env(20, 5, 1, overrun),                       // 3 decodes to more than 20
-        env(10, 2, 1, {0x01, 0x61}),                  // 4 decodes to fewer than 10
-        env(5, 5, 1, {0x1F, 'a', 'b', 'c', 'd'}),     // 5 announces 5 literals, holds 4
+        env(8, 8, 2, Bytes(8, 1)),                 // 0 unknown method
+        env(100000, 100000, 0, Bytes(10, 1)),      // 1 stored length past the end
+        env(0xFFFFFFF0, 3, 1, {0x01, 0x61, 0x62}), // 2 raw length no stream can give
+        env(20, 5, 1, overrun),                    // 3 decodes to more than 20
+        env(10, 2, 1, {0x01, 0x61}),               // 4 decodes to fewer than 10
+        env(5, 5, 1, {0x1F, 'a', 'b', 'c', 'd'}),  // 5 announces 5 literals, holds 4
     };
-    entries.push_back(env(4, 5, 1, {0x0F, 0x04, 0x00, 0x00, 0x00}));   // 6 decodes to prefix only
+    entries.push_back(env(4, 5, 1, {0x0F, 0x04, 0x00, 0x00, 0x00}));    // 6 decodes to prefix only
     entry huge{tocEntry::image16Bit, 0, 40000, 40000, payload({1, 2})}; // 7 too wide for a bitmap
     entries.push_back(huge);
     std::unique_ptr<mSuitCase> a(open(build(entries)));

@@ -22,22 +22,16 @@ TEST(CaseFold, CompareTable)
     struct Case {
         const char* a;
         const char* b;
-        size_t n;  // SIZE_MAX: _stricmp
+        size_t n; // SIZE_MAX: _stricmp
         int expectSign;
     };
     const Case cases[] = {
-        {"Abc", "aBC", SIZE_MAX, 0},
-        {"a", "B", SIZE_MAX, -1},
-        {"B", "a", SIZE_MAX, 1},
-        {"abc", "abcd", SIZE_MAX, -1},  // a ends first
-        {"abcd", "ABC", SIZE_MAX, 1},
-        {"\xe9", "e", SIZE_MAX, 1},     // bytes above 127 compare as unsigned
-        {"[", "a", SIZE_MAX, -1},       // '[' is not folded: 0x5b < 'a'
-        {"abcX", "ABCy", 3, 0},
-        {"abcX", "ABCy", 4, -1},
-        {"a", "b", 0, -1},              // count 0 compares like _stricmp
-        {"abcX", "ABCx", 0, 0},
-        {"ab", "ab", 10, 0},
+        {"Abc", "aBC", SIZE_MAX, 0},   {"a", "B", SIZE_MAX, -1},   {"B", "a", SIZE_MAX, 1},
+        {"abc", "abcd", SIZE_MAX, -1},                             // a ends first
+        {"abcd", "ABC", SIZE_MAX, 1},  {"\xe9", "e", SIZE_MAX, 1}, // bytes above 127 compare as unsigned
+        {"[", "a", SIZE_MAX, -1},                                  // '[' is not folded: 0x5b < 'a'
+        {"abcX", "ABCy", 3, 0},        {"abcX", "ABCy", 4, -1},    {"a", "b", 0, -1}, // count 0 compares like _stricmp
+        {"abcX", "ABCx", 0, 0},        {"ab", "ab", 10, 0},
     };
     for (const Case& c : cases) {
         int got = c.n == SIZE_MAX ? _stricmp(c.a, c.b) : _strnicmp(c.a, c.b, c.n);
@@ -55,7 +49,7 @@ TEST(CaseFold, Lower)
 
     char t[] = "ABCD";
     errno = 0;
-    EXPECT_EQ(strlwr_s(t, 3), 34);  // length 4 above size 3
+    EXPECT_EQ(strlwr_s(t, 3), 34); // length 4 above size 3
     EXPECT_EQ(errno, 34);
     EXPECT_STREQ(t, "ABCD");
     EXPECT_EQ(strlwr_s(t, 4), 0);
@@ -104,7 +98,7 @@ TEST(Format, SprintfFitsAndBadArguments)
     errno = 0;
     EXPECT_EQ(sprintf_s(buf, 0, "%d", 1), -1);
     EXPECT_EQ(errno, 22);
-    EXPECT_STREQ(buf, "old");  // size 0: nothing may be written
+    EXPECT_STREQ(buf, "old"); // size 0: nothing may be written
 
     errno = 0;
     EXPECT_EQ(sprintf_s(nullptr, 8, "%d", 1), -1);
@@ -138,18 +132,15 @@ TEST(Format, SnprintfTable)
         int result;
     };
     const Case cases[] = {
-        {8, 3, 12345, "123", -1},           // longer than count: cut to count
-        {8, 10, 123456789, "1234567", 9},   // within count: full length though cut to size
-        {8, 5, 12345, "12345", 5},
-        {4, 100, 12345, "123", 5},
-        {8, SIZE_MAX, 123456789, "1234567", 9},
-        {4, 6, 1234567, "123", -1},         // cut to count but never beyond size - 1
+        {8, 3, 12345, "123", -1},         // longer than count: cut to count
+        {8, 10, 123456789, "1234567", 9}, // within count: full length though cut to size
+        {8, 5, 12345, "12345", 5},        {4, 100, 12345, "123", 5}, {8, SIZE_MAX, 123456789, "1234567", 9},
+        {4, 6, 1234567, "123", -1}, // cut to count but never beyond size - 1
     };
     for (const Case& c : cases) {
         char buf[16];
         memset(buf, '#', sizeof buf);
-        EXPECT_EQ(snprintf_s(buf, c.size, c.count, "%d", c.value), c.result)
-            << c.size << "/" << c.count;
+        EXPECT_EQ(snprintf_s(buf, c.size, c.count, "%d", c.value), c.result) << c.size << "/" << c.count;
         EXPECT_STREQ(buf, c.stored);
         for (size_t i = c.size; i < sizeof buf; ++i)
             EXPECT_EQ(buf[i], '#');
@@ -173,13 +164,9 @@ TEST(Copy, StrcpyStrcatMemcpyTable)
         const char* after;
     };
     const Case cases[] = {
-        {"cpy", "zz", 4, "abc", 0, "abc"},
-        {"cpy", "zz", 4, "abcd", 34, "zz"},
-        {"cpy", "zz", 0, "", 34, "zz"},
-        {"cat", "abc", 4, "d", 34, "abc"},
-        {"cat", "ab", 4, "c", 0, "abc"},
-        {"cat", "", 1, "", 0, ""},
-        {"ncpy", "zz", 4, "abcd", 22, ""},  // count 10: does not fit, emptied, 22 not 34
+        {"cpy", "zz", 4, "abc", 0, "abc"},  {"cpy", "zz", 4, "abcd", 34, "zz"}, {"cpy", "zz", 0, "", 34, "zz"},
+        {"cat", "abc", 4, "d", 34, "abc"},  {"cat", "ab", 4, "c", 0, "abc"},    {"cat", "", 1, "", 0, ""},
+        {"ncpy", "zz", 4, "abcd", 22, ""}, // count 10: does not fit, emptied, 22 not 34
         {"ncpy", "zz", 4, "abc", 0, "abc"},
     };
     for (const Case& c : cases) {
@@ -224,7 +211,7 @@ TEST(Copy, StrcpyStrcatMemcpyTable)
 TEST(Copy, StrcatDestinationWithoutTerminatorIsRefused)
 {
     char buf[8];
-    memset(buf, 'a', sizeof buf);  // no terminator within size
+    memset(buf, 'a', sizeof buf); // no terminator within size
     EXPECT_EQ(strcat_s(buf, 4, "b"), 34);
     EXPECT_EQ(buf[4], 'a');
 }
@@ -235,7 +222,7 @@ TEST(Copy, StrncpyTruncatingMode)
     memset(buf, '#', sizeof buf);
     errno = 0;
     EXPECT_EQ(strncpy_s(buf, 4, "abcd", QV_TRUNCATE), 80);
-    EXPECT_EQ(errno, 80);  // the literal 80, whatever the host's table says
+    EXPECT_EQ(errno, 80); // the literal 80, whatever the host's table says
     EXPECT_STREQ(buf, "abc");
     EXPECT_EQ(buf[4], '#');
 
@@ -278,7 +265,7 @@ TEST(Tokens, StrtokKeepsItsStateInTheContext)
 
     char trailing[] = "a,";
     EXPECT_STREQ(strtok_s(trailing, ",", &ctx), "a");
-    EXPECT_EQ(strtok_s(nullptr, ",", &ctx), nullptr);  // only the empty rest
+    EXPECT_EQ(strtok_s(nullptr, ",", &ctx), nullptr); // only the empty rest
     EXPECT_EQ(ctx, nullptr);
 
     errno = 0;
@@ -303,7 +290,7 @@ TEST(Files, FopenS)
     errno = 0;
     EXPECT_EQ(fopen_s(&f, nullptr, "r"), 22);
     EXPECT_EQ(errno, 22);
-    EXPECT_EQ(f, reinterpret_cast<FILE*>(1));  // nothing written
+    EXPECT_EQ(f, reinterpret_cast<FILE*>(1)); // nothing written
     EXPECT_EQ(fopen_s(&f, "/nonexistent-dir/x", "r"), 22);
     EXPECT_EQ(f, nullptr);
     EXPECT_EQ(fopen_s(&f, "/dev/null", "r"), 0);
@@ -339,7 +326,7 @@ TEST(Time, TextsAndRecords)
     EXPECT_STREQ(buf, "");
 
     struct tm rec;
-    time_t day = 86400 * 365;  // 1 Jan 1971
+    time_t day = 86400 * 365; // 1 Jan 1971
     errno = 0;
     EXPECT_EQ(gmtime_s(&rec, &day), 0);
     EXPECT_EQ(errno, 0);
@@ -351,7 +338,7 @@ TEST(Time, TextsAndRecords)
     memset(&rec, 0, sizeof rec);
     EXPECT_EQ(localtime_s(&rec, &negative), 22);
     EXPECT_EQ(errno, 22);
-    const int fields[] = {rec.tm_sec, rec.tm_min, rec.tm_hour, rec.tm_mday, rec.tm_mon,
+    const int fields[] = {rec.tm_sec,  rec.tm_min,  rec.tm_hour, rec.tm_mday, rec.tm_mon,
                           rec.tm_year, rec.tm_wday, rec.tm_yday, rec.tm_isdst};
     for (int f : fields)
         EXPECT_EQ(f, -1);
@@ -359,6 +346,6 @@ TEST(Time, TextsAndRecords)
     EXPECT_EQ(gmtime_s(nullptr, &day), 22);
 }
 
-}  // namespace
+} // namespace
 
 } // namespace mUtil_test_unit

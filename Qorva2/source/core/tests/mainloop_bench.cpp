@@ -22,7 +22,8 @@ struct quietIFace : testIFace {
 };
 
 struct appHolder {
-    appHolder() {
+    appHolder()
+    {
         char tmpl[] = "/tmp/qvbenchXXXXXX";
         if (char* d = ::mkdtemp(tmpl)) {
             home = d;
@@ -31,7 +32,8 @@ struct appHolder {
         mApp::internalInitQorva();
         mApp::sys = new quietIFace;
     }
-    ~appHolder() {
+    ~appHolder()
+    {
         mApp::app->internalTerminate();
         mApp::internalTermQorva();
         std::error_code ec;
@@ -42,11 +44,13 @@ struct appHolder {
 };
 
 // One application object per process, shared by the benchmarks.
-void needApp() {
+void needApp()
+{
     static appHolder holder;
 }
 
-void BM_EmptyMainLoopStep(benchmark::State& state) {
+void BM_EmptyMainLoopStep(benchmark::State& state)
+{
     needApp();
     for (auto _ : state)
         benchmark::DoNotOptimize(mApp::app->handleEvent());
@@ -55,7 +59,8 @@ BENCHMARK(BM_EmptyMainLoopStep);
 
 // The same step with one idle procedure and one handler in the chain and
 // one event posted per step, for comparison.
-void BM_MainLoopStepWithEventAndIdle(benchmark::State& state) {
+void BM_MainLoopStepWithEventAndIdle(benchmark::State& state)
+{
     needApp();
     struct idle final : mCycleKiller {
         void onIdle() override { ++runs; }

@@ -34,14 +34,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int count = archive->count < 64 ? archive->count : 64;
     for (int i = -1; i <= count; i++) {
         for (int cache = 0; cache < 2; cache++) {
-            try { drop(archive->loadBitmap(i, cache)); } catch (Qor::mError const&) {}
-            try { drop(archive->loadAlpha(i, cache)); } catch (Qor::mError const&) {}
-            try { delete archive->loadPal(i, false); } catch (Qor::mError const&) {}
-            try { drop(archive->loadFont(i, cache)); } catch (Qor::mError const&) {}
-            try { delete archive->loadFont(i, 0, 0, 0); } catch (Qor::mError const&) {}
-            try { drop(archive->loadCursor(i, cache)); } catch (Qor::mError const&) {}
-            try { drop(archive->loadSound(i, cache)); } catch (Qor::mError const&) {}
-            try { delete archive->loadBlob(i, false); } catch (Qor::mError const&) {}
+            try {
+                drop(archive->loadBitmap(i, cache));
+            } catch (Qor::mError const&) {
+            }
+            try {
+                drop(archive->loadAlpha(i, cache));
+            } catch (Qor::mError const&) {
+            }
+            try {
+                delete archive->loadPal(i, false);
+            } catch (Qor::mError const&) {
+            }
+            try {
+                drop(archive->loadFont(i, cache));
+            } catch (Qor::mError const&) {
+            }
+            try {
+                delete archive->loadFont(i, 0, 0, 0);
+            } catch (Qor::mError const&) {
+            }
+            try {
+                drop(archive->loadCursor(i, cache));
+            } catch (Qor::mError const&) {
+            }
+            try {
+                drop(archive->loadSound(i, cache));
+            } catch (Qor::mError const&) {
+            }
+            try {
+                delete archive->loadBlob(i, false);
+            } catch (Qor::mError const&) {
+            }
         }
         archive->flush(i);
     }

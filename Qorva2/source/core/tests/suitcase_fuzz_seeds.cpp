@@ -122,10 +122,10 @@ int main(int argc, char** argv)
     seeds.put("font_and_cursor", archive(fontAndCursor));
     seeds.put("raw_entries", archive(rawEntries));
     seeds.put("everything", archive([](mSuitCasePacker& p) {
-        pictures(p);
-        palette(p);
-        fontAndCursor(p);
-        rawEntries(p);
-    }));
+                  pictures(p);
+                  palette(p);
+                  fontAndCursor(p);
+                  rawEntries(p);
+              }));
     return seeds.finish();
 }

@@ -22,7 +22,8 @@ namespace {
 std::vector<std::string> order;
 
 struct RecDisplay : mDisplay {
-    void internalPreShutdown() override {
+    void internalPreShutdown() override
+    {
         order.push_back("display pre-shutdown");
         mDisplay::internalPreShutdown();
     }
@@ -34,9 +35,7 @@ struct RecDisplay : mDisplay {
 int paletteTag = 0;
 
 struct RecSound : mSoundMgr {
-    ~RecSound() override {
-        order.push_back(mThing::findFirst(&paletteTag) ? "sound (palette still there)" : "sound");
-    }
+    ~RecSound() override { order.push_back(mThing::findFirst(&paletteTag) ? "sound (palette still there)" : "sound"); }
 };
 
 struct RecIni : mIniFile {
@@ -57,7 +56,8 @@ struct RecEvent : mAppEvent {
 
 } // namespace
 
-TEST(Terminate, TakesEverythingDownInOrderAndOnlyOnce) {
+TEST(Terminate, TakesEverythingDownInOrderAndOnlyOnce)
+{
     coretest::startApp(true, "termtest");
     mApp* app = mApp::app;
     ASSERT_NE(nullptr, app);
@@ -81,10 +81,10 @@ TEST(Terminate, TakesEverythingDownInOrderAndOnlyOnce) {
     mEvent::post(new RecEvent);
 
     app->internalTerminate();
-    EXPECT_EQ((std::vector<std::string>{"display pre-shutdown", "sound", "display", "profile", "dir 5",
-                                        "dir 4", "event"}),
-              order);
-    EXPECT_EQ(nullptr, mThing::findFirst(&paletteTag));   // the palette is gone too
+    EXPECT_EQ(
+        (std::vector<std::string>{"display pre-shutdown", "sound", "display", "profile", "dir 5", "dir 4", "event"}),
+        order);
+    EXPECT_EQ(nullptr, mThing::findFirst(&paletteTag)); // the palette is gone too
     EXPECT_EQ(nullptr, app->getAppPalette());
     EXPECT_EQ(nullptr, mApp::display);
     EXPECT_EQ(nullptr, mApp::sound);
@@ -94,7 +94,7 @@ TEST(Terminate, TakesEverythingDownInOrderAndOnlyOnce) {
     EXPECT_EQ(nullptr, mEvent::evQueue);
 
     order.clear();
-    app->internalTerminate();   // a second call does no harm
+    app->internalTerminate(); // a second call does no harm
     EXPECT_TRUE(order.empty());
     // The step still runs without a display.
     EXPECT_TRUE(app->handleEvent());

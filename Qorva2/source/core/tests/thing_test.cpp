@@ -17,7 +17,8 @@ using Qor::mThing;
 namespace {
 
 struct Typed : mThing {
-    explicit Typed(std::uint16_t t, void* o = nullptr) {
+    explicit Typed(std::uint16_t t, void* o = nullptr)
+    {
         thingType = t;
         setOwner(o);
     }
@@ -32,9 +33,12 @@ struct Refuser : mThing {
 
 // Deleting it also deletes a partner of the same owner.
 struct Pair : mThing {
-    Pair(void* o, mThing* p, std::vector<std::string>* log, char const* n)
-        : partner(p), trace(log), name(n) { setOwner(o); }
-    ~Pair() override {
+    Pair(void* o, mThing* p, std::vector<std::string>* log, char const* n) : partner(p), trace(log), name(n)
+    {
+        setOwner(o);
+    }
+    ~Pair() override
+    {
         trace->push_back(name);
         delete partner;
     }
@@ -47,7 +51,8 @@ struct Pair : mThing {
 // left out.
 std::vector<mThing*> baseline;
 
-std::vector<mThing*> listed() {
+std::vector<mThing*> listed()
+{
     std::vector<mThing*> v;
     std::size_t i = 0;
     for (mThing* t = mThing::getAllThings(); t; t = t->getNextThing(), ++i)
@@ -57,7 +62,8 @@ std::vector<mThing*> listed() {
 }
 
 struct Baseline : ::testing::Environment {
-    void SetUp() override {
+    void SetUp() override
+    {
         for (mThing* t = mThing::getAllThings(); t; t = t->getNextThing())
             baseline.push_back(t);
     }
@@ -66,7 +72,8 @@ struct Baseline : ::testing::Environment {
 
 } // namespace
 
-TEST(Thing, MarkSitsRightAfterTheVtablePointer) {
+TEST(Thing, MarkSitsRightAfterTheVtablePointer)
+{
     Typed t(7);
     unsigned char const* raw = reinterpret_cast<unsigned char const*>(&t);
     EXPECT_EQ(0, std::memcmp(raw + sizeof(void*), "mTHG", 4));
@@ -78,17 +85,18 @@ TEST(Thing, MarkSitsRightAfterTheVtablePointer) {
     EXPECT_EQ(0, mThing().getThingType());
 }
 
-TEST(Thing, ListKeepsConstructionOrderAndTail) {
+TEST(Thing, ListKeepsConstructionOrderAndTail)
+{
     auto* a = new mThing;
     EXPECT_EQ(a, mThing::getLastThing());
     auto* b = new mThing;
     auto* c = new mThing;
     EXPECT_EQ((std::vector<mThing*>{a, b, c}), listed());
-    delete c;   // the last object: the tail moves to its predecessor
+    delete c; // the last object: the tail moves to its predecessor
     EXPECT_EQ(b, mThing::getLastThing());
     auto* d = new mThing;
     EXPECT_EQ((std::vector<mThing*>{a, b, d}), listed());
-    delete b;   // from the middle
+    delete b; // from the middle
     EXPECT_EQ((std::vector<mThing*>{a, d}), listed());
     delete a;
     EXPECT_EQ((std::vector<mThing*>{d}), listed());
@@ -105,16 +113,17 @@ TEST(Thing, ListKeepsConstructionOrderAndTail) {
     }
 }
 
-TEST(Thing, ExtensionsAreKeyedByTheOwnType) {
+TEST(Thing, ExtensionsAreKeyedByTheOwnType)
+{
     Typed t(54);
     unsigned char* p = static_cast<unsigned char*>(t.allocExtension(54, 1));
     ASSERT_NE(nullptr, p);
     EXPECT_EQ(0, p[0]);
-    EXPECT_EQ(0, p[1]);   // the spare bytes after the data are zero too
+    EXPECT_EQ(0, p[1]); // the spare bytes after the data are zero too
     EXPECT_EQ(0, p[3]);
-    EXPECT_EQ(nullptr, t.allocExtension(54, 1));   // one block per key
-    EXPECT_EQ(nullptr, t.allocExtension(7, 1));    // not its type
-    EXPECT_EQ(nullptr, t.allocExtension(0, 1));    // key 0 never
+    EXPECT_EQ(nullptr, t.allocExtension(54, 1)); // one block per key
+    EXPECT_EQ(nullptr, t.allocExtension(7, 1));  // not its type
+    EXPECT_EQ(nullptr, t.allocExtension(0, 1));  // key 0 never
     EXPECT_EQ(p, t.getExtension(54));
     EXPECT_EQ(nullptr, t.getExtension(7));
     p[0] = 0x5A;
@@ -127,13 +136,14 @@ TEST(Thing, ExtensionsAreKeyedByTheOwnType) {
         ASSERT_EQ(0, q[i]);
 }
 
-TEST(Thing, FindByOwner) {
+TEST(Thing, FindByOwner)
+{
     int ownerA = 0, ownerB = 0;
     Typed a1(1, &ownerA), b1(1, &ownerB), a2(1, &ownerA), none(1);
     EXPECT_EQ(&a1, mThing::findFirst(&ownerA));
     EXPECT_EQ(&b1, mThing::findFirst(&ownerB));
     if (baseline.empty()) {
-        EXPECT_EQ(&a1, mThing::findFirst(nullptr));   // any owner
+        EXPECT_EQ(&a1, mThing::findFirst(nullptr)); // any owner
     }
     EXPECT_EQ(&a2, mThing::findNext(&a1, &ownerA));
     EXPECT_EQ(nullptr, mThing::findNext(&a2, &ownerA));
@@ -144,7 +154,8 @@ TEST(Thing, FindByOwner) {
     EXPECT_EQ(nullptr, mThing::findFirst(&junk));
 }
 
-TEST(Thing, DeleteAllSkipsAnObjectThatRefuses) {
+TEST(Thing, DeleteAllSkipsAnObjectThatRefuses)
+{
     int owner = 0;
     auto* refuser = new Refuser(&owner);
     auto* plain = new Typed(3, &owner);
@@ -155,23 +166,25 @@ TEST(Thing, DeleteAllSkipsAnObjectThatRefuses) {
     EXPECT_EQ(1, refuser->refusals);
     EXPECT_EQ(nullptr, refuser->getOwner());
     EXPECT_EQ((std::vector<mThing*>{refuser, &keep}), listed());
-    mThing::deleteAll(nullptr);   // nothing
+    mThing::deleteAll(nullptr); // nothing
     EXPECT_EQ(2u, listed().size());
     delete refuser;
 }
 
-TEST(Thing, DeleteAllRestartsAfterADisposalThatDeletesOthers) {
+TEST(Thing, DeleteAllRestartsAfterADisposalThatDeletesOthers)
+{
     int owner = 0;
     std::vector<std::string> trace;
     auto* x = new Pair(&owner, nullptr, &trace, "x");
     auto* z = new Pair(&owner, nullptr, &trace, "z");
-    x->partner = z;   // disposing of x also deletes z, which comes after it
+    x->partner = z; // disposing of x also deletes z, which comes after it
     mThing::deleteAll(&owner);
     EXPECT_EQ(nullptr, mThing::findFirst(&owner));
     EXPECT_EQ((std::vector<std::string>{"x", "z"}), trace);
 }
 
-TEST(Thing, AllocTypeStartsAt66AndCreateThingMakesNothing) {
+TEST(Thing, AllocTypeStartsAt66AndCreateThingMakesNothing)
+{
     EXPECT_EQ(66, mThing::allocType());
     EXPECT_EQ(67, mThing::allocType());
     EXPECT_EQ(nullptr, mThing::createThing(Qor::itNone));
@@ -180,7 +193,8 @@ TEST(Thing, AllocTypeStartsAt66AndCreateThingMakesNothing) {
 
 // --- errors -----------------------------------------------------------------------
 
-TEST(Error, FieldsAndOrigin) {
+TEST(Error, FieldsAndOrigin)
+{
     try {
         throw Qor::QorvaError("boom", -43, "mFile.cpp", 120, true);
     } catch (Qor::mError const& e) {
@@ -199,7 +213,8 @@ TEST(Error, FieldsAndOrigin) {
     }
 }
 
-TEST(Error, MessageIsKeptToAt127Characters) {
+TEST(Error, MessageIsKeptToAt127Characters)
+{
     std::string exact(127, 'a');
     EXPECT_EQ(exact, Qor::QorvaError(exact.c_str(), 0, nullptr, 0, false).getMessage());
     // A longer text keeps its first 127 characters and stays terminated.
@@ -209,7 +224,8 @@ TEST(Error, MessageIsKeptToAt127Characters) {
     EXPECT_STREQ("", Qor::QorvaError(nullptr, 0, nullptr, 0, false).getMessage());
 }
 
-TEST(Error, TextRules) {
+TEST(Error, TextRules)
+{
     // Without a platform interface the line end is "\n".
     struct Case {
         char const* title;
@@ -224,7 +240,7 @@ TEST(Error, TextRules) {
         {nullptr, false, true, 0, "x.cpp", "Disk full, value 0"},
         {"Oops", false, false, 0, "x.cpp", "Oops\nDisk full"},
         {nullptr, true, false, 0, "x.cpp", "x.cpp(77): \nDisk full"},
-        {nullptr, true, false, 0, nullptr, "Disk full"},   // no file: no location
+        {nullptr, true, false, 0, nullptr, "Disk full"}, // no file: no location
         {"Oops", true, true, 0, "x.cpp", "Oops\nx.cpp(77): \nDisk full, value 0"},
     };
     for (auto const& c : cases) {
@@ -233,7 +249,8 @@ TEST(Error, TextRules) {
     }
 }
 
-TEST(Error, PiecesThatDoNotFitAreLeftOutWhole) {
+TEST(Error, PiecesThatDoNotFitAreLeftOutWhole)
+{
     std::string title(1010, 't');
     Qor::QorvaError e("message", 5, "f.cpp", 1, false);
     // title + "\n" (1011) and the message (7) fit in 1023; ", value 5" does not.

@@ -18,8 +18,7 @@ using namespace Qor;
 
 namespace {
 
-::testing::Environment* const env =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(false, "timertest"));
+::testing::Environment* const env = testkit::addSourceEnvironment(new coretest::AppEnvironment(false, "timertest"));
 
 struct Fired {
     std::uint32_t id;
@@ -28,7 +27,8 @@ struct Fired {
 };
 
 struct TimerLog : mEvHandler {
-    bool onTimerEvent(mTimerEvent const& e) override {
+    bool onTimerEvent(mTimerEvent const& e) override
+    {
         fired.push_back({e.id, e.time, e.data});
         return true;
     }
@@ -41,7 +41,8 @@ int destroyed = 0;
 struct ActionTimer : mTimer {
     ActionTimer(std::uint32_t iv, bool rep, trez r = trezAuto) : mTimer(iv, rep, nullptr, r) {}
     ~ActionTimer() override { ++destroyed; }
-    void timerPopped(std::uint32_t now) override {
+    void timerPopped(std::uint32_t now) override
+    {
         pops.push_back(now);
         if (action)
             action(this);
@@ -56,40 +57,45 @@ struct CountedTimer : mTimer {
     ~CountedTimer() override { ++destroyed; }
 };
 
-bool onList(mTimer* head, mTimer* t) {
+bool onList(mTimer* head, mTimer* t)
+{
     for (; head; head = head->next)
         if (head == t)
             return true;
     return false;
 }
 
-bool platformIsIdleProc() {
+bool platformIsIdleProc()
+{
     auto const* l = mApp::app->getIdleList();
     return std::find(l->begin(), l->end(), static_cast<mCycleKiller*>(mApp::sys)) != l->end();
 }
 
 class TimerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         destroyed = 0;
         mEvent::addHandler(log);
         mApp::display->mode = mDisplay::modeWindow;
         idsAtStart = mTimer::nextTID;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         mEvent::remHandler(log);
         // Nothing may be left behind for the next test.
         while (mApp::sys->fineTimers)
             delete mApp::sys->fineTimers;
         while (mApp::sys->sysTimers)
             delete mApp::sys->sysTimers;
-        mApp::app->handleEvent();   // lets the platform interface leave the idle list
+        mApp::app->handleEvent(); // lets the platform interface leave the idle list
         // No timer is left, so the ids this test took may be given again:
         // the id test sees the process's count whichever tests ran first.
         mTimer::nextTID = idsAtStart;
     }
     std::uint32_t idsAtStart = 0;
-    static void step(std::uint32_t ms) {
+    static void step(std::uint32_t ms)
+    {
         coretest::clock()->advance(ms);
         mApp::app->handleEvent();
     }
@@ -99,7 +105,8 @@ protected:
 
 } // namespace
 
-TEST_F(TimerTest, IdsCountFromOneInTheProcess) {
+TEST_F(TimerTest, IdsCountFromOneInTheProcess)
+{
     EXPECT_EQ(0u, mTimer::nextTID);
     auto* a = new mTimer(10, false, nullptr);
     auto* b = new mTimer(10, false, nullptr);
@@ -109,20 +116,18 @@ TEST_F(TimerTest, IdsCountFromOneInTheProcess) {
     b->cancel();
 }
 
-TEST_F(TimerTest, ListChoiceByIntervalResolutionAndDisplayMode) {
+TEST_F(TimerTest, ListChoiceByIntervalResolutionAndDisplayMode)
+{
     struct Case {
         std::uint32_t interval;
         mTimer::trez res;
         std::int32_t mode;
         bool fine;
     } const cases[] = {
-        {999, mTimer::trezAuto, mDisplay::modeWindow, true},
-        {1000, mTimer::trezAuto, mDisplay::modeWindow, false},
-        {5000, mTimer::trezFine, mDisplay::modeWindow, true},
-        {10, mTimer::trezSystem, mDisplay::modeWindow, false},
-        {5000, mTimer::trezAuto, mDisplay::modeNone, true},    // no mode yet: always fine
-        {5000, mTimer::trezSystem, mDisplay::modeNone, true},
-        {5000, mTimer::trezAuto, mDisplay::modeFullScreen, false},
+        {999, mTimer::trezAuto, mDisplay::modeWindow, true},  {1000, mTimer::trezAuto, mDisplay::modeWindow, false},
+        {5000, mTimer::trezFine, mDisplay::modeWindow, true}, {10, mTimer::trezSystem, mDisplay::modeWindow, false},
+        {5000, mTimer::trezAuto, mDisplay::modeNone, true}, // no mode yet: always fine
+        {5000, mTimer::trezSystem, mDisplay::modeNone, true}, {5000, mTimer::trezAuto, mDisplay::modeFullScreen, false},
     };
     for (auto const& c : cases) {
         mApp::display->mode = c.mode;
@@ -135,7 +140,8 @@ TEST_F(TimerTest, ListChoiceByIntervalResolutionAndDisplayMode) {
     }
 }
 
-TEST_F(TimerTest, OneShotFiresOnceWithItsIdDataAndTimeThenIsDeleted) {
+TEST_F(TimerTest, OneShotFiresOnceWithItsIdDataAndTimeThenIsDeleted)
+{
     int tag = 0;
     auto* t = new CountedTimer(100, false, &tag);
     std::uint32_t id = t->getID();
@@ -152,10 +158,11 @@ TEST_F(TimerTest, OneShotFiresOnceWithItsIdDataAndTimeThenIsDeleted) {
     EXPECT_EQ(1u, log.fired.size());
 }
 
-TEST_F(TimerTest, RepeatingTimerIsReArmedFromTheLateService) {
+TEST_F(TimerTest, RepeatingTimerIsReArmedFromTheLateService)
+{
     auto* t = new ActionTimer(100, true);
     std::uint32_t start = now();
-    step(130);   // serviced 30 ms late
+    step(130); // serviced 30 ms late
     ASSERT_EQ(1u, t->pops.size());
     EXPECT_EQ(start + 130, t->pops[0]);
     EXPECT_EQ(start + 230, t->getDue());
@@ -171,9 +178,10 @@ TEST_F(TimerTest, RepeatingTimerIsReArmedFromTheLateService) {
     EXPECT_EQ(1, destroyed);
 }
 
-TEST_F(TimerTest, DueTimersFireNewestFirstNotInDueOrder) {
+TEST_F(TimerTest, DueTimersFireNewestFirstNotInDueOrder)
+{
     std::vector<int> order;
-    auto* older = new ActionTimer(10, false);   // due first
+    auto* older = new ActionTimer(10, false); // due first
     older->action = [&](ActionTimer*) { order.push_back(1); };
     coretest::clock()->advance(5);
     auto* newer = new ActionTimer(5, false);
@@ -183,7 +191,8 @@ TEST_F(TimerTest, DueTimersFireNewestFirstNotInDueOrder) {
     EXPECT_EQ(2, destroyed);
 }
 
-TEST_F(TimerTest, CancelInsideTimerPoppedDefersTheDeletion) {
+TEST_F(TimerTest, CancelInsideTimerPoppedDefersTheDeletion)
+{
     auto* t = new ActionTimer(50, true);
     bool aliveDuringCall = false;
     t->action = [&](ActionTimer* self) {
@@ -196,19 +205,21 @@ TEST_F(TimerTest, CancelInsideTimerPoppedDefersTheDeletion) {
     EXPECT_EQ(nullptr, mApp::sys->fineTimers);
 }
 
-TEST_F(TimerTest, CancelOutsideDeletesAtOnce) {
+TEST_F(TimerTest, CancelOutsideDeletesAtOnce)
+{
     auto* t = new CountedTimer(50, true, nullptr);
     t->cancel();
     EXPECT_EQ(1, destroyed);
     EXPECT_EQ(nullptr, mApp::sys->fineTimers);
     auto* u = new CountedTimer(50, true, nullptr);
-    u->internalSaferDelete();   // bulk deletion goes the same way
+    u->internalSaferDelete(); // bulk deletion goes the same way
     EXPECT_EQ(2, destroyed);
 }
 
 // A cancelled timer takes its due time with it: the main loop sleeps until
 // the next timer still there, and not at all while one it left seems due.
-TEST_F(TimerTest, CancellingTakesTheDueTimeAgainFromTheTimersLeft) {
+TEST_F(TimerTest, CancellingTakesTheDueTimeAgainFromTheTimersLeft)
+{
     auto* soon = new CountedTimer(50, true, nullptr);
     auto* later = new CountedTimer(400, true, nullptr);
     soon->cancel();
@@ -219,8 +230,9 @@ TEST_F(TimerTest, CancellingTakesTheDueTimeAgainFromTheTimersLeft) {
     EXPECT_EQ(-1, mApp::sys->msUntilNextDue()) << "no timer is left to wait for";
 }
 
-TEST_F(TimerTest, CallbackMayCancelOrAddOtherTimers) {
-    auto* victim = new ActionTimer(10, false);   // older: behind the killer in the list
+TEST_F(TimerTest, CallbackMayCancelOrAddOtherTimers)
+{
+    auto* victim = new ActionTimer(10, false); // older: behind the killer in the list
     auto* killer = new ActionTimer(10, false);
     ActionTimer* added = nullptr;
     killer->action = [&](ActionTimer*) {
@@ -228,45 +240,48 @@ TEST_F(TimerTest, CallbackMayCancelOrAddOtherTimers) {
         added = new ActionTimer(10, false);
     };
     step(10);
-    EXPECT_EQ(2, destroyed);                  // the killer and its victim
+    EXPECT_EQ(2, destroyed); // the killer and its victim
     ASSERT_NE(nullptr, added);
-    EXPECT_TRUE(added->pops.empty());         // added during the service: not due yet
+    EXPECT_TRUE(added->pops.empty()); // added during the service: not due yet
     step(10);
     EXPECT_EQ(3, destroyed);
 }
 
-TEST_F(TimerTest, DueTimeAcrossTheClockWrap) {
+TEST_F(TimerTest, DueTimeAcrossTheClockWrap)
+{
     coretest::clock()->setNow(0xFFFFFFFFu - 40);
     auto* t = new ActionTimer(100, false);
-    EXPECT_EQ(59u, t->getDue());   // wrapped to a small value
-    step(60);                      // now 19: before the due time
+    EXPECT_EQ(59u, t->getDue()); // wrapped to a small value
+    step(60);                    // now 19: before the due time
     EXPECT_TRUE(t->pops.empty());
-    step(40);                      // now 59
+    step(40); // now 59
     EXPECT_EQ(1, destroyed);
-    EXPECT_EQ(80u, mTimer::deltaCurTime(0xFFFFFFFFu - 20));   // 59 - (2^32 - 21)
+    EXPECT_EQ(80u, mTimer::deltaCurTime(0xFFFFFFFFu - 20)); // 59 - (2^32 - 21)
     coretest::clock()->setNow(1000000);
 }
 
-TEST_F(TimerTest, RepeatingTimerOfIntervalZeroFiresOncePerService) {
+TEST_F(TimerTest, RepeatingTimerOfIntervalZeroFiresOncePerService)
+{
     auto* t = new ActionTimer(0, true);
     step(0);
     EXPECT_EQ(1u, t->pops.size());
-    step(0);   // same millisecond: not due again
+    step(0); // same millisecond: not due again
     EXPECT_EQ(1u, t->pops.size());
     step(1);
     EXPECT_EQ(2u, t->pops.size());
     t->cancel();
 }
 
-TEST_F(TimerTest, SystemTimerRunsFromItsSoftwareInterrupt) {
+TEST_F(TimerTest, SystemTimerRunsFromItsSoftwareInterrupt)
+{
     auto* t = new ActionTimer(2000, true);
     ASSERT_TRUE(onList(mApp::sys->sysTimers, t));
     std::uint32_t start = now();
     coretest::clock()->advance(1999);
     mApp::app->handleEvent();
     EXPECT_TRUE(t->pops.empty());
-    coretest::clock()->advance(1);   // the system timer interrupts: its slot is pending
-    EXPECT_TRUE(t->pops.empty());    // nothing runs at interrupt time
+    coretest::clock()->advance(1); // the system timer interrupts: its slot is pending
+    EXPECT_TRUE(t->pops.empty());  // nothing runs at interrupt time
     mApp::app->handleEvent();
     ASSERT_EQ(1u, t->pops.size());
     EXPECT_EQ(start + 2000, t->pops[0]);
@@ -276,7 +291,8 @@ TEST_F(TimerTest, SystemTimerRunsFromItsSoftwareInterrupt) {
     t->cancel();
 }
 
-TEST_F(TimerTest, SystemTimerOfIntervalZeroDoesNotLoopInsideAService) {
+TEST_F(TimerTest, SystemTimerOfIntervalZeroDoesNotLoopInsideAService)
+{
     auto* t = new ActionTimer(0, true, mTimer::trezSystem);
     ASSERT_TRUE(onList(mApp::sys->sysTimers, t));
     for (int i = 0; i < 3; ++i)
@@ -289,7 +305,8 @@ TEST_F(TimerTest, SystemTimerOfIntervalZeroDoesNotLoopInsideAService) {
     t->cancel();
 }
 
-TEST_F(TimerTest, ExceptionFromACallbackLeavesNoTimerStuck) {
+TEST_F(TimerTest, ExceptionFromACallbackLeavesNoTimerStuck)
+{
     auto* t = new ActionTimer(10, true);
     t->action = [](ActionTimer*) { throw QorvaError("tick failed", 0, __FILE__, __LINE__, false); };
     coretest::clock()->advance(10);
@@ -301,7 +318,8 @@ TEST_F(TimerTest, ExceptionFromACallbackLeavesNoTimerStuck) {
     t->cancel();
 }
 
-TEST_F(TimerTest, PlatformInterfaceIsAnIdleProcedureWhileFineTimersExist) {
+TEST_F(TimerTest, PlatformInterfaceIsAnIdleProcedureWhileFineTimersExist)
+{
     struct After final : mCycleKiller {
         void onIdle() override { ++runs; }
         int runs = 0;
@@ -310,8 +328,8 @@ TEST_F(TimerTest, PlatformInterfaceIsAnIdleProcedureWhileFineTimersExist) {
     ASSERT_FALSE(platformIsIdleProc());
     auto* t = new mTimer(10, false, nullptr);
     EXPECT_TRUE(platformIsIdleProc());
-    mApp::app->addIdleProc(&after);   // behind the platform interface
-    step(10);                         // fires and deletes the one-shot timer
+    mApp::app->addIdleProc(&after); // behind the platform interface
+    step(10);                       // fires and deletes the one-shot timer
     EXPECT_EQ(1u, log.fired.size());
     (void)t;
     // The fine list is empty: the platform interface left the idle list during
@@ -323,7 +341,8 @@ TEST_F(TimerTest, PlatformInterfaceIsAnIdleProcedureWhileFineTimersExist) {
     mApp::app->removeIdle(&after);
 }
 
-TEST_F(TimerTest, ClockNeedsAPlatformInterface) {
+TEST_F(TimerTest, ClockNeedsAPlatformInterface)
+{
     sysIFace* saved = mApp::sys;
     mApp::sys = nullptr;
     auto expectNoSys = [](auto fn) {
@@ -344,7 +363,8 @@ TEST_F(TimerTest, ClockNeedsAPlatformInterface) {
     EXPECT_EQ(0xFFFFFFFFu, mTimer::deltaCurTime(now() + 1));
 }
 
-TEST(AppUnbound, FolderAccessorsBeforeBindingThrow) {
+TEST(AppUnbound, FolderAccessorsBeforeBindingThrow)
+{
     struct Case {
         Qor::mDir* (Qor::mApp::*get)() const;
         char const* text;

@@ -16,8 +16,7 @@ using Qor::mApp;
 using Qor::mColorSpec;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_app"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_app"));
 
 // Sets the application palette for one test and restores the old one.
 struct AppPalette {

@@ -105,12 +105,12 @@ TEST(GfxBitmapModel, StacksOfFontsStylesAndClips)
     Hold b(filled(F16, 4, 4, 0));
     mFont* f1 = tinyFont();
     mFont* f2 = tinyFont();
-    b->pushFont(f1);   // no current font and no stack: nothing is pushed
+    b->pushFont(f1); // no current font and no stack: nothing is pushed
     EXPECT_EQ(b->getFont(), f1);
     EXPECT_EQ(f1->getRefCount(), 2);
     b->pushFont(f2);
     EXPECT_EQ(b->getFont(), f2);
-    EXPECT_EQ(f1->getRefCount(), 2);   // the pushed font keeps its reference
+    EXPECT_EQ(f1->getRefCount(), 2); // the pushed font keeps its reference
     b->popFont();
     EXPECT_EQ(b->getFont(), f1);
     EXPECT_EQ(f2->getRefCount(), 1);
@@ -121,7 +121,7 @@ TEST(GfxBitmapModel, StacksOfFontsStylesAndClips)
     EXPECT_EQ(b->getFont(), nullptr);
     b->setFont(f2);
     b->pushFont(nullptr);
-    b->pushFont(f1);   // stays referenced through the stack until the bitmap goes
+    b->pushFont(f1); // stays referenced through the stack until the bitmap goes
     f1->release();
 
     mLnStyle* s = mLnStyle::create(mLnStyle::dashed, 3, mColorSpec(0xFF123456u), mLnStyle::xorMode);
@@ -135,7 +135,7 @@ TEST(GfxBitmapModel, StacksOfFontsStylesAndClips)
     s->release();
 
     b->pushClip(mRect<short>(1, 1, 2, 2));
-    b->pushClip(mRect<short>(0, 0, 9, 9));   // not intersected with the old clip
+    b->pushClip(mRect<short>(0, 0, 9, 9)); // not intersected with the old clip
     EXPECT_EQ(b->getClip(), mRect<short>(0, 0, 9, 9));
     b->popClip();
     EXPECT_EQ(b->getClip(), mRect<short>(1, 1, 2, 2));
@@ -149,7 +149,7 @@ TEST(GfxBitmapModel, StacksOfFontsStylesAndClips)
     EXPECT_EQ(b->getFinePenY(), 5 * 65536);
     EXPECT_EQ(uint32_t(b->getTextColor()), 0xFF000000u);
     EXPECT_EQ(uint32_t(b->getBackColor()), 0u);
-    f2->release();   // the bitmap still holds it on its stack
+    f2->release(); // the bitmap still holds it on its stack
 }
 
 TEST(GfxBitmapModel, UpdateLockBracketsKernelLocks)

@@ -42,8 +42,8 @@ TEST(GfxColour, SixteenBitWordsBothWays)
     // 5-6-5: green has 6 bits, widened (g << 2) | (g >> 4); the alpha is the given one.
     EXPECT_EQ(uint32_t(mColorSpec::colorFromRGB565(0xFFFF, 128)), 0x80FFFFFFu);
     EXPECT_EQ(uint32_t(mColorSpec::colorFromRGB565(0x07E0, 255)), 0xFF00FF00u);
-    EXPECT_EQ(uint32_t(mColorSpec::colorFromRGB565(0x0020, 255)), 0xFF000400u);   // g = 1
-    EXPECT_EQ(uint32_t(mColorSpec::colorFromRGB565(0x8000, 0)), 0x00840000u);     // r = 16
+    EXPECT_EQ(uint32_t(mColorSpec::colorFromRGB565(0x0020, 255)), 0xFF000400u); // g = 1
+    EXPECT_EQ(uint32_t(mColorSpec::colorFromRGB565(0x8000, 0)), 0x00840000u);   // r = 16
 }
 
 TEST(GfxColour, PercentAndGrey)
@@ -53,13 +53,13 @@ TEST(GfxColour, PercentAndGrey)
         int n;
         std::uint32_t expect;
     };
-    for (Case c : {Case{0xFF000000u, 25, 0xFF3F3F3Fu}, Case{0x80808080u, -50, 0x80404040u},
-                   Case{0x12808080u, 50, 0x12BFBFBFu}, Case{0xFF0A64C8u, 100, 0xFFFFFFFFu},
-                   Case{0xFF0A64C8u, -100, 0xFF000000u}, Case{0xFF0A64C8u, 0, 0xFF0A64C8u},
-                   Case{0xFF0A64C8u, -150, 0xFF000000u}, Case{0xFF0A64C8u, 10, 0xFF2273CDu},
-                   Case{0xFF0A64C8u, -10, 0xFF095AB4u}})
-        EXPECT_EQ(uint32_t(mColorSpec(c.colour).percent(c.n)), c.expect) << std::hex << c.colour << " " << std::dec
-                                                                        << c.n;
+    for (Case c :
+         {Case{0xFF000000u, 25, 0xFF3F3F3Fu}, Case{0x80808080u, -50, 0x80404040u}, Case{0x12808080u, 50, 0x12BFBFBFu},
+          Case{0xFF0A64C8u, 100, 0xFFFFFFFFu}, Case{0xFF0A64C8u, -100, 0xFF000000u}, Case{0xFF0A64C8u, 0, 0xFF0A64C8u},
+          Case{0xFF0A64C8u, -150, 0xFF000000u}, Case{0xFF0A64C8u, 10, 0xFF2273CDu},
+          Case{0xFF0A64C8u, -10, 0xFF095AB4u}})
+        EXPECT_EQ(uint32_t(mColorSpec(c.colour).percent(c.n)), c.expect)
+            << std::hex << c.colour << " " << std::dec << c.n;
 
     EXPECT_EQ(mColorSpec(0xFFFFFFFFu).grayScale(), 255);
     EXPECT_EQ(mColorSpec(0xFF000000u).grayScale(), 0);
@@ -73,9 +73,8 @@ TEST(GfxColour, HueLightnessSaturation)
         int h, l, s;
     };
     for (Case c : {Case{0xFFFF0000u, 0, 120, 240}, Case{0xFF00FF00u, 80, 120, 240}, Case{0xFF0000FFu, 160, 120, 240},
-                   Case{0xFF00FFFFu, 120, 120, 240}, Case{0xFFFF00FFu, 200, 120, 240},
-                   Case{0xFF808080u, 0, 120, 0}, Case{0xFFFFFFFFu, 0, 240, 0}, Case{0xFF000000u, 0, 0, 0},
-                   Case{0xFF804040u, 0, 90, 80}}) {
+                   Case{0xFF00FFFFu, 120, 120, 240}, Case{0xFFFF00FFu, 200, 120, 240}, Case{0xFF808080u, 0, 120, 0},
+                   Case{0xFFFFFFFFu, 0, 240, 0}, Case{0xFF000000u, 0, 0, 0}, Case{0xFF804040u, 0, 90, 80}}) {
         int h = -1, l = -1, s = -1;
         mColorSpec(c.colour).getHLS(h, l, s);
         EXPECT_EQ(h, c.h) << std::hex << c.colour;
@@ -88,11 +87,11 @@ TEST(GfxColour, HueLightnessSaturation)
         std::uint8_t alpha;
         std::uint32_t colour;
     };
-    for (Back c : {Back{0, 240, 0, 255, 0xFFFFFFFFu}, Back{0, 120, 240, 255, 0xFFFF0000u},
-                   Back{240, 120, 240, 255, 0xFFFF0000u}, Back{-160, 120, 240, 7, 0x0700FF00u},
-                   Back{160, 120, 240, 255, 0xFF0000FFu}, Back{0, 120, 0, 255, 0xFF808080u},
-                   Back{0, 300, 0, 255, 0xFFFFFFFFu}, Back{40, 120, 999, 255, 0xFFFFFF00u},
-                   Back{0, 90, 80, 255, 0xFF804040u}})
+    for (Back c :
+         {Back{0, 240, 0, 255, 0xFFFFFFFFu}, Back{0, 120, 240, 255, 0xFFFF0000u}, Back{240, 120, 240, 255, 0xFFFF0000u},
+          Back{-160, 120, 240, 7, 0x0700FF00u}, Back{160, 120, 240, 255, 0xFF0000FFu},
+          Back{0, 120, 0, 255, 0xFF808080u}, Back{0, 300, 0, 255, 0xFFFFFFFFu}, Back{40, 120, 999, 255, 0xFFFFFF00u},
+          Back{0, 90, 80, 255, 0xFF804040u}})
         EXPECT_EQ(uint32_t(mColorSpec::colorFromHLS(c.h, c.l, c.s, c.alpha)), c.colour)
             << c.h << "," << c.l << "," << c.s;
 }
@@ -101,7 +100,7 @@ TEST(GfxPalette, IndexTablesFollowEntryChanges)
 {
     mPal8* p = palette({0xFF102030u, 0x00FFFFFFu});
     EXPECT_EQ(p->getIx2rgb16()[0], mColorSpec(0xFF102030u).getRGB555());
-    EXPECT_EQ(p->getIx2rgb16()[1], 0xFFFF);   // alpha 0: a transparent pixel
+    EXPECT_EQ(p->getIx2rgb16()[1], 0xFFFF); // alpha 0: a transparent pixel
     EXPECT_EQ(p->getClosest(0xFFFFFFFFu), 1);
     EXPECT_EQ(uint32_t(p->setEntry(1, 0xFF000000u)), 0x00FFFFFFu);
     EXPECT_EQ(p->getIx2rgb16()[1], 0x0000);
@@ -124,10 +123,10 @@ TEST(GfxPalette, LookupQuantisesEntriesRoundedAndKeysTruncated)
         std::uint32_t colour;
         int index;
     };
-    for (Case c : {Case{0xFF202020u, 1},    // key 2 = q(24)
-                   Case{0xFF181818u, 0},    // key 1: equally far from q 0 and q 2
-                   Case{0xFFF0F0F0u, 2},    // q(250) = 15
-                   Case{0xFF10F010u, 4},    // two equal green entries: the lower
+    for (Case c : {Case{0xFF202020u, 1}, // key 2 = q(24)
+                   Case{0xFF181818u, 0}, // key 1: equally far from q 0 and q 2
+                   Case{0xFFF0F0F0u, 2}, // q(250) = 15
+                   Case{0xFF10F010u, 4}, // two equal green entries: the lower
                    Case{0xFF00FA00u, 4}}) {
         EXPECT_EQ(p->getClosest(c.colour), c.index) << std::hex << c.colour;
         EXPECT_EQ(p->internalGetRgb2ix()->getIx32(c.colour, false), c.index);
@@ -189,8 +188,8 @@ TEST(GfxPalette, DitheredWordsUseChannelsTimesEight)
     lk->startOfScan();
     std::vector<int> got32;
     for (std::uint16_t w : words)
-        got32.push_back(lk->getIx32(0xFF000000u | (((w >> 10) & 31u) * 8) << 16 | (((w >> 5) & 31u) * 8) << 8 |
-                                    (w & 31u) * 8));
+        got32.push_back(
+            lk->getIx32(0xFF000000u | (((w >> 10) & 31u) * 8) << 16 | (((w >> 5) & 31u) * 8) << 8 | (w & 31u) * 8));
     EXPECT_EQ(got16, got32);
     EXPECT_EQ(err16, std::vector<int>(lk->getErrors(), lk->getErrors() + 6));
     // 31 x 8 = 248 against white's 255: the carried error is negative.

@@ -27,13 +27,12 @@ using Qor::mError;
 using Qor::mModule;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_cursor"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_cursor"));
 
 // Stands in for the framework's own module: its cursor archive is a file
 // the test writes, and every read is counted.
 struct cursorModule : mModule {
-    std::string archive;   // bytes of the cursor archive; empty: missing
+    std::string archive; // bytes of the cursor archive; empty: missing
     int reads = 0;
     void* getEntryPoint(char const*) override { return nullptr; }
     Qor::mDir* getModuleDirectory() const override { return nullptr; }
@@ -143,9 +142,8 @@ TEST_F(Cursors, TheCursorFollowsTheLayerUnderTheMouse)
     l->setCursor(own);
     own->release();
     auto move = [&](int x, int y) {
-        disp.handleMouse(mMouseEvent(mMouseEvent::meMove, Qor::mEvent::mbNone, Qor::mEvent::kqNone, x, y,
-                                     false, disp.findLayer(mPoint<short>(static_cast<short>(x),
-                                                                         static_cast<short>(y)))));
+        disp.handleMouse(mMouseEvent(mMouseEvent::meMove, Qor::mEvent::mbNone, Qor::mEvent::kqNone, x, y, false,
+                                     disp.findLayer(mPoint<short>(static_cast<short>(x), static_cast<short>(y)))));
     };
     move(12, 12);
     EXPECT_EQ(disp.getActCurs(), own);
@@ -154,8 +152,7 @@ TEST_F(Cursors, TheCursorFollowsTheLayerUnderTheMouse)
     EXPECT_EQ(disp.getActCurs(), disp.getCursor()) << "layers without a cursor show the default";
     move(12, 12);
     delete l;
-    EXPECT_EQ(disp.getActCurs(), mCursor::stdCursor(mCursor::scArrow))
-        << "the layer under the mouse went away";
+    EXPECT_EQ(disp.getActCurs(), mCursor::stdCursor(mCursor::scArrow)) << "the layer under the mouse went away";
     EXPECT_EQ(disp.getMouseLayer(), &disp);
     disp.setCursor(nullptr);
 }
@@ -166,15 +163,14 @@ TEST(BuiltInCursors, TheLibraryCarriesNineStandardCursors)
     struct Case {
         mCursor::sysCursor n;
         mPoint<short> hot;
-    } const cases[] = {{mCursor::scArrow, {0, 0}}, {mCursor::scIBeam, {3, 7}}, {mCursor::scSizeWE, {7, 3}},
-                       {mCursor::scHand, {5, 0}}};
+    } const cases[] = {
+        {mCursor::scArrow, {0, 0}}, {mCursor::scIBeam, {3, 7}}, {mCursor::scSizeWE, {7, 3}}, {mCursor::scHand, {5, 0}}};
     for (Case const& c : cases) {
         mCursor* cur = mCursor::stdCursor(c.n);
         ASSERT_NE(cur, nullptr) << c.n;
         EXPECT_EQ(cur->getHotSpot(), c.hot) << c.n;
         ASSERT_NE(cur->getBitmap(), nullptr);
-        EXPECT_TRUE(cur->getRect().hasPoint(mPoint<short>()))
-            << "the hot spot lies on the picture";
+        EXPECT_TRUE(cur->getRect().hasPoint(mPoint<short>())) << "the hot spot lies on the picture";
     }
     for (int n = 0; n < mCursor::scCount; ++n)
         for (int m = n + 1; m < mCursor::scCount; ++m)

@@ -15,8 +15,7 @@ using Qor::mEvHandler;
 using Qor::mHungryLayer;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_display"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_display"));
 
 using Redraw = DisplayTest;
 using Routing = DisplayTest;
@@ -45,8 +44,8 @@ struct chainSpy : mEvHandler {
 mMouseEvent click(mDisplay& d, int type, int x, int y)
 {
     mPoint<short> p(static_cast<short>(x), static_cast<short>(y));
-    return mMouseEvent(static_cast<mMouseEvent::mouseEvType>(type), mEvent::mbLeft, mEvent::kqNone,
-                       x, y, false, d.findLayer(p));
+    return mMouseEvent(static_cast<mMouseEvent::mouseEvType>(type), mEvent::mbLeft, mEvent::kqNone, x, y, false,
+                       d.findLayer(p));
 }
 
 mKbdEvent keyDown(mKbdEvent::mVirtkey k)
@@ -80,7 +79,7 @@ TEST_F(Redraw, DirtyRectanglesMergeOnlyWhenTheyOverlap)
     for (Case const& c : cases) {
         auto* a = add(new paintLayer(1, c.a, 0xFFFFFFFFu));
         auto* b = add(new paintLayer(2, c.b, 0xFFFFFFFFu));
-        disp.redraw();   // first: the whole display
+        disp.redraw(); // first: the whole display
         a->setDirty();
         b->setDirty();
         disp.redraw();
@@ -115,7 +114,7 @@ TEST_F(Redraw, PairsThatOverlapAfterInsertionAreJoined)
 TEST_F(Redraw, RectanglesAddedBeforeAnUpdateArePaintedOnceAndThenForgotten)
 {
     auto* l = add(new paintLayer(1, R(10, 10, 5, 5), 0xFFFFFFFFu));
-    disp.redraw();   // first: the whole display
+    disp.redraw(); // first: the whole display
     EXPECT_TRUE(disp.addDirtyRect(R(50, 40, 8, 6), true));
     l->setDirty();
     disp.redraw();
@@ -223,7 +222,8 @@ TEST_F(Routing, PressesBubbleToTheFirstLayerThatConsumesThem)
     auto* leaf = add(new paintLayer(2, R(0, 0, 10, 10), 0xFFFFFFFFu), group);
     leaf->consumeMouse = false;
     disp.handleMouse(click(disp, 1, 5, 5));
-    EXPECT_EQ(without(journal(), "chain mouse 7"), (std::vector<std::string>{"mouse 2 1", "mouse 1 1", "mouse 2 7", "mouse 1 7"}));
+    EXPECT_EQ(without(journal(), "chain mouse 7"),
+              (std::vector<std::string>{"mouse 2 1", "mouse 1 1", "mouse 2 7", "mouse 1 7"}));
     EXPECT_EQ(disp.getMouseLayer(), leaf) << "a synthetic move follows the press";
 
     group->consume = false;
@@ -395,9 +395,8 @@ TEST(DisplayState, PortResolutionIsTheRowThePortFillsInBothDimensions)
     struct Case {
         short w, h;
         std::int32_t rez;
-    } const cases[] = {{800, 600, 2},   {1000, 700, 4},  {1280, 800, 1},   {1600, 1200, 32},
-                       {640, 480, 1},   {1280, 1024, 16}, {1152, 864, 8},  {1920, 1200, 1},
-                       {801, 601, 4}};
+    } const cases[] = {{800, 600, 2},    {1000, 700, 4}, {1280, 800, 1},  {1600, 1200, 32}, {640, 480, 1},
+                       {1280, 1024, 16}, {1152, 864, 8}, {1920, 1200, 1}, {801, 601, 4}};
     for (Case const& c : cases)
         EXPECT_EQ(mDisplay::portRezOf(mSize<short>(c.w, c.h)), c.rez) << c.w << "x" << c.h;
 }

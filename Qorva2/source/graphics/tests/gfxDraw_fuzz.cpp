@@ -125,13 +125,18 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
                 dst->ellipse(mRect<short>(a, s), (in.byte() & 1) ? &c : nullptr);
                 break;
             case 8: {
-                mPoint<short> pts[6] = {a, b, {in.coord(), in.coord()}, {in.coord(), in.coord()},
-                                        {in.coord(), in.coord()}, {in.coord(), in.coord()}};
+                mPoint<short> pts[6] = {a,
+                                        b,
+                                        {in.coord(), in.coord()},
+                                        {in.coord(), in.coord()},
+                                        {in.coord(), in.coord()},
+                                        {in.coord(), in.coord()}};
                 dst->drawPoly(in.range(0, 6), pts, (in.byte() & 1) ? &c : nullptr);
                 break;
             }
             case 9:
-                dst->frame3D(mRect<short>(a, s), c, static_cast<mBitmap::frameType>(in.range(0, 4)), mColorSpec(in.word()));
+                dst->frame3D(mRect<short>(a, s), c, static_cast<mBitmap::frameType>(in.range(0, 4)),
+                             mColorSpec(in.word()));
                 break;
             case 10:
                 dst->drawRect(mRect<short>(a, s), (in.byte() & 1) ? &c : nullptr);

@@ -143,11 +143,11 @@ int main(int argc, char** argv)
         bitmap(in, format, 8, 6, op % 2 == 0, op % 4 == 1);
         bitmap(in, format, 5, 4, true, op % 4 == 3);
         font(in);
-        in.range(0, op % 4);     // line style
+        in.range(0, op % 4);      // line style
         in.range(-1, op % 7 - 1); // line width
         in.word(0xFF102030u);
-        in.word(0xFFFFFFFFu);     // back colour
-        in.word(0xFF000000u);     // text colour
+        in.word(0xFFFFFFFFu); // back colour
+        in.word(0xFF000000u); // text colour
         for (int step = 0; step < 3; ++step)
             operation(in, op, step);
         seeds.put("op" + std::to_string(op) + "_fmt" + std::to_string(format), in.s);

@@ -66,21 +66,105 @@ TEST(GfxLines, HorizontalAndVertical)
     };
     mRect<short> none;
     std::vector<Case> cases = {
-        {"empty", false, 2, 10, 10, 1, nullptr, none, {"................", "................", "................", "................", "................"}},
-        {"end excluded", false, 2, 10, 12, 1, nullptr, none, {"................", "................", "..........##....", "................", "................"}},
-        {"width 3", false, 2, 1, 4, 3, nullptr, none, {"................", ".###............", ".###............", ".###............", "................"}},
-        {"width 2", false, 2, 1, 4, 2, nullptr, none, {"................", ".###............", ".###............", "................", "................"}},
-        {"dotted from the clip edge keeps the phase", false, 2, 0, 10, 1, dotted, mRect<short>(3, 0, 13, 5),
+        {"empty",
+         false,
+         2,
+         10,
+         10,
+         1,
+         nullptr,
+         none,
+         {"................", "................", "................", "................", "................"}},
+        {"end excluded",
+         false,
+         2,
+         10,
+         12,
+         1,
+         nullptr,
+         none,
+         {"................", "................", "..........##....", "................", "................"}},
+        {"width 3",
+         false,
+         2,
+         1,
+         4,
+         3,
+         nullptr,
+         none,
+         {"................", ".###............", ".###............", ".###............", "................"}},
+        {"width 2",
+         false,
+         2,
+         1,
+         4,
+         2,
+         nullptr,
+         none,
+         {"................", ".###............", ".###............", "................", "................"}},
+        {"dotted from the clip edge keeps the phase",
+         false,
+         2,
+         0,
+         10,
+         1,
+         dotted,
+         mRect<short>(3, 0, 13, 5),
          {"................", "................", "....##..##......", "................", "................"}},
-        {"dotted unclipped", false, 2, 0, 10, 1, dotted, none,
+        {"dotted unclipped",
+         false,
+         2,
+         0,
+         10,
+         1,
+         dotted,
+         none,
          {"................", "................", "##..##..##......", "................", "................"}},
-        {"leftward from beyond the right edge", false, 2, 20, 5, 1, dotted, none,
+        {"leftward from beyond the right edge",
+         false,
+         2,
+         20,
+         5,
+         1,
+         dotted,
+         none,
          {"................", "................", ".......##..##..#", "................", "................"}},
-        {"leftward past the left clip edge covers it", false, 2, 8, 0, 1, nullptr, mRect<short>(3, 0, 13, 5),
+        {"leftward past the left clip edge covers it",
+         false,
+         2,
+         8,
+         0,
+         1,
+         nullptr,
+         mRect<short>(3, 0, 13, 5),
          {"................", "................", "...######.......", "................", "................"}},
-        {"vertical", true, 5, 0, 3, 1, nullptr, none, {".....#..........", ".....#..........", ".....#..........", "................", "................"}},
-        {"vertical width 2, upward", true, 5, 4, 1, 2, nullptr, none, {"................", "................", "....##..........", "....##..........", "....##.........."}},
-        {"thickness clipped", false, 0, 2, 5, 5, nullptr, none, {"..###...........", "..###...........", "..###...........", "................", "................"}},
+        {"vertical",
+         true,
+         5,
+         0,
+         3,
+         1,
+         nullptr,
+         none,
+         {".....#..........", ".....#..........", ".....#..........", "................", "................"}},
+        {"vertical width 2, upward",
+         true,
+         5,
+         4,
+         1,
+         2,
+         nullptr,
+         none,
+         {"................", "................", "....##..........", "....##..........", "....##.........."}},
+        {"thickness clipped",
+         false,
+         0,
+         2,
+         5,
+         5,
+         nullptr,
+         none,
+         {"..###...........", "..###...........", "..###...........", "................", "................"}},
     };
     for (Case const& c : cases) {
         Hold b(filled(F32, 16, 5, K));
@@ -162,18 +246,8 @@ TEST(GfxShapes, RectangleRings)
     mColorSpec fillColour(0xFF00FF00u);
     b->drawRect(mRect<short>(1, 1, 10, 10), &fillColour);
     std::vector<std::string> expect = {
-        "............",
-        ".##########.",
-        ".##########.",
-        ".##gggggg##.",
-        ".##gggggg##.",
-        ".##gggggg##.",
-        ".##gggggg##.",
-        ".##gggggg##.",
-        ".##gggggg##.",
-        ".##########.",
-        ".##########.",
-        "............",
+        "............", ".##########.", ".##########.", ".##gggggg##.", ".##gggggg##.", ".##gggggg##.",
+        ".##gggggg##.", ".##gggggg##.", ".##gggggg##.", ".##########.", ".##########.", "............",
     };
     EXPECT_EQ(picture(b, K, {{W, '#'}, {0xFF00FF00u, 'g'}}), expect);
 
@@ -192,14 +266,7 @@ TEST(GfxShapes, CircleOfRadiusThree)
     useStyle(b, mLnStyle::solid, 1, W);
     b->ellipse(mRect<short>(0, 0, 8, 8), nullptr);
     std::vector<std::string> outline = {
-        "........",
-        "...###..",
-        "..#...#.",
-        ".#.....#",
-        ".#.....#",
-        ".#.....#",
-        "..#...#.",
-        "...###..",
+        "........", "...###..", "..#...#.", ".#.....#", ".#.....#", ".#.....#", "..#...#.", "...###..",
     };
     EXPECT_EQ(picture(b, 0, {{0x7FFF, '#'}}), outline);
 
@@ -210,14 +277,7 @@ TEST(GfxShapes, CircleOfRadiusThree)
     mColorSpec fillColour(0xFF00FF00u);
     f->ellipse(mRect<short>(0, 0, 8, 8), &fillColour);
     std::vector<std::string> filledCircle = {
-        "........",
-        "...#g#..",
-        "..#ggg#.",
-        ".#ggggg#",
-        ".#ggggg#",
-        ".#ggggg#",
-        "..#ggg#.",
-        "...#g#..",
+        "........", "...#g#..", "..#ggg#.", ".#ggggg#", ".#ggggg#", ".#ggggg#", "..#ggg#.", "...#g#..",
     };
     EXPECT_EQ(picture(f, 0, {{0x7FFF, '#'}, {0x03E0, 'g'}}), filledCircle);
 }
@@ -294,7 +354,9 @@ TEST(GfxShapes, WideAndTallEllipsesByTheirRadii)
         std::vector<std::string> expect;
     };
     std::vector<Case> cases = {
-        {mRect<short>(1, 2, 14, 6), 16, 10,
+        {mRect<short>(1, 2, 14, 6),
+         16,
+         10,
          {
              "................",
              "................",
@@ -307,7 +369,9 @@ TEST(GfxShapes, WideAndTallEllipsesByTheirRadii)
              "................",
              "................",
          }},
-        {mRect<short>(3, 1, 6, 14), 10, 16,
+        {mRect<short>(3, 1, 6, 14),
+         10,
+         16,
          {
              "..........",
              "..........",
@@ -375,15 +439,8 @@ TEST(GfxShapes, TriangleFillRowsAndClosingEdge)
     useStyle(b, mLnStyle::solid, 1, 0x00FFFFFFu);
     b->drawPoly(3, tri, &fillColour);
     std::vector<std::string> expect = {
-        ".........",
-        ".gggggg..",
-        "..ggggg..",
-        "..gggg...",
-        "...ggg...",
-        "...gg....",
-        "....g....",
-        ".........",
-        ".........",
+        ".........", ".gggggg..", "..ggggg..", "..gggg...", "...ggg...",
+        "...gg....", "....g....", ".........", ".........",
     };
     EXPECT_EQ(picture(b, K, {{0xFF00FF00u, 'g'}}), expect);
 
@@ -392,7 +449,7 @@ TEST(GfxShapes, TriangleFillRowsAndClosingEdge)
     useStyle(c, mLnStyle::solid, 1, W);
     c->setPenPos(mPoint<short>(3, 3));
     c->drawPoly(3, tri, nullptr);
-    EXPECT_EQ(px(c, 2, 3), W);   // on the edge (4, 7) -> (1, 1)
+    EXPECT_EQ(px(c, 2, 3), W); // on the edge (4, 7) -> (1, 1)
     EXPECT_EQ(px(c, 1, 1), W);
     EXPECT_EQ(c->getPenPos(), mPoint<short>(3, 3));
     EXPECT_EQ(c->getFinePenY(), 3 * 65536);
@@ -442,16 +499,8 @@ TEST(GfxShapes, BevelledFrames)
     Hold b(filled(F32, 10, 10, K));
     b->frame3D(mRect<short>(0, 0, 10, 10), mColorSpec(0xFF808080u), mBitmap::raised, mColorSpec(0xFF00FF00u));
     std::vector<std::string> raised = {
-        "0000000000",
-        "0111111115",
-        "0122222245",
-        "012ffff345",
-        "012ffff345",
-        "012ffff345",
-        "012ffff345",
-        "0123333345",
-        "0144444445",
-        "0555555555",
+        "0000000000", "0111111115", "0122222245", "012ffff345", "012ffff345",
+        "012ffff345", "012ffff345", "0123333345", "0144444445", "0555555555",
     };
     EXPECT_EQ(picture(b, K, shades), raised);
     EXPECT_EQ(b->getLnStyle(), nullptr);
@@ -459,12 +508,7 @@ TEST(GfxShapes, BevelledFrames)
     Hold e(filled(F32, 6, 6, K));
     e->frame3D(mRect<short>(0, 0, 6, 6), mColorSpec(0xFF808080u), mBitmap::etched, mColorSpec(0));
     std::vector<std::string> etched = {
-        "444444",
-        "411111",
-        "41..41",
-        "41..41",
-        "414441",
-        "411111",
+        "444444", "411111", "41..41", "41..41", "414441", "411111",
     };
     EXPECT_EQ(picture(e, K, shades), etched);
 

@@ -56,12 +56,12 @@ TEST(GfxJPEG, SkipsCrossReads)
 {
     struct Case {
         long skip;
-        std::size_t at;   // picture offset of the next byte afterwards
+        std::size_t at; // picture offset of the next byte afterwards
         std::size_t left;
     };
     Case cases[] = {
-        {0, 0, 4096}, {-5, 0, 4096}, {100, 100, 3996}, {4096, 0, 0}, {4097, 4097, 4095}, {5000, 5000, 3192},
-        {9999, 9999, 1},
+        {0, 0, 4096},       {-5, 0, 4096},      {100, 100, 3996}, {4096, 0, 0},
+        {4097, 4097, 4095}, {5000, 5000, 3192}, {9999, 9999, 1},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.skip);
@@ -69,7 +69,7 @@ TEST(GfxJPEG, SkipsCrossReads)
         d.fill();
         d.cinfo.src->skip_input_data(&d.cinfo, c.skip);
         EXPECT_EQ(d.cinfo.src->bytes_in_buffer, c.left);
-        if (c.left > 0) {   // an emptied buffer is refilled on the next read
+        if (c.left > 0) { // an emptied buffer is refilled on the next read
             EXPECT_EQ(d.cinfo.src->next_input_byte[0], d.picture[c.at]);
         }
     }

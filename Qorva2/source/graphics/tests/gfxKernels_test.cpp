@@ -46,8 +46,8 @@ struct Case {
     int srcKind, dstKind;
     int a, dA;
     std::uint32_t expect;
-    int expectPlane;                 // 8/16-bit destination plane, -1 without
-    std::uint32_t srcOverride = 0;   // a raw source pixel instead of the standard one
+    int expectPlane;               // 8/16-bit destination plane, -1 without
+    std::uint32_t srcOverride = 0; // a raw source pixel instead of the standard one
 };
 
 mBitmap* makeSource(Case const& c)
@@ -86,8 +86,7 @@ mBitmap* fillTarget(mBitmap::pixelFormat f, int planeOrAlpha, short w, short h, 
 std::string name(Case const& c)
 {
     return std::to_string(c.dst) + "<-" + std::to_string(c.src) + " srcAlpha " + std::to_string(c.srcKind) +
-           " dstAlpha " + std::to_string(c.dstKind) + " a " + std::to_string(c.a) + " dA " +
-           std::to_string(c.dA);
+           " dstAlpha " + std::to_string(c.dstKind) + " a " + std::to_string(c.a) + " dA " + std::to_string(c.dA);
 }
 
 } // namespace
@@ -281,7 +280,7 @@ TEST(GfxBlendRows, EveryBuildGivesTheSameWords)
             std::vector<std::uint16_t> src(w), dst(w + 1), want(w + 1);
             std::vector<unsigned char> alpha(w);
             for (int x = 0; x < w; x++) {
-                src[x] = static_cast<std::uint16_t>(next());   // bit 15 set or not: it is carried
+                src[x] = static_cast<std::uint16_t>(next()); // bit 15 set or not: it is carried
                 dst[x] = static_cast<std::uint16_t>(next()); // bit 15 too: kept only where a = 0
                 int pick = static_cast<int>(next() % 6);
                 alpha[x] = static_cast<unsigned char>(pick == 0 ? 0 : pick == 1 ? 255 : next() % 256);
@@ -322,7 +321,7 @@ TEST(GfxCopyFrom, DitheringRestartsPerLineAndAfterSkippedPixels)
     dst->copyFrom(*src, mPoint<short>(0, 0), mPoint<short>(0, 0), mSize<short>(3, 2));
     unsigned next = Qor::mRandom::nextValue(0);
     Qor::mRandom ref(777);
-    for (int i = 0; i < 18; i++)   // line 0: 6 + 6 after the skip; line 1: 6
+    for (int i = 0; i < 18; i++) // line 0: 6 + 6 after the skip; line 1: 6
         ref.rand(12);
     EXPECT_EQ(next, ref.rand(0));
     EXPECT_EQ(px(dst, 1, 0), 3u);
@@ -334,9 +333,9 @@ TEST(GfxCopyPixels, RawCopyAndMismatch)
     Hold dst(filled(F16, 3, 3, 0x1234, 77));
     dst->copyPixels(*src, mPoint<short>(0, 0), mPoint<short>(1, 1), mSize<short>(5, 5));
     EXPECT_EQ(px(dst, 0, 0), 0x1234u);
-    EXPECT_EQ(px(dst, 1, 1), 0xFFFFu);   // transparent words copied as they are
+    EXPECT_EQ(px(dst, 1, 1), 0xFFFFu); // transparent words copied as they are
     EXPECT_EQ(px(dst, 2, 2), 0xFFFFu);
-    EXPECT_EQ(plane(dst, 1, 1), 77);     // planes untouched
+    EXPECT_EQ(plane(dst, 1, 1), 77); // planes untouched
     EXPECT_EQ(src->getLockCount(), 0);
 
     Hold wide(filled(F32, 3, 3, 0x55555555u));
@@ -346,7 +345,7 @@ TEST(GfxCopyPixels, RawCopyAndMismatch)
     } catch (Qor::mError const& e) {
         EXPECT_STREQ(e.getMessage(), "Bitmap copy error -- mismatched bitmaps!");
         EXPECT_TRUE(e.isFatal());
-        EXPECT_EQ(e.getValue(), 2);   // the source's format
+        EXPECT_EQ(e.getValue(), 2); // the source's format
     }
     EXPECT_EQ(px(wide, 0, 0), 0x55555555u);
     EXPECT_EQ(wide->getLockCount(), 0);
@@ -363,8 +362,7 @@ TEST(GfxTileCopy, OffsetRowsAndTrimmedTiles)
     for (int y = 0; y < 40; y++)
         for (int x = 0; x < 40; x++) {
             bool in = x >= 5 && x < 30 && y >= 6 && y < 31;
-            std::uint32_t expect =
-                in ? 0xFF000000u | (((y - 6 + 3) % 10) << 8) | ((x - 5 + 12) % 10) : 0x11111111u;
+            std::uint32_t expect = in ? 0xFF000000u | (((y - 6 + 3) % 10) << 8) | ((x - 5 + 12) % 10) : 0x11111111u;
             ASSERT_EQ(px(dst, x, y), expect) << x << "," << y;
         }
     EXPECT_TRUE(dst->getClip().isEmpty());
@@ -382,7 +380,7 @@ TEST(GfxFill, EveryFormatCoverageAndPlane)
 {
     struct Case {
         mBitmap::pixelFormat f;
-        int planeOrAlpha;   // 8/16: plane value or -1; 32: destination A (alpha in use when >= 0)
+        int planeOrAlpha; // 8/16: plane value or -1; 32: destination A (alpha in use when >= 0)
         int g;
         std::uint32_t expect;
         int expectPlane;
@@ -393,8 +391,8 @@ TEST(GfxFill, EveryFormatCoverageAndPlane)
         {F16, -1, 100, 0x41AE, -1},
         {F16, 200, 0, 0x8A1E, 0},
         {F16, 200, 255, 0x0A1E, 255},
-        {F16, 255, 100, 0x3DAE, 255},   // W where the plane is 255
-        {F16, 200, 100, 0x316E, 222},   // Q elsewhere
+        {F16, 255, 100, 0x3DAE, 255}, // W where the plane is 255
+        {F16, 200, 100, 0x316E, 222}, // Q elsewhere
         {F32, 200, 0, 0x001080F0u, -1},
         {F32, 200, 255, 0xFF1080F0u, -1},
         {F32, 255, 100, 0xFF7F6E75u, -1},
@@ -415,8 +413,7 @@ TEST(GfxFill, EveryFormatCoverageAndPlane)
         mBitmap* b = fillTarget(c.f, c.planeOrAlpha, 2, 2, untouched);
         Hold h(b);
         b->fill(mColorSpec((std::uint32_t(c.g) << 24) | kSrcRGB), mRect<short>(1, 0, 5, 5));
-        std::string n = std::to_string(c.f) + " plane " + std::to_string(c.planeOrAlpha) + " g " +
-                        std::to_string(c.g);
+        std::string n = std::to_string(c.f) + " plane " + std::to_string(c.planeOrAlpha) + " g " + std::to_string(c.g);
         EXPECT_EQ(px(b, 1, 1), c.expect) << n << std::hex << " got " << px(b, 1, 1);
         EXPECT_EQ(plane(b, 1, 1), c.expectPlane) << n;
         EXPECT_EQ(px(b, 0, 1), untouched) << n;
@@ -432,12 +429,11 @@ TEST(GfxFill, ThroughAMask)
     mask.getData()[1] = 1;
     mask.getData()[2] = 255;
     Hold b(filled(F16, 4, 1, 0x6585));
-    b->fill(mColorSpec(0xFF000000u | kSrcRGB), mask, mPoint<short>(0, 0), mPoint<short>(1, 0),
-            mSize<short>(10, 1));
+    b->fill(mColorSpec(0xFF000000u | kSrcRGB), mask, mPoint<short>(0, 0), mPoint<short>(1, 0), mSize<short>(10, 1));
     EXPECT_EQ(px(b, 0, 0), 0x6585u);
-    EXPECT_EQ(px(b, 1, 0), 0x1DF8u);   // P with 199 on 5-bit channels
+    EXPECT_EQ(px(b, 1, 0), 0x1DF8u); // P with 199 on 5-bit channels
     EXPECT_EQ(px(b, 2, 0), 0x6585u);
-    EXPECT_EQ(px(b, 3, 0), 0x09FDu);   // 255 x 255 / 256 = 254: blended, not copied
+    EXPECT_EQ(px(b, 3, 0), 0x09FDu); // 255 x 255 / 256 = 254: blended, not copied
 
     // The mask is never read past its own rows and columns.
     Hold wide(filled(F32, 8, 8, 0xFF000000u));
@@ -454,14 +450,14 @@ TEST(GfxFill, ThroughAMaskPerFormatAndPlane)
     // without alpha, W over opaque, Q (with the new alpha) elsewhere.
     struct Case {
         mBitmap::pixelFormat f;
-        int planeOrAlpha;   // 8/16: plane value or -1; 32: destination A (alpha in use when >= 0)
+        int planeOrAlpha; // 8/16: plane value or -1; 32: destination A (alpha in use when >= 0)
         std::uint32_t expect;
         int expectPlane;
     };
     std::vector<Case> cases = {
-        {F16, -1, 0x41AE, -1},        {F16, 255, 0x3DAE, 255},     {F16, 200, 0x316E, 222},
-        {F32, -1, 0x00806E76u, -1},   {F32, 255, 0xFF7F6E75u, -1}, {F32, 200, 0xDE656170u, -1},
-        {F8, -1, 4, -1},              {F8, 255, 5, 255},           {F8, 200, 5, 222},
+        {F16, -1, 0x41AE, -1},       {F16, 255, 0x3DAE, 255},     {F16, 200, 0x316E, 222}, {F32, -1, 0x00806E76u, -1},
+        {F32, 255, 0xFF7F6E75u, -1}, {F32, 200, 0xDE656170u, -1}, {F8, -1, 4, -1},         {F8, 255, 5, 255},
+        {F8, 200, 5, 222},
     };
     Qor::mAlphaMap mask(mSize<short>(2, 1), nullptr);
     mask.getData()[0] = 0;
@@ -470,10 +466,9 @@ TEST(GfxFill, ThroughAMaskPerFormatAndPlane)
         std::uint32_t before;
         mBitmap* b = fillTarget(c.f, c.planeOrAlpha, 2, 1, before);
         Hold h(b);
-        b->fill(mColorSpec(0x65000000u | kSrcRGB), mask, mPoint<short>(0, 0), mPoint<short>(0, 0),
-                mSize<short>(2, 1));
+        b->fill(mColorSpec(0x65000000u | kSrcRGB), mask, mPoint<short>(0, 0), mPoint<short>(0, 0), mSize<short>(2, 1));
         std::string n = std::to_string(c.f) + " plane " + std::to_string(c.planeOrAlpha);
-        EXPECT_EQ(px(b, 0, 0), before) << n;   // mask 0 leaves the pixel
+        EXPECT_EQ(px(b, 0, 0), before) << n; // mask 0 leaves the pixel
         EXPECT_EQ(px(b, 1, 0), c.expect) << n << std::hex << " got " << px(b, 1, 0);
         EXPECT_EQ(plane(b, 1, 0), c.expectPlane) << n;
         EXPECT_EQ(b->getLockCount(), 0) << n;

@@ -57,11 +57,13 @@ TEST_F(LayerDump, RectanglesAreInWindowCoordinatesAndShownNeedsEveryAncestor)
     std::string const json = layerDump::toJson(disp);
     EXPECT_EQ(json.rfind("{\"seq\":", 0), 0u) << json;
     EXPECT_NE(json.find("\"width\":100,\"height\":80,\"layers\":["), std::string::npos) << json;
-    EXPECT_EQ(entry(json, 3), "{\"id\":3,\"parent\":2,\"depth\":2,\"type\":6,\"x\":16,\"y\":28,\"w\":8,\"h\":9,"
-                              "\"visible\":true,\"kind\":\"layer\"}");
+    EXPECT_EQ(entry(json, 3),
+              "{\"id\":3,\"parent\":2,\"depth\":2,\"type\":6,\"x\":16,\"y\":28,\"w\":8,\"h\":9,"
+              "\"visible\":true,\"kind\":\"layer\"}");
     EXPECT_NE(entry(json, 4).find("\"visible\":false,\"kind\":\"composite\""), std::string::npos) << json;
     EXPECT_NE(entry(json, 5).find("\"x\":3,\"y\":3,\"w\":4,\"h\":4,\"visible\":false"), std::string::npos)
-        << "a shown child of a hidden composite is not shown\n" << json;
+        << "a shown child of a hidden composite is not shown\n"
+        << json;
     // Drawing order: the outer composite and its subtree before the hidden one.
     EXPECT_LT(json.find("{\"id\":3,"), json.find("{\"id\":4,"));
 }

@@ -41,8 +41,8 @@ struct paintLayer : mLayer {
     }
     void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const&) override
     {
-        mRect<short> r(static_cast<short>(origin.x + position.x),
-                       static_cast<short>(origin.y + position.y), size.width, size.height);
+        mRect<short> r(static_cast<short>(origin.x + position.x), static_cast<short>(origin.y + position.y), size.width,
+                       size.height);
         target.fill(colour, r);
         journal().push_back("draw " + std::to_string(id));
     }
@@ -55,8 +55,7 @@ struct paintLayer : mLayer {
     }
     bool handleKbd(mKbdEvent const& e) override
     {
-        journal().push_back("key " + std::to_string(id) + " " + std::to_string(e.key) + " " +
-                            std::to_string(e.action));
+        journal().push_back("key " + std::to_string(id) + " " + std::to_string(e.key) + " " + std::to_string(e.action));
         return consumeKeys;
     }
     mColorSpec colour;
@@ -81,8 +80,7 @@ struct kindLayer : mCompLayer {
     }
     bool handleKbd(mKbdEvent const& e) override
     {
-        journal().push_back("key " + std::to_string(id) + " " + std::to_string(e.key) + " " +
-                            std::to_string(e.action));
+        journal().push_back("key " + std::to_string(id) + " " + std::to_string(e.key) + " " + std::to_string(e.action));
         return consume;
     }
     std::int32_t kind;
@@ -156,8 +154,7 @@ struct DisplayTest : ::testing::Test {
 
 inline mRect<short> R(int x, int y, int w, int h)
 {
-    return mRect<short>(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w),
-                        static_cast<short>(h));
+    return mRect<short>(static_cast<short>(x), static_cast<short>(y), static_cast<short>(w), static_cast<short>(h));
 }
 
 } // namespace layertest

@@ -12,8 +12,7 @@ namespace gfxLayer_test_unit {
 using namespace layertest;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_layer"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_layer"));
 
 using LayerTree = DisplayTest;
 
@@ -57,8 +56,8 @@ TEST_F(LayerTree, CompositeIsHitOnlyWhereAChildIsOrWithABackground)
         bool withBackground;
         mLayer* expected;
     } const cases[] = {
-        {{16, 16}, false, child},  {{40, 40}, false, nullptr}, {{40, 40}, true, group},
-        {{16, 16}, true, child},   {{60, 60}, true, nullptr},  {{9, 9}, true, nullptr},
+        {{16, 16}, false, child}, {{40, 40}, false, nullptr}, {{40, 40}, true, group},
+        {{16, 16}, true, child},  {{60, 60}, true, nullptr},  {{9, 9}, true, nullptr},
     };
     for (Case const& c : cases) {
         if (c.withBackground)
@@ -122,8 +121,7 @@ TEST_F(LayerTree, TileOffsetsOneTileApartGiveTheSamePicture)
         void internalUpdate(mBitmap& t, mPoint<short> const& o, mRect<short> const&) override
         {
             for (int c = 0; c < 10; ++c)
-                t.fill(0xFF000000u | static_cast<std::uint32_t>(c),
-                       R(o.x + c, o.y, 1, 10));
+                t.fill(0xFF000000u | static_cast<std::uint32_t>(c), R(o.x + c, o.y, 1, 10));
         }
     };
     auto* group = add(new mCompLayer(1, R(5, 5, 25, 20)));
@@ -197,7 +195,7 @@ TEST_F(LayerTree, LayerImageHoldsTheDrawnSubtree)
     ASSERT_EQ(image->getPixelFormat(), mBitmap::pf16Bit);
     EXPECT_EQ(image->getSize(), mSize<short>(4, 3));
     auto const* row = reinterpret_cast<std::uint16_t const*>(static_cast<unsigned char const*>(image->getData()) +
-                                                           image->getStride());
+                                                             image->getStride());
     EXPECT_EQ(row[1] & 0x7FFF, 0x7FFF);
     EXPECT_EQ(image->getAlphaMap()->getData()[0], 0) << "undrawn pixels stay transparent";
     image->release();

@@ -15,8 +15,7 @@ namespace {
 
 constexpr std::uint32_t kShear = 0x80000000u;
 
-mBitmap* turned(mBitmap* b, double angle, std::uint32_t type = kShear,
-                mPoint<double> scale = mPoint<double>(1, 1))
+mBitmap* turned(mBitmap* b, double angle, std::uint32_t type = kShear, mPoint<double> scale = mPoint<double>(1, 1))
 {
     return mBitmap::create(*b, scale, angle, type);
 }
@@ -33,7 +32,7 @@ TEST(GfxRotate, NinetyDegreesIsAnExactQuarterTurn)
     ASSERT_NE(r.b, nullptr);
     ASSERT_EQ(r->getSize(), mSize<short>(2, 3));
     EXPECT_EQ(r->getPixelFormat(), mBitmap::pf16Bit);
-    EXPECT_EQ(px(r, 0, 2), 0x7FFFu);   // (0, W - 1): counter-clockwise
+    EXPECT_EQ(px(r, 0, 2), 0x7FFFu); // (0, W - 1): counter-clockwise
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 2; x++) {
             EXPECT_EQ(plane(r, x, y), 255);
@@ -48,9 +47,9 @@ TEST(GfxRotate, QuarterTurnsMoveTheCorner)
     struct Case {
         double angle;
         mSize<short> size;
-        int x, y;   // where source pixel (0, 0) of a 4 x 3 source lands
+        int x, y; // where source pixel (0, 0) of a 4 x 3 source lands
     };
-    Case cases[] = {{90, {3, 4}, 0, 3}, {180, {4, 3}, 3, 2}, {270, {3, 4}, 2, 0},
+    Case cases[] = {{90, {3, 4}, 0, 3},  {180, {4, 3}, 3, 2}, {270, {3, 4}, 2, 0},
                     {-90, {3, 4}, 2, 0}, {450, {3, 4}, 0, 3}, {134, {3, 4}, 0, 3}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -97,7 +96,7 @@ TEST(GfxRotate, ThirtyDegreesOfAnOpaqueSquare)
                 int a = plane(r, x, y);
                 partial += a > 0 && a < 255;
             }
-        EXPECT_GT(partial, 8);   // soft edges
+        EXPECT_GT(partial, 8); // soft edges
     }
 }
 

@@ -32,8 +32,7 @@ using Qor::mSuitCasePacker;
 using Qor::tocEntry;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_sprite"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_sprite"));
 
 using Sprites = DisplayTest;
 
@@ -150,8 +149,8 @@ TEST_F(Sprites, ClicksOnTransparentPixelsPassToTheLayerBelow)
         s->setPosition(mPoint<short>(10, 10));
         EXPECT_EQ(disp.findLayer(mPoint<short>(10, 10)), below) << c.name;
         EXPECT_EQ(disp.findLayer(mPoint<short>(11, 10)), s) << c.name;
-        disp.handleMouse(mMouseEvent(mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, Qor::mEvent::kqNone,
-                                     10, 10, false, disp.findLayer(mPoint<short>(10, 10))));
+        disp.handleMouse(mMouseEvent(mMouseEvent::meLeftDown, Qor::mEvent::mbLeft, Qor::mEvent::kqNone, 10, 10, false,
+                                     disp.findLayer(mPoint<short>(10, 10))));
         EXPECT_EQ(journal().front(), "mouse 1 1") << c.name;
         journal().clear();
         delete s;
@@ -241,7 +240,7 @@ TEST_F(Sprites, MaskLayerChecksItsMarkerAndItsSize)
         return e;
     };
     std::string const entries[] = {entry("MASK", 3, 2, 6), entry("MASQ", 3, 2, 6), entry("MASK", 3, 2, 5),
-                                    entry("MASK", 0, 0, 0)};
+                                   entry("MASK", 0, 0, 0)};
     {
         mSuitCasePacker p(path.c_str());
         for (auto const& e : entries)
@@ -285,8 +284,8 @@ TEST_F(Sprites, ATurnedSpriteDrawsAndHitsItsRenderedPicture)
     mPoint<short> at = s->getPosition();
     mSize<short> sz = s->getSize();
     EXPECT_EQ(disp.findLayer(mPoint<short>(at.x, at.y)), below) << "the corner is transparent";
-    EXPECT_EQ(disp.findLayer(mPoint<short>(static_cast<short>(at.x + sz.width / 2),
-                                           static_cast<short>(at.y + sz.height / 2))),
+    EXPECT_EQ(disp.findLayer(
+                  mPoint<short>(static_cast<short>(at.x + sz.width / 2), static_cast<short>(at.y + sz.height / 2))),
               s);
     disp.redraw();
     EXPECT_EQ(disp.pixel(at.x + sz.width / 2, at.y + sz.height / 2), 0xFFFF0000u);

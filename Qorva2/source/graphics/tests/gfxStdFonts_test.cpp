@@ -39,7 +39,7 @@ TEST(StdFonts, EveryStandardNumberLoads)
         FontHold f(mFont::create(n));
         ASSERT_NE(f.f, nullptr) << n;
         EXPECT_EQ(f->getThingType(), 7) << n;
-        EXPECT_EQ(f->getGlyphCount(), 224) << n;   // characters 32 to 255
+        EXPECT_EQ(f->getGlyphCount(), 224) << n; // characters 32 to 255
         EXPECT_GT(f->getWidth("Wg", 2, 0), 0) << n;
         heights.push_back(f->getHeight());
     }
@@ -58,8 +58,7 @@ TEST(StdFonts, DefaultFontDrawsLatinOneText)
     // Control characters have no glyph; Latin-1 letters have.
     EXPECT_EQ(plain->getWidth("\x85", 1, 0), 0);
     EXPECT_GT(plain->getWidth("\xE9", 1, 0), 0);
-    Hold page(mBitmap::create(mSize<short>(80, 24), Qor::mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit,
-                              nullptr));
+    Hold page(mBitmap::create(mSize<short>(80, 24), Qor::mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit, nullptr));
     page->setFont(plain.f);
     page->setTextColor(Qor::mColorSpec(0xFF000000u));
     page->setPenPos(mPoint<short>(2, 2));
@@ -80,8 +79,7 @@ TEST(StdFonts, EveryFontHasTheMenuSymbols)
         ASSERT_NE(f.f, nullptr) << n;
         for (char const* symbol : {"\x80", "\x81"}) {
             EXPECT_GT(f->getWidth(symbol, 1, 0), 0) << n << " " << int(symbol[0] & 0xFF);
-            Hold page(mBitmap::create(mSize<short>(60, 60), Qor::mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit,
-                                      nullptr));
+            Hold page(mBitmap::create(mSize<short>(60, 60), Qor::mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit, nullptr));
             page->setFont(f.f);
             page->setTextColor(Qor::mColorSpec(0xFF000000u));
             page->setPenPos(mPoint<short>(2, 2));

@@ -77,7 +77,10 @@ TEST(GfxFont, WidthsAndTildes)
         int width;
     };
     for (Case c : {Case{"A", 1, 0, 3}, Case{"~A", 2, 1, 3}, Case{"~A", 2, 0, 7}, Case{"~~", 2, 1, 4},
-                   Case{"~~", 2, 3, 6}, Case{"A~", 2, 1, 7}, Case{"~~~A", 4, 1, 7}, Case{"\x01" "A", 2, 0, 3},
+                   Case{"~~", 2, 3, 6}, Case{"A~", 2, 1, 7}, Case{"~~~A", 4, 1, 7},
+                   Case{"\x01"
+                        "A",
+                        2, 0, 3},
                    Case{"A\x7F\xC8", 3, 0, 3}, Case{"AAAA", 2, 0, 6}, Case{"", 0, 2, 0}, Case{"F F", 3, 2, 8}})
         EXPECT_EQ(f->getWidth(c.text, c.n, c.flags), c.width) << c.text << " flags " << c.flags;
     EXPECT_EQ(f->getWidth("F~", 2, 1), 6);
@@ -151,7 +154,7 @@ TEST(GfxFont, LayoutStarts)
 int referenceBreak(mFont const& f, std::string const& text, int width, bool breakWords)
 {
     if (text.empty())
-        return 0;   // (the first version ran off the end here when nothing fitted)
+        return 0; // (the first version ran off the end here when nothing fitted)
     std::size_t p = text.find_first_of("\r\n");
     if (p == 0)
         return text.compare(0, 2, "\r\n") == 0 ? 2 : 1;
@@ -224,10 +227,22 @@ TEST(GfxFont, LongTextsAreLaidOutWithWorkInProportionToTheirLength)
         std::string text;
         std::size_t lines;
     } const cases[] = {
-        {std::string(65000, 'x'), 65000 / 200},   // one word, cut every 200 pixels
-        {[] { std::string s; while (s.size() < 65000) s += "abcd "; return s; }(), 394},   // 33 words a line
+        {std::string(65000, 'x'), 65000 / 200}, // one word, cut every 200 pixels
+        {[] {
+             std::string s;
+             while (s.size() < 65000)
+                 s += "abcd ";
+             return s;
+         }(),
+         394}, // 33 words a line
         {std::string(65000, ' '), 1},
-        {[] { std::string s; while (s.size() < 65000) s += "ab\n"; return s; }(), 65000 / 3 + 1},
+        {[] {
+             std::string s;
+             while (s.size() < 65000)
+                 s += "ab\n";
+             return s;
+         }(),
+         65000 / 3 + 1},
     };
     for (Case const& c : cases) {
         f.measured = 0;
@@ -279,7 +294,12 @@ TEST(GfxText, GlyphsUnderlinesAndClipping)
              Case{"~F", 1, none, 2, {"......", ".##...", ".##...", ".##...", ".##...", "......"}},
              Case{"~F", 1, mRect<short>(0, 0, 6, 4), 2, {"......", ".##...", ".##...", ".##...", "......", "......"}},
              Case{"~F", 0, none, 5, {"......", ".#####", ".#####", ".#####", "......", "......"}},
-             Case{"F\x01" "F", 0, none, 4, {"......", ".####.", ".####.", ".####.", "......", "......"}},
+             Case{"F\x01"
+                  "F",
+                  0,
+                  none,
+                  4,
+                  {"......", ".####.", ".####.", ".####.", "......", "......"}},
              Case{"FFFF", 0, mRect<short>(0, 0, 4, 6), 3, {"......", ".###..", ".###..", ".###..", "......", "......"}},
              // A '~' at the end is measured as one '~' glyph but drawn as nothing.
              Case{"F~", 1, none, 2, {"......", ".##...", ".##...", ".##...", "......", "......"}},
@@ -316,7 +336,7 @@ TEST(GfxText, BlendsPerFormat)
     b->setPenPos(mPoint<short>(0, 0));
     b->textOut("AF", 0);
     EXPECT_EQ(px(b, 0, 0), 0xFF7F7F7Fu);
-    EXPECT_EQ(px(b, 3, 0), 0x80FFFFFFu);   // full coverage takes the text colour with its alpha
+    EXPECT_EQ(px(b, 3, 0), 0x80FFFFFFu); // full coverage takes the text colour with its alpha
     EXPECT_EQ(px(b, 3, 3), 0x00000000u);
 
     // 16-bit with a plane below 255: Q and the plane grows.
@@ -325,7 +345,7 @@ TEST(GfxText, BlendsPerFormat)
     c->setTextColor(mColorSpec(0xFF1080F0u));
     c->textOut("A", 0);
     // h = 128, o = 200 on 5-bit channels (25,12,5) -> (2,16,30)
-    EXPECT_EQ(px(c, 0, 0), 0x2990u);   // (10, 12, 16)
+    EXPECT_EQ(px(c, 0, 0), 0x2990u); // (10, 12, 16)
     EXPECT_EQ(plane(c, 0, 0), 128 + 200 - (200 * 128 >> 8));
 
     // 8-bit: full coverage writes the text colour's index, partial coverage
@@ -335,7 +355,7 @@ TEST(GfxText, BlendsPerFormat)
     d->setFont(f);
     d->setTextColor(mColorSpec(0xFF1080F0u));
     d->textOut("AF", 0);
-    EXPECT_EQ(px(d, 0, 0), 5u);   // W -> (107, 113, 139)
+    EXPECT_EQ(px(d, 0, 0), 5u); // W -> (107, 113, 139)
     EXPECT_EQ(px(d, 3, 0), 2u);
     EXPECT_EQ(px(d, 3, 3), 3u);
 }
@@ -347,13 +367,19 @@ TEST(GfxText, UnderlineEndsOnAnyCharacterOnlyInPlainEightBit)
     Hold d(filled(F8, 4, 4, 0, -1, pal));
     d->setFont(f);
     d->setTextColor(mColorSpec(0xFFFFFFFFu));
-    d->textOut("~\x01" "F", 1);
+    d->textOut(
+        "~\x01"
+        "F",
+        1);
     EXPECT_EQ(px(d, 0, 3), 0u);
 
     Hold e(filled(F16, 4, 4, 0));
     e->setFont(f);
     e->setTextColor(mColorSpec(0xFFFFFFFFu));
-    e->textOut("~\x01" "F", 1);
+    e->textOut(
+        "~\x01"
+        "F",
+        1);
     EXPECT_EQ(px(e, 0, 3), 0x7FFFu);
 }
 
@@ -367,7 +393,7 @@ TEST(GfxText, BackColourBoxAndHalo)
     b->setBackColor(mColorSpec(red));
     b->setPenPos(mPoint<short>(1, 1));
     b->textOut("F", 0);
-    EXPECT_EQ(px(b, 1, 4), red);     // the box is the glyph's full height
+    EXPECT_EQ(px(b, 1, 4), red); // the box is the glyph's full height
     EXPECT_EQ(px(b, 2, 1), white);
     EXPECT_EQ(px(b, 3, 1), 0xFF000000u);
     EXPECT_EQ(b->getPenPos().x, 3);
@@ -405,24 +431,25 @@ TEST(GfxText, RectangleLayoutMeasureAndDraw)
         std::uint32_t flags;
         mRect<short> expect;
     };
-    for (Case c : {Case{mBitmap::tjCentre, 0, mRect<short>(30, 0, 60, 8)}, Case{mBitmap::tjLeft, 0, mRect<short>(10, 0, 60, 8)},
-                   Case{mBitmap::tjRight, 0, mRect<short>(50, 0, 60, 8)},
-                   Case{mBitmap::tjCentre, 2, mRect<short>(29, 0, 62, 10)}}) {
+    for (Case c :
+         {Case{mBitmap::tjCentre, 0, mRect<short>(30, 0, 60, 8)}, Case{mBitmap::tjLeft, 0, mRect<short>(10, 0, 60, 8)},
+          Case{mBitmap::tjRight, 0, mRect<short>(50, 0, 60, 8)},
+          Case{mBitmap::tjCentre, 2, mRect<short>(29, 0, 62, 10)}}) {
         mRect<short> r(10, 0, 100, 0);
         b->textOut("AAAA AAAAAA", r, c.j, true, c.flags);
         EXPECT_EQ(r, c.expect) << c.j << " " << c.flags;
     }
-    EXPECT_EQ(px(b, 40, 0), 0xFF000000u);   // measuring draws nothing
+    EXPECT_EQ(px(b, 40, 0), 0xFF000000u); // measuring draws nothing
 
     b->setPenPos(mPoint<short>(7, 7));
     b->setTextColor(mColorSpec(0xFFFFFFFFu));
     mRect<short> r(10, 0, 100, 0);
     b->textOut("AAAA AAAAAA", r, mBitmap::tjCentre, false, 0);
-    EXPECT_EQ(px(b, 39, 0), 0xFF000000u);   // line 1: 40 wide from x 40
+    EXPECT_EQ(px(b, 39, 0), 0xFF000000u); // line 1: 40 wide from x 40
     EXPECT_NE(px(b, 40, 0), 0xFF000000u);
     EXPECT_NE(px(b, 79, 0), 0xFF000000u);
     EXPECT_EQ(px(b, 80, 0), 0xFF000000u);
-    EXPECT_EQ(px(b, 29, 4), 0xFF000000u);   // line 2: 60 wide from x 30, one font height lower
+    EXPECT_EQ(px(b, 29, 4), 0xFF000000u); // line 2: 60 wide from x 30, one font height lower
     EXPECT_NE(px(b, 30, 4), 0xFF000000u);
     EXPECT_EQ(b->getPenPos(), mPoint<short>(7, 7));
     EXPECT_EQ(r, mRect<short>(10, 0, 100, 0));

@@ -48,8 +48,7 @@ bool tooBig(double side)
 
 mBitmap* source(Input& in)
 {
-    static mBitmap::pixelFormat const formats[] = {mBitmap::pf8Bit, mBitmap::pf16Bit,
-                                                   mBitmap::pf32Bit};
+    static mBitmap::pixelFormat const formats[] = {mBitmap::pf8Bit, mBitmap::pf16Bit, mBitmap::pf32Bit};
     mBitmap::pixelFormat f = formats[in.byte() % 3];
     short w = in.byte() % 40, h = in.byte() % 40;
     bool planed = in.byte() & 1;
@@ -123,8 +122,7 @@ void rotation(mBitmap& src, Input& in)
     mPoint<double> scale(in.number(), in.number());
     double angle = in.number();
     std::uint32_t type = in.word();
-    double side = (src.getSize().width + src.getSize().height + 4) *
-                  std::max(std::fabs(scale.x), std::fabs(scale.y));
+    double side = (src.getSize().width + src.getSize().height + 4) * std::max(std::fabs(scale.x), std::fabs(scale.y));
     if (tooBig(side))
         return;
     drop(mBitmap::create(src, scale, angle, type));
@@ -139,8 +137,7 @@ void spriteTransform(mBitmap& src, Input& in)
         mPoint<double> scale(in.number(), in.number());
         double angle = in.number();
         auto type = static_cast<mTransform::transformType>(in.word() % 6);
-        double side = (std::abs(r.width) + std::abs(r.height) + 4) *
-                      std::max(std::fabs(scale.x), std::fabs(scale.y));
+        double side = (std::abs(r.width) + std::abs(r.height) + 4) * std::max(std::fabs(scale.x), std::fabs(scale.y));
         if (tooBig(side))
             continue;
         if (!t)

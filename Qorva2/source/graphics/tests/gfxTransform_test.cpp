@@ -103,8 +103,7 @@ TEST(GfxTransform, QuarterTurnsCopyExactly)
         mBitmap* r = t.getResult();
         ASSERT_NE(r, nullptr);
         ASSERT_EQ(r->getSize(), c.size);
-        EXPECT_EQ(t.getExtent(), mRect<short>(-c.size.width / 2, -c.size.height / 2, c.size.width,
-                                              c.size.height));
+        EXPECT_EQ(t.getExtent(), mRect<short>(-c.size.width / 2, -c.size.height / 2, c.size.width, c.size.height));
         for (int i = 0; i < c.size.height; i += 7)
             for (int j = 0; j < c.size.width; j += 3)
                 ASSERT_EQ(px(r, j, i), named(mBitmap::pf32Bit, c.sx(i, j), c.sy(i, j))) << i << "," << j;

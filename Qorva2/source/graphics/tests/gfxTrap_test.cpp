@@ -35,8 +35,7 @@ mBitmap* grid(short w, short h)
     mBitmap* b = filled(mBitmap::pf32Bit, w, h, 0, 1);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(b->getData()) +
-                                             y * b->getStride())[x] =
+            reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(b->getData()) + y * b->getStride())[x] =
                 0xFF000000u | std::uint32_t(x * 8) << 16 | std::uint32_t(y * 8) << 8;
     return b;
 }
@@ -48,8 +47,8 @@ std::uint16_t gridWord(int x, int y)
 
 bool isTransparentDot(mBitmap* b)
 {
-    return b->getPixelFormat() == mBitmap::pf16Bit && b->getSize() == mSize<short>(1, 1) &&
-           px(b, 0, 0) == 0x8000u && b->getAlphaMap() == nullptr;
+    return b->getPixelFormat() == mBitmap::pf16Bit && b->getSize() == mSize<short>(1, 1) && px(b, 0, 0) == 0x8000u &&
+           b->getAlphaMap() == nullptr;
 }
 
 } // namespace
@@ -143,10 +142,9 @@ TEST(GfxTrap, SizesPastSixteenBitsAreRefused)
 {
     Hold src(grid(4, 4));
     mTrap cases[] = {
-        trap(0, 5, INT_MIN, INT_MAX, 0, 10),   // the width overflows 32 bits
-        trap(0, 5, 0, 40000, 0, 40000),
-        trap(INT_MIN, INT_MAX, 0, 10, 0, 10),
-        trap(10, 0, 0, 10, 0, 10),             // bottom above top
+        trap(0, 5, INT_MIN, INT_MAX, 0, 10), // the width overflows 32 bits
+        trap(0, 5, 0, 40000, 0, 40000),      trap(INT_MIN, INT_MAX, 0, 10, 0, 10),
+        trap(10, 0, 0, 10, 0, 10), // bottom above top
         trap(0, 40000, 0, 10, 0, 10),
     };
     for (auto const& t : cases)
@@ -166,7 +164,7 @@ TEST(GfxTrap, CopyTrapStaysInsideTheDestination)
     struct Case {
         char const* name;
         mTrap t;
-        int written[2];   // pixels given alpha 255, averaged and fast; -1: any
+        int written[2]; // pixels given alpha 255, averaged and fast; -1: any
     };
     int const big = INT_MAX / 2, small = INT_MIN / 2;
     Case cases[] = {
@@ -214,7 +212,7 @@ TEST(GfxRescale, BoxHalvingMirrorsTheLeftEdge)
 TEST(GfxRescale, TriangleDoublingInterpolatesAndMirrorsTheRightEdge)
 {
     Hold src(filled(mBitmap::pf32Bit, 2, 1, 0));
-    static_cast<std::uint32_t*>(src->getData())[1] = 0xFFA00000u;   // red 160
+    static_cast<std::uint32_t*>(src->getData())[1] = 0xFFA00000u; // red 160
     Hold out(mBitmap::create(*src, mRect<short>(0, 0, 4, 1), 3));
     std::uint32_t reds[] = {0, 80, 160, 160};
     for (int x = 0; x < 4; x++)

@@ -57,8 +57,7 @@ TEST(TrueTypeApp, MissingSymbolsDrawTheirStandIns)
 {
     FontHold tiny(ttftest::font(ttftest::image(ttftest::tinyFace()), 20));
     for (char const* symbol : {"\x81", "\x80"}) {
-        Hold page(mBitmap::create(mSize<short>(40, 24), Qor::mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit,
-                                  nullptr));
+        Hold page(mBitmap::create(mSize<short>(40, 24), Qor::mColorSpec(0xFFFFFFFFu), mBitmap::pf32Bit, nullptr));
         page->setTextColor(Qor::mColorSpec(0xFF000000u));
         EXPECT_EQ(tiny->render(page, mPoint<short>(3, 2), symbol, 1, 0), 20);
         // Drawn in the em box at the pen's top-left, nothing outside it.

@@ -17,8 +17,8 @@ namespace gfxTrueType_test_unit {
 
 using namespace gfxtest;
 using Qor::mFont2;
-using ttftest::FontHold;
 using ttftest::Bytes;
+using ttftest::FontHold;
 
 namespace {
 
@@ -71,7 +71,7 @@ TEST_F(TrueType, SansAtTwentyPixels)
     EXPECT_EQ(f->getAscent(), 19);
     EXPECT_EQ(f->getDescent(), 4);
     f->setHeightPct(500);
-    EXPECT_EQ(f->getHeight(), 12);   // (23 x 500 + 500) / 1000
+    EXPECT_EQ(f->getHeight(), 12); // (23 x 500 + 500) / 1000
     EXPECT_GT(f->getWidth("A", 1, 0), 8);
     EXPECT_EQ(f->getWidth("A", 1, 2), f->getWidth("A", 1, 0) + 2);
 }
@@ -81,7 +81,7 @@ TEST_F(TrueType, TildeUnderlinesOnlyTheNextCharacter)
     FontHold f(sansFont(20));
     EXPECT_EQ(f->getWidth("A~BC", 4, 1), f->getWidth("ABC", 3, 0));
     EXPECT_EQ(f->getWidth("A~~B", 4, 1), f->getWidth("A~B", 3, 0));
-    EXPECT_EQ(f->getWidth("AB~", 3, 1), f->getWidth("AB~", 3, 0));   // a trailing '~' is drawn
+    EXPECT_EQ(f->getWidth("AB~", 3, 1), f->getWidth("AB~", 3, 0)); // a trailing '~' is drawn
 
     Hold page(whitePage(120, 30));
     page->setTextColor(Qor::mColorSpec(0xFF000000u));
@@ -118,8 +118,7 @@ TEST_F(TrueType, CtrlCodeDrawsTheWord)
     Hold a(whitePage(80, 30)), b(whitePage(80, 30));
     a->setTextColor(Qor::mColorSpec(0xFF000000u));
     b->setTextColor(Qor::mColorSpec(0xFF000000u));
-    EXPECT_EQ(f->render(a, mPoint<short>(2, 3), "\x82", 1, 0),
-              f->render(b, mPoint<short>(2, 3), "Ctrl", 4, 0));
+    EXPECT_EQ(f->render(a, mPoint<short>(2, 3), "\x82", 1, 0), f->render(b, mPoint<short>(2, 3), "Ctrl", 4, 0));
     EXPECT_EQ(std::memcmp(a->getData(), b->getData(), std::size_t(a->getStride()) * 30), 0);
 }
 
@@ -178,7 +177,16 @@ TEST_F(TrueType, KerningCarriesAcrossCallsButNotPastSetFont)
 // characters the face lacks included.
 TEST_F(TrueType, WidthsAreTheSameFromAFontThatMeasuredBefore)
 {
-    char const* const texts[] = {"AV", "VA", "AVAV", "A\x81V", "A\x80V", "A\x01V", "To WAVY", "AV~V", ("V\x82" "A")};
+    char const* const texts[] = {"AV",
+                                 "VA",
+                                 "AVAV",
+                                 "A\x81V",
+                                 "A\x80V",
+                                 "A\x01V",
+                                 "To WAVY",
+                                 "AV~V",
+                                 ("V\x82"
+                                  "A")};
     FontHold seasoned(sansFont(20));
     for (char const* t : texts) {
         int const n = static_cast<int>(std::strlen(t));
@@ -197,9 +205,16 @@ TEST_F(TrueType, FaceWithoutTheSymbolAdvancesOneEm)
     EXPECT_EQ(tiny->getHeight(), 20);
     EXPECT_EQ(tiny->getBaseline(), 15);
     EXPECT_EQ(tiny->getWidth("\x81", 1, 0), 20);
-    EXPECT_EQ(tiny->getWidth("\x80" "A", 2, 0), 20 + 12);
+    EXPECT_EQ(tiny->getWidth("\x80"
+                             "A",
+                             2, 0),
+              20 + 12);
     Hold page(whitePage(60, 30));
-    EXPECT_EQ(tiny->render(page, mPoint<short>(0, 0), "\x81" "A", 2, 0), 32);
+    EXPECT_EQ(tiny->render(page, mPoint<short>(0, 0),
+                           "\x81"
+                           "A",
+                           2, 0),
+              32);
     // Characters the face lacks add nothing.
     EXPECT_EQ(tiny->getWidth("AzA", 3, 0), 24);
 }
@@ -231,7 +246,7 @@ TEST_F(TrueType, GlyphsBlendIntoEveryFormat)
         b->setTextColor(Qor::mColorSpec(0xFF0000FFu));
         EXPECT_EQ(tiny->render(b, mPoint<short>(4, 3), "A", 1, 0), 12);
         EXPECT_EQ(px(b, 4 + 5, 3 + 8), c.inside);
-        EXPECT_EQ(px(b, 4 + 11, 3 + 8), c.fill);   // right of the box
+        EXPECT_EQ(px(b, 4 + 11, 3 + 8), c.fill); // right of the box
         if (c.insidePlane >= 0) {
             EXPECT_EQ(plane(b, 4 + 5, 3 + 8), c.insidePlane);
         }
@@ -261,8 +276,7 @@ TEST_F(TrueType, TextOutCarriesTheFinePen)
     page->setPenPos(mPoint<short>(5, 2));
     Qor::mPoint<short> end = page->textOut("Wide words", 0);
     page->setLastGlyph(0);
-    std::int32_t fine = f->renderHP(page, mPoint<std::int32_t>(5 * 65536, 2 * 65536), "Wide words",
-                                    10, 0);
+    std::int32_t fine = f->renderHP(page, mPoint<std::int32_t>(5 * 65536, 2 * 65536), "Wide words", 10, 0);
     EXPECT_EQ(page->getFinePenX(), 5 * 65536 + fine);
     EXPECT_EQ(end.x, (5 * 65536 + fine + 32768) >> 16);
 
@@ -325,10 +339,10 @@ TEST(TrueTypeFaces, UnderlinePlacement)
         int row, width;
     };
     Case cases[] = {
-        {20, 2048, 90, 1901, -85, 18, 19, 1},    // DejaVu Sans
-        {40, 2048, 90, 1901, -85, 37, 38, 2},    // 2 rows from 39 - 1
-        {10, 1000, 20, 800, -100, 7, 9, 1},      // thickness rounds to 0: one row
-        {20, 0, 90, 1901, -175, 18, 19, 1},      // no units per em: under the baseline
+        {20, 2048, 90, 1901, -85, 18, 19, 1}, // DejaVu Sans
+        {40, 2048, 90, 1901, -85, 37, 38, 2}, // 2 rows from 39 - 1
+        {10, 1000, 20, 800, -100, 7, 9, 1},   // thickness rounds to 0: one row
+        {20, 0, 90, 1901, -175, 18, 19, 1},   // no units per em: under the baseline
     };
     for (auto const& c : cases) {
         Qor::ttglyph::Underline u =
@@ -359,8 +373,7 @@ TEST(TrueTypeFaces, EmbeddedBitmapsBlendByTheirLevels)
             for (int x = 0; x < width; x++)
                 data[std::size_t(y * rowBytes + x * depth / 8)] |=
                     static_cast<unsigned char>(levels[y][x] << (8 - depth - x * depth % 8));
-        Bytes face = ttftest::tinyFace(
-            1000, ttftest::greyStrike(20, depth, width, rows, bearingX, bearingY, data));
+        Bytes face = ttftest::tinyFace(1000, ttftest::greyStrike(20, depth, width, rows, bearingX, bearingY, data));
         FontHold f(ttftest::font(ttftest::image(face), 20));
         Hold page(whitePage(30, 30));
         page->setTextColor(Qor::mColorSpec(0xFF000000u));
@@ -369,7 +382,7 @@ TEST(TrueTypeFaces, EmbeddedBitmapsBlendByTheirLevels)
         for (int y = 0; y < rows; y++)
             for (int x = 0; x < width; x++) {
                 int w = levels[y][x] * 255 / top;
-                int want = 255 + ((0 - 255) * w >> 8);   // over opaque white, alpha 255
+                int want = 255 + ((0 - 255) * w >> 8); // over opaque white, alpha 255
                 EXPECT_EQ(int(px(page, bearingX + x, y0 + y) & 0xFF), want)
                     << "depth " << depth << " pixel " << x << "," << y;
             }

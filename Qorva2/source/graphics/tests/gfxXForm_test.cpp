@@ -18,8 +18,7 @@ using namespace gfxtest;
 using Qor::mBmXForm;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_xform"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_xform"));
 
 using Bytes = std::vector<unsigned char>;
 
@@ -92,7 +91,7 @@ TEST(GfxXForm, EachFormatRecolours)
     // A red tint doubles the level into red and leaves green and blue.
     auto x = tinted(174, 0, 87);
     // 16-bit: channels x 8; the transparent word and a plane-0 pixel stay.
-    Hold w(filled(mBitmap::pf16Bit, 3, 1, 0x4210, 255));   // 16, 16, 16 -> 128
+    Hold w(filled(mBitmap::pf16Bit, 3, 1, 0x4210, 255)); // 16, 16, 16 -> 128
     static_cast<std::uint16_t*>(w->getData())[1] = 0x8123;
     setPlane(w, 2, 0, 0);
     mBitmap::doXForm(w, x.get());
@@ -126,7 +125,7 @@ TEST(GfxXForm, IndexedBitmapsRecolourTheirPalette)
     Hold own(filled(mBitmap::pf8Bit, 1, 1, 1, -1, palette({0x00808080u, 0xFF808080u})));
     mBitmap::doXForm(own, x.get());
     EXPECT_EQ(std::uint32_t(own->getPalette()->getEntry(1)), 0xFF7F7F7Fu);
-    EXPECT_EQ(std::uint32_t(own->getPalette()->getEntry(0)), 0x00808080u);   // alpha 0 stays
+    EXPECT_EQ(std::uint32_t(own->getPalette()->getEntry(0)), 0x00808080u); // alpha 0 stays
     EXPECT_EQ(px(own, 0, 0), 1u);
 
     // Without a palette of its own the application palette changes.

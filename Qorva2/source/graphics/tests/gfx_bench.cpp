@@ -63,7 +63,8 @@ void BM_OpaqueFullFrameCopy(benchmark::State& st)
     auto kernel = [&] { dst->copyFrom(*src, mPoint<short>(0, 0), mPoint<short>(0, 0), mSize<short>(1024, 768)); };
     for (auto _ : st)
         kernel();
-    report(st, kernel, [&] { std::memcpy(b.data(), a.data(), bytes); }, bytes);
+    report(
+        st, kernel, [&] { std::memcpy(b.data(), a.data(), bytes); }, bytes);
     dst->release();
     src->release();
 }
@@ -73,7 +74,7 @@ void BM_AlphaSprite256(benchmark::State& st)
     mBitmap* dst = backBuffer();
     auto* plane = new mAlphaMap(mSize<short>(256, 256), nullptr);
     for (int i = 0; i < 256 * 256; i++)
-        plane->getData()[i] = static_cast<unsigned char>(i * 7);   // 0, 255 and partial mixed
+        plane->getData()[i] = static_cast<unsigned char>(i * 7); // 0, 255 and partial mixed
     mBitmap* sprite = mBitmap::create(mSize<short>(256, 256), mBitmap::pf16Bit, nullptr, nullptr, plane);
     plane->release();
     auto* sp = static_cast<std::uint16_t*>(sprite->getData());
@@ -81,12 +82,11 @@ void BM_AlphaSprite256(benchmark::State& st)
         sp[i] = static_cast<std::uint16_t>(i * 40503u) & 0x7FFF;
     std::size_t bytes = std::size_t(256) * 256 * 2;
     std::vector<unsigned char> a(bytes, 1), b(bytes);
-    auto kernel = [&] {
-        dst->copyFrom(*sprite, mPoint<short>(0, 0), mPoint<short>(300, 200), mSize<short>(256, 256));
-    };
+    auto kernel = [&] { dst->copyFrom(*sprite, mPoint<short>(0, 0), mPoint<short>(300, 200), mSize<short>(256, 256)); };
     for (auto _ : st)
         kernel();
-    report(st, kernel, [&] { std::memcpy(b.data(), a.data(), bytes); }, bytes);
+    report(
+        st, kernel, [&] { std::memcpy(b.data(), a.data(), bytes); }, bytes);
     dst->release();
     sprite->release();
 }
@@ -99,7 +99,8 @@ void BM_SolidFill(benchmark::State& st)
     auto kernel = [&] { dst->fill(mColorSpec(0xFF336699u), mRect<short>(0, 0, 1024, 768)); };
     for (auto _ : st)
         kernel();
-    report(st, kernel, [&] { std::memset(b.data(), 0x5A, bytes); }, bytes);
+    report(
+        st, kernel, [&] { std::memset(b.data(), 0x5A, bytes); }, bytes);
     dst->release();
 }
 

@@ -25,7 +25,6 @@ using Qor::mAlphaMap;
 using Qor::mBitmap;
 using Qor::mSize;
 
-
 TEST(BitmapData, CreateSizesStrideAndBuffer)
 {
     struct Case {
@@ -35,12 +34,9 @@ TEST(BitmapData, CreateSizesStrideAndBuffer)
         bool buffer;
     };
     std::vector<Case> cases = {
-        {mBitmap::pf8Bit, 5, 3, 5, true},
-        {mBitmap::pf16Bit, 5, 3, 10, true},
-        {mBitmap::pf32Bit, 5, 3, 20, true},
-        {mBitmap::pf16Bit, 0, 7, 0, false},
-        {mBitmap::pf32Bit, 16383, 1, 65532, true},
-        {static_cast<mBitmap::pixelFormat>(3), 4, 4, 0, false},
+        {mBitmap::pf8Bit, 5, 3, 5, true},          {mBitmap::pf16Bit, 5, 3, 10, true},
+        {mBitmap::pf32Bit, 5, 3, 20, true},        {mBitmap::pf16Bit, 0, 7, 0, false},
+        {mBitmap::pf32Bit, 16383, 1, 65532, true}, {static_cast<mBitmap::pixelFormat>(3), 4, 4, 0, false},
     };
     for (auto const& c : cases) {
         mBitmap* b = mBitmap::create(mSize<short>(c.w, c.h), c.format, nullptr, nullptr, nullptr);
@@ -65,8 +61,8 @@ TEST(BitmapData, SizesThatDoNotFitAreRefused)
                    mSize<short>(4096, 4097)}) {
         auto* px = new uint32_t[4];
         try {
-            mBitmap::create(s, mBitmap::pf32Bit, Qor::mPal8::create(std::vector<uint32_t>(256).data(), false),
-                            px, nullptr);
+            mBitmap::create(s, mBitmap::pf32Bit, Qor::mPal8::create(std::vector<uint32_t>(256).data(), false), px,
+                            nullptr);
             ADD_FAILURE() << "accepted " << s.width << "x" << s.height;
         } catch (Qor::mError const& e) {
             EXPECT_STREQ(e.getMessage(), "Invalid bitmap size");
@@ -141,7 +137,7 @@ TEST(BitmapData, PaletteFromStream)
         file[4 * i] = static_cast<unsigned char>(i);
         file[4 * i + 1] = static_cast<unsigned char>(255 - i);
         file[4 * i + 2] = 7;
-        file[4 * i + 3] = 0xEE;   // ignored
+        file[4 * i + 3] = 0xEE; // ignored
     }
     {
         Qor::mIMemFile in(file.data(), file.size(), false);
@@ -184,7 +180,7 @@ TEST(BitmapData, PaletteTables)
         words[i] = static_cast<uint16_t>(i == 3 ? 0x8000 : i * 100);
     std::unique_ptr<Qor::mPal8> p(Qor::mPal8::create(words, false));
     EXPECT_EQ(p->getIx2rgb16()[7], 700);
-    EXPECT_EQ(p->getEntry(3).alpha(), 0);   // the transparent bit
+    EXPECT_EQ(p->getEntry(3).alpha(), 0); // the transparent bit
     EXPECT_EQ(p->getIx2rgb32()[255], static_cast<uint32_t>(Qor::mColorSpec::colorFromRGB555(25500, 255)));
     std::unique_ptr<Qor::mPal8> copy(Qor::mPal8::create(*p, false));
     EXPECT_EQ(std::memcmp(copy->getIx2rgb32(), p->getIx2rgb32(), 1024), 0);
@@ -219,12 +215,8 @@ TEST(BitmapData, TrueTypeLoadFlags)
         uint32_t flags;
     };
     std::vector<Case> cases = {
-        {false, true, false, 1000, 0},
-        {false, false, false, 1000, 0x20},
-        {false, true, false, 900, 0x20},
-        {true, true, false, 900, 2},
-        {true, false, true, 1000, 2 | 0x20000},
-        {false, true, true, 1000, 0x20000},
+        {false, true, false, 1000, 0}, {false, false, false, 1000, 0x20},      {false, true, false, 900, 0x20},
+        {true, true, false, 900, 2},   {true, false, true, 1000, 2 | 0x20000}, {false, true, true, 1000, 0x20000},
     };
     ttftest::Bytes file = ttftest::tinyFace();
     ttftest::Bytes face = ttftest::image(file);
@@ -252,8 +244,7 @@ void collect(void* row, void* context, int width, int height, int components)
 {
     auto* s = static_cast<scan*>(context);
     if (s->rows == 0)
-        s->first.assign(static_cast<unsigned char*>(row),
-                        static_cast<unsigned char*>(row) + width * components);
+        s->first.assign(static_cast<unsigned char*>(row), static_cast<unsigned char*>(row) + width * components);
     s->rows++;
     s->width = width;
     s->height = height;
@@ -285,7 +276,7 @@ TEST(Jpeg, DecodesEveryRowWithItsComponents)
     EXPECT_EQ(colour.rows, 16);
     EXPECT_EQ(colour.width, 16);
     EXPECT_EQ(colour.components, 3);
-    EXPECT_GT(colour.first[0], 0xF0);   // red
+    EXPECT_GT(colour.first[0], 0xF0); // red
     scan grey;
     decompressMemoryJPEG(const_cast<unsigned char*>(kGreyJpeg), sizeof kGreyJpeg, collect, &grey);
     EXPECT_EQ(grey.rows, 8);
@@ -307,7 +298,8 @@ TEST(Jpeg, DamagedPictures)
         if (whole[i] == 0xFF && whole[i + 1] == 0xDA)
             scanStart = i;
     ASSERT_GT(scanStart, 0u);
-    std::vector<unsigned char> cut(whole.begin(), whole.begin() + static_cast<long>(scanStart + (whole.size() - scanStart) / 2));
+    std::vector<unsigned char> cut(whole.begin(),
+                                   whole.begin() + static_cast<long>(scanStart + (whole.size() - scanStart) / 2));
     scan s;
     EXPECT_EQ(decompressMemoryJPEG(cut.data(), static_cast<long>(cut.size()), collect, &s), 1);
     EXPECT_EQ(s.rows, 16);
@@ -316,8 +308,8 @@ TEST(Jpeg, DamagedPictures)
     std::vector<unsigned char> huge = whole;
     for (size_t i = 0; i + 8 < huge.size(); i++) {
         if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
-            huge[i + 5] = 0x9C, huge[i + 6] = 0x40;   // height
-            huge[i + 7] = 0x9C, huge[i + 8] = 0x40;   // width
+            huge[i + 5] = 0x9C, huge[i + 6] = 0x40; // height
+            huge[i + 7] = 0x9C, huge[i + 8] = 0x40; // width
             break;
         }
     }

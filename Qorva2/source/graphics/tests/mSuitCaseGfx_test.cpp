@@ -52,8 +52,7 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
     std::unique_ptr<Qor::mPal8> pic8pal(Qor::mPal8::create(pal8, false));
     delete[] pal8;
     unsigned char const idx[6] = {0, 1, 2, 250, 251, 255};
-    ref<mBitmap> pic8(mBitmap::create(mSize<short>(3, 2), mBitmap::pf8Bit,
-                                      Qor::mPal8::create(*pic8pal.get(), false),
+    ref<mBitmap> pic8(mBitmap::create(mSize<short>(3, 2), mBitmap::pf8Bit, Qor::mPal8::create(*pic8pal.get(), false),
                                       new unsigned char[6]{0, 1, 2, 250, 251, 255}, a8.get()));
     ref<mAlphaMap> a16(plane(2, 2, 50));
     ref<mBitmap> pic16(bitmap16(2, 2, 0x1234, a16.get()));
@@ -71,7 +70,7 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
     ref<Qor::mCursor> cursor(Qor::mCursor::create(cbits.get(), Qor::mPoint<short>(1, 2)));
     Bytes wav = wave(1, 11025, 16, {0x01, 0x02, 0xFE, 0xFF});
     std::string html = "<html>hello</html>";
-    Bytes ttfile = ttftest::tinyFace();   // fonts are opened when made
+    Bytes ttfile = ttftest::tinyFace(); // fonts are opened when made
 
     int i8, i16, i32, ipal, ifont, icur, isnd, ihtml, ittf, idesc;
     {
@@ -93,8 +92,7 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
         desc[16] = 0xE8, desc[17] = 0x03;
         desc[18] = 0xE8, desc[19] = 0x03;
         desc[20 + 16 + 2] = 1 << 3;
-        idesc = p.add(desc.data(), desc.size(), tocEntry::ttDescriptor,
-                      static_cast<uint16_t>(ittf));
+        idesc = p.add(desc.data(), desc.size(), tocEntry::ttDescriptor, static_cast<uint16_t>(ittf));
         p.finish();
     }
     EXPECT_EQ((std::vector<int>{i8, i16, i32, ipal, ifont, icur, isnd, ihtml, ittf, idesc}),
@@ -105,10 +103,10 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
     EXPECT_EQ(a->getVersion(), 0x01020304u);
     // Four distinct alpha planes after the ten indexed entries.
     ASSERT_EQ(a->count, 14);
-    EXPECT_EQ((std::vector<unsigned>{a->getType(0), a->getType(1), a->getType(2), a->getType(3),
-                                     a->getType(4), a->getType(5), a->getType(6), a->getType(7),
-                                     a->getType(8), a->getType(9), a->getType(10)}),
-              (std::vector<unsigned>{1, 1, 1, 4, 7, 8, 2, 6, 7, 7, 5}));
+    EXPECT_EQ(
+        (std::vector<unsigned>{a->getType(0), a->getType(1), a->getType(2), a->getType(3), a->getType(4), a->getType(5),
+                               a->getType(6), a->getType(7), a->getType(8), a->getType(9), a->getType(10)}),
+        (std::vector<unsigned>{1, 1, 1, 4, 7, 8, 2, 6, 7, 7, 5}));
     EXPECT_EQ(a->getCountType(tocEntry::alpha), 4);
 
     {
@@ -137,8 +135,7 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
         // Little-endian in the file: the first pixel's bytes are B, G, R, A.
         uint32_t off = getLE32(file, 10 + 12 * i32);
         if (envelopeOf(file, i32).method == 0) {
-            EXPECT_EQ((Bytes(file.begin() + off + 16, file.begin() + off + 20)),
-                      (Bytes{0x33, 0x22, 0x11, 0x80}));
+            EXPECT_EQ((Bytes(file.begin() + off + 16, file.begin() + off + 20)), (Bytes{0x33, 0x22, 0x11, 0x80}));
         }
     }
     {
@@ -153,8 +150,7 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
         ref<Qor::mFont> f(a->loadFont(ifont, false));
         EXPECT_EQ(f->getGlyphCount(), 3);
         EXPECT_EQ(f->getBaseline(), 4);
-        EXPECT_EQ((std::vector<uint16_t>(f->getOffsets(), f->getOffsets() + 4)),
-                  (std::vector<uint16_t>{0, 3, 7, 12}));
+        EXPECT_EQ((std::vector<uint16_t>(f->getOffsets(), f->getOffsets() + 4)), (std::vector<uint16_t>{0, 3, 7, 12}));
         ASSERT_TRUE(f->getStrip());
         EXPECT_EQ(std::memcmp(f->getStrip()->getData(), strip->getData(), 60), 0);
     }
@@ -208,9 +204,9 @@ TEST_F(SuitCase, RoundTripOfEveryEntryKind)
 TEST_F(SuitCase, AlphaPlanesAreStoredOnceAndLast)
 {
     ref<mAlphaMap> pa(plane(4, 4, 1));
-    ref<mAlphaMap> same(plane(4, 4, 1));       // equal bytes, other object
+    ref<mAlphaMap> same(plane(4, 4, 1)); // equal bytes, other object
     ref<mAlphaMap> other(plane(4, 4, 2));
-    ref<mAlphaMap> reshaped(plane(2, 8, 1));   // equal bytes, other size
+    ref<mAlphaMap> reshaped(plane(2, 8, 1)); // equal bytes, other size
     ref<mBitmap> P(bitmap16(4, 4, 1, pa.get()));
     ref<mBitmap> Q(bitmap16(4, 4, 2));
     ref<mBitmap> T(bitmap16(4, 4, 3, same.get()));
@@ -220,7 +216,7 @@ TEST_F(SuitCase, AlphaPlanesAreStoredOnceAndLast)
         mSuitCasePacker p(path("a.sui").c_str());
         EXPECT_EQ(p.add(P.get()), 0);
         EXPECT_EQ(p.add(Q.get()), 1);
-        p.add(other.get());   // explicit plane: no index of its own yet
+        p.add(other.get()); // explicit plane: no index of its own yet
         EXPECT_EQ(p.add(T.get()), 2);
         EXPECT_EQ(p.add(U.get()), 3);
         EXPECT_EQ(p.add(V.get()), 4);
@@ -347,10 +343,10 @@ TEST_F(SuitCase, JpegPictures)
     EXPECT_EQ(gb->getSize().height, 8);
     auto const* gp = static_cast<unsigned char const*>(gb->getData());
     EXPECT_GT(gp[0], 0xF0);
-    EXPECT_EQ(gp[15], 0);   // dark samples become 0
+    EXPECT_EQ(gp[15], 0); // dark samples become 0
     ref<mAlphaMap> ga(a->loadAlpha(0, false));
     EXPECT_EQ(ga->getSize().width, 16);
-    EXPECT_GT(ga->getData()[0], 200);   // yellow is light
+    EXPECT_GT(ga->getData()[0], 200); // yellow is light
     EXPECT_EQ(a->loadBitmap(2, false), nullptr);
     EXPECT_EQ(errorOf([&] { a->loadAlpha(2, false); }), "Invalid Alpha entry!");
     EXPECT_EQ(a->loadBitmap(3, false), nullptr);
@@ -375,7 +371,7 @@ TEST_F(SuitCase, AliasesResolveOneLevel)
     ASSERT_TRUE(b.get());
     EXPECT_EQ(static_cast<uint16_t const*>(b->getData())[0], 0x7FFF);
     ASSERT_TRUE(b->getAlphaData());
-    EXPECT_EQ(b->getAlphaData()[1], 8);   // the alias's own alpha index
+    EXPECT_EQ(b->getAlphaData()[1], 8); // the alias's own alpha index
     ref<mAlphaMap> greyThroughAlias(a->loadAlpha(2, false));
     EXPECT_EQ(greyThroughAlias->getData()[0], 255);
     for (int i : {3, 5, 6}) {
@@ -412,11 +408,11 @@ TEST_F(SuitCase, CachingAndEvictionBetweenBitmapAndAlpha)
     // ...and loadAlpha evicts the cached bitmap and caches a new plane.
     ref<mAlphaMap> fresh(a->loadAlpha(2, true));
     EXPECT_NE(fresh.get(), held.get());
-    EXPECT_EQ(asPicture->getRefCount(), 2);   // the two callers
-    EXPECT_EQ(fresh->getRefCount(), 2);       // caller and cache
+    EXPECT_EQ(asPicture->getRefCount(), 2); // the two callers
+    EXPECT_EQ(fresh->getRefCount(), 2);     // caller and cache
     a->flush(2);
     EXPECT_EQ(fresh->getRefCount(), 1);
-    a->flush(2);                              // an empty slot: nothing happens
+    a->flush(2); // an empty slot: nothing happens
     a->flush(-1);
     a->flush(99);
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::size_t n = static_cast<std::size_t>(mask.getMaskWidth()) * mask.getMaskHeight();
             unsigned sum = 0;
             for (std::size_t k = 0; k < n; k++)
-                sum += bytes[k];   // every byte must be readable
+                sum += bytes[k]; // every byte must be readable
             (void)sum;
         } catch (Qor::mError const&) {
         }

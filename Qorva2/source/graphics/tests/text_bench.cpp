@@ -44,8 +44,8 @@ void LongServerTextInADialog(benchmark::State& state)
     auto* data = new unsigned char[face.size()];
     std::memcpy(data, face.data(), face.size());
     auto* font = new Qor::mFont2(12, 1000, 1000, 0, data, face.size(), false, false, false);
-    Qor::mBitmap* target = Qor::mBitmap::create(Qor::mSize<short>(320, 300), Qor::mColorSpec(0xFFFFFFFFu),
-                                                Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* target =
+        Qor::mBitmap::create(Qor::mSize<short>(320, 300), Qor::mColorSpec(0xFFFFFFFFu), Qor::mBitmap::pf32Bit, nullptr);
     target->setFont(font);
     std::string const shortText = words(16000), longText = words(65000);
     double shortTime = 0, longTime = 0;
@@ -64,4 +64,3 @@ void LongServerTextInADialog(benchmark::State& state)
 BENCHMARK(LongServerTextInADialog)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-

@@ -21,16 +21,15 @@ namespace {
 
 void draw(mFont2& font, char const* text, int n, std::uint32_t flags, std::uint8_t how)
 {
-    static mBitmap::pixelFormat const formats[] = {mBitmap::pf8Bit, mBitmap::pf16Bit,
-                                                   mBitmap::pf32Bit};
+    static mBitmap::pixelFormat const formats[] = {mBitmap::pf8Bit, mBitmap::pf16Bit, mBitmap::pf32Bit};
     for (mBitmap::pixelFormat f : formats) {
         mSize<short> size(40, 24);
         mAlphaMap* plane = (how & 1) ? new mAlphaMap(size, nullptr) : nullptr;
         std::uint32_t grey[256];
         for (std::uint32_t i = 0; i < 256; i++)
             grey[i] = 0xFF000000u | i * 0x010101u;
-        mBitmap* b = mBitmap::create(size, f, f == mBitmap::pf8Bit ? mPal8::create(grey, false) : nullptr,
-                                     nullptr, plane);
+        mBitmap* b =
+            mBitmap::create(size, f, f == mBitmap::pf8Bit ? mPal8::create(grey, false) : nullptr, nullptr, plane);
         if (plane)
             plane->release();
         b->setAlphaInUse(how & 2);
@@ -59,13 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<suikit::entry> entries;
     if ((select & 1) && size >= 44) {
         // The descriptor's alpha index field names the font file (entry 1).
-        entries.emplace_back(Qor::tocEntry::ttDescriptor, 1, 0, 0,
-                             suikit::payload(suikit::Bytes(data, data + 44)));
+        entries.emplace_back(Qor::tocEntry::ttDescriptor, 1, 0, 0, suikit::payload(suikit::Bytes(data, data + 44)));
         data += 44;
         size -= 44;
     }
-    entries.emplace_back(Qor::tocEntry::ttFontFile, 0, 0, 0,
-                         suikit::payload(suikit::Bytes(data, data + size)));
+    entries.emplace_back(Qor::tocEntry::ttFontFile, 0, 0, 0, suikit::payload(suikit::Bytes(data, data + size)));
     std::unique_ptr<mSuitCase> archive(suikit::open(suikit::build(entries)));
     std::uint32_t flags = select >> 1 & 3;
     try {

@@ -97,11 +97,14 @@ TEST(Platform, HeadlessAlertGoesToStderrAndTheLog)
 TEST(Platform, KeyTableAndItsInverse)
 {
     macIFace& sys = *headlessApp::iface;
-    struct row { int vk; int code; } const rows[] = {
-        {1, 51}, {3, 36}, {5, 59}, {8, 57}, {9, 53}, {18, 125}, {20, 117}, {23, 82}, {30, 89}, {31, 91},
-        {32, 92}, {33, 67}, {37, 75}, {38, 122}, {40, 99}, {49, 111}, {52, 29}, {57, 23}, {58, 22},
-        {61, 25}, {62, 0}, {87, 6}, {88, 41}, {96, 50}, {98, 24},
-        {0, 255}, {6, 255}, {7, 255}, {19, 255}, {21, 255}, {22, 255}, {50, 255}, {51, 255}, {99, 255}, {255, 255},
+    struct row {
+        int vk;
+        int code;
+    } const rows[] = {
+        {1, 51},  {3, 36},   {5, 59},   {8, 57},   {9, 53},   {18, 125}, {20, 117}, {23, 82},   {30, 89},
+        {31, 91}, {32, 92},  {33, 67},  {37, 75},  {38, 122}, {40, 99},  {49, 111}, {52, 29},   {57, 23},
+        {58, 22}, {61, 25},  {62, 0},   {87, 6},   {88, 41},  {96, 50},  {98, 24},  {0, 255},   {6, 255},
+        {7, 255}, {19, 255}, {21, 255}, {22, 255}, {50, 255}, {51, 255}, {99, 255}, {255, 255},
     };
     for (row const& r : rows)
         EXPECT_EQ(sys.keyTab[r.vk], r.code) << "virtual key " << r.vk;
@@ -129,16 +132,16 @@ TEST(Platform, GlobalKeyState)
     EXPECT_FALSE(sys.isGlobalKeyDown(256));
     std::memset(sys.keyMap, 0, sizeof sys.keyMap);
     EXPECT_FALSE(sys.isGlobalKeyDown(Qor::mKbdEvent::vkA));
-    sys.setKeyState(0, true);   // the A key
+    sys.setKeyState(0, true); // the A key
     EXPECT_TRUE(sys.isGlobalKeyDown(Qor::mKbdEvent::vkA));
     EXPECT_TRUE(Qor::mKbdEvent::isGlobalKeyDown(Qor::mKbdEvent::vkA));
     EXPECT_FALSE(sys.isGlobalKeyDown(Qor::mKbdEvent::vkS));
-    sys.setKeyState(126, true);  // up arrow: last byte of the map
+    sys.setKeyState(126, true); // up arrow: last byte of the map
     EXPECT_TRUE(sys.isGlobalKeyDown(Qor::mKbdEvent::vkUp));
     sys.setKeyState(0, false);
     sys.setKeyState(126, false);
     EXPECT_FALSE(sys.isGlobalKeyDown(Qor::mKbdEvent::vkA));
-    sys.setKeyState(128, true);  // out of range: ignored
+    sys.setKeyState(128, true); // out of range: ignored
     sys.setKeyState(-3, true);
     for (unsigned char b : sys.keyMap)
         EXPECT_EQ(b, 0);
@@ -231,7 +234,7 @@ TEST(PlatformClock, SystemTimerRaisesItsInterruptWhenDue)
     // Across the wrap of the 32-bit clock.
     t.setNow(0xFFFFFF00u);
     t.scheduleSysTimer(0x10);
-    t.advance(0x100);   // clock 0
+    t.advance(0x100); // clock 0
     EXPECT_EQ(state(), mApp::sirqAllocated);
     t.advance(0x10);
     EXPECT_EQ(state(), mApp::sirqPending);
@@ -296,7 +299,7 @@ TEST(PlatformClock, StepWithOnlyFineTimersSleepsUntilTheirDueTime)
 
     Qor::mEvent::post(new Qor::mAppEvent(1, nullptr));
     start = real.now();
-    real.nextEvent(Qor::sysIFace::waitBusy);   // dispatches the event
+    real.nextEvent(Qor::sysIFace::waitBusy); // dispatches the event
     EXPECT_LT(static_cast<int32_t>(real.now() - start), 2500);
 
     mApp::app->removeIdle(&real);
@@ -321,7 +324,9 @@ TEST(Platform, LogLinesLostOnAFullDiskAreCountedAndToldOnceSpaceReturns)
 {
     auto* sys = headlessApp::iface;
     std::string const app = mApp::app->getAppName();
-    auto notice = [&](int n) { return app + ": " + std::to_string(n) + " log lines lost: the log file could not be written\n"; };
+    auto notice = [&](int n) {
+        return app + ": " + std::to_string(n) + " log lines lost: the log file could not be written\n";
+    };
     delete sys->logFile;
     sys->logFile = new Qor::mOutputFile("/dev/full", false, Qor::mFile::outAppend);
     sys->logOff = false;
@@ -352,9 +357,10 @@ TEST(Platform, LogLinesLostOnAFullDiskAreCountedAndToldOnceSpaceReturns)
     std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    std::regex const expected("[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} 4 log lines lost: the log file could not be written\n"
-                              "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} back\n"
-                              "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} and on\n");
+    std::regex const expected(
+        "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} 4 log lines lost: the log file could not be written\n"
+        "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} back\n"
+        "[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} and on\n");
     EXPECT_TRUE(std::regex_match(ss.str(), expected)) << ss.str();
 }
 
@@ -378,7 +384,8 @@ TEST(Platform, LogRotatesAtItsSizeKeepingThreeOlderFiles)
     } cases[] = {{"rotates", false}, {"cannot move the file aside", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::path dir = fs::path(mApp::app->getPrefsDir()->getPath()) / (std::string("rotation-") + (c.blocked ? "b" : "a"));
+        fs::path dir =
+            fs::path(mApp::app->getPrefsDir()->getPath()) / (std::string("rotation-") + (c.blocked ? "b" : "a"));
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::path file = dir / "host.log";
@@ -420,7 +427,8 @@ TEST(Platform, LogRotatesAtItsSizeKeepingThreeOlderFiles)
         int first = -1;
         for (size_t i = 0; i < lines.size(); ++i) {
             std::smatch m;
-            ASSERT_TRUE(std::regex_match(lines[i], m, std::regex("[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} line ([0-9]+) x{20}")))
+            ASSERT_TRUE(std::regex_match(lines[i], m,
+                                         std::regex("[0-9]{2}[A-Z][a-z]{2}[0-9]{4} [0-9:]{8} line ([0-9]+) x{20}")))
                 << lines[i];
             int n = std::stoi(m[1]);
             if (i == 0)

@@ -93,7 +93,10 @@ TEST(ArgumentText, SplitsIntoNames)
 {
     EXPECT_FALSE(Qor::argsToNames(nullptr).has_value());
     EXPECT_FALSE(Qor::argsToNames("").has_value());
-    struct row { char const* text; names expected; } const rows[] = {
+    struct row {
+        char const* text;
+        names expected;
+    } const rows[] = {
         {"one two", {"one", "two"}},
         {"\"my file.txt\" /switch last", {"my file.txt", "last"}},
         {"'single quoted' x", {"single quoted", "x"}},
@@ -149,8 +152,8 @@ TEST_F(launchTest, ProgramGetsItsDocumentsAsSeparateArguments)
     std::string args = "doc1 '$(touch " + pwned.string() + ")' ; /switch \"a b\" " + std::string(300, 'n');
     ASSERT_TRUE(real.launchPath("qvfakeprog", args.c_str()));
     std::string folder = dir.string() + "/";
-    EXPECT_EQ(received(), (names{folder + "doc1", folder + "$(touch " + pwned.string() + ")", folder + ";",
-                                 folder + "a b"}))
+    EXPECT_EQ(received(),
+              (names{folder + "doc1", folder + "$(touch " + pwned.string() + ")", folder + ";", folder + "a b"}))
         << "a name too long for a file is left out";
 
     // Also by its full path, and found by file.
@@ -173,12 +176,26 @@ TEST_F(launchTest, DocumentOpensThroughTheOpener)
 
 TEST(RemoteText, OnlyWebUrlsMayBeOpened)
 {
-    struct row { char const* url; bool ok; } const rows[] = {
-        {"http://example.com/", true}, {"https://example.com/page?q=1", true}, {"HTTPS://EXAMPLE.COM", true},
-        {"file:///etc/passwd", false}, {"ftp://example.com/", false}, {"javascript:alert(1)", false},
-        {"/usr/bin/xterm", false}, {"xterm", false}, {"http://", false}, {"http:///etc/passwd", false},
-        {"http://a b", false}, {"http://x\n", false}, {"http://x\t", false}, {" http://x", false},
-        {"", false}, {nullptr, false},
+    struct row {
+        char const* url;
+        bool ok;
+    } const rows[] = {
+        {"http://example.com/", true},
+        {"https://example.com/page?q=1", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"file:///etc/passwd", false},
+        {"ftp://example.com/", false},
+        {"javascript:alert(1)", false},
+        {"/usr/bin/xterm", false},
+        {"xterm", false},
+        {"http://", false},
+        {"http:///etc/passwd", false},
+        {"http://a b", false},
+        {"http://x\n", false},
+        {"http://x\t", false},
+        {" http://x", false},
+        {"", false},
+        {nullptr, false},
     };
     for (row const& r : rows)
         EXPECT_EQ(Qor::isRemoteSafeURL(r.url), r.ok) << (r.url ? r.url : "(null)");
@@ -198,7 +215,7 @@ TEST(Launching, ApplicationChoosesUrlFileOrPath)
     auto* sys = headlessApp::iface;
     sys->launches.clear();
     EXPECT_TRUE(mApp::app->launchExternalProgram("HTTP://example.com", nullptr));
-    EXPECT_FALSE(mApp::app->launchExternalProgram("qvfakeprog_absent", "x"));   // not found anywhere
+    EXPECT_FALSE(mApp::app->launchExternalProgram("qvfakeprog_absent", "x")); // not found anywhere
     ASSERT_EQ(sys->launches.size(), 1u);
     EXPECT_EQ(sys->launches[0], (names{"xdg-open", "HTTP://example.com"}));
 }

@@ -31,8 +31,14 @@ fs::path exeDir()
     return fs::path(buf).parent_path();
 }
 
-fs::path libPath() { return exeDir() / "qvtestlib.so"; }
-fs::path bundleSo() { return exeDir() / "PlugIns" / "qvtestbundle.bundle" / "qvtestbundle.so"; }
+fs::path libPath()
+{
+    return exeDir() / "qvtestlib.so";
+}
+fs::path bundleSo()
+{
+    return exeDir() / "PlugIns" / "qvtestbundle.bundle" / "qvtestbundle.so";
+}
 
 // A name of this process's own, so that parallel test programs never meet.
 std::string uniqueName(char const* stem)
@@ -67,7 +73,11 @@ bool isLoaded(fs::path const& path)
 // Files made by a test, removed at its end.
 struct scratch {
     std::vector<fs::path> paths;
-    fs::path add(fs::path p) { paths.push_back(p); return p; }
+    fs::path add(fs::path p)
+    {
+        paths.push_back(p);
+        return p;
+    }
     ~scratch()
     {
         for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
@@ -127,7 +137,7 @@ TEST(Module, SameNameInAnyCaseSharesOneModule)
 
 TEST(Module, ExistsFindsFilesWithoutLoadingThem)
 {
-    InitQorvaLib();   // the framework's own module is made on first need
+    InitQorvaLib(); // the framework's own module is made on first need
     size_t before = mModule::myModules ? mModule::myModules->size() : 0;
     EXPECT_TRUE(mModule::exists("qvtestlib"));
     EXPECT_TRUE(mModule::exists("qvtestbundle"));
@@ -142,8 +152,19 @@ TEST(Module, RefusesNamesThatAreNotPlain)
     // Real files lie behind several of these names; none may be reached.
     std::string const nul("qvtestlib\0/../x", 15);
     char const* bad[] = {
-        "../bin/qvtestlib", "qvtestlib/..", "/tmp/qvtestlib", "PlugIns/qvtestbundle.bundle/qvtestbundle",
-        "..", ".", "", "qv..testlib", "qvtestlib ", "qvtestlib;id", "$(id)", "qv\\testlib", ".qvtestlib",
+        "../bin/qvtestlib",
+        "qvtestlib/..",
+        "/tmp/qvtestlib",
+        "PlugIns/qvtestbundle.bundle/qvtestbundle",
+        "..",
+        ".",
+        "",
+        "qv..testlib",
+        "qvtestlib ",
+        "qvtestlib;id",
+        "$(id)",
+        "qv\\testlib",
+        ".qvtestlib",
     };
     for (char const* name : bad) {
         SCOPED_TRACE(name);
@@ -153,7 +174,7 @@ TEST(Module, RefusesNamesThatAreNotPlain)
         EXPECT_THROW(Qor::NewModule(name), Qor::mError);
     }
     EXPECT_EQ(mModule::load(nullptr), nullptr);
-    EXPECT_STREQ(nul.c_str(), "qvtestlib");   // a C string ends at the NUL: nothing after it is seen
+    EXPECT_STREQ(nul.c_str(), "qvtestlib"); // a C string ends at the NUL: nothing after it is seen
 
     char const* good[] = {"qvtestlib", "Vorsk3OL", "slots_client", "a-b.c", "x"};
     for (char const* name : good)
@@ -165,12 +186,12 @@ TEST(Module, FoldersAreSearchedInOrder)
 {
     fs::path folders[3] = {exeDir() / "PlugIns", exeDir(), exeDir().parent_path()};
     // Which of the three folders hold a copy: the first of them must win.
-    struct row { bool in[3]; int expected; } const rows[] = {
-        {{true, true, true}, 0},
-        {{false, true, true}, 1},
-        {{false, false, true}, 2},
-        {{true, false, true}, 0},
-        {{false, false, false}, -1},
+    struct row {
+        bool in[3];
+        int expected;
+    } const rows[] = {
+        {{true, true, true}, 0},  {{false, true, true}, 1},    {{false, false, true}, 2},
+        {{true, false, true}, 0}, {{false, false, false}, -1},
     };
     int i = 0;
     for (row const& r : rows) {
@@ -230,12 +251,11 @@ TEST(Module, BundleIsPreferredAndNeverFallsBack)
 // name followed by the extension, and it is found under that whole name.
 TEST(Module, DottedNamesKeepTheirExtensions)
 {
-    struct row { char const* stem; bool bundle; } const rows[] = {
-        {"qv.solo", false},
-        {"qv.sounds.v2", false},
-        {"qv.rsrcx", false},
-        {"qv.bundled", true},
-        {"qv.solo", true},
+    struct row {
+        char const* stem;
+        bool bundle;
+    } const rows[] = {
+        {"qv.solo", false}, {"qv.sounds.v2", false}, {"qv.rsrcx", false}, {"qv.bundled", true}, {"qv.solo", true},
     };
     int i = 0;
     for (row const& r : rows) {
@@ -248,8 +268,7 @@ TEST(Module, DottedNamesKeepTheirExtensions)
             fs::create_directories(bdir / (name + ".rsrc") / "STR#");
             code = bdir / (name + ".so");
             fs::copy_file(bundleSo(), code);
-            std::ofstream(bdir / (name + ".rsrc") / "STR#" / "0", std::ios::binary)
-                << std::string("\x00\x01\x02ok", 5);
+            std::ofstream(bdir / (name + ".rsrc") / "STR#" / "0", std::ios::binary) << std::string("\x00\x01\x02ok", 5);
         } else {
             fs::create_directories(exeDir() / "PlugIns");
             code = files.add(exeDir() / "PlugIns" / (name + ".so"));
@@ -373,13 +392,15 @@ TEST(Module, LoadsStringsFromNumberedLists)
 {
     mModule* m = mModule::load("qvtestlib");
     ASSERT_NE(m, nullptr);
-    struct row { short id; char const* text; } const rows[] = {
-        {0x120, "one"},   // list 18, string 1
-        {0x123, "four"},  // list 18, string 4
-        {0x124, ""},      // past the end of the list
-        {0x12F, ""},
-        {0x130, ""},      // list 19 does not exist
-        {-1, "s16"},      // list -1, string 16
+    struct row {
+        short id;
+        char const* text;
+    } const rows[] = {
+        {0x120, "one"},               // list 18, string 1
+        {0x123, "four"},              // list 18, string 4
+        {0x124, ""},                  // past the end of the list
+        {0x12F, ""},     {0x130, ""}, // list 19 does not exist
+        {-1, "s16"},                  // list -1, string 16
         {-16, "s1"},
     };
     for (row const& r : rows)
@@ -396,9 +417,17 @@ TEST(Module, CutListsAndRecordsReadOnlyWhatIsThere)
     fs::create_directories(rsrc / "STR#");
     fs::create_directories(rsrc / "vers");
     // Claims 5 strings, holds one and a half.
-    std::ofstream(rsrc / "STR#" / "0", std::ios::binary) << std::string("\x00\x05\x03" "abc" "\x09" "de", 8);
+    std::ofstream(rsrc / "STR#" / "0", std::ios::binary) << std::string(
+        "\x00\x05\x03"
+        "abc"
+        "\x09"
+        "de",
+        8);
     // A version record whose short string runs past its end.
-    std::ofstream(rsrc / "vers" / "1", std::ios::binary) << std::string("\x01\x00\x80\x00\x00\x00\x20" "3.4", 10);
+    std::ofstream(rsrc / "vers" / "1", std::ios::binary) << std::string(
+        "\x01\x00\x80\x00\x00\x00\x20"
+        "3.4",
+        10);
     fs::copy_file(libPath(), files.add(exeDir() / (name + ".so")));
     mModule* m = mModule::load(name.c_str());
     ASSERT_NE(m, nullptr);
@@ -411,9 +440,12 @@ TEST(Module, CutListsAndRecordsReadOnlyWhatIsThere)
 
 TEST(Module, VersionStringsScanDigitsAndDots)
 {
-    struct row { char const* text; mModule::mVersion v; } const rows[] = {
-        {"2.1.3", {2, 1, 3}}, {"1.05b7", {1, 57, 0}}, {"1.2.3.4", {1, 2, 3}},
-        {"300.1", {44, 1, 0}}, {"", {0, 0, 0}}, {"v10", {10, 0, 0}}, {"..7", {0, 0, 7}},
+    struct row {
+        char const* text;
+        mModule::mVersion v;
+    } const rows[] = {
+        {"2.1.3", {2, 1, 3}}, {"1.05b7", {1, 57, 0}}, {"1.2.3.4", {1, 2, 3}}, {"300.1", {44, 1, 0}},
+        {"", {0, 0, 0}},      {"v10", {10, 0, 0}},    {"..7", {0, 0, 7}},
     };
     for (row const& r : rows) {
         std::string rec("\x01\x00\x80\x00\x00\x00", 6);

@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr char const* kUsage = "usage: qvrsrc vers <file> <short version>\n"
-                               "       qvrsrc strlist <file> <string>...\n"
-                               "       qvrsrc raw <file> <text>\n";
+constexpr char const* kUsage =
+    "usage: qvrsrc vers <file> <short version>\n"
+    "       qvrsrc strlist <file> <string>...\n"
+    "       qvrsrc raw <file> <text>\n";
 
 int usage(bool asked)
 {
@@ -65,10 +66,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "qvrsrc: \"%s\" is not a version (like 2.1.3 or 1.05b7)\n", s.c_str());
             return 2;
         }
-        bytes.assign("\x01\x00\x80\x00\x00\x00", 6);   // numeric fields, stage, region
+        bytes.assign("\x01\x00\x80\x00\x00\x00", 6); // numeric fields, stage, region
         bytes += static_cast<char>(s.size());
         bytes += s;
-        bytes += '\0';                                  // empty long version
+        bytes += '\0'; // empty long version
     } else if (kind == "strlist") {
         int n = argc - 3;
         bytes += static_cast<char>((n >> 8) & 0xFF);

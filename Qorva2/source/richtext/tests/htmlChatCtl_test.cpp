@@ -42,9 +42,8 @@ struct ChatCtl : DisplayTest {
         disp.setSize(mSize<short>(400, 300));
         dlg = new recDlg(R(0, 0, 400, 300));
         add(dlg);
-        chat = new MHTMLChatCtl(30, dlg, 0, R(10, 10, 300, 200), "<HTML><BODY></BODY></HTML>",
-                                mColorSpec(0xFF000000u), mEnhEditCtl::eaReadOnly | mEnhEditCtl::eaMultiLine,
-                                &edTheme());
+        chat = new MHTMLChatCtl(30, dlg, 0, R(10, 10, 300, 200), "<HTML><BODY></BODY></HTML>", mColorSpec(0xFF000000u),
+                                mEnhEditCtl::eaReadOnly | mEnhEditCtl::eaMultiLine, &edTheme());
         dlg->events.clear();
     }
     int changes()

@@ -47,7 +47,7 @@ TEST(HtmlChat, FontTagsAndLineEnds)
     MHTMLChatView::ReplaceLineEndings(s);
     EXPECT_EQ(s, "a<br>b<br>c<br>d");
     EXPECT_EQ(MHTMLChatView::FindBody("<html><body>x</BODY></html>"), 13u);
-    EXPECT_EQ(MHTMLChatView::FindBody("x</body"), 7u);   // too close to the end to count
+    EXPECT_EQ(MHTMLChatView::FindBody("x</body"), 7u); // too close to the end to count
 }
 
 TEST(HtmlChat, HoldAndRelease)
@@ -66,7 +66,7 @@ TEST(HtmlChat, HoldAndRelease)
 
     view.UpdateHTML(false);
     view.insertText("lost", nullptr, nullptr, true);
-    view.UpdateHTML(false);   // a second hold discards the queue
+    view.UpdateHTML(false); // a second hold discards the queue
     view.UpdateHTML(true);
     EXPECT_EQ(view.source(), "<html><body>ab</body></html>");
     EXPECT_EQ(events.size(), 1u);
@@ -195,7 +195,8 @@ TEST(HtmlChat, AppendsMatchOneLayoutOfTheFinalPage)
         std::string line = "line " + std::to_string(i) + " says a few words that wrap here\r\n";
         view.insertText(line.c_str(), i % 3 == 0 ? &red : nullptr, i % 5 == 0 ? &back : nullptr, false);
         if (i == 7)
-            view.insertText("<a href=\"https://example.org\">link</a> <b>bold</b> <i>it</i>\r\n", nullptr, nullptr, false);
+            view.insertText("<a href=\"https://example.org\">link</a> <b>bold</b> <i>it</i>\r\n", nullptr, nullptr,
+                            false);
         // Only the last line and the new content are laid out again.
         EXPECT_LE(view.linesStartedLastLayout, 4) << i;
         view.RenderHTML(*screen, mRect<short>(0, 0, 240, 200));
@@ -216,8 +217,7 @@ TEST(HtmlChat, AppendsMatchOneLayoutOfTheFinalPage)
     ASSERT_GE(b->getSize().height, view.pageHeight());
     int differ = 0;
     for (short y = 0; y < view.pageHeight(); ++y)
-        for (short x = 0; x < a->getSize().width; ++x)
-        {
+        for (short x = 0; x < a->getSize().width; ++x) {
             bool d = a->getPixel(mPoint<short>(x, y)).value != b->getPixel(mPoint<short>(x, y)).value;
             if (d && differ < 5)
                 ADD_FAILURE() << x << "," << y << " " << std::hex << a->getPixel(mPoint<short>(x, y)).value << " "
@@ -229,8 +229,8 @@ TEST(HtmlChat, AppendsMatchOneLayoutOfTheFinalPage)
     ASSERT_EQ(pa.size(), pb.size());
     for (std::size_t i = 0; i < pa.size(); ++i)
         EXPECT_TRUE(pa[i].text == pb[i].text && pa[i].x == pb[i].x && pa[i].y == pb[i].y)
-            << i << " '" << pa[i].text << "' " << pa[i].x << "," << pa[i].y << " / '" << pb[i].text << "' "
-            << pb[i].x << "," << pb[i].y;
+            << i << " '" << pa[i].text << "' " << pa[i].x << "," << pa[i].y << " / '" << pb[i].text << "' " << pb[i].x
+            << "," << pb[i].y;
     EXPECT_EQ(view.links().size(), 1u);
     screen->release();
 }

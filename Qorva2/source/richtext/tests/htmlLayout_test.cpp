@@ -18,6 +18,8 @@
 namespace htmlLayout_test_unit {
 
 using namespace Qor::html;
+using htmltest::FontScope;
+using htmltest::Piece;
 using Qor::HTMLLinkRec;
 using Qor::mBitmap;
 using Qor::mColorSpec;
@@ -25,8 +27,6 @@ using Qor::mPoint;
 using Qor::mRect;
 using Qor::mSize;
 using Qor::mSuitCase;
-using htmltest::FontScope;
-using htmltest::Piece;
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST(HtmlTables, ColspanAndHeight)
     auto c = tall.all<MHTMLTableDataNode>(MHTMLNode::kTableData);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0]->cell.height, 100);
-    EXPECT_EQ(tall.pieces()[0].y, 35);   // centred: (100 - 30) / 2
+    EXPECT_EQ(tall.pieces()[0].y, 35); // centred: (100 - 30) / 2
 }
 
 TEST(HtmlTables, DeclaredWidthsWhenTheDesiredWidthFits)
@@ -195,10 +195,10 @@ TEST(HtmlLists, Markers)
     const struct {
         int type, number;
         const char* text;
-    } cases[] = {{MHTMLListNode::mLowerRoman, 4, "iv."}, {MHTMLListNode::mUpperRoman, 1994, "MCMXCIV."},
+    } cases[] = {{MHTMLListNode::mLowerRoman, 4, "iv."},  {MHTMLListNode::mUpperRoman, 1994, "MCMXCIV."},
                  {MHTMLListNode::mUpperAlpha, 28, "AB."}, {MHTMLListNode::mUpperAlpha, 52, "AZ."},
                  {MHTMLListNode::mLowerAlpha, 53, "ba."}, {MHTMLListNode::mDecimal, 3, "3."},
-                 {MHTMLListNode::mSquare, 3, "*"},         {MHTMLListNode::mNone, 3, ""}};
+                 {MHTMLListNode::mSquare, 3, "*"},        {MHTMLListNode::mNone, 3, ""}};
     for (auto const& c : cases)
         EXPECT_EQ(MHTMLListNode::MarkerText(c.type, c.number), c.text) << c.type << " " << c.number;
     EXPECT_EQ(MHTMLListNode::TypeFromText("A"), MHTMLListNode::mUpperAlpha);
@@ -253,8 +253,8 @@ TEST(HtmlImages, BottomAlignedBesideText)
     auto p = l.pieces();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0].x, 30);
-    EXPECT_EQ(p[0].y + htmltest::kAscent, 40);   // baseline on the image bottom
-    EXPECT_EQ(l.page.height(), 42);              // the text's descent below it
+    EXPECT_EQ(p[0].y + htmltest::kAscent, 40); // baseline on the image bottom
+    EXPECT_EQ(l.page.height(), 42);            // the text's descent below it
     Laid unsized("<img src=nothing>");
     EXPECT_EQ(unsized.all<MHTMLImgNode>(MHTMLNode::kImg)[0]->computedWidth, 20);
 }
@@ -308,7 +308,7 @@ TEST(HtmlDrawState, ArchiveFontSizes)
     const int sizes[7] = {9, 11, 13, 15, 17, 19, 99};
     ds.SetFontSuitcase(reinterpret_cast<mSuitCase*>(&ds), 40, 41, 42, 43, sizes, 7);
     ds.SetFont(6);
-    EXPECT_EQ(fonts.fonts.lastPoints, 14);   // the seventh size stays
+    EXPECT_EQ(fonts.fonts.lastPoints, 14); // the seventh size stays
     ds.SetFont(1);
     EXPECT_EQ(fonts.fonts.lastPoints, 11);
     ds.SetFontBold(true);
@@ -337,7 +337,7 @@ TEST(HtmlDrawState, EachTrueTypeFontIsLoadedOnceAcrossStyleResets)
     Qor::html::setHTMLFontSource(&source);
     {
         MHTMLDrawState ds(300);
-        for (int line = 0; line < 50; ++line) {   // a chat line's size, bold and reset
+        for (int line = 0; line < 50; ++line) { // a chat line's size, bold and reset
             ds.SetFont(3);
             ds.SetFontBold(true);
             ds.SetFontBold(false);
@@ -372,10 +372,10 @@ TEST(HtmlDraw, TextColoursLinksAndStrike)
     EXPECT_EQ(bm->getPixel(mPoint<short>(1, 2)).value, 0xFFFF0000u);
     EXPECT_EQ(bm->getPixel(mPoint<short>(5, 2)).value, 0xFFFFFFFFu);
     EXPECT_EQ(bm->getPixel(mPoint<short>(7, 2)).value, 0xFF0000FFu);
-    EXPECT_EQ(bm->getPixel(mPoint<short>(11, 9)).value, 0xFF0000FFu);   // underlined
+    EXPECT_EQ(bm->getPixel(mPoint<short>(11, 9)).value, 0xFF0000FFu); // underlined
     EXPECT_EQ(bm->getPixel(mPoint<short>(17, 9)).value, 0xFFFFFFFFu);
     EXPECT_EQ(bm->getPixel(mPoint<short>(17, 8)).value, 0xFFFFFFFFu);
-    EXPECT_EQ(bm->getPixel(mPoint<short>(17, 5)).value, 0xFF000000u);   // struck through
+    EXPECT_EQ(bm->getPixel(mPoint<short>(17, 5)).value, 0xFF000000u); // struck through
     ASSERT_EQ(l.page.links().size(), 1u);
     EXPECT_EQ(l.page.links()[0]->entry, 3);
     EXPECT_EQ(l.page.links()[0]->area.x, 6);
@@ -451,7 +451,7 @@ TEST(HtmlFind, IdsAndSelectedText)
     sel.collect = true;
     std::string text;
     s.page.draw(nullptr, *bm, mRect<short>(0, 0, 100, 30), nullptr, sel, &text);
-    EXPECT_EQ(text, "hello world\nseco");   // the character under the end point counts
+    EXPECT_EQ(text, "hello world\nseco"); // the character under the end point counts
     // The selection is painted over the page.
     EXPECT_NE(bm->getPixel(mPoint<short>(5, 0)).value, 0xFFFFFFFFu);
     bm->release();

@@ -19,8 +19,8 @@ void chatAppends(std::string const& text)
     Qor::html::MHTMLChatView view;
     view.setText("<html><body></body></html>");
     view.CalculateHTML(240, 240);
-    Qor::mBitmap* bm = Qor::mBitmap::create(Qor::mSize<short>(240, 120), Qor::mBitmap::pf32Bit,
-                                            nullptr, nullptr, nullptr);
+    Qor::mBitmap* bm =
+        Qor::mBitmap::create(Qor::mSize<short>(240, 120), Qor::mBitmap::pf32Bit, nullptr, nullptr, nullptr);
     std::size_t at = 0;
     int n = 0;
     while (at < text.size() && n < 16) {
@@ -28,7 +28,7 @@ void chatAppends(std::string const& text)
         end = end == std::string::npos ? text.size() : std::min(end + 1, text.size());
         std::string piece = text.substr(at, end - at);
         at = end;
-        view.UpdateHTML(n % 4 != 3);   // every fourth append held, then released
+        view.UpdateHTML(n % 4 != 3); // every fourth append held, then released
         view.insertText(piece.c_str(), nullptr, nullptr, true);
         view.RenderHTML(*bm, Qor::mRect<short>(0, 0, 240, 120));
         ++n;
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!page.setSource(text.c_str()))
         return 0;
     page.layout(nullptr, 300, 400);
-    Qor::mBitmap* bm = Qor::mBitmap::create(Qor::mSize<short>(200, 150), Qor::mBitmap::pf32Bit,
-                                            nullptr, nullptr, nullptr);
+    Qor::mBitmap* bm =
+        Qor::mBitmap::create(Qor::mSize<short>(200, 150), Qor::mBitmap::pf32Bit, nullptr, nullptr, nullptr);
     Qor::html::MHTMLSelection sel;
     sel.x1 = 5;
     sel.y1 = 3;

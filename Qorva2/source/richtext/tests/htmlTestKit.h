@@ -27,8 +27,7 @@ inline Qor::mFont* makeFixedFont()
         for (int y = 1; y < kAscent; ++y)
             for (int x = 0; x < kGlyphW - 1; ++x)
                 strip[static_cast<std::size_t>(y * count * kGlyphW + g * kGlyphW + x)] = 255;
-    auto* plane = new Qor::mAlphaMap(Qor::mSize<short>(static_cast<short>(count * kGlyphW), kGlyphH),
-                                     strip.data());
+    auto* plane = new Qor::mAlphaMap(Qor::mSize<short>(static_cast<short>(count * kGlyphW), kGlyphH), strip.data());
     auto* offsets = new std::uint16_t[count + 1];
     for (int i = 0; i <= count; ++i)
         offsets[i] = static_cast<std::uint16_t>(i * kGlyphW);

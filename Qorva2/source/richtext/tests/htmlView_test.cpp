@@ -31,8 +31,7 @@ using Qor::HTMLLinkRec;
 using Qor::mTextCtl;
 
 namespace {
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "html_view"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "html_view"));
 
 // Draws at once when a control asks for an update, as the platform does.
 struct drawingDisplay : recDisplay {
@@ -40,7 +39,10 @@ struct drawingDisplay : recDisplay {
     void update() override { redraw(); }
 };
 
-std::string page(std::string const& body) { return "<html><body>" + body + "</body></html>"; }
+std::string page(std::string const& body)
+{
+    return "<html><body>" + body + "</body></html>";
+}
 
 std::string tallPage(int lines, std::string const& tail)
 {
@@ -101,10 +103,7 @@ struct View : ::testing::Test {
         Qor::mApp::display = saved;
         mDisplay::dialogs.setActive(nullptr);
     }
-    void open(std::string target, int entry, bool navigate = true)
-    {
-        view->OpenHTMLPage(target, entry, navigate);
-    }
+    void open(std::string target, int entry, bool navigate = true) { view->OpenHTMLPage(target, entry, navigate); }
     // The display point over a document point of the view.
     mPoint<short> at(int x, int y)
     {
@@ -116,8 +115,8 @@ struct View : ::testing::Test {
     }
     void mouse(int type, mPoint<short> p)
     {
-        Qor::mMouseEvent e(static_cast<Qor::mMouseEvent::mouseEvType>(type), Qor::mEvent::mbLeft,
-                           Qor::mEvent::kqNone, p.x, p.y, false, view);
+        Qor::mMouseEvent e(static_cast<Qor::mMouseEvent::mouseEvType>(type), Qor::mEvent::mbLeft, Qor::mEvent::kqNone,
+                           p.x, p.y, false, view);
         view->handleMouse(e);
     }
     HTMLLinkRec const* link(std::string const& target)
@@ -257,12 +256,12 @@ TEST_F(View, LinksNameOnlyPlainArchivesAndOnlyFromArchivePages)
     open("help.sui", 0);
     struct Case {
         char const* target;
-        int entry;          // entry shown afterwards
+        int entry; // entry shown afterwards
         char const* archive;
     };
     // "../other.sui" and the script address go nowhere; "other.sui" opens.
-    for (Case c : {Case{"..", 0, "help.sui"}, Case{"javascript:alert(1)", 0, "help.sui"},
-                   Case{"other.sui", 1, "other.sui"}}) {
+    for (Case c :
+         {Case{"..", 0, "help.sui"}, Case{"javascript:alert(1)", 0, "help.sui"}, Case{"other.sui", 1, "other.sui"}}) {
         open("help.sui", 0);
         HTMLLinkRec const* l = nullptr;
         for (HTMLLinkRec const* each : *view->getLinks())
@@ -446,13 +445,13 @@ TEST(HtmlFonts, ArchiveTrueTypeFontsAreKeptAcrossStyleResets)
     {
         ttftest::Bytes const face = ttftest::tinyFace();
         Qor::mSuitCasePacker p(file.c_str());
-        p.add(face.data(), face.size(), Qor::tocEntry::ttFontFile);   // plain
-        p.add(face.data(), face.size(), Qor::tocEntry::ttFontFile);   // bold
+        p.add(face.data(), face.size(), Qor::tocEntry::ttFontFile); // plain
+        p.add(face.data(), face.size(), Qor::tocEntry::ttFontFile); // bold
         p.finish();
     }
     Qor::html::MHTMLFontSource source;
     Qor::html::setHTMLFontSource(&source);
-    std::set<Qor::mFont*> made;   // each held, so that no address is used twice
+    std::set<Qor::mFont*> made; // each held, so that no address is used twice
     {
         Qor::mSuitCase archive(file.c_str());
         Qor::html::MHTMLDrawState ds(300);

@@ -23,8 +23,8 @@ std::string helpPage()
 {
     std::string s = "<html><head><title>Help</title></head><body><h1>Lobby help</h1>";
     for (int i = 0; s.size() < 100 * 1024; ++i) {
-        s += "<p>Section " + std::to_string(i) + ": the lobby shows <b>games</b>, players and " +
-             "<a href=\"" + std::to_string(i % 40) + "#s\">chat rooms</a>; pick one to join it. " +
+        s += "<p>Section " + std::to_string(i) + ": the lobby shows <b>games</b>, players and " + "<a href=\"" +
+             std::to_string(i % 40) + "#s\">chat rooms</a>; pick one to join it. " +
              "Wins are paid by the server and shown in the statistics window.</p>\n";
         if (i % 10 == 0)
             s += "<ul><li>Double-click a game to start it.<li>Right-click a player for more."
@@ -113,8 +113,8 @@ void ChatAppendAgainstFullLayout(benchmark::State& state)
         src += "<font color=#0000ff>Player" + std::to_string(i) + ":</font> good luck everyone<br>";
     view.setText((src + "</body></html>").c_str());
     view.CalculateHTML(400, 400);
-    Qor::mBitmap* screen = Qor::mBitmap::create(Qor::mSize<short>(400, 300), Qor::mColorSpec(0xFFFFFFFFu),
-                                                Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* screen =
+        Qor::mBitmap::create(Qor::mSize<short>(400, 300), Qor::mColorSpec(0xFFFFFFFFu), Qor::mBitmap::pf32Bit, nullptr);
     view.RenderHTML(*screen, Qor::mRect<short>(0, 0, 400, 300));
     double append = 0, full = 0;
     int n = 0;

@@ -8,8 +8,7 @@
 #include <cstring>
 #include <vector>
 
-inline int fuzzCodecBlob(const uint8_t* data, size_t size, char* (*decode)(char*),
-                         void (*freeImage)(char*))
+inline int fuzzCodecBlob(const uint8_t* data, size_t size, char* (*decode)(char*), void (*freeImage)(char*))
 {
     if (size > 1 << 20)
         return 0;

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto* source = new Qor::mSoundEffect(rate, channels, bits, samples, length);
         static const int rates[] = {8000, 11025, 22050, 44100};
         try {
-            auto* out = new Qor::mSoundEffect(rates[choice & 3], 1 + ((choice >> 2) & 1), (choice & 8) ? 16 : 8,
-                                              *source);
+            auto* out =
+                new Qor::mSoundEffect(rates[choice & 3], 1 + ((choice >> 2) & 1), (choice & 8) ? 16 : 8, *source);
             source->append(*out);
             out->release();
         } catch (Qor::mError const&) {

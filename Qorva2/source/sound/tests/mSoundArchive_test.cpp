@@ -39,7 +39,6 @@ TEST_F(SuitCase, SoundsClampTheirDataToWhatIsThere)
     EXPECT_EQ(errorOf([&] { a->loadSound(5, false); }), "Invalid wav data");
 }
 
-
 TEST_F(SuitCase, SpeechAndVorbisEntriesLoadAsSixteenBitEffects)
 {
     auto bytes = [](std::string const& s) { return Bytes(s.begin(), s.end()); };

@@ -19,9 +19,8 @@ using soundfx::le32;
 
 std::string fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, std::string extra = "")
 {
-    return "fmt " + le32(static_cast<uint32_t>(16 + extra.size())) + le16(tag) + le16(channels) +
-           le32(rate) + le32(rate * channels * bits / 8) + le16(static_cast<uint16_t>(channels * bits / 8)) +
-           le16(bits) + extra;
+    return "fmt " + le32(static_cast<uint32_t>(16 + extra.size())) + le16(tag) + le16(channels) + le32(rate) +
+           le32(rate * channels * bits / 8) + le16(static_cast<uint16_t>(channels * bits / 8)) + le16(bits) + extra;
 }
 
 std::string riff()
@@ -91,9 +90,7 @@ TEST(Wav, ChunkWalk)
 
 TEST(SoundEffect, DurationAndReferences)
 {
-    auto make = [](size_t length) {
-        return new Qor::mSoundEffect(44100, 2, 16, new unsigned char[1], length);
-    };
+    auto make = [](size_t length) { return new Qor::mSoundEffect(44100, 2, 16, new unsigned char[1], length); };
     Qor::mSoundEffect* a = make(2000000);
     EXPECT_EQ(a->getDuration(), 11337);
     EXPECT_EQ(a->getThingType(), 52);
@@ -115,12 +112,8 @@ TEST(SoundEffect, DurationOfHugeRatesDoesNotOverflow)
         size_t length;
         std::int32_t ms;
     } const cases[] = {
-        {0x7FFFFFFF, 2, 16, 1000, 0},
-        {0x7FFFFFFF, 2, 16, 3000000, 0},
-        {0x7FFFFFFF, 1, 8, 2000000, 0},
-        {0x40000000, 2, 16, 2000000, 0},
-        {1000000, 2, 16, 2000000, 500},
-        {1000000, 2, 16, 4000000, 1000},
+        {0x7FFFFFFF, 2, 16, 1000, 0},    {0x7FFFFFFF, 2, 16, 3000000, 0}, {0x7FFFFFFF, 1, 8, 2000000, 0},
+        {0x40000000, 2, 16, 2000000, 0}, {1000000, 2, 16, 2000000, 500},  {1000000, 2, 16, 4000000, 1000},
     };
     for (auto const& c : cases) {
         auto* e = new Qor::mSoundEffect(c.rate, c.channels, c.bits, new unsigned char[1], c.length);

@@ -159,7 +159,7 @@ TEST(SampleConversion, SpeechValuesClipAndRoundHalfUp)
     struct {
         float in;
         int out;
-    } const cases[] = {{40000.0f, 32000}, {-33000.5f, -32000}, {10.5f, 11}, {-10.5f, -10},
+    } const cases[] = {{40000.0f, 32000}, {-33000.5f, -32000}, {10.5f, 11},      {-10.5f, -10},
                        {0.49f, 0},        {-0.51f, -1},        {32000.f, 32000}, {NAN, 0}};
     for (auto const& c : cases)
         EXPECT_EQ(speexToPcm16(c.in), c.out) << c.in;
@@ -170,7 +170,7 @@ TEST(SampleConversion, VorbisValuesScaleTruncateAndClamp)
     struct {
         float in;
         int out;
-    } const cases[] = {{1.0f, 32767}, {-1.0f, -32767}, {1.5f, 32767}, {-1.5f, -32768},
+    } const cases[] = {{1.0f, 32767}, {-1.0f, -32767}, {1.5f, 32767},  {-1.5f, -32768},
                        {0.5f, 16383}, {-0.5f, -16383}, {1e30f, 32767}, {NAN, 0}};
     for (auto const& c : cases)
         EXPECT_EQ(vorbisToPcm16(c.in), c.out) << c.in;
@@ -369,7 +369,8 @@ TEST(VorbisDecode, BrokenInputGivesNoImageAndAnEndedStreamKeepsItsSamples)
         {"empty", ""},
         {"first page only", stream.substr(0, stream.find("OggS", 1))},
         {"headers cut", stream.substr(0, audio - 10)},
-        {"identification header broken", [&] {
+        {"identification header broken",
+         [&] {
              std::string s = stream;
              s[30] ^= 0x55;
              return s;

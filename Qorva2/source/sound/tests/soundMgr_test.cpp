@@ -11,8 +11,8 @@ namespace soundMgr_test_unit {
 
 namespace {
 
-using Qor::mSoundMgr;
 using Qor::mSndPlayParms;
+using Qor::mSoundMgr;
 
 struct streamSound : Qor::mSoundObj {
     streamSound() : mSoundObj(22050, 2, 16, false) {}
@@ -50,8 +50,8 @@ TEST(SoundMgr, PlayGate)
         std::uint16_t userSettings;
         bool stream, playing, dontInterrupt, accepts;
         unsigned long currentStream;
-        bool started;        // an id comes back
-        bool idUsed;         // the counter advanced
+        bool started; // an id comes back
+        bool idUsed;  // the counter advanced
         std::vector<std::string> calls;
     };
     std::vector<gateCase> const cases = {
@@ -78,8 +78,8 @@ TEST(SoundMgr, PlayGate)
         mgr.accepts = c.accepts;
         std::uint32_t before = mSoundMgr::nxtSndId;
         mSndPlayParms parms;
-        unsigned long id = mgr.play(c.stream ? static_cast<Qor::mSoundObj*>(&stream) : &effect, false,
-                                    c.dontInterrupt, parms);
+        unsigned long id =
+            mgr.play(c.stream ? static_cast<Qor::mSoundObj*>(&stream) : &effect, false, c.dontInterrupt, parms);
         EXPECT_EQ(mSoundMgr::nxtSndId, before + (c.idUsed ? 1 : 0)) << c.name;
         EXPECT_EQ(id, c.started ? before + 1 : 0) << c.name;
         std::vector<std::string> want;

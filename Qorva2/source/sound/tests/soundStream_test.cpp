@@ -35,8 +35,8 @@ TEST(SoundStream, ReadsInPiecesAndRewinds)
     std::string data(100000, '\0');
     for (std::size_t i = 0; i < data.size(); i++)
         data[i] = static_cast<char>(i * 7);
-    std::string path = writeFile("stream.wav", "RIFF" + le32(0) + "WAVE" + fmtChunk(2, 22050, 16) + "LIST" +
-                                                   le32(2) + "ab" + "data" + le32(100000) + data);
+    std::string path = writeFile("stream.wav", "RIFF" + le32(0) + "WAVE" + fmtChunk(2, 22050, 16) + "LIST" + le32(2) +
+                                                   "ab" + "data" + le32(100000) + data);
     Qor::mSoundStream* s = Qor::mSoundStream::create(path.c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getThingType(), 53);
@@ -74,8 +74,7 @@ TEST(SoundStream, UnusableFilesGiveNoStream)
 
     // A data chunk longer than the file streams what is there.
     Qor::mSoundStream* s = Qor::mSoundStream::create(
-        writeFile("short.wav", "RIFF" + le32(0) + "WAVE" + fmtChunk(1, 8000, 8) + "data" + le32(1000) + "abc")
-            .c_str());
+        writeFile("short.wav", "RIFF" + le32(0) + "WAVE" + fmtChunk(1, 8000, 8) + "data" + le32(1000) + "abc").c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->getDataLength(), 3u);
     s->release();

@@ -1,1 +1,4 @@
-int high(void) { return 2; }
+int high(void)
+{
+    return 2;
+}

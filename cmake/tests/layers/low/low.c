@@ -1,1 +1,4 @@
-int low(void) { return 1; }
+int low(void)
+{
+    return 1;
+}

@@ -1,1 +1,4 @@
-int side(void) { return 3; }
+int side(void)
+{
+    return 3;
+}

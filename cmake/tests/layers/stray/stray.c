@@ -1,1 +1,4 @@
-int stray(void) { return 4; }
+int stray(void)
+{
+    return 4;
+}

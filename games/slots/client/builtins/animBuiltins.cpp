@@ -51,7 +51,10 @@ constexpr uint16_t kFirstSpriteId = 10000;
 constexpr uint32_t kLastSpriteId = 65534;
 constexpr std::size_t kFrameObjects = 16;
 
-Qor::mAnimStream2* stream(ClientScript& c, int word) { return registeredStream(c, argWord(c, word)); }
+Qor::mAnimStream2* stream(ClientScript& c, int word)
+{
+    return registeredStream(c, argWord(c, word));
+}
 
 void msaLoad(ClientScript& c)
 {
@@ -95,7 +98,7 @@ void msaSyncInit(ClientScript& c)
 {
     Qor::mAnimStream2* s = stream(c, 1);
     auto found = CSlotSuitcase::archives() ? CSlotSuitcase::archives()->find(short(argWord(c, 2)))
-                                              : std::map<short, CSlotSuitcase*>::iterator{};
+                                           : std::map<short, CSlotSuitcase*>::iterator{};
     if (!s || !CSlotSuitcase::archives() || found == CSlotSuitcase::archives()->end() || !found->second) {
         setResult(c, 0);
         return;
@@ -227,7 +230,7 @@ void AnimMakeSprites(ClientScript& c)
     mpoint<short> offset = CSlotSprite::GetOffset();
     for (std::size_t i = 0; i < words.size(); ++i) {
         uint16_t id = g_animspriteid;
-        deleteAnimSprite(id);   // an id handed out before the ids wrapped
+        deleteAnimSprite(id); // an id handed out before the ids wrapped
         auto* s = new Qor::mSprite(id, nullptr, nullptr);
         s->setPosition(Qor::mPoint<short>(offset.x, offset.y));
         s->setPriority(short(words[i]));

@@ -16,7 +16,7 @@ class mAnimStream2;
 class mLayer;
 class mSmk;
 class mSprite;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 

@@ -34,7 +34,10 @@ uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object)
     return i.handle;
 }
 
-void forgetIssued(void const* object) { g_issued.erase(object); }
+void forgetIssued(void const* object)
+{
+    g_issued.erase(object);
+}
 
 Qor::mAnimStream2* registeredStream(slotsvm::ClientScript& c, int32_t handle)
 {

@@ -11,7 +11,7 @@ namespace Qor {
 class mAnimStream2;
 class mLayer;
 class mSmk;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 

@@ -33,7 +33,10 @@ namespace {
 using slotsvm::ClientScript;
 using slotsvm::HandleKind;
 
-bool videoSupported() { return Qor::mApp::app && (Qor::mApp::app->getCapFlags() & Qor::mApp::capVideoPlugin); }
+bool videoSupported()
+{
+    return Qor::mApp::app && (Qor::mApp::app->getCapFlags() & Qor::mApp::capVideoPlugin);
+}
 
 Qor::mSmk* video(ClientScript& c, int word)
 {
@@ -42,7 +45,10 @@ Qor::mSmk* video(ClientScript& c, int word)
     return registeredVideo(c, argWord(c, word));
 }
 
-void isSmkSupported(ClientScript& c) { setResult(c, videoSupported() ? 1 : 0); }
+void isSmkSupported(ClientScript& c)
+{
+    setResult(c, videoSupported() ? 1 : 0);
+}
 
 void smkLoad(ClientScript& c)
 {

@@ -28,11 +28,11 @@ using slotsvm::HandleKind;
 
 // A saved alpha map: a copy of the plane, or none when the bitmap had none.
 struct savedAlpha {
-    Qor::mAlphaMap* map = nullptr;   // one reference
+    Qor::mAlphaMap* map = nullptr; // one reference
 };
 
-std::vector<uint32_t> g_bitmapHandles;              // handles this group gave out
-std::map<Qor::mBitmap*, uint32_t> g_spriteBitmaps;  // getbitmap's, one per bitmap
+std::vector<uint32_t> g_bitmapHandles;             // handles this group gave out
+std::map<Qor::mBitmap*, uint32_t> g_spriteBitmaps; // getbitmap's, one per bitmap
 std::vector<uint32_t> g_savedAlpha;
 
 constexpr int kMostSide = 32767;
@@ -40,14 +40,23 @@ constexpr int kMostSide = 32767;
 // plane): each side may reach 32767, but both at once would ask for 3 GB.
 constexpr int64_t kMostPixels = int64_t(4096) * 4096;
 
-int32_t w(ClientScript& c, int i) { return argWord(c, i); }
-CSlotSprite* spriteArg(ClientScript& c, int i) { return CSlotSprite::Find(short(w(c, i))); }
+int32_t w(ClientScript& c, int i)
+{
+    return argWord(c, i);
+}
+CSlotSprite* spriteArg(ClientScript& c, int i)
+{
+    return CSlotSprite::Find(short(w(c, i)));
+}
 
 Qor::mBitmap* bitmapOf(ClientScript& c, int32_t handle)
 {
     return handle ? static_cast<Qor::mBitmap*>(c.handles.find(uint32_t(handle), HandleKind::bitmap)) : nullptr;
 }
-Qor::mBitmap* bitmapArg(ClientScript& c, int i) { return bitmapOf(c, w(c, i)); }
+Qor::mBitmap* bitmapArg(ClientScript& c, int i)
+{
+    return bitmapOf(c, w(c, i));
+}
 
 // Takes over the caller's reference.
 int32_t giveBitmap(ClientScript& c, Qor::mBitmap* b)
@@ -59,7 +68,10 @@ int32_t giveBitmap(ClientScript& c, Qor::mBitmap* b)
     return int32_t(h);
 }
 
-bool sideOk(int32_t v) { return v >= 1 && v <= kMostSide; }
+bool sideOk(int32_t v)
+{
+    return v >= 1 && v <= kMostSide;
+}
 bool sizeOk(int32_t width, int32_t height)
 {
     return sideOk(width) && sideOk(height) && int64_t(width) * height <= kMostPixels;
@@ -420,8 +432,14 @@ void loadNamed(ClientScript& c, char art)
     }
 }
 
-void LoadSuitcase(ClientScript& c) { loadNamed(c, 0); }
-void LoadSuitcaseA(ClientScript& c) { loadNamed(c, 'a'); }
+void LoadSuitcase(ClientScript& c)
+{
+    loadNamed(c, 0);
+}
+void LoadSuitcaseA(ClientScript& c)
+{
+    loadNamed(c, 'a');
+}
 
 void cacheEntries(std::vector<int32_t> const& a)
 {

@@ -45,8 +45,14 @@ inline bool runBuiltin(builtinTable const& table, slotsvm::ClientScript& c, std:
     return true;
 }
 
-inline std::int32_t argWord(slotsvm::ClientScript& c, int i) { return c.vm.reg(i); }
-inline void setResult(slotsvm::ClientScript& c, std::int32_t v) { c.vm.setReg(slotsvm::kResultRegister, v); }
+inline std::int32_t argWord(slotsvm::ClientScript& c, int i)
+{
+    return c.vm.reg(i);
+}
+inline void setResult(slotsvm::ClientScript& c, std::int32_t v)
+{
+    c.vm.setReg(slotsvm::kResultRegister, v);
+}
 
 // Up to `most` words at a script address, as many as lie in its block.
 inline std::vector<std::int32_t> wordsAt(slotsvm::ClientScript& c, std::uint32_t address, std::size_t most)

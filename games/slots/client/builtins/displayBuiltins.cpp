@@ -19,9 +19,15 @@ namespace {
 
 using slotsvm::ClientScript;
 
-int32_t w(ClientScript& c, int i) { return argWord(c, i); }
+int32_t w(ClientScript& c, int i)
+{
+    return argWord(c, i);
+}
 
-int32_t packed(int x, int y) { return int32_t(uint32_t(x) << 16 | (uint32_t(y) & 0xFFFF)); }
+int32_t packed(int x, int y)
+{
+    return int32_t(uint32_t(x) << 16 | (uint32_t(y) & 0xFFFF));
+}
 
 slotsvm::ScriptInput* sessionInput()
 {
@@ -46,11 +52,26 @@ void OffsetDisplay(ClientScript& c)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
 }
 
-void GetDisplayOffsetX(ClientScript& c) { setResult(c, CSlotSprite::GetOffset().x); }
-void GetDisplayOffsetY(ClientScript& c) { setResult(c, storedOffsetPreference()); }
-void GetMismatchOffsetYBuiltin(ClientScript& c) { setResult(c, GetMismatchOffsetY(2, currentArtLetter())); }
-void GetLastOffsetDeltaX(ClientScript& c) { setResult(c, parts().lastOffsetDelta.x); }
-void GetLastOffsetDeltaY(ClientScript& c) { setResult(c, parts().lastOffsetDelta.y); }
+void GetDisplayOffsetX(ClientScript& c)
+{
+    setResult(c, CSlotSprite::GetOffset().x);
+}
+void GetDisplayOffsetY(ClientScript& c)
+{
+    setResult(c, storedOffsetPreference());
+}
+void GetMismatchOffsetYBuiltin(ClientScript& c)
+{
+    setResult(c, GetMismatchOffsetY(2, currentArtLetter()));
+}
+void GetLastOffsetDeltaX(ClientScript& c)
+{
+    setResult(c, parts().lastOffsetDelta.x);
+}
+void GetLastOffsetDeltaY(ClientScript& c)
+{
+    setResult(c, parts().lastOffsetDelta.y);
+}
 
 void TranslateY(ClientScript& c)
 {
@@ -81,9 +102,18 @@ void UnTranslatePos(ClientScript& c)
     translateWords(c, [](mpoint<short>& p) { UnTranslatePosition(p); });
 }
 
-void GetDisplayWidth(ClientScript& c) { setResult(c, displaySizeNow().width); }
-void GetDisplayHeight(ClientScript& c) { setResult(c, displaySizeNow().height); }
-void GetDisplayRez(ClientScript& c) { setResult(c, '8'); }
+void GetDisplayWidth(ClientScript& c)
+{
+    setResult(c, displaySizeNow().width);
+}
+void GetDisplayHeight(ClientScript& c)
+{
+    setResult(c, displaySizeNow().height);
+}
+void GetDisplayRez(ClientScript& c)
+{
+    setResult(c, '8');
+}
 
 void EnableUpdate(ClientScript& c)
 {
@@ -97,7 +127,10 @@ void UpdateDisplay(ClientScript&)
         d->update();
 }
 
-void GetMousePos(ClientScript& c) { setResult(c, packed(g_mousepos.x, g_mousepos.y)); }
+void GetMousePos(ClientScript& c)
+{
+    setResult(c, packed(g_mousepos.x, g_mousepos.y));
+}
 
 void getMousePos(ClientScript& c)
 {
@@ -119,7 +152,10 @@ void ClearMouseDownInfo(ClientScript&)
         in->clearMouseDown();
 }
 
-void GetCurrentTime(ClientScript& c) { setResult(c, int32_t(Qor::mTimer::getCurTime())); }
+void GetCurrentTime(ClientScript& c)
+{
+    setResult(c, int32_t(Qor::mTimer::getCurTime()));
+}
 
 constexpr builtinBinding kDisplayBuiltins[] = {
     {"OffsetDisplay", OffsetDisplay},

@@ -186,7 +186,10 @@ void FadeSprite2(ClientScript& c)
         Qor::mApp::display->update();
 }
 
-void CancelSpriteFaderBuiltin(ClientScript&) { CancelSpriteFader(); }
+void CancelSpriteFaderBuiltin(ClientScript&)
+{
+    CancelSpriteFader();
+}
 
 constexpr builtinBinding kFaderBuiltins[] = {
     {"fadeSprite", fadeSprite},

@@ -38,9 +38,9 @@ public:
 
     struct faded {
         short id = 0;
-        std::vector<uint8_t> savedAlpha;   // the alpha as inserted
+        std::vector<uint8_t> savedAlpha; // the alpha as inserted
         bool hadAlpha = false;
-        Qor::mBitmap* copy = nullptr;      // the private picture (one reference), or none
+        Qor::mBitmap* copy = nullptr; // the private picture (one reference), or none
     };
     std::vector<faded> sprites;
     bool done = false;

@@ -91,7 +91,7 @@ void deleteTranslucent(ClientScript* c, CTranslucentLayer* t)
     if (it != list.end())
         list.erase(it);
     forgetHandle(c, t);
-    delete t;   // gives its source back to the parent
+    delete t; // gives its source back to the parent
 }
 
 // A layer's translucent cover goes before the layer.
@@ -122,7 +122,10 @@ Qor::mCompLayer* registeredComposite(Qor::mLayer* l)
     return it != g_layers.composites.end() && it->second == l ? it->second : nullptr;
 }
 
-Qor::mLayer* layerArg(ClientScript& c, int i) { return scriptLayer(c, argWord(c, i)); }
+Qor::mLayer* layerArg(ClientScript& c, int i)
+{
+    return scriptLayer(c, argWord(c, i));
+}
 
 // A layer of this registry only: a stream's or a video's layer owns what is
 // below it and goes with its own free, so nothing is searched in or laid
@@ -183,7 +186,10 @@ void SetLayerPriority(ClientScript& c)
         l->setPriority(short(argWord(c, 2)));
 }
 
-void MoveLayer(ClientScript& c) { moveLayer(layerArg(c, 1), (argWord(c, 2) & 1) != 0, argWord(c, 3), argWord(c, 4)); }
+void MoveLayer(ClientScript& c)
+{
+    moveLayer(layerArg(c, 1), (argWord(c, 2) & 1) != 0, argWord(c, 3), argWord(c, 4));
+}
 
 void CenterLayer(ClientScript& c)
 {
@@ -220,8 +226,9 @@ void CreateTranslucentLayer(ClientScript& c)
     Qor::mCompLayer* source = ownComposite(c, 1);
     // One cover per layer, and none over a cover: a cover's source must
     // outlive it.
-    bool covered = source && std::any_of(g_layers.translucent.begin(), g_layers.translucent.end(),
-                                         [source](CTranslucentLayer* t) { return t == source || t->m_pSource == source; });
+    bool covered =
+        source && std::any_of(g_layers.translucent.begin(), g_layers.translucent.end(),
+                              [source](CTranslucentLayer* t) { return t == source || t->m_pSource == source; });
     if (!source || covered) {
         setResult(c, 0);
         return;

@@ -27,9 +27,18 @@ namespace {
 
 using slotsvm::ClientScript;
 
-int32_t w(ClientScript& c, int i) { return c.vm.reg(i); }
-void result(ClientScript& c, int32_t v) { c.vm.setReg(slotsvm::kResultRegister, v); }
-char currentArt() { return char(currentArtWord()); }
+int32_t w(ClientScript& c, int i)
+{
+    return c.vm.reg(i);
+}
+void result(ClientScript& c, int32_t v)
+{
+    c.vm.setReg(slotsvm::kResultRegister, v);
+}
+char currentArt()
+{
+    return char(currentArtWord());
+}
 
 template <class T>
 T* spriteOfKind(int32_t id, uint16_t kind)
@@ -37,9 +46,18 @@ T* spriteOfKind(int32_t id, uint16_t kind)
     CSlotSprite* s = CSlotSprite::Find(short(id));
     return s && (s->m_layoutFlags & kind) ? dynamic_cast<T*>(s) : nullptr;
 }
-CNumSprite* number(ClientScript& c, int i) { return spriteOfKind<CNumSprite>(w(c, i), lfNumber); }
-CTextSprite* textSprite(int32_t id) { return spriteOfKind<CTextSprite>(id, lfText); }
-CProgressiveBar* meter(ClientScript& c, int i) { return spriteOfKind<CProgressiveBar>(w(c, i), lfMeter); }
+CNumSprite* number(ClientScript& c, int i)
+{
+    return spriteOfKind<CNumSprite>(w(c, i), lfNumber);
+}
+CTextSprite* textSprite(int32_t id)
+{
+    return spriteOfKind<CTextSprite>(id, lfText);
+}
+CProgressiveBar* meter(ClientScript& c, int i)
+{
+    return spriteOfKind<CProgressiveBar>(w(c, i), lfMeter);
+}
 
 bool scriptText(ClientScript& c, int i, std::string& out)
 {
@@ -64,8 +82,8 @@ tag_SLOTS_NUMSPRITEINFO numberRecord(int archive, int first, int id, int priorit
     info.sprite.spriteId = short(id);
     info.sprite.priority = short(priority);
     info.sprite.flags = lfNumber;
-    info.layout[6] = 0;   // spacing
-    info.layout[7] = 4;   // centred
+    info.layout[6] = 0; // spacing
+    info.layout[7] = 4; // centred
     info.color = 0xFFFFFFFFu;
     return info;
 }
@@ -179,7 +197,10 @@ void SetNumSpriteText(ClientScript& c)
     if (n && scriptText(c, 2, text))
         n->setText(text.c_str(), true, currentArt());
 }
-void NumSpriteShowZero(ClientScript& c) { CNumSprite::g_bShowZero = w(c, 1) != 0; }
+void NumSpriteShowZero(ClientScript& c)
+{
+    CNumSprite::g_bShowZero = w(c, 1) != 0;
+}
 void SetNumSpriteDigitCount(ClientScript& c)
 {
     CNumSprite* n = number(c, 1);

@@ -23,11 +23,20 @@ namespace {
 
 using slotsvm::ClientScript;
 
-int32_t w(ClientScript& c, int i) { return c.vm.reg(i); }
-void result(ClientScript& c, int32_t v) { c.vm.setReg(slotsvm::kResultRegister, v); }
+int32_t w(ClientScript& c, int i)
+{
+    return c.vm.reg(i);
+}
+void result(ClientScript& c, int32_t v)
+{
+    c.vm.setReg(slotsvm::kResultRegister, v);
+}
 
 // The coins won on line i by the last spin (0 without the script's words).
-int32_t won(ClientScript& c, int i) { return c.words.g_linewon ? c.words.g_linewon[i] : 0; }
+int32_t won(ClientScript& c, int i)
+{
+    return c.words.g_linewon ? c.words.g_linewon[i] : 0;
+}
 
 // `n` words at a script address; false when they leave script memory.
 bool scriptWords(ClientScript& c, int32_t address, size_t n, std::vector<int32_t>& out)
@@ -192,8 +201,14 @@ void BeginCoinAnim(ClientScript& c)
     int count = std::clamp(w(c, 1), 0, 25);
     CCoinSprite::InitAnimation(count, w(c, 2), w(c, 3), w(c, 4), w(c, 5), w(c, 6), w(c, 7));
 }
-void StepCoinAnim(ClientScript&) { CCoinSprite::OnTimeUp(); }
-void EndCoinAnim(ClientScript&) { CCoinSprite::StopAll(); }
+void StepCoinAnim(ClientScript&)
+{
+    CCoinSprite::OnTimeUp();
+}
+void EndCoinAnim(ClientScript&)
+{
+    CCoinSprite::StopAll();
+}
 
 // The words from w1 up to w2 in a random order, drawn the way the server draws.
 void Random_Shuffle(ClientScript& c)
@@ -214,7 +229,10 @@ void Random_Shuffle(ClientScript& c)
     }
 }
 
-int16_t readShort(uint8_t const* p, size_t i) { return int16_t(uint16_t(p[2 * i] | (p[2 * i + 1] << 8))); }
+int16_t readShort(uint8_t const* p, size_t i)
+{
+    return int16_t(uint16_t(p[2 * i] | (p[2 * i + 1] << 8)));
+}
 
 void PolyDetect(ClientScript& c)
 {
@@ -230,7 +248,8 @@ void PolyDetect(ClientScript& c)
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) {
             int16_t yTop = readShort(ys, size_t(i)), yBottom = readShort(ys, size_t(i + 1));
-            int16_t const corners[8] = {X(i, j), yTop, X(i, j + 1), yTop, X(i + 1, j + 1), yBottom, X(i + 1, j), yBottom};
+            int16_t const corners[8] = {X(i, j),         yTop,    X(i, j + 1), yTop,
+                                        X(i + 1, j + 1), yBottom, X(i + 1, j), yBottom};
             if (slotsvm::polygon(4, corners).ptInside(x, y)) {
                 result(c, (j << 8) | i);
                 return;

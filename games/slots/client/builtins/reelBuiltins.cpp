@@ -13,7 +13,10 @@ namespace {
 
 using slotsvm::ClientScript;
 
-int32_t w(ClientScript& c, int i) { return argWord(c, i); }
+int32_t w(ClientScript& c, int i)
+{
+    return argWord(c, i);
+}
 
 // The reel of an argument word when it lies within the machine's reels.
 CReel* reelArg(ClientScript& c, int i)
@@ -24,15 +27,30 @@ CReel* reelArg(ClientScript& c, int i)
 }
 
 // Row 1 is the top third, 0 the middle, 2 the bottom; -1 for any other.
-int thirdOfRow(int row) { return row == 1 ? 0 : row == 0 ? 1 : row == 2 ? 2 : -1; }
+int thirdOfRow(int row)
+{
+    return row == 1 ? 0 : row == 0 ? 1 : row == 2 ? 2 : -1;
+}
 
-int sizeCodeOf(char art) { return art == '6' ? 1 : art == '8' ? 2 : art == '1' ? 4 : 0; }
+int sizeCodeOf(char art)
+{
+    return art == '6' ? 1 : art == '8' ? 2 : art == '1' ? 4 : 0;
+}
 
 // ---- Spinning and sounds.
 
-void SpinReel(ClientScript& c) { spinReel(w(c, 1), w(c, 2), w(c, 3), w(c, 4), w(c, 5) != 0); }
-void StopSpinNow(ClientScript&) { CReel::StopAllNow(); }
-void TrembleReels(ClientScript& c) { CReel::g_bTrembleReel = w(c, 1) != 0; }
+void SpinReel(ClientScript& c)
+{
+    spinReel(w(c, 1), w(c, 2), w(c, 3), w(c, 4), w(c, 5) != 0);
+}
+void StopSpinNow(ClientScript&)
+{
+    CReel::StopAllNow();
+}
+void TrembleReels(ClientScript& c)
+{
+    CReel::g_bTrembleReel = w(c, 1) != 0;
+}
 
 void SetReelNotify(ClientScript& c)
 {
@@ -48,8 +66,14 @@ void setSpinSound(ClientScript& c, uint8_t volume)
     }
     CReel::SetReelSpinSndVolume(volume);
 }
-void SetReelSpinSound(ClientScript& c) { setSpinSound(c, 255); }
-void SetReelSpinSoundnVolume(ClientScript& c) { setSpinSound(c, uint8_t(w(c, 3))); }
+void SetReelSpinSound(ClientScript& c)
+{
+    setSpinSound(c, 255);
+}
+void SetReelSpinSoundnVolume(ClientScript& c)
+{
+    setSpinSound(c, uint8_t(w(c, 3)));
+}
 
 void SetReelStopSound(ClientScript& c)
 {
@@ -61,10 +85,22 @@ void SetReelStopSound(ClientScript& c)
 
 // ---- Symbols and stops.
 
-void GetReelSymbolId(ClientScript& c) { setResult(c, int32_t(CReel::GetReelSymbolId(w(c, 1), w(c, 2)))); }
-void PeekReelSymbolId(ClientScript& c) { setResult(c, CReel::PeekReelSymbolId(w(c, 1), w(c, 2))); }
-void GetReelSymbolIndex(ClientScript& c) { setResult(c, int32_t(CReel::GetReelSymbolIndex(w(c, 1), w(c, 2)))); }
-void RandomPosition(ClientScript& c) { setResult(c, int32_t(CReel::GetRandomPhysicalPos(w(c, 1)))); }
+void GetReelSymbolId(ClientScript& c)
+{
+    setResult(c, int32_t(CReel::GetReelSymbolId(w(c, 1), w(c, 2))));
+}
+void PeekReelSymbolId(ClientScript& c)
+{
+    setResult(c, CReel::PeekReelSymbolId(w(c, 1), w(c, 2)));
+}
+void GetReelSymbolIndex(ClientScript& c)
+{
+    setResult(c, int32_t(CReel::GetReelSymbolIndex(w(c, 1), w(c, 2))));
+}
+void RandomPosition(ClientScript& c)
+{
+    setResult(c, int32_t(CReel::GetRandomPhysicalPos(w(c, 1))));
+}
 
 void GetReelSymbolHeight(ClientScript& c)
 {
@@ -237,20 +273,26 @@ void reload(ClientScript& c, bool withValues)
     }
     std::vector<int32_t> strips = stripWords(c, w(c, 1), reels, withValues);
     if (strips.empty())
-        return;   // the address names no script memory
+        return; // the address names no script memory
     std::vector<int32_t> images;
     int pairs = 0;
     if (withValues && w(c, 3) != 0 && w(c, 4) > 0) {
         images = wordsAt(c, uint32_t(w(c, 3)), 2 * size_t(std::min(w(c, 4), 1 << 20)));
         pairs = int(images.size() / 2);
         if (pairs < w(c, 4))
-            return;   // the pairs leave script memory
+            return; // the pairs leave script memory
     }
     CReel::ReloadReelStrips(strips.data(), reels, true, withValues, pairs ? images.data() : nullptr, pairs,
                             strips.data() + strips.size());
 }
-void ReloadReelStrips(ClientScript& c) { reload(c, false); }
-void ReloadReelStrips2(ClientScript& c) { reload(c, true); }
+void ReloadReelStrips(ClientScript& c)
+{
+    reload(c, false);
+}
+void ReloadReelStrips2(ClientScript& c)
+{
+    reload(c, true);
+}
 
 constexpr builtinBinding kReelBuiltins[] = {
     {"SpinReel", SpinReel},

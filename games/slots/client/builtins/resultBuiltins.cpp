@@ -36,8 +36,14 @@ void PeekResultData(ClientScript& c)
         copyOldest(c, *r);
 }
 
-void FlushResults(ClientScript&) { FlushResultBuffer(); }
-void ReadyForNextSpin(ClientScript& c) { setResult(c, 1); }
+void FlushResults(ClientScript&)
+{
+    FlushResultBuffer();
+}
+void ReadyForNextSpin(ClientScript& c)
+{
+    setResult(c, 1);
+}
 
 constexpr builtinBinding kResultBuiltins[] = {
     {"GetResultData", GetResultData},

@@ -31,7 +31,6 @@ namespace slotsClientNS {
 Qor::mPopup* g_menu = nullptr;
 int32_t g_idmagnify = 0, g_idunmagnify = 0;
 
-
 namespace {
 
 using slotsvm::ClientScript;
@@ -42,9 +41,15 @@ constexpr int kMostCredit = 99999, kResetCredit = 400, kMostPairs = 50;
 constexpr uint32_t kCreditReset = 0x40000004, kDenomChange = 0x40000006;
 constexpr int32_t kSteer = 140;
 
-int32_t w(ClientScript& c, int i) { return argWord(c, i); }
+int32_t w(ClientScript& c, int i)
+{
+    return argWord(c, i);
+}
 
-lobbyServices const* services() { return g_client ? g_client->services : nullptr; }
+lobbyServices const* services()
+{
+    return g_client ? g_client->services : nullptr;
+}
 
 void sendMoney(uint32_t flags)
 {
@@ -57,15 +62,39 @@ void sendMoney(uint32_t flags)
     clientSend(r);
 }
 
-bool tournamentMachine() { return currentMachineEntry() && (currentMachineEntry()->flags & mlTournament); }
+bool tournamentMachine()
+{
+    return currentMachineEntry() && (currentMachineEntry()->flags & mlTournament);
+}
 
-void ChooseMachine(ClientScript&) { util_ChooseMachine(4); }
-void ChooseMachineLobby(ClientScript&) { util_ChooseMachine(32); }
-void WhichLobbyOccurrence(ClientScript& c) { setResult(c, DRUVLobbyDlg::GetWhichLobbyOccurrence()); }
-void NextMachine(ClientScript& c) { setResult(c, util_NextMachine(w(c, 1) != 0) ? 1 : 0); }
-void IsTournamentMachine(ClientScript& c) { setResult(c, tournamentMachine() ? 1 : 0); }
-void LaunchAboutDialog(ClientScript&) { showAboutDialog(true); }
-void LaunchHelpDlg(ClientScript& c) { LaunchHelpDlgIndex(w(c, 1)); }
+void ChooseMachine(ClientScript&)
+{
+    util_ChooseMachine(4);
+}
+void ChooseMachineLobby(ClientScript&)
+{
+    util_ChooseMachine(32);
+}
+void WhichLobbyOccurrence(ClientScript& c)
+{
+    setResult(c, DRUVLobbyDlg::GetWhichLobbyOccurrence());
+}
+void NextMachine(ClientScript& c)
+{
+    setResult(c, util_NextMachine(w(c, 1) != 0) ? 1 : 0);
+}
+void IsTournamentMachine(ClientScript& c)
+{
+    setResult(c, tournamentMachine() ? 1 : 0);
+}
+void LaunchAboutDialog(ClientScript&)
+{
+    showAboutDialog(true);
+}
+void LaunchHelpDlg(ClientScript& c)
+{
+    LaunchHelpDlgIndex(w(c, 1));
+}
 
 void ChooseResolution(ClientScript&)
 {
@@ -166,7 +195,10 @@ void AddDialogButton(ClientScript& c)
         d->AddButton(uint32_t(w(c, 2)), caption.c_str(), w(c, 4), w(c, 5), w(c, 6), w(c, 7));
 }
 
-void AdjustBet(ClientScript&) { seams().messageBox("Bet incorrect", nullptr, "Please adjust your bet.", nullptr, nullptr); }
+void AdjustBet(ClientScript&)
+{
+    seams().messageBox("Bet incorrect", nullptr, "Please adjust your bet.", nullptr, nullptr);
+}
 
 void AlertAttendant(ClientScript& c)
 {
@@ -199,7 +231,10 @@ void checkCredit()
                        "Click Select Machine to change coins in to another value", nullptr);
 }
 
-void CheckCredit(ClientScript&) { checkCredit(); }
+void CheckCredit(ClientScript&)
+{
+    checkCredit();
+}
 
 // The next pair after the present denomination (cycling) whose value gives
 // at least one credit; -1 when none does.
@@ -260,11 +295,17 @@ void OffsetCheat(ClientScript& c)
     c.host.sendScriptMessage({kSteer, w(c, 1)});
 }
 
-void IsDebug(ClientScript& c) { setResult(c, 0); }
+void IsDebug(ClientScript& c)
+{
+    setResult(c, 0);
+}
 
 // Whether the script may discard the queue now (7003's strip switch); the
 // discard is counted when it may.
-void DiscardAllowed(ClientScript& c) { setResult(c, takeDiscard() ? 1 : 0); }
+void DiscardAllowed(ClientScript& c)
+{
+    setResult(c, takeDiscard() ? 1 : 0);
+}
 
 constexpr builtinBinding kSessionBuiltins[] = {
     {"ChooseMachine", ChooseMachine},
@@ -299,7 +340,8 @@ void enableButton(int32_t id, bool on)
 
 void UpdateMagnify(bool disableBoth)
 {
-    if (g_idmagnify == 0 || (currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999))
+    if (g_idmagnify == 0 ||
+        (currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999))
         return;
     bool magnify = false, reduce = false;
     if (!disableBoth) {
@@ -344,15 +386,27 @@ void LaunchHelpDlgIndex(int page)
     s->doHelpDialogNL(true, kHelp, page);
 }
 
-uint32_t sessionSeams::popupMenuId() { return g_menu ? g_menu->getId() : 0; }
-int sessionSeams::popupSelected() { return g_menu ? g_menu->getSelectedIndex() : -1; }
+uint32_t sessionSeams::popupMenuId()
+{
+    return g_menu ? g_menu->getId() : 0;
+}
+int sessionSeams::popupSelected()
+{
+    return g_menu ? g_menu->getSelectedIndex() : -1;
+}
 void sessionSeams::deletePopupMenu()
 {
     delete g_menu;
     g_menu = nullptr;
 }
-void sessionSeams::updateMagnify() { UpdateMagnify(false); }
-void sessionSeams::openHelp(int page) { LaunchHelpDlgIndex(page); }
+void sessionSeams::updateMagnify()
+{
+    UpdateMagnify(false);
+}
+void sessionSeams::openHelp(int page)
+{
+    LaunchHelpDlgIndex(page);
+}
 
 bool callSessionBuiltin(ClientScript& c, uint32_t index)
 {

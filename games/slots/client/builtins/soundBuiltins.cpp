@@ -32,7 +32,10 @@ bool effectsOn()
     tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
     return u && (uint16_t(u->soundFlags) & soundEffectsOn) != 0;
 }
-Qor::mSoundMgr* manager() { return Qor::mApp::sound; }
+Qor::mSoundMgr* manager()
+{
+    return Qor::mApp::sound;
+}
 
 // An entry number as the archive reads it; out-of-range entries name none.
 bool entryOf(int32_t word, short& entry)
@@ -105,7 +108,10 @@ void play_sound(ClientScript& c)
     setResult(c, playArchiveSound(c, {short(a[1]), a[2], at(3) != 0, at(4)}, &parms));
 }
 
-void StopAllSounds(ClientScript&) { ClientSoundMgr::StopAllSoundsExceptAmbient(); }
+void StopAllSounds(ClientScript&)
+{
+    ClientSoundMgr::StopAllSoundsExceptAmbient();
+}
 
 void killSound(ClientScript& c)
 {
@@ -151,7 +157,10 @@ void GetSoundLength(ClientScript& c)
     sound->release();
 }
 
-void IndicateBackgroundSound(ClientScript& c) { ClientSoundMgr::SetBackgroundSoundId(uint32_t(argWord(c, 1))); }
+void IndicateBackgroundSound(ClientScript& c)
+{
+    ClientSoundMgr::SetBackgroundSoundId(uint32_t(argWord(c, 1)));
+}
 
 void loaddisksound(ClientScript& c)
 {
@@ -200,16 +209,11 @@ void freedisksound(ClientScript& c)
 }
 
 constexpr builtinBinding kSoundBuiltins[] = {
-    {"PlaySound", PlaySound},
-    {"play_sound", play_sound},
-    {"StopAllSounds", StopAllSounds},
-    {"killSound", killSound},
-    {"IsSoundPlaying", IsSoundPlaying},
-    {"ChangeSoundParam", ChangeSoundParam},
-    {"GetSoundLength", GetSoundLength},
-    {"IndicateBackgroundSound", IndicateBackgroundSound},
-    {"loaddisksound", loaddisksound},
-    {"playdisksound", playdisksound},
+    {"PlaySound", PlaySound},           {"play_sound", play_sound},
+    {"StopAllSounds", StopAllSounds},   {"killSound", killSound},
+    {"IsSoundPlaying", IsSoundPlaying}, {"ChangeSoundParam", ChangeSoundParam},
+    {"GetSoundLength", GetSoundLength}, {"IndicateBackgroundSound", IndicateBackgroundSound},
+    {"loaddisksound", loaddisksound},   {"playdisksound", playdisksound},
     {"freedisksound", freedisksound},
 };
 

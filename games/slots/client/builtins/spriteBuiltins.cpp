@@ -21,9 +21,18 @@ namespace {
 
 using slotsvm::ClientScript;
 
-int32_t w(ClientScript& c, int i) { return c.vm.reg(i); }
-void result(ClientScript& c, int32_t v) { c.vm.setReg(slotsvm::kResultRegister, v); }
-CSlotSprite* sprite(ClientScript& c, int i) { return CSlotSprite::Find(short(w(c, i))); }
+int32_t w(ClientScript& c, int i)
+{
+    return c.vm.reg(i);
+}
+void result(ClientScript& c, int32_t v)
+{
+    c.vm.setReg(slotsvm::kResultRegister, v);
+}
+CSlotSprite* sprite(ClientScript& c, int i)
+{
+    return CSlotSprite::Find(short(w(c, i)));
+}
 
 tag_SLOTS_SPRITEINFO spriteRecord(ClientScript& c, uint16_t flags)
 {
@@ -50,7 +59,10 @@ Qor::mSize<short> shownSize(CSlotSprite& s)
     return b ? b->getSize() : Qor::mSize<short>();
 }
 
-short bitmapWidth(CSlotSprite& s) { return s.getBitmap() ? s.getBitmap()->getSize().width : short(0); }
+short bitmapWidth(CSlotSprite& s)
+{
+    return s.getBitmap() ? s.getBitmap()->getSize().width : short(0);
+}
 
 // The array form's words after the first `skip`, each a sprite id.
 template <typename Act>
@@ -75,7 +87,10 @@ void eachListId(ClientScript& c, size_t skip, Act act)
             act(*s, l);
 }
 
-void CreateSprite(ClientScript& c) { createSprite(spriteRecord(c, lfReloadable), nullptr); }
+void CreateSprite(ClientScript& c)
+{
+    createSprite(spriteRecord(c, lfReloadable), nullptr);
+}
 
 void CreateButton(ClientScript& c)
 {
@@ -119,7 +134,10 @@ void enable_sprites(ClientScript& c)
 {
     eachListId(c, 1, [](CSlotSprite& s, auto const& l) { s.Enable((l[0] & 1) != 0); });
 }
-void enable_internal_sprites(ClientScript& c) { util_EnableInternalSprites((w(c, 1) & 1) != 0); }
+void enable_internal_sprites(ClientScript& c)
+{
+    util_EnableInternalSprites((w(c, 1) & 1) != 0);
+}
 
 void LoadSprite(ClientScript& c)
 {
@@ -140,9 +158,18 @@ void LoadSprite(ClientScript& c)
     reels().setPaylineOrigin(origin);
 }
 
-void IsEnabled(ClientScript& c) { result(c, IsSpriteEnabled(short(w(c, 1)))); }
-void IsVisible(ClientScript& c) { result(c, IsSpriteVisible(short(w(c, 1)))); }
-void IsSpriteThere(ClientScript& c) { result(c, sprite(c, 1) != nullptr); }
+void IsEnabled(ClientScript& c)
+{
+    result(c, IsSpriteEnabled(short(w(c, 1))));
+}
+void IsVisible(ClientScript& c)
+{
+    result(c, IsSpriteVisible(short(w(c, 1))));
+}
+void IsSpriteThere(ClientScript& c)
+{
+    result(c, sprite(c, 1) != nullptr);
+}
 void SetDirty(ClientScript& c)
 {
     if (CSlotSprite* s = sprite(c, 1))
@@ -331,11 +358,20 @@ void AlignSprite(ClientScript& c)
     }
     int x;
     switch (mode) {
-    case 1: x = pb.x - sa.width; break;
-    case 2: x = pb.x + sb.width; break;
-    case 4: x = pb.x + (sb.width - sa.width) / 2; break;
-    case 8192: x = pb.x + sb.width - sa.width; break;
-    default: return;
+    case 1:
+        x = pb.x - sa.width;
+        break;
+    case 2:
+        x = pb.x + sb.width;
+        break;
+    case 4:
+        x = pb.x + (sb.width - sa.width) / 2;
+        break;
+    case 8192:
+        x = pb.x + sb.width - sa.width;
+        break;
+    default:
+        return;
     }
     if (a->m_layoutFlags & lfNumber)
         x -= (bitmapWidth(*a) - sa.width) / 2;

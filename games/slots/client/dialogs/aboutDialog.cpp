@@ -15,7 +15,6 @@
 
 namespace slotsClientNS {
 
-
 namespace {
 
 constexpr int kAboutArchive = 52, kAboutDefinition = 2, kCreditsArchive = 53, kCreditsDefinition = 1;
@@ -89,8 +88,8 @@ bool mySplash::render(Qor::mBitmap& target, Qor::mPoint<short> const& offset, Qo
 {
     if (picture) {
         Qor::mPoint<short> p = getPosition();
-        target.copyFrom(*picture, Qor::mPoint<short>(), Qor::mPoint<short>(short(p.x + offset.x), short(p.y + offset.y)),
-                        picture->getSize());
+        target.copyFrom(*picture, Qor::mPoint<short>(),
+                        Qor::mPoint<short>(short(p.x + offset.x), short(p.y + offset.y)), picture->getSize());
     }
     return true;
 }
@@ -118,7 +117,8 @@ aboutDialog::aboutDialog(CSlotSuitcase* archive) : Qor::mDialog2(*archive, kAbou
         if (module) {
             Qor::mModule::mVersion v = module->getVersion();
             std::string pattern = version->getText() ? version->getText() : "";
-            version->setText(formatVersionText(pattern, int8_t(v.vMajor), int8_t(v.vMinor), int8_t(v.vRevision)).c_str());
+            version->setText(
+                formatVersionText(pattern, int8_t(v.vMajor), int8_t(v.vMinor), int8_t(v.vRevision)).c_str());
         } else {
             version->setText("");
         }

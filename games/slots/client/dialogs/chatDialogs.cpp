@@ -68,8 +68,8 @@ public:
 Qor::mBitmap* tabPicture(char const* word, bool marked)
 {
     Qor::mSize<short> const size(slotsChatDialog::kTabWidth, slotsChatDialog::kTabHeight);
-    Qor::mBitmap* b = Qor::mBitmap::create(size, Qor::mColorSpec(marked ? 0xFFC9A449u : 0xFF1E2F52u),
-                                           Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* b =
+        Qor::mBitmap::create(size, Qor::mColorSpec(marked ? 0xFFC9A449u : 0xFF1E2F52u), Qor::mBitmap::pf32Bit, nullptr);
     b->fill(Qor::mColorSpec(marked ? 0xFF6E5424u : 0xFF3D5C94u), Qor::mRect<short>(0, 0, size.width, 2));
     b->fill(Qor::mColorSpec(0xFF05080Fu), Qor::mRect<short>(0, short(size.height - 2), size.width, 2));
     b->setTextColor(Qor::mColorSpec(marked ? 0xFF1A1206u : 0xFFF4E7B0u));
@@ -134,7 +134,7 @@ void slotsChatDialog::show(bool visible)
         }
     } else if (activeDlg()) {
         if (!activeDlg()->isVisible()) {
-            activeDlg()->reposition(false);   // or folds it to its tab where there is no room
+            activeDlg()->reposition(false); // or folds it to its tab where there is no room
             if (!activeDlg()->folded)
                 activeDlg()->setVisible(true);
             changed = true;
@@ -166,7 +166,7 @@ void slotsChatDialog::reposition(bool fromPreferences)
     if (fromPreferences)
         wantedWidth = clampedChatWidth(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 200));
     else if (current != shownWidth)
-        wantedWidth = clampedChatWidth(current);   // the player resized it
+        wantedWidth = clampedChatWidth(current); // the player resized it
     // The frame's borders and the content's margin beside the chosen width.
     int32_t extra = getFrameSize(false).width - getContentSize().width + 20;
     // A window widens to hold the machine and the chat side by side. The
@@ -194,10 +194,10 @@ void slotsChatDialog::reposition(bool fromPreferences)
     int const x = d.width - panel - w - 20;
     setContentPos(Qor::mPoint<short>(short(x), 0));
     setContentSize(Qor::mSize<short>(short(w + 20), d.height));
-    Qor::mRect<short> const whole = getFrameBounds(false);   // its shadow too
+    Qor::mRect<short> const whole = getFrameBounds(false); // its shadow too
     int const right = std::max(0, whole.x + whole.width - (d.width - panel));
     int const top = std::max(0, -int(whole.y));
-    int const h = std::max(0, d.height - (whole.height - d.height));   // the content's height in a whole frame
+    int const h = std::max(0, d.height - (whole.height - d.height)); // the content's height in a whole frame
     setContentPos(Qor::mPoint<short>(short(x - right), short(top)));
     setContentSize(Qor::mSize<short>(short(w + 20), short(h)));
     Qor::mCtl* view = getCtl(11);
@@ -206,8 +206,8 @@ void slotsChatDialog::reposition(bool fromPreferences)
     Qor::mCtl* send = getCtl(15);
     if (view) {
         Qor::mRect<short> v = view->getBounds();
-        view->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)),
-                                        short(std::max(0, h - bottomMargin - v.y))));
+        view->setSize(
+            Qor::mSize<short>(short(std::max(60, w - viewMargin)), short(std::max(0, h - bottomMargin - v.y))));
     }
     if (users) {
         users->setSize(Qor::mSize<short>(short(std::max(60, w - viewMargin)), users->getSize().height));

@@ -15,7 +15,7 @@ class mCompLayer;
 class mDialog2;
 class mSprite;
 class mSuitCase;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 
@@ -29,7 +29,7 @@ constexpr int32_t evDialogOpened = int32_t(slotsvm::scriptEvent::dialogOpened);
 constexpr int32_t evDialogClosed = int32_t(slotsvm::scriptEvent::dialogClosed);
 constexpr int32_t dlgMachineEvent = slotsvm::scriptEvent::lobbyDialog;
 constexpr int32_t dlgOptionsEvent = slotsvm::scriptEvent::optionsDialog;
-constexpr uint32_t kBackSpriteId = 0x4241434B;   // "BACK"
+constexpr uint32_t kBackSpriteId = 0x4241434B; // "BACK"
 constexpr short kBackPriority = 31013;
 constexpr short kDialogPriority = 32100;
 
@@ -46,8 +46,8 @@ void ensureBackground();
 struct dialogHooks {
     std::function<void(int mode, int size)> initDisplay;
     std::function<void(char letter, bool reload, bool send)> setArtPref;
-    std::function<void()> reapplyOffset;          // client sprites clear of the chat window
-    std::function<bool()> reelsBusy;              // spinning, or the first reel bouncing
+    std::function<void()> reapplyOffset; // client sprites clear of the chat window
+    std::function<bool()> reelsBusy;     // spinning, or the first reel bouncing
     std::function<void()> navUpdateSettings;
     std::function<void()> deleteCoins;
 };

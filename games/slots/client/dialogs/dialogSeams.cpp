@@ -53,7 +53,8 @@ void dialogSeams::openChoiceDialog(choiceDialog which)
     }
     if (!CMachineDlg::activeDlg())
         opening("machine list", [which] {
-            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), session().machinelist, which == choiceDialog::hotList);
+            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), session().machinelist,
+                            which == choiceDialog::hotList);
         });
 }
 
@@ -141,7 +142,10 @@ void dialogSeams::topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list)
     slotsTopTenDialog::UpdateTopTen(list);
 }
 
-void sessionSeams::closeAbout() { showAboutDialog(false); }
+void sessionSeams::closeAbout()
+{
+    showAboutDialog(false);
+}
 
 void sessionSeams::chatAfterDisplayChange()
 {

@@ -36,10 +36,10 @@ constexpr Qor::mPoint<short> mVidOffset(40, 10);
 constexpr int kBanks = 7;
 
 // The places' rectangles (left and top are used; the size is the picture's).
-constexpr short kPlaceOrigin[26][2] = {
-    {36, 36},  {240, 46}, {405, 59}, {542, 70},  {48, 23},   {180, 33},  {272, 36},  {373, 37},  {84, 80},
-    {181, 73}, {305, 56}, {481, 35}, {138, 101}, {197, 92},  {275, 80},  {386, 62},  {101, 95},  {186, 88},
-    {293, 78}, {453, 63}, {183, 174}, {315, 145}, {484, 90}, {91, 99},   {245, 92},  {400, 60}};
+constexpr short kPlaceOrigin[26][2] = {{36, 36},   {240, 46}, {405, 59}, {542, 70}, {48, 23},  {180, 33},  {272, 36},
+                                       {373, 37},  {84, 80},  {181, 73}, {305, 56}, {481, 35}, {138, 101}, {197, 92},
+                                       {275, 80},  {386, 62}, {101, 95}, {186, 88}, {293, 78}, {453, 63},  {183, 174},
+                                       {315, 145}, {484, 90}, {91, 99},  {245, 92}, {400, 60}};
 
 struct floorButton {
     uint32_t cid;
@@ -150,8 +150,8 @@ void DRUVLobbyMSAHandler::SetupStaticStop(int bank)
             Qor::mRect<short> r(Qor::mPoint<short>(0, 0), normal->getSize());
             auto* b = new DRUVHoverPushButton(uint32_t(100 + k), dialog, 5, r, 0x20000000, *normal, *pressed, hover,
                                               viewer, gMachineMap[p].split);
-            b->setPosition(Qor::mPoint<short>(short(kPlaceOrigin[p][0] + mVidOffset.x),
-                                              short(kPlaceOrigin[p][1] + mVidOffset.y)));
+            b->setPosition(
+                Qor::mPoint<short>(short(kPlaceOrigin[p][0] + mVidOffset.x), short(kPlaceOrigin[p][1] + mVidOffset.y)));
             b->setEnabled(true);
             b->setVisible(true);
             buttons[k] = b;
@@ -376,7 +376,8 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         clientSend(r);
     }
     if (currentMachinfo() && currentMachinfo()->MachineID == machineId) {
-        if (session().userinfo.highPay && session().userinfo.highPayWarning && (session().userinfo.flags & (uiApply | 0x100)))
+        if (session().userinfo.highPay && session().userinfo.highPayWarning &&
+            (session().userinfo.flags & (uiApply | 0x100)))
             CHighPayWarningDlg::open();
     } else {
         tag_SLOTS_REQMCHARTWORK req{};

@@ -13,16 +13,16 @@ namespace Qor {
 class mAnimStream2;
 class mSprite;
 class mSuitCase;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 
 class CSlotSuitcase;
 class DRUVHoverPushButton;
 
-constexpr uint32_t kMovesStreamId = 0x4452564C;   // "DRVL"
-constexpr uint32_t kViewerStreamId = 0x53545250;  // "STRP"
-constexpr uint32_t kStopSpriteId = 0x53544F50;    // "STOP"
+constexpr uint32_t kMovesStreamId = 0x4452564C;  // "DRVL"
+constexpr uint32_t kViewerStreamId = 0x53545250; // "STRP"
+constexpr uint32_t kStopSpriteId = 0x53544F50;   // "STOP"
 
 struct floorPlace {
     int split, machineId, occurrence;

@@ -50,7 +50,10 @@ DRUVHoverPushButton::DRUVHoverPushButton(Qor::mPushButton& replaced, Qor::mBitma
                                          Qor::mAnimStream2* s, int n)
     : Qor::mPushButton(replaced.getId(), replaced.getParent(), replaced.getPriority(), replaced.getBounds(),
                        replaced.getText(), replaced.getAttrib(), replaced.getTheme()),
-      stream(s), split(n), pressImage(press), hoverImage(hover)
+      stream(s),
+      split(n),
+      pressImage(press),
+      hoverImage(hover)
 {
     setImages(replaced);
     setPosition(replaced.getPosition());
@@ -67,7 +70,10 @@ DRUVHoverPushButton::DRUVHoverPushButton(uint32_t cid, Qor::mCompLayer* parentLa
                                          Qor::mRect<short> const& r, uint32_t bits, Qor::mBitmap& normal,
                                          Qor::mBitmap& pressed, Qor::mBitmap* hover, Qor::mAnimStream2* s, int n)
     : Qor::mPushButton(cid, parentLayer, prio, r, bits, normal, pressed, normal, pressed),
-      stream(s), split(n), pressImage(&pressed), hoverImage(hover)
+      stream(s),
+      split(n),
+      pressImage(&pressed),
+      hoverImage(hover)
 {
     ++mNumButtons;
     pressImage->addRef();

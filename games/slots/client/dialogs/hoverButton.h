@@ -9,7 +9,7 @@ namespace Qor {
 class mAnimStream2;
 class mDialog;
 class mSuitCase;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 

@@ -38,10 +38,10 @@ constexpr int32_t kMaxCredits = 50000;
 struct artRow {
     int machineId, split;
 };
-constexpr artRow gChooseMachineAnimMap[20] = {
-    {8101, 1},  {8110, 2},  {8102, 3},  {8104, 4},  {8105, 5},  {8106, 6},  {8107, 7},
-    {8108, 8},  {8103, 9},  {8109, 10}, {8117, 11}, {8118, 12}, {8120, 13}, {8119, 14},
-    {8113, 15}, {8114, 16}, {8112, 17}, {8111, 18}, {8115, 19}, {8116, 20}};
+constexpr artRow gChooseMachineAnimMap[20] = {{8101, 1},  {8110, 2},  {8102, 3},  {8104, 4},  {8105, 5},
+                                              {8106, 6},  {8107, 7},  {8108, 8},  {8103, 9},  {8109, 10},
+                                              {8117, 11}, {8118, 12}, {8120, 13}, {8119, 14}, {8113, 15},
+                                              {8114, 16}, {8112, 17}, {8111, 18}, {8115, 19}, {8116, 20}};
 
 struct hoverRow {
     uint32_t cid;
@@ -96,8 +96,7 @@ void MachineArtTimer::timerPopped(uint32_t)
 }
 
 CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList, bool startInHotList)
-    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true),
-      list(machineList)
+    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true), list(machineList)
 {
     closeHelpAndAbout();
     quietAndAnnounce(dlgMachineEvent);
@@ -171,7 +170,8 @@ CMachineDlg::~CMachineDlg()
     }
     if (!clientEnding() && !machineChosen) {
         int cid = loadedMachineId();
-        raiseScriptEvent(evDialogClosed, cid >= 3000 && cid <= 3999 ? slotsvm::scriptEvent::classicMachinesDialog : dlgMachineEvent);
+        raiseScriptEvent(evDialogClosed,
+                         cid >= 3000 && cid <= 3999 ? slotsvm::scriptEvent::classicMachinesDialog : dlgMachineEvent);
     }
     if (machineLoaded() && g_client)
         g_client->UpdateMachineId(short(loadedMachineId()));
@@ -523,8 +523,8 @@ void CMachineDlg::showArt(int machineId)
         if (target == currentSplit)
             return;
         firstSplit = currentSplit == kGenericArtSplit ? kGenericClosingSplit
-                : currentSplit >= 1              ? currentSplit + 20
-                                                 : currentSplit;
+                     : currentSplit >= 1              ? currentSplit + 20
+                                                      : currentSplit;
         viewer->setVisible(true);
     }
     // A pending change would fire after this one: it goes first.

@@ -19,7 +19,7 @@ namespace Qor {
 class mAnimStream2;
 class mSprite;
 class mSuitCase;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 

@@ -81,7 +81,8 @@ bool CMachineListbox::renderItem(Qor::mBitmap& target, Qor::mRect<short>& r, Qor
     auto const* entry = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
     Qor::mBitmap* icon = entry && (entry->flags & mlFavourite) ? iconHot : iconPlain;
     if (icon)
-        target.copyFrom(*icon, Qor::mPoint<short>(), Qor::mPoint<short>(short(r.x + 5), short(r.y + 1)), icon->getSize());
+        target.copyFrom(*icon, Qor::mPoint<short>(), Qor::mPoint<short>(short(r.x + 5), short(r.y + 1)),
+                        icon->getSize());
     drawRowText(target, r, 30, item->text.c_str(), ink, getFont());
     return true;
 }
@@ -102,7 +103,7 @@ void CMachineListbox::stopClickTimer()
 
 void CMachineListbox::clickTimeUp()
 {
-    clickTimer = nullptr;   // a one-shot timer goes after its call
+    clickTimer = nullptr; // a one-shot timer goes after its call
     clickState = 0;
 }
 
@@ -177,14 +178,29 @@ bool CMachineListbox::handleKbd(Qor::mKbdEvent const& e)
         return true;
     }
     switch (e.key) {
-    case Qor::mKbdEvent::vkReturn: dialog->handleCtlEvent(dialog, 1); return true;
-    case Qor::mKbdEvent::vkPageUp: moveTo(at - 12); return true;
-    case Qor::mKbdEvent::vkPageDown: moveTo(at + 12); return true;
-    case Qor::mKbdEvent::vkEnd: moveTo(n - 1); return true;
-    case Qor::mKbdEvent::vkHome: moveTo(0); return true;
-    case Qor::mKbdEvent::vkUp: moveTo(at - 1); return true;
-    case Qor::mKbdEvent::vkDown: moveTo(at + 1); return true;
-    default: return Qor::mListCtl::handleKbd(e);
+    case Qor::mKbdEvent::vkReturn:
+        dialog->handleCtlEvent(dialog, 1);
+        return true;
+    case Qor::mKbdEvent::vkPageUp:
+        moveTo(at - 12);
+        return true;
+    case Qor::mKbdEvent::vkPageDown:
+        moveTo(at + 12);
+        return true;
+    case Qor::mKbdEvent::vkEnd:
+        moveTo(n - 1);
+        return true;
+    case Qor::mKbdEvent::vkHome:
+        moveTo(0);
+        return true;
+    case Qor::mKbdEvent::vkUp:
+        moveTo(at - 1);
+        return true;
+    case Qor::mKbdEvent::vkDown:
+        moveTo(at + 1);
+        return true;
+    default:
+        return Qor::mListCtl::handleKbd(e);
     }
 }
 

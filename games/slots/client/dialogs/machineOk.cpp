@@ -35,9 +35,10 @@ bool CMachineDlg::refuse(char const* title, std::string const& l1, std::string c
 bool CMachineDlg::tellCreditsRefused(machineDecision const& d)
 {
     int32_t const n = d.credits, m = d.creditsOffered;
-    std::string l1 = n > 0 ? (m > 0 ? "Your bankroll is not large enough to play with " + std::to_string(n) + creditWord(n)
-                                    : "Your bankroll is not large enough to play at these stakes.")
-                           : "You can't play with 0 credits.";
+    std::string l1 =
+        n > 0 ? (m > 0 ? "Your bankroll is not large enough to play with " + std::to_string(n) + creditWord(n)
+                       : "Your bankroll is not large enough to play at these stakes.")
+              : "You can't play with 0 credits.";
     if (m > 0) {
         if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5)))
             field->setValue(m);

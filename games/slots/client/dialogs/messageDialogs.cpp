@@ -18,8 +18,8 @@ bool highPayChangeAllowed(bool remakesQueue)
 {
     SlotsSession const* session = currentSession();
     if (!session || !session->highPayOffered) {
-        MessageBox("High Pay", "This casino does not offer high pay.", "The high pay setting stays as it was.",
-                   nullptr, nullptr, nullptr);
+        MessageBox("High Pay", "This casino does not offer high pay.", "The high pay setting stays as it was.", nullptr,
+                   nullptr, nullptr);
         return false;
     }
     if (!remakesQueue || takeDiscard())
@@ -199,14 +199,15 @@ Qor::mBitmap* machineFace()
 
 CMagnifyDlg::CMagnifyDlg(CSlotSuitcase* archive, bool warn)
     : settingDialog(archive, &session().userinfo.magnifyHint, kMagnifyChange),
-      registration((closeTopTenForDialog(), this), true), warnAfter(warn)
+      registration((closeTopTenForDialog(), this), true),
+      warnAfter(warn)
 {
     closeHelpAndAbout();
     if (Qor::mCtl* box = getCtl(1))
         box->setSelected(session().userinfo.magnifyHint == 0);
     if (Qor::mCtl* face = getCtl(4)) {
         Qor::mBitmap* picture = machineFace();
-        face->setTheme(Qor::mCtl::stdImgTheme);  // the theme that draws a control's picture
+        face->setTheme(Qor::mCtl::stdImgTheme); // the theme that draws a control's picture
         face->setImage(picture);
         face->setVisible(picture != nullptr);
         if (picture)

@@ -21,11 +21,14 @@
 
 namespace slotsClientNS {
 
-
-displayEntry const displayEntries[8] = {
-    {0, 0, "Custom", 0},           {800, 600, " 800 x  600", 2},    {1024, 768, "1024 x  768", 4},
-    {1280, 1024, "1280 x 1024", 16}, {1600, 1200, "1600 x 1200", 32}, {1280, 800, "1280 x  800", 64},
-    {1440, 900, "1440 x  900", 128}, {1680, 1050, "1680 x 1050", 256}};
+displayEntry const displayEntries[8] = {{0, 0, "Custom", 0},
+                                        {800, 600, " 800 x  600", 2},
+                                        {1024, 768, "1024 x  768", 4},
+                                        {1280, 1024, "1280 x 1024", 16},
+                                        {1600, 1200, "1600 x 1200", 32},
+                                        {1280, 800, "1280 x  800", 64},
+                                        {1440, 900, "1440 x  900", 128},
+                                        {1680, 1050, "1680 x 1050", 256}};
 
 namespace {
 
@@ -164,9 +167,6 @@ void replaceChoiceButtons(Qor::mDialog& dialog, std::initializer_list<uint32_t> 
         if (auto* old = dynamic_cast<Qor::m2StateButton*>(dialog.getCtl(cid)))
             (new my2StateButton(*old))->plugIn(&dialog);
 }
-
-
-
 
 settingsDialog::settingsDialog(CSlotSuitcase& archive, int definition) : Qor::mDialog2(archive, definition, true) {}
 
@@ -341,7 +341,8 @@ bool CSlotOptionsDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 bool CSlotOptionsDlg::OnOK(bool& showWarning)
 {
-    playSettings const settings = readPlaySettings(optionsDialogControls, [this](uint32_t ctl) { return selected(ctl); });
+    playSettings const settings =
+        readPlaySettings(optionsDialogControls, [this](uint32_t ctl) { return selected(ctl); });
     showWarning = applyPlaySettings(settings);
     // The lobby sound asks the option bits just set.
     if (selected(19)) {
@@ -360,7 +361,8 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
 
     auto* list = dynamic_cast<Qor::mList*>(getCtl(2));
     uint32_t sel = list ? list->getSelected() : 0;
-    int row = list && list->itemPosition(sel, -1) >= 0 ? int(reinterpret_cast<std::intptr_t>(list->getItemData(sel))) : 0;
+    int row =
+        list && list->itemPosition(sel, -1) >= 0 ? int(reinterpret_cast<std::intptr_t>(list->getItemData(sel))) : 0;
     bool full = selected(1);
     if (!(full == displayFullScreen() && row == displayRow) && row > 0 && row < 8 && displayEntries[row].rezBit)
         hooks().initDisplay(full ? 1 : 2, int(displayEntries[row].rezBit));

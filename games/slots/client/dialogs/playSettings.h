@@ -11,13 +11,13 @@ namespace slotsClientNS {
 
 struct playSettingControls {
     struct optionBit {
-        uint32_t ctl;   // 0: none
+        uint32_t ctl; // 0: none
         int16_t bits;
     };
     optionBit optionBits[3];
     uint32_t highPay;
-    uint32_t spinNone;      // selected: three-way option 0
-    uint32_t spinTwo;       // selected: option 2; neither: option 1
+    uint32_t spinNone; // selected: three-way option 0
+    uint32_t spinTwo;  // selected: option 2; neither: option 1
     uint32_t payoutWarning;
     uint32_t nav;
     bool navCollapsedWhenSelected;

@@ -12,7 +12,6 @@
 
 namespace slotsClientNS {
 
-
 namespace {
 
 constexpr int kDefinition = 1;
@@ -20,7 +19,8 @@ constexpr int32_t kEditionOnlineOld = 32;
 
 bool artExists(char letter)
 {
-    return CSlotSuitcase::IsArtworkAvailable(letter, currentMachineEntry() ? currentMachineEntry()->code : nullptr, false, nullptr);
+    return CSlotSuitcase::IsArtworkAvailable(letter, currentMachineEntry() ? currentMachineEntry()->code : nullptr,
+                                             false, nullptr);
 }
 
 int32_t displayRez()
@@ -29,10 +29,6 @@ int32_t displayRez()
 }
 
 } // namespace
-
-
-
-
 
 CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
     : settingsDialog(*archive, kDefinition), registration((closeTopTenForDialog(), this), true)

@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The name table keeps its hand layout, several names to a line.
+// clang-format off
+
 namespace builtinsfuzz {
 
 inline constexpr char const* kNames[] = {
@@ -96,3 +99,4 @@ inline bool nextStep(std::uint8_t const* data, std::size_t size, std::size_t& po
 }
 
 } // namespace builtinsfuzz
+// clang-format on

@@ -28,13 +28,13 @@ using namespace machinefuzz;
 
 namespace {
 
-constexpr int kArrayAt = 512;   // global byte of the laid-out words
-constexpr int kLaidWords = 24;  // the step's twelve, then a lay-out step's twelve
+constexpr int kArrayAt = 512;  // global byte of the laid-out words
+constexpr int kLaidWords = 24; // the step's twelve, then a lay-out step's twelve
 
 std::string nullScript()
 {
-    slotsvm::AsmResult r = slotsvm::assemble(
-        ".func 0 init\n  repdata 200 u32 0\n  call client.InitGlobalMemory\n  ret\n", "null.mas");
+    slotsvm::AsmResult r =
+        slotsvm::assemble(".func 0 init\n  repdata 200 u32 0\n  call client.InitGlobalMemory\n  ret\n", "null.mas");
     if (!r.ok)
         abort();
     return std::string(r.image.begin(), r.image.end());
@@ -144,8 +144,8 @@ void writeMediaOnce()
     std::string home = getenv("TAVREL_HOME");
     std::filesystem::create_directories(home + "/media");
     auto write = [](std::string const& path, std::vector<unsigned char> const& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()),
-                                                    std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
     };
     write(home + "/media/m.msa", stm2::numbered(3).write());
     write(home + "/media/m.wav", stm2::wav(2205));
@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             continue;
         }
-        if (st.kind == builtinsfuzz::step::layout) {   // the words go after the step's
+        if (st.kind == builtinsfuzz::step::layout) { // the words go after the step's
             if (memory)
                 for (int i = 0; i < 12; ++i)
                     slotsvm::putLe32(memory + kArrayAt + 48 + 4 * i, uint32_t(st.words[i]));
@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (memory)
             for (int i = 0; i < 12; ++i)
                 slotsvm::putLe32(memory + kArrayAt + 4 * i, uint32_t(st.words[i]));
-        if (st.arrayForm()) {   // over the laid-out words
+        if (st.arrayForm()) { // over the laid-out words
             vm.setReg(1, st.count % 13);
             vm.setReg(2, int32_t(slotsvm::kRegisterBytes + kArrayAt));
         }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         block = static_cast<char*>(qvDecodeMessage(&bytes, &id));
     } catch (...) {
-        return 0;   // the codec refuses what it cannot reserve: no layout
+        return 0; // the codec refuses what it cannot reserve: no layout
     }
     if (!block)
         return 0;

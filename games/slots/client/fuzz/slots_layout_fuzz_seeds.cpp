@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     full.reels = &reel;
     full.reelOverlayEntry = 0;
     full.reelOverlayId = 0;
-    number.layout[0] = 32767;   // a canvas larger than any display
+    number.layout[0] = 32767; // a canvas larger than any display
     number.layout[1] = 32767;
     seeds.put("huge_number", body(full));
     number.layout[0] = 80;
@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     full.nReels = 2;
     full.reels = two;
     seeds.put("two_reels_lines", body(full));
-    bar.sprite.entry = 0;   // a single-picture meter
+    bar.sprite.entry = 0; // a single-picture meter
     full.nLines = 25;
     full.MachineID = 2046;
     seeds.put("single_meter_25_lines", body(full));

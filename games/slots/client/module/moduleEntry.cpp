@@ -20,7 +20,10 @@ SLOTS_CLIENT_EXPORT lobbyClientNS::gameClient* gameEntryPoint(lobbyClientNS::lob
     return slotsClientNS::slotsGameEntry(services, listener);
 }
 
-SLOTS_CLIENT_EXPORT void gameCleanupEntry() { slotsClientNS::slotsGameCleanup(); }
+SLOTS_CLIENT_EXPORT void gameCleanupEntry()
+{
+    slotsClientNS::slotsGameCleanup();
+}
 
 // Memory the module allocates is freed by the module, through the
 // framework's allocator; the operators stay inside the module (the export
@@ -37,7 +40,10 @@ void* operator new(std::size_t n)
         throw std::bad_alloc();
     return p;
 }
-void* operator new(std::size_t n, std::nothrow_t const&) noexcept { return Qor::mMemory::malloc(n); }
+void* operator new(std::size_t n, std::nothrow_t const&) noexcept
+{
+    return Qor::mMemory::malloc(n);
+}
 void* operator new[](std::size_t n)
 {
     void* p = Qor::mMemory::mallocA(n);
@@ -45,11 +51,32 @@ void* operator new[](std::size_t n)
         throw std::bad_alloc();
     return p;
 }
-void* operator new[](std::size_t n, std::nothrow_t const&) noexcept { return Qor::mMemory::mallocA(n); }
-void operator delete(void* p) noexcept { Qor::mMemory::free(p); }
-void operator delete(void* p, std::nothrow_t const&) noexcept { Qor::mMemory::free(p); }
-void operator delete(void* p, std::size_t) noexcept { Qor::mMemory::free(p); }
-void operator delete[](void* p) noexcept { Qor::mMemory::freeA(p); }
-void operator delete[](void* p, std::nothrow_t const&) noexcept { Qor::mMemory::freeA(p); }
-void operator delete[](void* p, std::size_t) noexcept { Qor::mMemory::freeA(p); }
+void* operator new[](std::size_t n, std::nothrow_t const&) noexcept
+{
+    return Qor::mMemory::mallocA(n);
+}
+void operator delete(void* p) noexcept
+{
+    Qor::mMemory::free(p);
+}
+void operator delete(void* p, std::nothrow_t const&) noexcept
+{
+    Qor::mMemory::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Qor::mMemory::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Qor::mMemory::freeA(p);
+}
+void operator delete[](void* p, std::nothrow_t const&) noexcept
+{
+    Qor::mMemory::freeA(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Qor::mMemory::freeA(p);
+}
 #endif

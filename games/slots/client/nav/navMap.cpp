@@ -32,7 +32,10 @@ RepeatTimer::~RepeatTimer()
         button.timer = nullptr;
 }
 
-void RepeatTimer::timerPopped(uint32_t now) { button.timerPopped(now); }
+void RepeatTimer::timerPopped(uint32_t now)
+{
+    button.timerPopped(now);
+}
 
 // ---- Buttons.
 

@@ -14,7 +14,10 @@ namespace slotsClientNS {
 
 namespace {
 
-Qor::mDisplay* display() { return clientDisplay(); }
+Qor::mDisplay* display()
+{
+    return clientDisplay();
+}
 
 } // namespace
 
@@ -166,7 +169,10 @@ void NavPanelLayer::setExpanded(bool unfold)
     unfolded = unfold;
 }
 
-bool NavPanelLayer::over(Qor::mMouseEvent const& e) { return e.target && (e.target == this || containsLayer(e.target)); }
+bool NavPanelLayer::over(Qor::mMouseEvent const& e)
+{
+    return e.target && (e.target == this || containsLayer(e.target));
+}
 
 void NavPanelLayer::fold()
 {

@@ -18,15 +18,15 @@ namespace {
 
 struct buttonRow {
     short x, y;
-    short pictures[4];   // normal, hover, pressed, disabled
-    bool offWithPanel;   // disabled while the panel is
+    short pictures[4]; // normal, hover, pressed, disabled
+    bool offWithPanel; // disabled while the panel is
 };
 
 constexpr buttonRow kButtons[navIds::panelButtons] = {
-    {6, 0, {33, 46, 59, 20}, false},   {6, 0, {34, 47, 60, 21}, false},   {130, 1, {35, 48, 61, 22}, true},
-    {5, 50, {36, 49, 62, 23}, true},   {5, 82, {37, 50, 63, 24}, true},   {5, 114, {38, 51, 64, 25}, true},
-    {5, 146, {39, 52, 65, 26}, true},  {5, 178, {40, 53, 66, 27}, false}, {5, 178, {41, 54, 67, 28}, false},
-    {5, 210, {42, 55, 68, 29}, true},  {6, 242, {43, 56, 69, 30}, false}, {6, 274, {44, 57, 70, 31}, true},
+    {6, 0, {33, 46, 59, 20}, false},  {6, 0, {34, 47, 60, 21}, false},   {130, 1, {35, 48, 61, 22}, true},
+    {5, 50, {36, 49, 62, 23}, true},  {5, 82, {37, 50, 63, 24}, true},   {5, 114, {38, 51, 64, 25}, true},
+    {5, 146, {39, 52, 65, 26}, true}, {5, 178, {40, 53, 66, 27}, false}, {5, 178, {41, 54, 67, 28}, false},
+    {5, 210, {42, 55, 68, 29}, true}, {6, 242, {43, 56, 69, 30}, false}, {6, 274, {44, 57, 70, 31}, true},
     {76, 274, {45, 58, 71, 32}, true}};
 
 constexpr PIECEINFO kFoldedOn[8] = {{11, 5, 50},  {12, 5, 82},  {13, 5, 114}, {14, 5, 146},
@@ -37,7 +37,10 @@ constexpr PIECEINFO kFoldedOff[8] = {{2, 5, 50},   {3, 5, 82},  {4, 5, 114},  {5
 constexpr short kAudioEntry = 16, kDigitEntry = 72;
 constexpr short kFigureWidth = 90, kFigureHeight = 20, kFigureX = 45, kFigureY = 36;
 
-bool muteBit() { return Qor::mApp::sound && (Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff); }
+bool muteBit()
+{
+    return Qor::mApp::sound && (Qor::mApp::sound->userSettings & Qor::mSoundMgr::userSoundOff);
+}
 
 void writeMuteBit(bool muted)
 {
@@ -49,7 +52,10 @@ void writeMuteBit(bool muted)
 
 } // namespace
 
-NavPanel::~NavPanel() { Dispose(); }
+NavPanel::~NavPanel()
+{
+    Dispose();
+}
 
 void NavPanel::buildButtons(CSlotSuitcase& archive)
 {

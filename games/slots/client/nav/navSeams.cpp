@@ -7,7 +7,10 @@
 
 namespace slotsClientNS {
 
-clientNavigation* sessionNavigation() { return g_client ? g_client->nav.get() : nullptr; }
+clientNavigation* sessionNavigation()
+{
+    return g_client ? g_client->nav.get() : nullptr;
+}
 
 void navigationLayoutChanged()
 {
@@ -41,7 +44,10 @@ void sessionSeams::showControlBar()
         n->panel.updateBankroll();
 }
 
-void sessionSeams::layoutChanged() { navigationLayoutChanged(); }
+void sessionSeams::layoutChanged()
+{
+    navigationLayoutChanged();
+}
 
 void sessionSeams::sessionEnding()
 {

@@ -28,7 +28,10 @@ public:
     void place(Qor::mPoint<short> p) { placeDirect(p); }
 };
 
-NavStripSprite* stripSprite() { return dynamic_cast<NavStripSprite*>(CSlotSprite::Find(short(navIds::strip))); }
+NavStripSprite* stripSprite()
+{
+    return dynamic_cast<NavStripSprite*>(CSlotSprite::Find(short(navIds::strip)));
+}
 
 } // namespace
 
@@ -78,7 +81,10 @@ void NavStrip::Create(tag_SLOTS_MACHINEINFO const& layout)
     ShowVisible();
 }
 
-void NavStrip::Dispose() { delete stripSprite(); }
+void NavStrip::Dispose()
+{
+    delete stripSprite();
+}
 
 void NavStrip::ShowVisible()
 {

@@ -18,7 +18,7 @@
 namespace Qor {
 class mBitmap;
 class mMouseEvent;
-}
+} // namespace Qor
 
 namespace slotsClientNS {
 

@@ -53,7 +53,10 @@ void OffsetCredit(ClientScript& c)
     c.vm.setReg(kResultRegister, *f.credit);
 }
 
-void ShowBankroll(ClientScript& c) { c.host.showControlBar(); }
+void ShowBankroll(ClientScript& c)
+{
+    c.host.showControlBar();
+}
 
 // A script message holds at most 256 words; a longer one is not sent.
 void SendMsgToServer(ClientScript& c)
@@ -68,10 +71,19 @@ void SendMsgToServer(ClientScript& c)
     c.host.sendScriptMessage(words);
 }
 
-void MachineLoaded(ClientScript& c) { c.host.machineLoaded(); }
+void MachineLoaded(ClientScript& c)
+{
+    c.host.machineLoaded();
+}
 
-void GotoLobby(ClientScript& c) { c.host.setSessionFlags(sessionFlag::toLobby); }
-void ExitApp(ClientScript& c) { c.host.setSessionFlags(sessionFlag::quitApp); }
+void GotoLobby(ClientScript& c)
+{
+    c.host.setSessionFlags(sessionFlag::toLobby);
+}
+void ExitApp(ClientScript& c)
+{
+    c.host.setSessionFlags(sessionFlag::quitApp);
+}
 
 struct Binding {
     char const* name;
@@ -117,9 +129,15 @@ ClientScript::ClientScript(ScriptVM& machine, ScriptHost& h) : vm(machine), host
     vm.setClientTable(this);
 }
 
-ClientScript::~ClientScript() { vm.setClientTable(nullptr); }
+ClientScript::~ClientScript()
+{
+    vm.setClientTable(nullptr);
+}
 
-void ClientScript::call(ScriptVM&, std::uint32_t index) { getclientfunc(index)(*this); }
+void ClientScript::call(ScriptVM&, std::uint32_t index)
+{
+    getclientfunc(index)(*this);
+}
 
 bool ClientScript::ScriptOnEvent(std::uint32_t kind, std::int32_t id)
 {

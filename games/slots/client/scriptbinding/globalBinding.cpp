@@ -34,12 +34,13 @@ bool bindScriptWords(ScriptVM& vm, ScriptWords& w)
     // The block is allocated by new and the register block is 256 bytes, so
     // every bound word is 4-byte aligned.
     auto at = [base](int offset) { return reinterpret_cast<std::int32_t*>(base + offset); };
-    w = ScriptWords{at(wordAt::mouseDown), at(wordAt::mouseOver), at(wordAt::mouseUp), at(wordAt::rez),
-                    at(wordAt::maxCoins), at(wordAt::lines), at(wordAt::reels), at(wordAt::denom),
-                    at(wordAt::lastCredit), at(wordAt::videoLines), at(wordAt::videoBetPerLine),
-                    at(wordAt::bankroll), at(wordAt::billionCents), at(wordAt::credit), at(wordAt::betpl),
-                    at(wordAt::linesBound), at(wordAt::played), at(wordAt::spinbtn), at(wordAt::seqId),
-                    at(wordAt::randnums), at(wordAt::linewon), at(wordAt::array)};
+    w = ScriptWords{
+        at(wordAt::mouseDown),    at(wordAt::mouseOver),  at(wordAt::mouseUp),         at(wordAt::rez),
+        at(wordAt::maxCoins),     at(wordAt::lines),      at(wordAt::reels),           at(wordAt::denom),
+        at(wordAt::lastCredit),   at(wordAt::videoLines), at(wordAt::videoBetPerLine), at(wordAt::bankroll),
+        at(wordAt::billionCents), at(wordAt::credit),     at(wordAt::betpl),           at(wordAt::linesBound),
+        at(wordAt::played),       at(wordAt::spinbtn),    at(wordAt::seqId),           at(wordAt::randnums),
+        at(wordAt::linewon),      at(wordAt::array)};
     return true;
 }
 
@@ -54,7 +55,8 @@ void CopyandPointGlobalVar(ScriptWords const& w, SharedFigures& f, HoldingVariab
     move(f.lines, w.g_nLines, h.tempnLines);
     move(f.reels, w.g_nReels, h.tempnReels);
     std::int32_t** user[] = {&f.stakeValue, &f.videoLines, &f.videoBetPerLine, &f.bankroll, &f.billionCents, &f.credit};
-    std::int32_t* words[] = {w.g_nDenom, w.g_nVideoLines, w.g_nVideoBetPerLine, w.g_nBankroll, w.g_nBillionCents, w.g_nCredit};
+    std::int32_t* words[] = {w.g_nDenom,    w.g_nVideoLines,   w.g_nVideoBetPerLine,
+                             w.g_nBankroll, w.g_nBillionCents, w.g_nCredit};
     for (int i = 0; i < 6; ++i)
         move(*user[i], words[i], *user[i] ? **user[i] : 0);
     f.lastCredit = w.g_nLastCredit;

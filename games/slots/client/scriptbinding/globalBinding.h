@@ -13,10 +13,10 @@ class ScriptVM;
 
 // Byte offsets of the bound words from the start of the script's globals.
 namespace wordAt {
-constexpr int mouseDown = 0, mouseOver = 4, mouseUp = 8, rez = 12, maxCoins = 16, lines = 20, reels = 24,
-              denom = 36, lastCredit = 40, videoLines = 44, videoBetPerLine = 48, bankroll = 52,
-              billionCents = 56, credit = 64, betpl = 84, linesBound = 88, played = 92, spinbtn = 100,
-              seqId = 104, randnums = 108, linewon = 188, array = 248;
+constexpr int mouseDown = 0, mouseOver = 4, mouseUp = 8, rez = 12, maxCoins = 16, lines = 20, reels = 24, denom = 36,
+              lastCredit = 40, videoLines = 44, videoBetPerLine = 48, bankroll = 52, billionCents = 56, credit = 64,
+              betpl = 84, linesBound = 88, played = 92, spinbtn = 100, seqId = 104, randnums = 108, linewon = 188,
+              array = 248;
 // The last bound word (g_linewon's 25 lines) ends here: a script must lay
 // out at least this many bytes of globals for the client to bind them.
 constexpr int end = 288;

@@ -14,7 +14,7 @@ std::uint32_t HandleTable::add(HandleKind kind, void* object)
         freeSlots.pop_back();
     } else {
         if (slots.size() >= 0xFFFF)
-            return 0;   // no room: the built-in behaves as when creation fails
+            return 0; // no room: the built-in behaves as when creation fails
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
     }
@@ -53,6 +53,9 @@ bool HandleTable::remove(std::uint32_t handle)
     return true;
 }
 
-std::size_t HandleTable::live() const { return slots.size() - freeSlots.size(); }
+std::size_t HandleTable::live() const
+{
+    return slots.size() - freeSlots.size();
+}
 
 } // namespace slotsvm

@@ -11,7 +11,16 @@
 
 namespace slotsvm {
 
-enum class HandleKind : std::uint8_t { bitmap = 1, layer, animStream, video, soundStream, dialog, funkySound, alphaMap };
+enum class HandleKind : std::uint8_t {
+    bitmap = 1,
+    layer,
+    animStream,
+    video,
+    soundStream,
+    dialog,
+    funkySound,
+    alphaMap
+};
 
 class HandleTable {
 public:

@@ -31,22 +31,45 @@ bool ScriptInput::onAppEvent(std::uint32_t code, std::int32_t value)
     }
     if (code == appCode::navPanel) {
         switch (value) {
-        case 0: case 1: h.sendUserInfo(0x40000200); break;
-        case 2: h.showAbout(); break;
-        case 3: h.chooseMachine(32); break;
-        case 4: h.chooseMachine(4); break;
-        case 5: h.chooseMachine(64); break;
-        case 6: h.requestOptions(); break;
-        case 7: case 8: h.sendUserInfo(0x40000040); break;
-        case 9: h.openHelp(0); break;
+        case 0:
+        case 1:
+            h.sendUserInfo(0x40000200);
+            break;
+        case 2:
+            h.showAbout();
+            break;
+        case 3:
+            h.chooseMachine(32);
+            break;
+        case 4:
+            h.chooseMachine(4);
+            break;
+        case 5:
+            h.chooseMachine(64);
+            break;
+        case 6:
+            h.requestOptions();
+            break;
+        case 7:
+        case 8:
+            h.sendUserInfo(0x40000040);
+            break;
+        case 9:
+            h.openHelp(0);
+            break;
         case 10:
             h.setSessionFlags(sessionFlag::quitApp);
             if (h.hasLobbyServices())
                 h.goAway();
             break;
-        case 11: h.nextMachine(true); break;
-        case 12: h.nextMachine(false); break;
-        default: break;
+        case 11:
+            h.nextMachine(true);
+            break;
+        case 12:
+            h.nextMachine(false);
+            break;
+        default:
+            break;
         }
         return true;
     }
@@ -145,7 +168,7 @@ bool ScriptInput::onMouseEvent(int type, bool hasLayer, std::int32_t layerId, in
             c.ScriptOnEvent(scriptEvent::over, over);
         }
         break;
-    default:   // the other buttons cancel a press
+    default: // the other buttons cancel a press
         if (heldId && heldImages && !c.host.reelsSpinning())
             c.host.showButtonImage(heldId, false);
         setWord(&SharedFigures::mouseUp, 0);
@@ -162,20 +185,28 @@ bool ScriptInput::onMouseEvent(int type, bool hasLayer, std::int32_t layerId, in
 std::int32_t ScriptInput::keyValue(int vk)
 {
     switch (vk) {
-    case 3: return 13;     // Return
-    case 9: return 27;     // Escape
-    case 10: return 32;    // Space
-    case 14: return 220;   // Home
-    case 13: return 221;   // End
-    case 11: return 222;   // Page Up
-    case 12: return 223;   // Page Down
-    default: break;
+    case 3:
+        return 13; // Return
+    case 9:
+        return 27; // Escape
+    case 10:
+        return 32; // Space
+    case 14:
+        return 220; // Home
+    case 13:
+        return 221; // End
+    case 11:
+        return 222; // Page Up
+    case 12:
+        return 223; // Page Down
+    default:
+        break;
     }
-    if (vk >= 38 && vk <= 46)   // F1-F9
+    if (vk >= 38 && vk <= 46) // F1-F9
         return 201 + (vk - 38);
-    if (vk >= 52 && vk <= 61)   // 0-9
+    if (vk >= 52 && vk <= 61) // 0-9
         return '0' + (vk - 52);
-    if (vk >= 62 && vk <= 87)   // A-Z
+    if (vk >= 62 && vk <= 87) // A-Z
         return 'A' + (vk - 62);
     return 0;
 }

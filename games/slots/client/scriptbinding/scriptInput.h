@@ -48,8 +48,8 @@ public:
 
 private:
     ClientScript& c;
-    std::int32_t heldId = 0;     // the client sprite held down (g_spMD), 0 none
-    bool heldImages = false;     // its normal and pressed images are loaded
+    std::int32_t heldId = 0; // the client sprite held down (g_spMD), 0 none
+    bool heldImages = false; // its normal and pressed images are loaded
 
     void setWord(std::int32_t* SharedFigures::*which, std::int32_t value);
     std::int32_t word(std::int32_t* SharedFigures::*which) const;

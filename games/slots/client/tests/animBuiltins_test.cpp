@@ -21,8 +21,8 @@ protected:
         MediaTest::SetUp();
         stm2::bytes b = stm2::numbered(4).write();
         std::filesystem::create_directories(root / "anims");
-        std::ofstream(root / "anims/four.msa", std::ios::binary).write(reinterpret_cast<char const*>(b.data()),
-                                                                      std::streamsize(b.size()));
+        std::ofstream(root / "anims/four.msa", std::ios::binary)
+            .write(reinterpret_cast<char const*>(b.data()), std::streamsize(b.size()));
         touch(root / "anims/bad.msa", "not an animation");
     }
     int32_t load(std::string const& name, int32_t id)
@@ -36,7 +36,7 @@ TEST_F(AnimBuiltins, StreamsAreRegisteredOnceByIdAndFreedOnce)
 {
     int32_t first = load("anims/four.msa", 300);
     ASSERT_NE(first, 0);
-    EXPECT_EQ(load("anims/four.msa", 300), 0);   // the id is taken
+    EXPECT_EQ(load("anims/four.msa", 300), 0); // the id is taken
     EXPECT_EQ(s.run("FindMSA", {300}), first);
     EXPECT_EQ(s.run("FindMSA", {301}), 0);
     EXPECT_EQ(s.run("msaGetFrameCount", {first}), 4);
@@ -46,7 +46,7 @@ TEST_F(AnimBuiltins, StreamsAreRegisteredOnceByIdAndFreedOnce)
         std::string name;
     };
     nameCase const refused[] = {{"../anims/four.msa"}, {"anims/./four.msa"}, {root / "anims/four.msa"}, {""},
-                                {"anims/none.msa"}, {"anims/bad.msa"}};
+                                {"anims/none.msa"},    {"anims/bad.msa"}};
     for (nameCase const& c : refused)
         EXPECT_EQ(load(c.name, 302), 0) << c.name;
     EXPECT_EQ(g_mas_map.size(), 1u);
@@ -55,13 +55,13 @@ TEST_F(AnimBuiltins, StreamsAreRegisteredOnceByIdAndFreedOnce)
     EXPECT_EQ(s.run("msaGetCurFrame", {first}), 2);
     s.run("msaFree", {first});
     EXPECT_TRUE(g_mas_map.empty());
-    s.run("msaFree", {first});   // a second free finds nothing
+    s.run("msaFree", {first}); // a second free finds nothing
     EXPECT_EQ(s.run("msaGetFrameCount", {first}), 0);
     EXPECT_EQ(s.run("msaAdvanceFrame", {first, 1}), 0);
     EXPECT_EQ(s.run("msaGetXYFrame", {first}), 0);
     EXPECT_EQ(s.run("msaGetFrameCount", {0}), 0);
 
-    EXPECT_NE(load("anims/four.msa", 300), 0);   // the id is free again
+    EXPECT_NE(load("anims/four.msa", 300), 0); // the id is free again
     FreeAnimators();
     EXPECT_TRUE(g_mas_map.empty());
 }
@@ -78,7 +78,7 @@ TEST_F(AnimBuiltins, StreamsMoveByTheArtAndTheOffset)
     ASSERT_EQ(left->getPosition().x, 100);
     ASSERT_EQ(left->getPosition().y, 50);
     ASSERT_EQ(right->getPosition().x, 200);
-    temp_artrez = '6';   // 640 x 480 art on the 800 x 600 display
+    temp_artrez = '6'; // 640 x 480 art on the 800 x 600 display
     parts().offset = {3, 4};
     s.run("msaMove", {h, 0, 10, 20});
     EXPECT_EQ(a->getPosition().x, 10 + 3 + 80);
@@ -88,12 +88,12 @@ TEST_F(AnimBuiltins, StreamsMoveByTheArtAndTheOffset)
     EXPECT_EQ(a->getPosition().y, 89);
 
     s.run("msaCenter", {h, 50, 51, 30, 10});
-    EXPECT_EQ(a->getPosition().x, 140 - (30 - 60) / 2);   // e = 140, gap 60
+    EXPECT_EQ(a->getPosition().x, 140 - (30 - 60) / 2); // e = 140, gap 60
     EXPECT_EQ(a->getPosition().y, 50 - (10 - 20) / 2);
     s.run("ScalePosition", {h, 50, -7});
     EXPECT_EQ(a->getPosition().x, 100 + (40 - a->getSize().width) / 2);
     EXPECT_EQ(a->getPosition().y, 43);
-    s.run("msaCenter", {h, 50, 99, 30, 10});   // no sprite R: stays
+    s.run("msaCenter", {h, 50, 99, 30, 10}); // no sprite R: stays
     EXPECT_EQ(a->getPosition().y, 43);
 }
 
@@ -140,15 +140,16 @@ TEST_F(AnimBuiltins, SpriteIdsWrapAndFramesMoveAndPaint)
         int32_t result;
     };
     frameCase const cases[] = {
-        {{0xC2, 5, 0x83, 4}, two, 97, 104, 1},                        // image 5, move (-3, 4)
-        {{0x61, 0x9A, 0x10, 0x20}, one, 1000 - 0x110, 1000 - 0x220, 0},  // 11-bit moves, last frame
-        {{0x0F, 0, 0, 0}, nullptr, 0, 0, 1},                           // object 15: no handle there
+        {{0xC2, 5, 0x83, 4}, two, 97, 104, 1},                          // image 5, move (-3, 4)
+        {{0x61, 0x9A, 0x10, 0x20}, one, 1000 - 0x110, 1000 - 0x220, 0}, // 11-bit moves, last frame
+        {{0x0F, 0, 0, 0}, nullptr, 0, 0, 1},                            // object 15: no handle there
     };
     int const commandAt = mediaScript::kFree + 64;
     for (frameCase const& c : cases) {
         uint8_t* p = s.m.vm.globals().plus(commandAt).span(4);
         std::copy(c.bytes.begin(), c.bytes.end(), p);
-        EXPECT_EQ(s.run("AnimFrameObject", {0, 24, mediaScript::address(mediaScript::kFree), mediaScript::address(commandAt)}),
+        EXPECT_EQ(s.run("AnimFrameObject",
+                        {0, 24, mediaScript::address(mediaScript::kFree), mediaScript::address(commandAt)}),
                   c.result);
         if (c.moved) {
             EXPECT_EQ(c.moved->getPosition().x, c.x);
@@ -161,10 +162,11 @@ TEST_F(AnimBuiltins, SpriteIdsWrapAndFramesMoveAndPaint)
 
     s.run("AnimFreeSprites", {mediaScript::address(mediaScript::kFree), 3});
     EXPECT_EQ(g_animspritemap.size(), 7u);
-    s.run("AnimFreeSprites", {mediaScript::address(mediaScript::kFree), 3});   // twice: harmless
-    EXPECT_EQ(s.run("AnimFrameObject", {0, 24, mediaScript::address(mediaScript::kFree), mediaScript::address(commandAt)}),
-              1);
-    s.run("AnimMakeSprites", {mediaScript::address(1 << 20), 4});   // words outside script memory
+    s.run("AnimFreeSprites", {mediaScript::address(mediaScript::kFree), 3}); // twice: harmless
+    EXPECT_EQ(
+        s.run("AnimFrameObject", {0, 24, mediaScript::address(mediaScript::kFree), mediaScript::address(commandAt)}),
+        1);
+    s.run("AnimMakeSprites", {mediaScript::address(1 << 20), 4}); // words outside script memory
     EXPECT_EQ(g_animspritemap.size(), 7u);
     FreeAnimSprites();
     EXPECT_TRUE(g_animspritemap.empty());
@@ -173,7 +175,7 @@ TEST_F(AnimBuiltins, SpriteIdsWrapAndFramesMoveAndPaint)
 TEST_F(AnimBuiltins, SequenceStartsAndFrameEvents)
 {
     s.m.vm.globals();
-    std::vector<int16_t> values{-1, 1, 2, -1, 3, -2};   // 0xFFFF, 1, 2, 0xFFFF, 3, 0xFFFE
+    std::vector<int16_t> values{-1, 1, 2, -1, 3, -2}; // 0xFFFF, 1, 2, 0xFFFF, 3, 0xFFFE
     uint8_t* p = s.m.vm.globals().plus(mediaScript::kFree).span(2 * values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         p[2 * i] = uint8_t(values[i] & 0xFF);
@@ -186,9 +188,9 @@ TEST_F(AnimBuiltins, SequenceStartsAndFrameEvents)
         EXPECT_EQ(s.run("AnimArrayGetStartingIndex", {mediaScript::address(mediaScript::kFree), c.n}), c.want) << c.n;
     EXPECT_EQ(s.run("AnimArrayGetStartingIndex", {0, 0}), -1);
 
-    s.run("AnimOnFrame", {1, 3, 0});   // kind 17: no handler
+    s.run("AnimOnFrame", {1, 3, 0}); // kind 17: no handler
     EXPECT_EQ(s.m.g(0), 0);
-    s.run("AnimOnFrame", {1, 3, 1});   // kind 16, id 0x10003
+    s.run("AnimOnFrame", {1, 3, 1}); // kind 16, id 0x10003
     EXPECT_EQ(s.m.g(0), 7);
 }
 

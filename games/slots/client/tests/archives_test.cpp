@@ -35,10 +35,10 @@ protected:
 
 struct loadCase {
     char const* name;
-    std::vector<char const*> files;  // under the search root
+    std::vector<char const*> files; // under the search root
     short id;
-    char letter;                     // the current art letter
-    int machineId;                   // a built machine's id, 0 for none
+    char letter;   // the current art letter
+    int machineId; // a built machine's id, 0 for none
     char const* baseName;
     char const* expect;
 };
@@ -48,15 +48,40 @@ TEST_F(Archives, IdAndLetterFindTheFile)
     loadCase const cases[] = {
         {"only the size-free file", {"wubrikol/commona.sui"}, 3, '1', 0, nullptr, "commona.sui a"},
         {"the letter first", {"wubrikol/common1.sui", "wubrikol/commona.sui"}, 3, '1', 0, nullptr, "common1.sui 1"},
-        {"800x600 rule of line 5 machines", {"wubrikol/msgdlg1.sui", "wubrikol/msgdlg8.sui"}, 56, '1', 5000, nullptr,
+        {"800x600 rule of line 5 machines",
+         {"wubrikol/msgdlg1.sui", "wubrikol/msgdlg8.sui"},
+         56,
+         '1',
+         5000,
+         nullptr,
          "msgdlg8.sui 8"},
-        {"800x600 rule, size-free second", {"wubrikol/msgdlg1.sui", "wubrikol/msgdlga.sui"}, 56, '1', 5999, nullptr,
+        {"800x600 rule, size-free second",
+         {"wubrikol/msgdlg1.sui", "wubrikol/msgdlga.sui"},
+         56,
+         '1',
+         5999,
+         nullptr,
          "msgdlga.sui a"},
-        {"no rule outside line 5", {"wubrikol/msgdlg1.sui", "wubrikol/msgdlg8.sui"}, 56, '1', 6000, nullptr,
+        {"no rule outside line 5",
+         {"wubrikol/msgdlg1.sui", "wubrikol/msgdlg8.sui"},
+         56,
+         '1',
+         6000,
+         nullptr,
          "msgdlg1.sui 1"},
-        {"sounds size-free first", {"wubrikol/stdsnd8.sui", "wubrikol/stdsnda.sui"}, 9, '8', 0, nullptr,
+        {"sounds size-free first",
+         {"wubrikol/stdsnd8.sui", "wubrikol/stdsnda.sui"},
+         9,
+         '8',
+         0,
+         nullptr,
          "stdsnda.sui a"},
-        {"shared 800x600 group", {"wubrikol/pkr2com1.sui", "wubrikol/pkr2com8.sui"}, 65, '1', 0, nullptr,
+        {"shared 800x600 group",
+         {"wubrikol/pkr2com1.sui", "wubrikol/pkr2com8.sui"},
+         65,
+         '1',
+         0,
+         nullptr,
          "pkr2com8.sui 8"},
         {"id 49 outside the data folder", {"wubrik4/wubrik4a.sui"}, 49, '8', 0, nullptr, "wubrik4a.sui a"},
         {"inner folder of a built-in name", {"wubrikol/zkflant/gamshow8.sui"}, 31, '8', 0, nullptr, "gamshow8.sui 8"},
@@ -67,7 +92,12 @@ TEST_F(Archives, IdAndLetterFindTheFile)
         {"id 1 without a machine", {}, 1, '8', 0, nullptr, "Unknown suitcase id: 1"},
         {"a script's name with ..", {"x8.sui"}, 200, '8', 0, "../x", "Unable to load suitcase: ../x"},
         {"an absolute name", {}, 200, '8', 0, "/etc/x", "Unable to load suitcase: /etc/x"},
-        {"a file that is no archive", {"wubrikol/common8.sui!"}, 3, '8', 0, nullptr,
+        {"a file that is no archive",
+         {"wubrikol/common8.sui!"},
+         3,
+         '8',
+         0,
+         nullptr,
          "Unable to load suitcase: wubrikol/commona.sui"},
     };
     for (loadCase const& c : cases) {
@@ -119,7 +149,7 @@ TEST_F(Archives, NamesGivenByScriptsAreRememberedUntilTheNextMachine)
     writeArchive(root / "wubrikol/first8.sui");
     writeArchive(root / "wubrikol/second8.sui");
     EXPECT_EQ(load(200, 0, "first"), "first8.sui 8");
-    EXPECT_EQ(load(200, 0, "second"), "first8.sui 8");  // loaded: the new name is not taken
+    EXPECT_EQ(load(200, 0, "second"), "first8.sui 8"); // loaded: the new name is not taken
     CSlotSuitcase::Unload(200);
     EXPECT_EQ(load(200), "first8.sui 8");
     CSlotSuitcase::Unload(200);
@@ -163,7 +193,7 @@ TEST_F(Archives, ArtworkIsLookedForUnderTheUserFolders)
     touch(prefs + "zz8.sui");
     Qor::mDir dir(prefs.c_str());
     EXPECT_TRUE(CSlotSuitcase::checkDir(dir, '8', "Abc", false));
-    EXPECT_FALSE(CSlotSuitcase::checkDir(dir, '8', "Abc", true));   // not a readable archive
+    EXPECT_FALSE(CSlotSuitcase::checkDir(dir, '8', "Abc", true)); // not a readable archive
     EXPECT_FALSE(CSlotSuitcase::checkDir(dir, '6', "Abc", false));
     EXPECT_FALSE(CSlotSuitcase::checkDir(dir, '7', "zz", false));
     // A long code is matched whole: "zz8.sui" is no archive of it.

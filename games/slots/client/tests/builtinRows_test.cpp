@@ -25,7 +25,7 @@ protected:
     {
         if (slotsvm::getclientfunc(n) != slotsvm::donothing)
             return true;
-        if (n >= 151 && n <= 154)   // the session's own three-part sounds
+        if (n >= 151 && n <= 154) // the session's own three-part sounds
             return true;
         for (int i = 0; i < slotsvm::kResultRegister; ++i)
             vm().setReg(i, 0);
@@ -36,7 +36,7 @@ protected:
                    callNumberBuiltin(c, n) || callPaylineBuiltin(c, n) || callScreenSessionBuiltin(c, n) ||
                    callSoundBuiltin(c, n) || callAnimBuiltin(c, n) || callFaderBuiltin(c, n);
         } catch (...) {
-            return true;   // only a bound row runs code that can fail
+            return true; // only a bound row runs code that can fail
         }
     }
 };

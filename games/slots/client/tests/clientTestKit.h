@@ -87,10 +87,7 @@ public:
     void showChat(bool show) override { log.push_back(std::string("showChat ") + (show ? "1" : "0")); }
     bool chatOpen() override { return chat; }
     void chatText(std::string const& t) override { chatLog += t; }
-    void chatAddName(std::string const& n, bool group) override
-    {
-        log.push_back((group ? "group " : "player ") + n);
-    }
+    void chatAddName(std::string const& n, bool group) override { log.push_back((group ? "group " : "player ") + n); }
     void chatRemoveName(std::string const& n) override { log.push_back("remove " + n); }
     void chatClearPlayers() override { log.push_back("clearPlayers"); }
     void chatGroupButtons(bool on, char const* g) override
@@ -262,8 +259,7 @@ protected:
 // A machine-list record built in the test; its strings live in the builder.
 class machineListBuilder {
 public:
-    machineListBuilder& add(uint32_t id, std::string code, std::string pack, uint16_t flags = 0,
-                            std::string title = "")
+    machineListBuilder& add(uint32_t id, std::string code, std::string pack, uint16_t flags = 0, std::string title = "")
     {
         rows.push_back({id, std::move(code), std::move(pack), flags, std::move(title)});
         return *this;
@@ -300,7 +296,10 @@ private:
     tag_SLOTS_MCHLIST list{};
 };
 
-inline void touch(std::string const& path, std::string const& text = "x") { testkit::writeFile(path, text); }
+inline void touch(std::string const& path, std::string const& text = "x")
+{
+    testkit::writeFile(path, text);
+}
 
 } // namespace clientkit
 
@@ -328,8 +327,8 @@ inline std::string waveBytes(int ms)
     };
     auto le16 = [](uint16_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
     uint32_t n = uint32_t(ms) * 8;
-    return "RIFF" + le32(36 + n) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) +
-           le16(1) + le16(8) + "data" + le32(n) + std::string(n, char(0x80));
+    return "RIFF" + le32(36 + n) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(8000) + le16(1) +
+           le16(8) + "data" + le32(n) + std::string(n, char(0x80));
 }
 
 // An archive file with the given entries (raw bytes of the given types).

@@ -43,11 +43,11 @@ TEST_F(Coins, ACoinEmergesFallsFasterAndSlidesToRest)
         EXPECT_EQ(c->getSourceRect(), Qor::mRect<short>(0, short(20 - rows), 20, short(rows)));
         EXPECT_EQ(c->getPosition().y, 100);
     }
-    for (int below : {5, 15, 35, 75, 100}) {   // 5, 10, 20, 40 further; then it lies in the tray
+    for (int below : {5, 15, 35, 75, 100}) { // 5, 10, 20, 40 further; then it lies in the tray
         c->move();
         EXPECT_EQ(c->getPosition().y, 100 + below);
     }
-    c->move();   // sideways, toward its resting place
+    c->move(); // sideways, toward its resting place
     EXPECT_EQ(c->getPosition(), Qor::mPoint<short>(38, 200));
     for (int i = 0; i < 4; ++i)
         c->move();
@@ -82,7 +82,7 @@ TEST_F(Coins, AShowerStopsAllAtOnceAndThenMovesNothing)
         EXPECT_LE(c->m_dy, 9);
         EXPECT_TRUE(c->m_dx % 2 == 0 && c->m_dx != 0 && c->m_dx >= -8 && c->m_dx <= 8);
         EXPECT_EQ(c->m_trayY, 500 - 10);
-        EXPECT_GE(c->m_restX, 300 + 90 - 70);   // tray centre 390 less at most its range 70
+        EXPECT_GE(c->m_restX, 300 + 90 - 70); // tray centre 390 less at most its range 70
         EXPECT_LE(c->m_restX, 390 + 70);
         EXPECT_LE(c->getPosition().y, 150 - 4);
         EXPECT_GE(c->getPosition().y, 150 - 100);
@@ -96,7 +96,7 @@ TEST_F(Coins, AShowerStopsAllAtOnceAndThenMovesNothing)
     for (size_t i = 0; i < rest.size(); ++i)
         EXPECT_EQ((*CCoinSprite::m_coinSpriteList)[i]->getPosition(), rest[i]);
     CCoinSprite::DeleteAll();
-    CCoinSprite::DeleteAll();   // no shower: nothing
+    CCoinSprite::DeleteAll(); // no shower: nothing
     EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
 
     // A door and a tray no wider than the coin leave no room to spread:

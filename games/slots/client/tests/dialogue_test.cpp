@@ -45,7 +45,7 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     r.billions = 2;
     r.billions2 = 3;
     r.machineId = 1001;
-    r.artLetter = 0x0131;  // only the low byte is the letter
+    r.artLetter = 0x0131; // only the low byte is the letter
     r.soundFlags = 0xC;
     r.spinSpeed = 2;
     r.highPayWarning = 1;
@@ -146,11 +146,8 @@ TEST_F(Userinfo, HighPayIsOfferedAsTheLastRecordWithHighPaySaid)
         uint32_t flags;
         bool offered, after;
     } const steps[] = {
-        {0x4000FFFF, true, true},
-        {0x4000000E, false, true},
-        {0x40000001, false, false},
-        {0x4000FFEF, true, true},
-        {0x8000FFFF, false, true},
+        {0x4000FFFF, true, true}, {0x4000000E, false, true}, {0x40000001, false, false},
+        {0x4000FFEF, true, true}, {0x8000FFFF, false, true},
     };
     for (step const& s : steps) {
         tag_SLOTS_USERINFO r = info(s.flags);
@@ -170,9 +167,9 @@ struct choiceCase {
     int16_t machineId;
     int32_t credit, stake, bankroll, billions;
     bool online;
-    int machines;  // in the list (ids 5, 6, ...); -1: no list
+    int machines; // in the list (ids 5, 6, ...); -1: no list
     bool dialogOpen;
-    char const* expect;  // "ask N", "dialog ...", "reply", "none"
+    char const* expect; // "ask N", "dialog ...", "reply", "none"
     uint32_t waitAfter;
 };
 
@@ -188,8 +185,10 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
         {"worth past one billion cents", 0x20, 0x4000FFFF, 0, 400001, 2500, 0, 1, true, 1, false, "dialog floor", 0},
         {"worth of a billion and one", 0x20, 0x4000FFFF, 0, 1000000001, 1, 0, 1, true, 1, false, "dialog floor", 0},
         {"worth of exactly the bankroll", 0x20, 0x4000FFFF, 0, 1000000001, 1, 1, 1, true, 1, false, "ask 5", 0x1},
-        {"the most coins at a large stake", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509410000, 64424, true, 1, false, "ask 5", 0x1},
-        {"the most coins, a cent short", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509409999, 64424, true, 1, false, "dialog floor", 0},
+        {"the most coins at a large stake", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509410000, 64424, true, 1, false,
+         "ask 5", 0x1},
+        {"the most coins, a cent short", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509409999, 64424, true, 1, false,
+         "dialog floor", 0},
         {"a negative bankroll", 0x20, 0x4000FFFF, 0, 10, 25, 999999999, -1, true, 1, false, "dialog floor", 0},
         {"online, no machine named, first taken", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, true, 2, false, "ask 5", 0x1},
         {"offline, no machine named", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, false, 2, false, "dialog floor", 0},
@@ -232,7 +231,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
         if (conn.count(8022)) {
             std::string bytes = conn.bytesOf(8022);
             got = "ask " + std::to_string(wire::read32(bytes, 8));
-            EXPECT_EQ(wire::read32(bytes, 12), 0u) << c.name;  // no script file here
+            EXPECT_EQ(wire::read32(bytes, 12), 0u) << c.name; // no script file here
         } else if (conn.count(8032)) {
             got = "reply";
             tag_SLOTS_USERINFO back = lastUserinfo();

@@ -39,7 +39,7 @@ protected:
 TEST_F(DisplayBuiltins, WinLinesShowWhatWonAndSayIt)
 {
     build(1001, 3);
-    s.put(188, {5, 0, 10});   // the line wins
+    s.put(188, {5, 0, 10}); // the line wins
     CTextSprite* says = text(70);
     says->setText("before");
     EXPECT_EQ(s.run("ShowWinLines", {-1, 0}), 15);
@@ -53,15 +53,15 @@ TEST_F(DisplayBuiltins, WinLinesShowWhatWonAndSayIt)
     EXPECT_EQ(s.run("ShowWinLines", {2, 70}), 10);
     EXPECT_EQ(says->m_text, "Payline 3 wins 10 coins");
     s.run("SetJackpotLine", {-1});
-    EXPECT_EQ(s.run("ShowWinLines", {1, 70}), 0);   // nothing won: the text stays
+    EXPECT_EQ(s.run("ShowWinLines", {1, 70}), 0); // nothing won: the text stays
     EXPECT_EQ(says->m_text, "Payline 3 wins 10 coins");
-    EXPECT_EQ(s.run("ShowWinLines", {7, 70}), 0);   // past the lines: none shown, text cleared
+    EXPECT_EQ(s.run("ShowWinLines", {7, 70}), 0); // past the lines: none shown, text cleared
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(says->m_text, "");
     EXPECT_EQ(s.run("ShowWinLines", {-2, 70}), 0);
 
     s.run("SetJackpotLine", {2});
-    EXPECT_EQ(s.run("GetTotalLinesWon"), 2);        // line 3 won and is the jackpot line: once
+    EXPECT_EQ(s.run("GetTotalLinesWon"), 2); // line 3 won and is the jackpot line: once
     s.run("SetJackpotLine", {1});
     EXPECT_EQ(s.run("GetTotalLinesWon"), 3);
 
@@ -80,11 +80,11 @@ TEST_F(DisplayBuiltins, LinesBoxesAndTagsFromScriptMemory)
     s.run("ClearPaylines");
     EXPECT_EQ(g_paylines->m_pLayer, nullptr);
 
-    s.put(scriptFixture::kFree, {1, 0, 2, 1, 7});   // rows per reel: above, middle, below, above, none
+    s.put(scriptFixture::kFree, {1, 0, 2, 1, 7}); // rows per reel: above, middle, below, above, none
     s.run("ShowScatterBoxes", {scriptFixture::address(scriptFixture::kFree)});
     ASSERT_NE(g_paylines->m_pLayer, nullptr);
-    bool const want[5][3] = {{true, false, false}, {false, true, false}, {false, false, true}, {true, false, false},
-                             {false, false, false}};
+    bool const want[5][3] = {
+        {true, false, false}, {false, true, false}, {false, false, true}, {true, false, false}, {false, false, false}};
     for (int r = 0; r < 5; ++r)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(g_paylines->m_pLayer->m_aBoxes[r][k], want[r][k]) << r << k;
@@ -96,7 +96,7 @@ TEST_F(DisplayBuiltins, LinesBoxesAndTagsFromScriptMemory)
     // An address whose words leave script memory does nothing.
     s.run("ShowWinLineWithBox", {4, scriptFixture::address(1 << 20)});
     EXPECT_EQ(g_paylines->m_pLayer->m_winIndex, 3);
-    s.run("ClearWinLine", {10});   // out of range: kept
+    s.run("ClearWinLine", {10}); // out of range: kept
     EXPECT_NE(g_paylines->m_pLayer, nullptr);
     s.run("ClearWinLine", {3});
     EXPECT_EQ(g_paylines->m_pLayer, nullptr);
@@ -109,12 +109,15 @@ TEST_F(DisplayBuiltins, LinesBoxesAndTagsFromScriptMemory)
 
 TEST_F(DisplayBuiltins, TextDisplaysPrintTheirFormatLine)
 {
-    text(71, "A%d\x1A" "B%d\x1A" "C%d%d");
+    text(71,
+         "A%d\x1A"
+         "B%d\x1A"
+         "C%d%d");
     CTextSprite* t = static_cast<CTextSprite*>(CSlotSprite::Find(71));
     s.put(scriptFixture::kFree, {1, 71, 2, 7, 8, 0});
     s.run("DisplayText", {6, scriptFixture::address(scriptFixture::kFree)});
     EXPECT_EQ(t->m_text, "C78");
-    s.put(scriptFixture::kFree, {1, 71, 3, 7, 8, 0});   // no fourth line: unchanged
+    s.put(scriptFixture::kFree, {1, 71, 3, 7, 8, 0}); // no fourth line: unchanged
     s.run("DisplayText", {6, scriptFixture::address(scriptFixture::kFree)});
     EXPECT_EQ(t->m_text, "C78");
     s.put(scriptFixture::kFree, {1, 71, 0, 1234, 0, 1});
@@ -133,7 +136,7 @@ TEST_F(DisplayBuiltins, TextBackgroundStaysWhenItsArchiveOrPictureIsMissing)
     t->setBgBmp(picture);
     ASSERT_NE(t->m_pBackground, nullptr);
     Qor::mSprite* before = t->m_pBackground;
-    s.run("SetTextBg", {72, 99, 0});   // no archive 99
+    s.run("SetTextBg", {72, 99, 0}); // no archive 99
     EXPECT_EQ(t->m_pBackground, before);
     EXPECT_EQ(t->m_pBackground->getBitmap(), picture);
 }
@@ -148,12 +151,12 @@ TEST(DisplayFormat, OnlyTwoIntegerConversionsAreHonoured)
     formatCase const cases[] = {
         {"Won %d of %d", nullptr, "Won 7 of -2"},
         {"%05d|%-4x|%%", nullptr, "00007|fffffffe|%"},
-        {"%d %d %d", nullptr, "7 -2 %d"},                  // a third conversion prints as it stands
-        {"%s %n %p", nullptr, "%s %n %p"},                  // no text, pointer or store conversions
-        {"%99d", nullptr, "%99d"},                          // widths past 32 are not conversions
+        {"%d %d %d", nullptr, "7 -2 %d"},  // a third conversion prints as it stands
+        {"%s %n %p", nullptr, "%s %n %p"}, // no text, pointer or store conversions
+        {"%99d", nullptr, "%99d"},         // widths past 32 are not conversions
         {"%32d", nullptr, "                               7"},
         {"%ld and %hd", nullptr, "7 and -2"},
-        {"Pays %8d!", "1,234", "Pays    1,234!"},           // money: the first takes the amount text
+        {"Pays %8d!", "1,234", "Pays    1,234!"}, // money: the first takes the amount text
         {"%d%", nullptr, "7%"},
     };
     for (auto const& c : cases)
@@ -187,7 +190,7 @@ TEST(DisplayFormat, WholeUnitsKeepTheirSignAndGroups)
 TEST_F(DisplayBuiltins, NumberDisplaysAndMeters)
 {
     art("tm", {{10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}, {10, 20}});
-    s.put(scriptFixture::kFree, {1, 0, 80, 10, 5, 6, 100, 20, 7, 8, 110, 21});   // 12 words: the '1' part missing
+    s.put(scriptFixture::kFree, {1, 0, 80, 10, 5, 6, 100, 20, 7, 8, 110, 21}); // 12 words: the '1' part missing
     s.run("CreateNumberSprite", {12, scriptFixture::address(scriptFixture::kFree)});
     auto* n = dynamic_cast<CNumSprite*>(CSlotSprite::Find(80));
     ASSERT_NE(n, nullptr);
@@ -200,18 +203,18 @@ TEST_F(DisplayBuiltins, NumberDisplaysAndMeters)
     s.run("ShowNumber", {80, 42, 0});
     EXPECT_STREQ(n->text(), "42");
 
-    build(1001, 9);   // reels for the number on a symbol
-    s.run("CreateNumberOnSymbol", {1, 0, 81, 10, -5, 0, 1});   // '-' has no picture: nothing made
+    build(1001, 9);                                          // reels for the number on a symbol
+    s.run("CreateNumberOnSymbol", {1, 0, 81, 10, -5, 0, 1}); // '-' has no picture: nothing made
     EXPECT_EQ(CSlotSprite::Find(81), nullptr);
-    s.run("CreateNumberOnSymbol", {1, 0, 81, 10, 25, 7, 1});   // no reel 7
+    s.run("CreateNumberOnSymbol", {1, 0, 81, 10, 25, 7, 1}); // no reel 7
     EXPECT_EQ(CSlotSprite::Find(81), nullptr);
-    s.run("CreateNumberOnSymbol", {1, 0, 81, 10, 25, 2, 1});   // top third of reel 2
+    s.run("CreateNumberOnSymbol", {1, 0, 81, 10, 25, 2, 1}); // top third of reel 2
     CSlotSprite* on = CSlotSprite::Find(81);
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->m_origin[1], mpoint<short>(short(340 + (100 - 20) / 2), short((100 + 2 * 150) / 2 - 5)));
 
     EXPECT_EQ(s.run("GetProgBar", {0}), 0);
-    EXPECT_EQ(s.run("GetProgressiveValue", {80}), 0);   // not a meter
+    EXPECT_EQ(s.run("GetProgressiveValue", {80}), 0); // not a meter
     EXPECT_EQ(s.run("IsProgressiveBarRunning", {999}), 0);
 }
 
@@ -220,8 +223,8 @@ TEST_F(DisplayBuiltins, ShuffleAndGridLookUpStayInScriptMemory)
     std::vector<int32_t> words{1, 2, 3, 4, 5, 6, 7, 8};
     s.put(scriptFixture::kFree, words);
     srand48(7);
-    s.run("Random_Shuffle", {scriptFixture::address(scriptFixture::kFree),
-                             scriptFixture::address(scriptFixture::kFree + 32)});
+    s.run("Random_Shuffle",
+          {scriptFixture::address(scriptFixture::kFree), scriptFixture::address(scriptFixture::kFree + 32)});
     std::vector<int32_t> after(8);
     for (int i = 0; i < 8; ++i)
         after[size_t(i)] = s.m.g(scriptFixture::kFree + 4 * i);
@@ -240,7 +243,7 @@ TEST_F(DisplayBuiltins, ShuffleAndGridLookUpStayInScriptMemory)
     EXPECT_EQ(detect(15, 5, 2), 256);
     EXPECT_EQ(detect(5, 5, 2), 0);
     EXPECT_EQ(detect(25, 5, 2), -1);
-    EXPECT_EQ(detect(15, 5, 100000), -1);   // columns past script memory
+    EXPECT_EQ(detect(15, 5, 100000), -1); // columns past script memory
 }
 
 TEST_F(DisplayBuiltins, CoinShowerStartsAtMostTwentyFiveCoins)
@@ -253,7 +256,7 @@ TEST_F(DisplayBuiltins, CoinShowerStartsAtMostTwentyFiveCoins)
     s.run("BeginCoinAnim", {40, 2000, 50, 1, 1, 90, 91});
     ASSERT_NE(CCoinSprite::m_coinSpriteList, nullptr);
     EXPECT_EQ(CCoinSprite::m_coinSpriteList->size(), 25u);
-    s.run("BeginCoinAnim", {3, 2000, 50, 1, 1, 90, 999});   // no tray: no shower
+    s.run("BeginCoinAnim", {3, 2000, 50, 1, 1, 90, 999}); // no tray: no shower
     EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
     CCoinSprite::DeleteAll();
 }

@@ -23,7 +23,7 @@ protected:
             plane->release();
         }
         auto* made = new CSlotSprite(b, spriteInfo(id, 0, -1, 0, 10, 10));
-        originals.push_back(b);   // the test's reference
+        originals.push_back(b); // the test's reference
         return made;
     }
     static int alphaOf(short id)
@@ -57,10 +57,10 @@ TEST(FadeStep, ElapsedShareInBothDirections)
         uint8_t from, to, want;
     };
     stepCase const cases[] = {
-        {1000, 2000, 1500, 255, 0, 128},       // 127 gone, counted down from 255
+        {1000, 2000, 1500, 255, 0, 128}, // 127 gone, counted down from 255
         {1000, 2000, 1500, 0, 255, 127},
-        {0, 0x7FFFFFFF, 0x7FFFFFFE, 0, 255, 254},   // elapsed x 255 does not fit 32 bits
-        {0xFFFFFF00u, 0x100, 0, 0, 255, 127},   // the clock wraps inside the run
+        {0, 0x7FFFFFFF, 0x7FFFFFFE, 0, 255, 254}, // elapsed x 255 does not fit 32 bits
+        {0xFFFFFF00u, 0x100, 0, 0, 255, 127},     // the clock wraps inside the run
     };
     for (stepCase const& c : cases)
         EXPECT_EQ(fadeStep(c.start, c.end, c.now, c.from, c.to), c.want) << c.start << " " << c.now;
@@ -70,17 +70,17 @@ TEST_F(Fader, OneWayFadeScalesSavedAlphaAndDeletesAtTheEnd)
 {
     sprite(40, 200);
     sprite(41);
-    startFade({0, 1, 1000, 255, 0, 40, 41, 99});   // 99 does not exist
+    startFade({0, 1, 1000, 255, 0, 40, 41, 99}); // 99 does not exist
     ASSERT_NE(spriteFader::g_spriteFader, nullptr);
     EXPECT_EQ(spriteFader::g_spriteFader->sprites.size(), 2u);
-    EXPECT_NE(CSlotSprite::Find(40)->getBitmap(), originals[0]);   // a private copy
+    EXPECT_NE(CSlotSprite::Find(40)->getBitmap(), originals[0]); // a private copy
     EXPECT_EQ(alphaOf(40), 200);
-    EXPECT_EQ(alphaOf(41), 255);   // no alpha of its own: the starting alpha
+    EXPECT_EQ(alphaOf(41), 255); // no alpha of its own: the starting alpha
 
     tick(500);
-    EXPECT_EQ(alphaOf(40), 100);   // 200 x 128 / 255
+    EXPECT_EQ(alphaOf(40), 100); // 200 x 128 / 255
     EXPECT_EQ(alphaOf(41), 128);
-    EXPECT_EQ(originals[0]->getAlphaData()[0], 200);   // the picture shown before is untouched
+    EXPECT_EQ(originals[0]->getAlphaData()[0], 200); // the picture shown before is untouched
 
     tick(600);
     EXPECT_EQ(CSlotSprite::Find(40), nullptr);
@@ -96,7 +96,7 @@ TEST_F(Fader, KeptSpritesShowTheLastStepBeforeTheEnd)
     EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
     ASSERT_NE(CSlotSprite::Find(42), nullptr);
     int last = alphaOf(42);
-    EXPECT_GT(last, 0);   // the end step writes no alpha
+    EXPECT_GT(last, 0); // the end step writes no alpha
     EXPECT_LT(last, 10);
     EXPECT_NE(CSlotSprite::Find(42)->getBitmap(), originals[0]);
 }
@@ -109,7 +109,7 @@ TEST_F(Fader, FadeInHidesFirstAndShowsFromTheFirstStep)
     EXPECT_EQ(alphaOf(43), 0);
     tick(10);
     EXPECT_TRUE(in->isVisible());
-    EXPECT_EQ(alphaOf(43), 2);   // 10 x 255 / 1000 (counted from the step's start)
+    EXPECT_EQ(alphaOf(43), 2); // 10 x 255 / 1000 (counted from the step's start)
 }
 
 TEST_F(Fader, BouncingReachesEachEndExactlyUntilCancelled)
@@ -117,15 +117,15 @@ TEST_F(Fader, BouncingReachesEachEndExactlyUntilCancelled)
     sprite(44);
     startFade({1, 1, 100, 255, 0, 44});
     tick(100);
-    EXPECT_EQ(alphaOf(44), 0);     // the end value itself, then back
+    EXPECT_EQ(alphaOf(44), 0); // the end value itself, then back
     tick(100);
     EXPECT_EQ(alphaOf(44), 255);
     tick(50);
     EXPECT_NE(spriteFader::g_spriteFader, nullptr);
     s.run("CancelSpriteFader");
     EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
-    EXPECT_EQ(CSlotSprite::Find(44), nullptr);   // deleted with the cancel
-    s.run("CancelSpriteFader");                  // none runs: nothing
+    EXPECT_EQ(CSlotSprite::Find(44), nullptr); // deleted with the cancel
+    s.run("CancelSpriteFader");                // none runs: nothing
 }
 
 TEST_F(Fader, OneFaderAtATimeAndOnlyOverSpritesThatExist)
@@ -134,7 +134,7 @@ TEST_F(Fader, OneFaderAtATimeAndOnlyOverSpritesThatExist)
     sprite(46);
     s.run("fadeSprite", {99, 1000});
     EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
-    startFade({0, 0, 1000, 255, 0});   // no first sprite named
+    startFade({0, 0, 1000, 255, 0}); // no first sprite named
     EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
     s.run("fadeSprite", {45, 1000});
     spriteFader* first = spriteFader::g_spriteFader;
@@ -144,7 +144,7 @@ TEST_F(Fader, OneFaderAtATimeAndOnlyOverSpritesThatExist)
     startFade({0, 0, 1000, 255, 0, 46});
     EXPECT_EQ(spriteFader::g_spriteFader, first);
     EXPECT_EQ(first->sprites.size(), 1u);
-    EXPECT_EQ(alphaOf(46), -1);   // never copied
+    EXPECT_EQ(alphaOf(46), -1); // never copied
 }
 
 TEST_F(Fader, SpritesDeletedOrChangedMidFadeAreLeftAlone)
@@ -154,10 +154,10 @@ TEST_F(Fader, SpritesDeletedOrChangedMidFadeAreLeftAlone)
     CSlotSprite* kept = sprite(49);
     startFade({0, 1, 1000, 255, 0, 47, 48, 49});
     tick(100);
-    delete CSlotSprite::Find(47);                        // the script deletes one
+    delete CSlotSprite::Find(47); // the script deletes one
     Qor::mBitmap* shared = picture(4, 2);
-    CSlotSprite::Find(48)->setBitmap(shared, nullptr);   // and gives one back a shared picture
-    kept->setBitmap(nullptr, nullptr);                   // and strips one
+    CSlotSprite::Find(48)->setBitmap(shared, nullptr); // and gives one back a shared picture
+    kept->setBitmap(nullptr, nullptr);                 // and strips one
     tick(400);
     EXPECT_EQ(spriteFader::g_spriteFader->sprites.size(), 2u);
     EXPECT_EQ(shared->getAlphaData(), nullptr);

@@ -57,11 +57,9 @@ struct hotListCase {
 TEST_F(Files, HotListReadsFavouritesAndTheViewFlag)
 {
     hotListCase const cases[] = {
-        {"inhotlist=yes\nm1", true, true, true},
-        {"inhotlist=yes\nm1", false, false, false},
-        {"inhotlist = yes \nm1\n", true, false, true},
-        {"inhotlist = yes\rM1\r", true, false, false},
-        {"inhotlist yes\r\nm1\r\n", true, true, true},  // no '=': the flag stays
+        {"inhotlist=yes\nm1", true, true, true},       {"inhotlist=yes\nm1", false, false, false},
+        {"inhotlist = yes \nm1\n", true, false, true}, {"inhotlist = yes\rM1\r", true, false, false},
+        {"inhotlist yes\r\nm1\r\n", true, true, true}, // no '=': the flag stays
     };
     for (hotListCase const& c : cases) {
         machineListBuilder b;
@@ -168,7 +166,7 @@ TEST(MachineLocation, FindsTheSpriteAtTheMiddleAndPutsItBack)
         return false;
     };
     int offset = -1;
-    EXPECT_EQ(getMachineLocation(offset, 600, find), 0);  // sprite 0 at the bottom
+    EXPECT_EQ(getMachineLocation(offset, 600, find), 0); // sprite 0 at the bottom
     EXPECT_EQ(offset, 0);
     sprites[0].y = 100;
     EXPECT_EQ(getMachineLocation(offset, 600, find), 104);

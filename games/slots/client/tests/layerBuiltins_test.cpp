@@ -33,11 +33,11 @@ TEST_F(LayerBuiltins, CompositeLayerIsMadeOncePerId)
     ASSERT_NE(comp, nullptr);
     EXPECT_EQ(comp->getParent(), Qor::mApp::display);
     EXPECT_TRUE(comp->isVisible());
-    EXPECT_EQ(comp->getPriority(), 5);   // the low 16 bits
+    EXPECT_EQ(comp->getPriority(), 5); // the low 16 bits
     EXPECT_EQ(uint32_t(comp->getBgColor()), 0xFF112233u);
     EXPECT_EQ(comp->getBounds(), Qor::mRect<short>(10, 20, 300, 200));
 
-    EXPECT_EQ(run("CreateCompLayer", {77, 0, 0, 5, 5, 9, 0}), h);   // the same layer, as first set
+    EXPECT_EQ(run("CreateCompLayer", {77, 0, 0, 5, 5, 9, 0}), h); // the same layer, as first set
     EXPECT_EQ(comp->getBounds(), Qor::mRect<short>(10, 20, 300, 200));
     EXPECT_EQ(comp->getPriority(), 5);
     int32_t other = run("CreateCompLayer", {78, 0, 0, 5, 5, 9, 0});
@@ -45,7 +45,7 @@ TEST_F(LayerBuiltins, CompositeLayerIsMadeOncePerId)
 
     run("SetLayerPriority", {h, 12});
     EXPECT_EQ(comp->getPriority(), 12);
-    run("showLayer", {h, 2});   // only bit 0 counts
+    run("showLayer", {h, 2}); // only bit 0 counts
     EXPECT_FALSE(comp->isVisible());
     run("showLayer", {h, 3});
     EXPECT_TRUE(comp->isVisible());
@@ -54,7 +54,7 @@ TEST_F(LayerBuiltins, CompositeLayerIsMadeOncePerId)
 
     run("DeleteCompLayer", {h});
     EXPECT_EQ(layer(h), nullptr);
-    run("showLayer", {h, 0});   // a gone layer's handle does nothing
+    run("showLayer", {h, 0}); // a gone layer's handle does nothing
     EXPECT_NE(run("CreateCompLayer", {77, 0, 0, 5, 5, 9, 0}), h);
 }
 
@@ -63,9 +63,9 @@ TEST_F(LayerBuiltins, MovesCentresAndReportsPositions)
     int32_t h = run("CreateCompLayer", {1, 0, 0, 100, 100, 1, 0});
     Qor::mLayer* l = layer(h);
     parts().offset = {5, -7};
-    run("MoveLayer", {h, 0, 40, 50});   // absolute: offset added
+    run("MoveLayer", {h, 0, 40, 50}); // absolute: offset added
     EXPECT_EQ(l->getPosition(), Qor::mPoint<short>(45, 43));
-    run("MoveLayer", {h, 1, -5, 7});    // relative: no offset
+    run("MoveLayer", {h, 1, -5, 7}); // relative: no offset
     EXPECT_EQ(l->getPosition(), Qor::mPoint<short>(40, 50));
     parts().offset = {};
 
@@ -74,7 +74,7 @@ TEST_F(LayerBuiltins, MovesCentresAndReportsPositions)
     run("getLayerPos", {h, address(kFree), address(kFree + 4)});
     EXPECT_EQ(word(kFree), -3);
     EXPECT_EQ(word(kFree + 4), 250);
-    run("getLayerPos", {h, address(1 << 20), address(kFree)});   // a bad address is not written
+    run("getLayerPos", {h, address(1 << 20), address(kFree)}); // a bad address is not written
     EXPECT_EQ(word(kFree + 4), 250);
 
     CSlotSprite* left = sprite(300, 50, 40, 100, 200);
@@ -82,9 +82,9 @@ TEST_F(LayerBuiltins, MovesCentresAndReportsPositions)
     Qor::mPoint<short> lp = left->getPosition();
     int e = lp.x + 50;
     run("CenterLayer", {h, 300, 301, 200, 100});
-    EXPECT_EQ(l->getPosition(), Qor::mPoint<short>(short(e - (200 - (right->getPosition().x - e)) / 2),
-                                                   short(lp.y - (100 - 40) / 2)));
-    run("CenterLayer", {h, 300, 999, 10, 10});   // a missing sprite: unchanged
+    EXPECT_EQ(l->getPosition(),
+              Qor::mPoint<short>(short(e - (200 - (right->getPosition().x - e)) / 2), short(lp.y - (100 - 40) / 2)));
+    run("CenterLayer", {h, 300, 999, 10, 10}); // a missing sprite: unchanged
     EXPECT_EQ(l->getPosition().x, short(e - (200 - (right->getPosition().x - e)) / 2));
 }
 
@@ -96,7 +96,7 @@ TEST_F(LayerBuiltins, ChildSearchFollowsTheChildOrder)
     CSlotSprite* big = sprite(312, 60, 60, 0, 0, 3);
     for (short id : {310, 311, 312})
         run("setSpriteParent", {id, h});
-    run("setSpriteParent", {313, h});   // no such sprite
+    run("setSpriteParent", {313, h}); // no such sprite
     hidden->setVisible(false);
     small->setVisible(true);
     big->setVisible(true);
@@ -115,7 +115,7 @@ TEST_F(LayerBuiltins, ChildSearchFollowsTheChildOrder)
         EXPECT_EQ(layer(found), c.want);
         EXPECT_EQ(found == 0, c.want == nullptr);
     }
-    EXPECT_EQ(run("FindChild", {h, 1, 20, 20}), run("FindChild", {h, 1, 20, 20}));   // one handle per layer
+    EXPECT_EQ(run("FindChild", {h, 1, 20, 20}), run("FindChild", {h, 1, 20, 20})); // one handle per layer
 
     // A sprite parented to an unregistered layer stays where it is.
     int32_t found = run("FindChild", {h, 1, 20, 20});
@@ -138,19 +138,19 @@ TEST_F(LayerBuiltins, TranslucentCoverIsListedUntilDeleted)
     auto* cover = dynamic_cast<CTranslucentLayer*>(layer(t));
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(comp->getParent(), cover);
-    EXPECT_EQ(run("CreateTranslucentLayer", {h}), 0);   // one cover per layer
-    EXPECT_EQ(run("CreateTranslucentLayer", {t}), 0);   // none over a cover
+    EXPECT_EQ(run("CreateTranslucentLayer", {h}), 0); // one cover per layer
+    EXPECT_EQ(run("CreateTranslucentLayer", {t}), 0); // none over a cover
     run("SetLayerAlpha", {t, 0x1C0});
     EXPECT_EQ(cover->m_alpha, 0xC0);
     EXPECT_TRUE(cover->isDirty());
-    run("SetLayerAlpha", {h, 5});   // not a translucent layer
+    run("SetLayerAlpha", {h, 5}); // not a translucent layer
     EXPECT_EQ(cover->m_alpha, 0xC0);
 
     run("DeleteLayer", {t});
     EXPECT_EQ(layer(t), nullptr);
-    EXPECT_EQ(comp->getParent(), Qor::mApp::display);   // given back
+    EXPECT_EQ(comp->getParent(), Qor::mApp::display); // given back
     EXPECT_EQ(comp->getPosition(), Qor::mPoint<short>(30, 40));
-    DeleteAllTranslucentLayers();   // the deleted cover is not touched again
+    DeleteAllTranslucentLayers(); // the deleted cover is not touched again
     EXPECT_EQ(layer(h), comp);
 
     // A covered layer deleted by the script takes its cover first.
@@ -159,7 +159,7 @@ TEST_F(LayerBuiltins, TranslucentCoverIsListedUntilDeleted)
     run("DeleteLayer", {h});
     EXPECT_EQ(layer(t), nullptr);
     EXPECT_EQ(layer(h), nullptr);
-    EXPECT_EQ(run("CreateCompLayer", {3, 0, 0, 1, 1, 1, 0}) == h, false);   // unregistered with it
+    EXPECT_EQ(run("CreateCompLayer", {3, 0, 0, 1, 1, 1, 0}) == h, false); // unregistered with it
 }
 
 TEST_F(LayerBuiltins, EndOfGameFreesCoveredLayers)

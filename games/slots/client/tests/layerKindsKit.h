@@ -60,11 +60,20 @@ protected:
     {
         bool video = run("isSmkSupported") == 1;
         return {
-            {"composite", [] { return run("CreateCompLayer", {77, 0, 0, 100, 100, 1, 0}); },
+            {"composite",
+             [] {
+                 return run("CreateCompLayer", {77, 0, 0, 100, 100, 1, 0});
+             },
              [](int32_t h) { return layer(h); }, true},
-            {"stream", [] { return run("msaLoad", {text("anims/four.msa"), 300, 5, 0}); },
+            {"stream",
+             [] {
+                 return run("msaLoad", {text("anims/four.msa"), 300, 5, 0});
+             },
              [](int32_t) { return registered(slotsClientNS::g_mas_map, 300); }, true},
-            {"video", [] { return run("smkLoad", {text("clips/spin.txt"), 700, 3}); },
+            {"video",
+             [] {
+                 return run("smkLoad", {text("clips/spin.txt"), 700, 3});
+             },
              [](int32_t) { return registered(slotsClientNS::g_smk_map, 700); }, video},
         };
     }
@@ -83,7 +92,7 @@ TEST_F(LayerKinds, MoveCentreShowAndOrderActOnEveryKind)
 
     struct step {
         char const* name;
-        std::vector<int32_t> args;   // after the handle
+        std::vector<int32_t> args; // after the handle
         std::function<void(Qor::mLayer*)> check;
     };
     step const steps[] = {
@@ -91,9 +100,12 @@ TEST_F(LayerKinds, MoveCentreShowAndOrderActOnEveryKind)
         {"MoveLayer", {1, -5, 7}, [](Qor::mLayer* l) { EXPECT_EQ(l->getPosition(), Qor::mPoint<short>(40, 50)); }},
         {"CenterLayer", {50, 51, 30, 10}, [&](Qor::mLayer* l) { EXPECT_EQ(l->getPosition(), centred); }},
         {"CenterLayer", {50, 99, 1, 1}, [&](Qor::mLayer* l) { EXPECT_EQ(l->getPosition(), centred); }},
-        {"getLayerPos", {address(kFree), address(kFree + 4)},
-         [&](Qor::mLayer*) { EXPECT_EQ((std::vector<int32_t>{word(kFree), word(kFree + 4)}),
-                                       (std::vector<int32_t>{centred.x, centred.y})); }},
+        {"getLayerPos",
+         {address(kFree), address(kFree + 4)},
+         [&](Qor::mLayer*) {
+             EXPECT_EQ((std::vector<int32_t>{word(kFree), word(kFree + 4)}),
+                       (std::vector<int32_t>{centred.x, centred.y}));
+         }},
         {"showLayer", {0}, [](Qor::mLayer* l) { EXPECT_FALSE(l->isVisible()); }},
         {"showLayer", {3}, [](Qor::mLayer* l) { EXPECT_TRUE(l->isVisible()); }},
         {"SetLayerPriority", {0x10020}, [](Qor::mLayer* l) { EXPECT_EQ(l->getPriority(), 0x20); }},
@@ -134,7 +146,7 @@ TEST_F(LayerKinds, StreamsAndVideosLeaveTheirRegistryWhenDeleted)
     }
     EXPECT_TRUE(slotsClientNS::g_mas_map.empty());
     EXPECT_TRUE(slotsClientNS::g_smk_map.empty());
-    for (kind const& k : kinds())   // each id is free again
+    for (kind const& k : kinds()) // each id is free again
         EXPECT_EQ(k.make() != 0, k.available) << k.name;
 }
 
@@ -144,7 +156,7 @@ TEST_F(LayerKinds, NothingIsLaidOverOrSearchedInAStream)
     ASSERT_NE(layer(s), nullptr);
     EXPECT_EQ(run("CreateTranslucentLayer", {s}), 0);
     EXPECT_EQ(run("FindChild", {s, 1, 0, 0}), 0);
-    run("DeleteCompLayer", {s});   // not a registered composite
+    run("DeleteCompLayer", {s}); // not a registered composite
     EXPECT_NE(layer(s), nullptr);
 }
 

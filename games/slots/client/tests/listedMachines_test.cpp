@@ -148,7 +148,8 @@ std::vector<shownPicture> shownPictures()
     auto add = [&](std::string name, Qor::mLayer& l, bool reel) {
         Qor::mSize<short> z = l.getSize();
         if (z.width > 0 && z.height > 0)
-            out.push_back({std::move(name), Qor::mRect<short>(l.getPosition().x, l.getPosition().y, z.width, z.height), reel});
+            out.push_back(
+                {std::move(name), Qor::mRect<short>(l.getPosition().x, l.getPosition().y, z.width, z.height), reel});
     };
     for (auto& [id, s] : *CSlotSprite::spriteMap()) {
         if (id == short(navIds::strip) || id == short(navIds::bankroll) || (s->m_layoutFlags & (lfTile | lfNoEdge)) ||
@@ -416,10 +417,9 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                         if (s == menu || !dynamic_cast<CBtnSprite*>(s) || !s->isVisible() || !s->getBitmap())
                             continue;
                         Qor::mRect<short> r = s->getBounds();
-                        EXPECT_TRUE((r &= m).isEmpty())
-                            << (button ? "Reels: " : "Top: ") << "the menu button at (" << m.x << "," << m.y
-                            << ") covers button " << sid << " at (" << s->getBounds().x << "," << s->getBounds().y
-                            << ")";
+                        EXPECT_TRUE((r &= m).isEmpty()) << (button ? "Reels: " : "Top: ") << "the menu button at ("
+                                                        << m.x << "," << m.y << ") covers button " << sid << " at ("
+                                                        << s->getBounds().x << "," << s->getBounds().y << ")";
                     }
                 }
                 delete slotsChatDialog::activeDlg();
@@ -459,8 +459,8 @@ TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
                         low = std::min<int>(low, p.at.y);
                         high = std::max(high, p.at.y + p.at.height);
                     }
-                    std::vector<std::string> wrong = misplaced(Qor::mApp::display->getSize(), 0,
-                                                               high - low <= height, button == 1, button == 0);
+                    std::vector<std::string> wrong =
+                        misplaced(Qor::mApp::display->getSize(), 0, high - low <= height, button == 1, button == 0);
                     EXPECT_TRUE(wrong.empty()) << testing::PrintToString(wrong);
                 }
             }
@@ -503,7 +503,7 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     slotsChatDialog::show(true);
     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
     EXPECT_EQ(slotsChatDialog::activeDlg()->getContentSize().width, 220);
-    Qor::mRect<short> chat = slotsChatDialog::activeDlg()->getFrameBounds(false);   // with its shadow
+    Qor::mRect<short> chat = slotsChatDialog::activeDlg()->getFrameBounds(false); // with its shadow
     EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + panelColumnWidth());
     CSlotSprite* menu = CSlotSprite::Find(163);
     ASSERT_NE(menu, nullptr);
@@ -529,7 +529,7 @@ TEST_F(ListedMachines, APinnedPanelWidensAWindowOrRestsFoldedWhereItHasNoRoom)
     struct roomCase {
         char const* what;
         bool fullScreen;
-        short screenWidth;   // 0: no limit
+        short screenWidth; // 0: no limit
         bool fits;
     } const cases[] = {{"window", false, 0, true},
                        {"full screen", true, 0, false},
@@ -598,7 +598,8 @@ TEST_F(ListedMachines, TheMachineFollowsEveryDisplaySwitchUpAndDown)
             SCOPED_TRACE("switch " + std::to_string(round));
             switchTo(Qor::mSize<short>(1024, 768), Qor::mDisplay::rez1024x768);
             EXPECT_TRUE(misplaced(Qor::mApp::display->getSize(), 0, false, true, false).empty())
-                << "1024x768: " << testing::PrintToString(misplaced(Qor::mApp::display->getSize(), 0, false, true, false));
+                << "1024x768: "
+                << testing::PrintToString(misplaced(Qor::mApp::display->getSize(), 0, false, true, false));
             switchTo(Qor::mSize<short>(800, 600), Qor::mDisplay::rez800x600);
             EXPECT_EQ(placesOf(), before) << "back at 800x600";
         }
@@ -688,7 +689,7 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     conn.deliver(qvIdOf<tag_SLOTS_JPSTARTTIME>.wire, &jp);
     EXPECT_FALSE(g_progbar->m_running);
     EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 700000);
-    g_client->UpdateMachineId(2001);   // the machine shows: on from the server's base
+    g_client->UpdateMachineId(2001); // the machine shows: on from the server's base
     EXPECT_TRUE(g_progbar->m_running);
     EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 800000);
 
@@ -700,7 +701,7 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 100000);
     g_client->UpdateMachineId(0);
     EXPECT_FALSE(g_progbar->m_running);
-    other.machineId = 2002;            // another machine's jackpot leaves this one alone
+    other.machineId = 2002; // another machine's jackpot leaves this one alone
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
     EXPECT_FALSE(g_progbar->m_running);
 }

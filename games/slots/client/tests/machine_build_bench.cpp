@@ -17,7 +17,7 @@ namespace {
 using namespace machinefuzz;
 
 constexpr int kSprites = 186;
-constexpr int kPictures = 16;   // entries of the fixture archive
+constexpr int kPictures = 16; // entries of the fixture archive
 
 std::vector<tag_SLOTS_SPRITEINFO> layoutSprites()
 {

@@ -46,9 +46,9 @@ std::vector<std::pair<short, short>> machineArt()
 // The layout's lists, owned by the test.
 struct layoutParts {
     std::vector<tag_SLOTS_SPRITEINFO> sprites{
-        spriteInfo(102, 1, 0, 0x2001, 0, 0),    spriteInfo(103, 1, 1, 0x4001, 700, 0),
-        spriteInfo(108, 1, 2, 0x0101, 0, 10),   spriteInfo(110, 1, 2, 0x0001, 0, 300),
-        spriteInfo(111, 1, 2, 0x0041, 0, 300),  // no plain sprite: not made
+        spriteInfo(102, 1, 0, 0x2001, 0, 0),   spriteInfo(103, 1, 1, 0x4001, 700, 0),
+        spriteInfo(108, 1, 2, 0x0101, 0, 10),  spriteInfo(110, 1, 2, 0x0001, 0, 300),
+        spriteInfo(111, 1, 2, 0x0041, 0, 300), // no plain sprite: not made
     };
     std::vector<tag_SLOTS_BTNINFO> buttons;
     std::vector<tag_SLOTS_NUMSPRITEINFO> numbers;
@@ -62,7 +62,7 @@ struct layoutParts {
         b.pressedEntry = 4;
         b.disabledEntry = 5;
         buttons.push_back(b);
-        b.sprite = spriteInfo(121, 1, 3, 0x60, 300, 500, 31001);   // the navigation's menu button
+        b.sprite = spriteInfo(121, 1, 3, 0x60, 300, 500, 31001); // the navigation's menu button
         buttons.push_back(b);
         tag_SLOTS_NUMSPRITEINFO n{};
         n.sprite = spriteInfo(130, 1, 6, 0x4, 400, 500);
@@ -76,7 +76,7 @@ struct layoutParts {
         tag_SLOTS_TEXTSPRITEINFO t{};
         t.sprite = spriteInfo(140, 0, -1, 0x2, 10, 10);
         texts.push_back(t);
-        t.sprite = spriteInfo(141, 0, -1, 0x402, 10, 10);   // not made with the machine
+        t.sprite = spriteInfo(141, 0, -1, 0x402, 10, 10); // not made with the machine
         texts.push_back(t);
     }
     tag_SLOTS_MACHINEINFO record(int16_t id)
@@ -170,8 +170,8 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     EXPECT_EQ(lastUserinfo().machineId, 1001);
     EXPECT_EQ(fatal(), 0u);
     ASSERT_NE(g_client->script->vm.globals().span(slotsvm::wordAt::end), nullptr);
-    int32_t* credit = reinterpret_cast<int32_t*>(g_client->script->vm.globals().span(slotsvm::wordAt::end) +
-                                                 slotsvm::wordAt::credit);
+    int32_t* credit =
+        reinterpret_cast<int32_t*>(g_client->script->vm.globals().span(slotsvm::wordAt::end) + slotsvm::wordAt::credit);
     EXPECT_EQ(session().userinfo.credit, credit);
     EXPECT_EQ(*credit, 321);
 
@@ -248,7 +248,7 @@ TEST_F(Machine, OnlyLargeArtSwitchesTheDisplayFirst)
     EXPECT_EQ(currentArtWord(), '1');
     CSlotSprite* s = CSlotSprite::Find(110);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->getBitmap()->getSize().width, 800);   // the '1' archive's picture
+    EXPECT_EQ(s->getBitmap()->getSize().width, 800); // the '1' archive's picture
 }
 
 // The selection dialog makes the chosen pack's folder current before the
@@ -307,7 +307,7 @@ TEST_F(Machine, TheReceivedScriptReplacesOnlyThePlayersCopy)
     EXPECT_EQ(testkit::readFile(shipped), "SHIPPED");
     EXPECT_FALSE(std::filesystem::exists(stored + ".tmp"));
     parts.script.clear();
-    build(1001);   // no script in the layout: the stored one stays
+    build(1001); // no script in the layout: the stored one stays
     EXPECT_EQ(testkit::readFile(stored).size(), nullScript().size());
 
     struct nameCase {
@@ -369,10 +369,10 @@ TEST_F(Builtins, AlignSpriteModes)
         short wantX, wantY;
     };
     alignCase const cases[] = {
-        {1, 0, -60, 110},   {2, 0, 800, 110},   {4, 0, 370, 110}, {8192, 0, 740, 110},
-        {256, -1, 772, 110},    // B from (800 - 860 - 4) / 2 = -32, A after it and 4 more
-        {256, 102, 822, 110},   // with T (100 wide): B from -82, then T, then A
-        {3, 0, 5, 5},           // any other mode: nothing
+        {1, 0, -60, 110},     {2, 0, 800, 110},    {4, 0, 370, 110},
+        {8192, 0, 740, 110},  {256, -1, 772, 110}, // B from (800 - 860 - 4) / 2 = -32, A after it and 4 more
+        {256, 102, 822, 110},                      // with T (100 wide): B from -82, then T, then A
+        {3, 0, 5, 5},                              // any other mode: nothing
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -392,13 +392,13 @@ TEST_F(Builtins, QueriesAndArraysAnswerForMissingSpritesAndBadAddresses)
 {
     auto* n = dynamic_cast<CNumSprite*>(CSlotSprite::Find(130));
     n->setText("12345", false, 0);
-    EXPECT_EQ(call("GetSpriteWidth", {130}), 50);   // the text, not the 80-pixel canvas
+    EXPECT_EQ(call("GetSpriteWidth", {130}), 50); // the text, not the 80-pixel canvas
     EXPECT_EQ(call("GetSpriteWidth", {120}), 60);
     EXPECT_EQ(call("IsSpriteThere", {999}), 0);
     EXPECT_EQ(call("GetSpritePosX", {999}), 0);
     EXPECT_EQ(call("IsVisible", {120}), 1);
 
-    callArray("ShowSprite", {0});   // only the flag: nothing changes
+    callArray("ShowSprite", {0}); // only the flag: nothing changes
     EXPECT_EQ(call("IsVisible", {120}), 1);
     callArray("ShowSprite", {0, 999, 120});
     EXPECT_EQ(call("IsVisible", {120}), 0);
@@ -426,7 +426,7 @@ TEST_F(Builtins, CreateDeleteAndMoveThroughTheTable)
     callArray("MoveSprite", {1, 5, -5, 0, 150, 999});
     EXPECT_EQ(at(150), Qor::mPoint<short>(25, 25));
     call("SetSpriteShadow", {150, 151});
-    call("SetSpriteShadow", {151, 150});   // a loop: each visited once
+    call("SetSpriteShadow", {151, 150}); // a loop: each visited once
     call("setVisible", {0, 150}, 2);
     EXPECT_EQ(call("IsVisible", {151}), 0);
     call("delete_sprites", {150, 151, 999}, 3);
@@ -453,8 +453,8 @@ TEST(HarnessLayout, ALayoutOverFixtureArtIsDrawnIntoAPicture)
     ASSERT_TRUE(frame);
     testkit::writeFile(dir + "/1001.8030", *frame);
     std::string art = dir + "/art", layout = dir + "/1001.8030", png = dir + "/1001.png";
-    char const* argv[] = {SLOTS_HARNESS, "--layout", layout.c_str(), "--art", art.c_str(), "--dump", png.c_str(),
-                          nullptr};
+    char const* argv[] = {SLOTS_HARNESS, "--layout", layout.c_str(), "--art",
+                          art.c_str(),   "--dump",   png.c_str(),    nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, SLOTS_HARNESS, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
     int status = 0;
@@ -469,7 +469,7 @@ TEST(HarnessLayout, ALayoutOverFixtureArtIsDrawnIntoAPicture)
     EXPECT_EQ(picture.height, 600);
     // The top bar (entry 2, 800 x 50 at y 10) is drawn in the fixture colour.
     size_t at = (size_t(20) * size_t(picture.width) + 400) * 4;
-    EXPECT_EQ(uint8_t(picture.px[at + 1]), 0xFF);   // green
+    EXPECT_EQ(uint8_t(picture.px[at + 1]), 0xFF); // green
     EXPECT_EQ(uint8_t(picture.px[at]), 0x00);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

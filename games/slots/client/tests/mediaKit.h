@@ -31,11 +31,8 @@ public:
         int volume;
     };
     std::vector<change> changes;
-    std::vector<int> volumes;   // of each start
-    void modify(unsigned long id, Qor::mSndPlayParms& p) override
-    {
-        changes.push_back({id, p.rate, p.pan, p.volume});
-    }
+    std::vector<int> volumes; // of each start
+    void modify(unsigned long id, Qor::mSndPlayParms& p) override { changes.push_back({id, p.rate, p.pan, p.volume}); }
 
 protected:
     bool play(Qor::mSoundObj* sound, bool loop, unsigned long id, Qor::mSndPlayParms& p) override

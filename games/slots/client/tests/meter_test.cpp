@@ -12,7 +12,7 @@ namespace meter_unit {
 
 using namespace machinekit;
 
-constexpr short kH = 20;         // digit cell height at '8'
+constexpr short kH = 20; // digit cell height at '8'
 constexpr short kTop = 0;
 
 class Meter : public MachineTest {
@@ -49,8 +49,7 @@ protected:
         for (Qor::mSprite* p : row) {
             if (p == &m) {
                 s += '.';
-            } else if (std::find(std::begin(m.m_pSeparator), std::end(m.m_pSeparator), p) !=
-                       std::end(m.m_pSeparator)) {
+            } else if (std::find(std::begin(m.m_pSeparator), std::end(m.m_pSeparator), p) != std::end(m.m_pSeparator)) {
                 s += p->isVisible() ? "," : "";
             } else {
                 int y = p->getSourceRect().y - kTop;
@@ -104,14 +103,14 @@ TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
     struct sepCase {
         double dollars;
         char const* text;
-        int separators;   // visible
+        int separators; // visible
     };
     sepCase const cases[] = {
         {999.99, "999.99", 0},
         {1000.00, "1,000.00", 1},
         {999999.99, "999,999.99", 1},
         {1234567.89, "1,234,567.89", 2},
-        {1234567890.12, ",234,567,890.12", 3},   // ten integer digits: nine fit, the third separator shows
+        {1234567890.12, ",234,567,890.12", 3}, // ten integer digits: nine fit, the third separator shows
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);
@@ -129,17 +128,17 @@ TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
 TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverASecond)
 {
     CProgressiveBar m(record(0));
-    m.setJackpot(1234.995);   // the last digit shown is 9, half way to the next cent
+    m.setJackpot(1234.995); // the last digit shown is 9, half way to the next cent
     uint32_t now = Qor::mTimer::getCurTime() + 5000;
     m.ShowJackpot(now);
     // Digits 1 and 2 began rolling 500 ms ago: half a cell on from 9 and 4.
     EXPECT_EQ(m.m_pDigits[1]->getSourceRect().y, kTop + 0 * kH - kH / 2);
     EXPECT_EQ(m.m_pDigits[2]->getSourceRect().y, kTop + 5 * kH - kH / 2);
-    EXPECT_EQ(m.m_pDigits[3]->getSourceRect().y, kTop + 6 * kH);   // 3 does not roll
+    EXPECT_EQ(m.m_pDigits[3]->getSourceRect().y, kTop + 6 * kH); // 3 does not roll
     m.setJackpot(1235.00);
     m.ShowJackpot(now + 250);
     EXPECT_EQ(m.m_pDigits[2]->getSourceRect().y, kTop + 5 * kH - 3 * kH / 4);
-    m.ShowJackpot(now + 500);   // R is 1,000 ms at 5 cents a second: the roll is over
+    m.ShowJackpot(now + 500); // R is 1,000 ms at 5 cents a second: the roll is over
     EXPECT_EQ(shown(m), "1,235.00");
 }
 
@@ -172,7 +171,7 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     plain.meterJackpot(jp);
     EXPECT_FALSE(g_progbar->m_running);
     EXPECT_EQ(shown(*g_progbar), "500.00");
-    plain.meterRun(true);   // the machine shows again: on from the base the server gave
+    plain.meterRun(true); // the machine shows again: on from the base the server gave
     EXPECT_EQ(std::lround(g_progbar->getJackpot(Qor::mTimer::getCurTime()) * 100), 60000);
 
     tag_SLOTS_SOME1ELSEJP other{};
@@ -209,7 +208,7 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
     int left = first->getPosition().x, right = last->getPosition().x + last->getSize().width;
     EXPECT_EQ(right - left, 7 * 10);
     EXPECT_EQ(left - 100, 200 - 5 - (200 - 70) / 2 - 70);
-    m.Reload('8', 2);   // laid out again from the right, then centred once more
+    m.Reload('8', 2); // laid out again from the right, then centred once more
     EXPECT_FALSE(m.m_relayout);
     EXPECT_EQ(m.m_pDollar->getPosition().x, left);
     EXPECT_EQ(m.m_pDigits[0]->getPosition().x, right - 10);
@@ -221,8 +220,8 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
 TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
 {
     struct row {
-        int32_t rate;     // cents a second
-        int most, least;  // ticks in two seconds
+        int32_t rate;    // cents a second
+        int most, least; // ticks in two seconds
     };
     // Digits 20 px high: at 5 cents a second the digit moves 100 px a
     // second (paced at 25 looks), at 1 cent 20 px (every 50 ms).

@@ -22,7 +22,10 @@ namespace paylinekit {
 using namespace machinekit;
 
 // Tag i's colour: nine apart, then the value pictures.
-inline uint32_t tagColour(int i) { return 0xFF000000u | uint32_t((i * 28) << 16) | uint32_t(255 - i * 20) << 8 | 0x40u; }
+inline uint32_t tagColour(int i)
+{
+    return 0xFF000000u | uint32_t((i * 28) << 16) | uint32_t(255 - i * 20) << 8 | 0x40u;
+}
 
 inline void writeTags(std::string const& path, short w, short h)
 {
@@ -91,10 +94,7 @@ struct scriptFixture {
     scriptkit::RecordingHost host;
     slotsvm::ClientScript client{m.vm, host};
 
-    scriptFixture()
-    {
-        m.load(".func 0 init\n  repdata 128 u32 0\n  call client.InitGlobalMemory\n  ret\n");
-    }
+    scriptFixture() { m.load(".func 0 init\n  repdata 128 u32 0\n  call client.InitGlobalMemory\n  ret\n"); }
     static constexpr int kFree = 300;
     static int32_t address(int globalByte) { return int32_t(slotsvm::kRegisterBytes) + globalByte; }
     void put(int globalByte, std::vector<int32_t> const& words) { putGlobalWords(m.vm, globalByte, words); }

@@ -43,8 +43,8 @@ TEST_F(PayLines, TagsStandBesideTheReelsOrWhereTheMachineArtPutsThem)
         int line;
         short x, y;
     };
-    tagCase const standard[] = {{0, 70, 138 + 4 * 38}, {3, 70, 138}, {8, 70, 138 + 7 * 38}, {9, 690, 138 + 3 * 38},
-                                {14, 690, 138}};
+    tagCase const standard[] = {
+        {0, 70, 138 + 4 * 38}, {3, 70, 138}, {8, 70, 138 + 7 * 38}, {9, 690, 138 + 3 * 38}, {14, 690, 138}};
     for (auto const& c : standard) {
         SCOPED_TRACE(c.line);
         ASSERT_NE(g_paylines->m_aTags[c.line], nullptr);
@@ -53,7 +53,7 @@ TEST_F(PayLines, TagsStandBesideTheReelsOrWhereTheMachineArtPutsThem)
     }
     build(2046, 9);
     ASSERT_NE(g_paylines, nullptr);
-    EXPECT_EQ(g_paylines->m_aTags[3]->getPosition(), Qor::mPoint<short>(141, 116));        // slot 0
+    EXPECT_EQ(g_paylines->m_aTags[3]->getPosition(), Qor::mPoint<short>(141, 116)); // slot 0
     EXPECT_EQ(g_paylines->m_aTags[0]->getPosition(), Qor::mPoint<short>(141, 116 + 4 * 31));
     EXPECT_EQ(g_paylines->m_aTags[7]->getPosition(), Qor::mPoint<short>(141, 116 + 5 * 31));
     // Fewer than two reels give no grid to draw on.
@@ -95,10 +95,10 @@ TEST_F(PayLines, LinesRunBetweenTheirTagsAndBendAtTheReelCentres)
         mpoint<short> second;
     };
     setCase const sets[] = {
-        {2047, 3, 3, {400 - 15 - 126, 7 * 36 + 8}},    // line 4 bends before the middle reel
-        {2046, 4, 4, {301 + 15 - 161, 4 * 31 + 8 + 4}},  // one line width below slot 4
+        {2047, 3, 3, {400 - 15 - 126, 7 * 36 + 8}},     // line 4 bends before the middle reel
+        {2046, 4, 4, {301 + 15 - 161, 4 * 31 + 8 + 4}}, // one line width below slot 4
         {2048, 7, 5, {296 + 15 - 132, 7 * 37 + 8}},
-        {3015, 7, 5, {180, 4 * 38 + 8 - 4 * 4}},             // slot 4 less four line widths
+        {3015, 7, 5, {180, 4 * 38 + 8 - 4 * 4}}, // slot 4 less four line widths
     };
     for (auto const& c : sets) {
         SCOPED_TRACE(c.machine);
@@ -108,7 +108,7 @@ TEST_F(PayLines, LinesRunBetweenTheirTagsAndBendAtTheReelCentres)
         tag_lineDef const& d = layer()->m_aLines[c.line];
         EXPECT_EQ(d.count, c.count);
         EXPECT_EQ(d.pt[1], c.second);
-        EXPECT_EQ(layer()->m_aLines[9].count, 0);   // nine lines only
+        EXPECT_EQ(layer()->m_aLines[9].count, 0); // nine lines only
     }
 }
 
@@ -125,13 +125,13 @@ TEST_F(PayLines, ShowingLinesTagsWinLinesAndBoxes)
     EXPECT_TRUE(g_paylines->m_aTags[1]->isVisible());
     EXPECT_EQ(g_paylines->m_aValues[1]->getBitmap(), g_paylines->m_aImages[12]);
     EXPECT_FALSE(g_paylines->m_aTags[0]->isVisible());
-    EXPECT_TRUE(g_paylines->m_aTags[8]->isVisible());     // a value past the pictures: tag only
+    EXPECT_TRUE(g_paylines->m_aTags[8]->isVisible()); // a value past the pictures: tag only
     EXPECT_FALSE(g_paylines->m_aValues[8]->isVisible());
 
     paybox five[5] = {{1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}};
-    g_paylines->showWinLine(3, five, true);               // bigvee: rows 0, -, 2
+    g_paylines->showWinLine(3, five, true); // bigvee: rows 0, -, 2
     EXPECT_EQ(std::vector<int>(layer()->m_aBoxRow, layer()->m_aBoxRow + 5), (std::vector<int>{0, -1, 2, -1, -1}));
-    g_paylines->showWinLine(9, five, true);               // line 10 has no shape: no boxes
+    g_paylines->showWinLine(9, five, true); // line 10 has no shape: no boxes
     EXPECT_EQ(std::vector<int>(layer()->m_aBoxRow, layer()->m_aBoxRow + 5), (std::vector<int>(5, -1)));
 
     paybox fifteen[15] = {{1, 0}};
@@ -140,7 +140,7 @@ TEST_F(PayLines, ShowingLinesTagsWinLinesAndBoxes)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(layer()->m_aBoxes[r][k], r == 0 && k == 1) << r << k;
 
-    g_paylines->showPayLines(nullptr, 25, true);          // no lines: the win display goes too
+    g_paylines->showPayLines(nullptr, 25, true); // no lines: the win display goes too
     EXPECT_EQ(layer(), nullptr);
     g_paylines->showWinLine(2, nullptr, false);
     EXPECT_EQ(layer(), nullptr);
@@ -162,7 +162,7 @@ TEST_F(PayLines, BoxCrossings)
         int n;
         P first, second;
     };
-    Qor::mRect<short> box(10, 10, 10, 10);   // inner edges 10 and 19
+    Qor::mRect<short> box(10, 10, 10, 10); // inner edges 10 and 19
     crossCase const cases[] = {
         {box, {12, 12}, {15, 15}, 0, {}, {}},
         {box, {0, 15}, {15, 15}, 1, {10, 15}, {}},
@@ -171,7 +171,7 @@ TEST_F(PayLines, BoxCrossings)
         {box, {30, 15}, {0, 15}, 2, {10, 15}, {19, 15}},
         {box, {15, 30}, {15, 0}, 2, {15, 10}, {15, 19}},
         {box, {30, 30}, {0, 0}, 2, {10, 10}, {19, 19}},
-        {Qor::mRect<short>(10, 0, 10, 10), {0, 0}, {20, 7}, 2, {10, 4}, {19, 7}},   // 3.5 rounds to 4
+        {Qor::mRect<short>(10, 0, 10, 10), {0, 0}, {20, 7}, 2, {10, 4}, {19, 7}}, // 3.5 rounds to 4
         {box, {0, 50}, {30, 50}, 0, {}, {}},
     };
     for (auto const& c : cases) {
@@ -193,31 +193,31 @@ TEST_F(PayLines, AWinLineStopsAtTheBoxItEntersAndGoesOnBeyondIt)
     paybox onlyThird[5] = {{0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}};
     g_paylines->showWinLine(0, onlyThird, true);
     ASSERT_NE(layer(), nullptr);
-    Qor::mBitmap* canvas = Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFF000000u),
-                                                Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* canvas =
+        Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
     layer()->internalUpdate(*canvas, Qor::mPoint<short>(), Qor::mRect<short>(0, 0, 800, 600));
     // Line 1 at screen y 138 + 160; reel 2's middle box spans x 340-439, y 250-349.
     auto at = [&](int x, int y) { return uint32_t(canvas->getPixel(Qor::mPoint<short>(short(x), short(y)))); };
     uint32_t colour = tagColour(0);
-    EXPECT_EQ(at(200, 299), colour);     // on the line before the box
-    EXPECT_EQ(at(390, 299), 0xFF000000u);   // not through the box
-    EXPECT_EQ(at(390, 250), colour);     // the box's top edge
-    EXPECT_EQ(at(340, 270), colour);     // its left edge
-    EXPECT_EQ(at(500, 299), colour);     // on again beyond it
+    EXPECT_EQ(at(200, 299), colour);      // on the line before the box
+    EXPECT_EQ(at(390, 299), 0xFF000000u); // not through the box
+    EXPECT_EQ(at(390, 250), colour);      // the box's top edge
+    EXPECT_EQ(at(340, 270), colour);      // its left edge
+    EXPECT_EQ(at(500, 299), colour);      // on again beyond it
     canvas->release();
 }
 
 TEST_F(PayLines, WinDisplaysOutsideTheLinesAndColoursDrawSafely)
 {
     build(1001, 9);
-    Qor::mBitmap* canvas = Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFFFFFFFFu),
-                                                Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* canvas =
+        Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFFFFFFFFu), Qor::mBitmap::pf32Bit, nullptr);
     auto at = [&](int x, int y) { return uint32_t(canvas->getPixel(Qor::mPoint<short>(short(x), short(y)))); };
     paybox fifteen[15] = {{1, 0}};
-    g_paylines->showBoxes(fifteen, 60);        // no picture 60: the box is opaque black
+    g_paylines->showBoxes(fifteen, 60); // no picture 60: the box is opaque black
     ASSERT_NE(layer(), nullptr);
     layer()->internalUpdate(*canvas, Qor::mPoint<short>(), Qor::mRect<short>(0, 0, 800, 600));
-    EXPECT_EQ(at(150, 250), 0xFF000000u);      // reel 0's middle box, top edge
+    EXPECT_EQ(at(150, 250), 0xFF000000u); // reel 0's middle box, top edge
     canvas->fill(Qor::mColorSpec(0xFFFFFFFFu), Qor::mRect<short>(0, 0, 800, 600));
     paybox five[5] = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}};
     for (int line : {-1, 25, 30000}) {
@@ -240,8 +240,8 @@ TEST_F(PayLines, ATransparentTagCentreDrawsNoLine)
     g_paylines->m_aImages[0] =
         Qor::mBitmap::create(Qor::mSize<short>(20, 20), Qor::mColorSpec(0), Qor::mBitmap::pf32Bit, nullptr);
     showLines({0});
-    Qor::mBitmap* canvas = Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFFFFFFFFu),
-                                                Qor::mBitmap::pf32Bit, nullptr);
+    Qor::mBitmap* canvas =
+        Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFFFFFFFFu), Qor::mBitmap::pf32Bit, nullptr);
     layer()->internalUpdate(*canvas, Qor::mPoint<short>(), Qor::mRect<short>(0, 0, 800, 600));
     for (int x = 0; x < 800; x += 5)
         for (int y = 0; y < 600; y += 3)
@@ -259,13 +259,13 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
     }
     b->release();
     g_payline_sprites.firstLine = 3000;
-    g_payline_sprites.firstTag = 3100;      // missing sprites are skipped
+    g_payline_sprites.firstTag = 3100; // missing sprites are skipped
     g_payline_sprites.firstValue = 3200;
     build(1001, 9);
     ASSERT_NE(g_paylines, nullptr);
     EXPECT_FALSE(g_paylines->m_bOwnTags);
     paybox five[5] = {{1, 0}};
-    g_paylines->showWinLine(2, five, true);   // a layer made for a win first shows no line sprite
+    g_paylines->showWinLine(2, five, true); // a layer made for a win first shows no line sprite
     ASSERT_NE(layer(), nullptr);
     for (CSlotSprite* s : own)
         EXPECT_FALSE(s->isVisible());
@@ -294,7 +294,7 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
 
 TEST_F(PayLines, SuppliedValuePicturesAreCutFromOnePicture)
 {
-    art("qvq", {{300, 20}});   // archive 7
+    art("qvq", {{300, 20}}); // archive 7
     g_payline_sprites.archive = 7;
     g_payline_sprites.firstEntry = 0;
     g_payline_sprites.imageOffset = 1;
@@ -302,10 +302,10 @@ TEST_F(PayLines, SuppliedValuePicturesAreCutFromOnePicture)
     Qor::mSprite value(9000, nullptr, nullptr);
     g_payline_sprites.SetBitmap(&value, 4, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
-    g_payline_sprites.imageOffset = 7;   // a cell past the picture's right edge changes nothing
+    g_payline_sprites.imageOffset = 7; // a cell past the picture's right edge changes nothing
     g_payline_sprites.SetBitmap(&value, 4, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
-    g_payline_sprites.archive = 99;   // an archive that cannot load changes nothing
+    g_payline_sprites.archive = 99; // an archive that cannot load changes nothing
     g_payline_sprites.SetBitmap(&value, 2, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
 }
@@ -319,7 +319,7 @@ TEST(PayLineTags, TheBuiltArchivesHoldNineLineColoursAndTheValues)
         Qor::mBitmap* first = archive.loadBitmap(0, false);
         ASSERT_NE(first, nullptr);
         Qor::mSize<short> tag = first->getSize();
-        EXPECT_LE(tag.height, 31);   // the closest tag spacing at 800x600
+        EXPECT_LE(tag.height, 31); // the closest tag spacing at 800x600
         for (int i = 0; i < kTagImages; ++i) {
             Qor::mBitmap* b = archive.loadBitmap(i, false);
             ASSERT_NE(b, nullptr) << i;
@@ -329,7 +329,7 @@ TEST(PayLineTags, TheBuiltArchivesHoldNineLineColoursAndTheValues)
                 EXPECT_EQ(centre >> 24, 0xFFu) << i;
                 colours.insert(centre);
             } else if (i > 9) {
-                EXPECT_LE(b->getSize().height + 4, tag.height);   // a value sits on its tag
+                EXPECT_LE(b->getSize().height + 4, tag.height); // a value sits on its tag
             }
             b->release();
         }

@@ -51,8 +51,8 @@ TEST_F(Texts, CanvasHeightsFollowLinesAndMargin)
         short width, height;
     };
     canvasCase const cases[] = {
-        {0, "ab\rcd", 14, 25},           // two lines of a 12-pixel font
-        {taMargin, "ab\rcd", 34, 45},    // 20 wider, 20 higher
+        {0, "ab\rcd", 14, 25},        // two lines of a 12-pixel font
+        {taMargin, "ab\rcd", 34, 45}, // 20 wider, 20 higher
         {0, "abcdef", 38, 12},
     };
     for (auto const& c : cases) {
@@ -67,7 +67,7 @@ TEST_F(Texts, CanvasHeightsFollowLinesAndMargin)
 TEST_F(Texts, BoxCentresTheTextAndHidingKeepsIt)
 {
     CTextSprite* t = text(0, 100);
-    t->setText("abcdefghi");   // 9 x 6 + 2 = 56 wide
+    t->setText("abcdefghi"); // 9 x 6 + 2 = 56 wide
     EXPECT_EQ(t->getPosition().x, 100 + (100 - 56) / 2);
     t->setPosition(Qor::mPoint<short>(3, 3));
     EXPECT_EQ(t->getPosition(), Qor::mPoint<short>(122, 50));
@@ -92,7 +92,7 @@ TEST_F(Texts, BoxCentresTheTextAndHidingKeepsIt)
 TEST_F(Texts, DisplayCentringIgnoresTheBox)
 {
     CTextSprite* t = text(taCentreX | taCentreY, 100);
-    t->setText("abcd");   // 26 x 12
+    t->setText("abcd"); // 26 x 12
     EXPECT_EQ(t->getPosition(), Qor::mPoint<short>((800 - 26) / 2, (600 - 12) / 2));
 }
 
@@ -143,13 +143,13 @@ TEST_F(Layers, FadedPicturesAndTheChildSearch)
 
     struct alphaCase {
         uint8_t alpha;
-        unsigned char want;   // from a fully opaque source
+        unsigned char want; // from a fully opaque source
     };
     alphaCase const cases[] = {{0, 255}, {1, 254}, {128, 127}, {255, 0}};
     for (auto const& c : cases) {
         fade->m_alpha = c.alpha;
-        Qor::mBitmap* target = Qor::mBitmap::create(Qor::mSize<short>(4, 4), Qor::mBitmap::pf16Bit, nullptr, nullptr,
-                                                     nullptr);
+        Qor::mBitmap* target =
+            Qor::mBitmap::create(Qor::mSize<short>(4, 4), Qor::mBitmap::pf16Bit, nullptr, nullptr, nullptr);
         target->fill(Qor::mColorSpec(0xFF000000u), Qor::mRect<short>(0, 0, 4, 4));
         fade->internalUpdate(*target, Qor::mPoint<short>(), Qor::mRect<short>(0, 0, 4, 4));
         Qor::mColorSpec px = target->getPixel(Qor::mPoint<short>(1, 1));
@@ -159,7 +159,7 @@ TEST_F(Layers, FadedPicturesAndTheChildSearch)
     }
 
     EXPECT_EQ(FindChild(group, true, 0, 0), child);
-    EXPECT_EQ(FindChild(group, true, 4, 4), child);   // exactly the minimum matches
+    EXPECT_EQ(FindChild(group, true, 4, 4), child); // exactly the minimum matches
     EXPECT_EQ(FindChild(group, true, 5, 4), nullptr);
     EXPECT_EQ(FindChild(group, false, 0, 0), nullptr);
     auto* empty = new Qor::mCompLayer(904, Qor::mRect<short>(0, 0, 4, 4));

@@ -50,9 +50,9 @@ TEST_F(Chat, RecordsReachTheChatWindow)
     tag_SlotsLeaveGroup leave{bob};
     deliver(leave);
     std::vector<std::string> const expected = {
-        "group (group) x", "player bob",        "clearPlayers",     "group (Group) x",
-        "group (Group) " + longName,            "clearPlayers",     "groupButtons 1 g",
-        "remove (Group) x", "groupButtons 1 -", "clearPlayers",     "groupButtons 0 -",
+        "group (group) x",           "player bob",   "clearPlayers",     "group (Group) x",
+        "group (Group) " + longName, "clearPlayers", "groupButtons 1 g", "remove (Group) x",
+        "groupButtons 1 -",          "clearPlayers", "groupButtons 0 -",
     };
     EXPECT_EQ(seamsLog.log, expected);
     EXPECT_FALSE(g_client->inGroup);
@@ -117,13 +117,13 @@ TEST_F(MachineList, KeptWhenScriptAndArtAreHereAndFreedByTheClient)
 {
     touch(first + "/DRUVSlots/m1.mcb");
     touch(first + "/DRUVSlots/m18.sui");
-    touch(first + "/DRUVSlots/m2.mcb");                 // no art
+    touch(first + "/DRUVSlots/m2.mcb"); // no art
     touch(first + "/DRUVSlots/m4.mcb");
-    touch(second + "/DRUVSlots/m41.sui");               // art in the other folder only
+    touch(second + "/DRUVSlots/m41.sui"); // art in the other folder only
     touch(second + "/wubrik1/m3.mcb");
-    touch(second + "/wubrik1/m36.sui");                 // script and '6' art in the second
+    touch(second + "/wubrik1/m36.sui"); // script and '6' art in the second
     touch(first + "/DRUVSlots/m5.mcb");
-    touch(first + "/DRUVSlots/m58.sui.bak");            // not an archive name
+    touch(first + "/DRUVSlots/m58.sui.bak"); // not an archive name
     touch(home() + "/config/Tavrel/wubrikol/hotlist.txt", "inhotlist = yes\r\nm3\r\nM1\r\n");
     ASSERT_TRUE(enter());
     machineListBuilder b;
@@ -138,7 +138,7 @@ TEST_F(MachineList, KeptWhenScriptAndArtAreHereAndFreedByTheClient)
         .add(9, "m1", "-");
     EXPECT_EQ(deliver(b.record()), 0);
     EXPECT_EQ(codes(), (std::vector<std::string>{"m1", "m3"}));
-    EXPECT_EQ(session().machinelist->machines[0].flags & 0x8000, 0);      // the hot list names M1, not m1
+    EXPECT_EQ(session().machinelist->machines[0].flags & 0x8000, 0); // the hot list names M1, not m1
     EXPECT_EQ(session().machinelist->machines[1].flags & 0x8000, 0x8000);
     EXPECT_TRUE(session().inHotList);
     EXPECT_EQ(session().curmach_node, nullptr);
@@ -171,8 +171,12 @@ TEST(TextFold, FoldsLettersOnly)
 {
     EXPECT_TRUE(startsWithFolded("(GROUP) Bob", "(group)"));
     EXPECT_FALSE(startsWithFolded("xx(GROUP) Bob", "(group)"));
-    EXPECT_FALSE(startsWithFolded("a[b", "A{B"));  // '[' and '{' differ by case bit but are not letters
-    EXPECT_FALSE(startsWithFolded("\xC0" "b", "\xE0" "B"));  // nor are Latin-1 letters folded
+    EXPECT_FALSE(startsWithFolded("a[b", "A{B")); // '[' and '{' differ by case bit but are not letters
+    EXPECT_FALSE(
+        startsWithFolded("\xC0"
+                         "b",
+                         "\xE0"
+                         "B")); // nor are Latin-1 letters folded
     EXPECT_TRUE(startsWithFolded("abc", ""));
     EXPECT_FALSE(startsWithFolded("", "a"));
     EXPECT_FALSE(startsWithFolded("ab", "abc"));

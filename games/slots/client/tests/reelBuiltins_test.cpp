@@ -21,7 +21,7 @@ TEST_F(ReelBuiltins, ResultsAreTakenOldestFirst)
     build({evenStrip(9)});
     int32_t const seq = slotsvm::wordAt::seqId, rand = slotsvm::wordAt::randnums;
     globals(seq, {-5});
-    call("GetResultData", {});   // none queued: the words stay
+    call("GetResultData", {}); // none queued: the words stay
     EXPECT_EQ(globalWord(seq), -5);
     queueResult(3, {1, 2, 3, 4, 5});
     queueResult(4, {6, 7, 8, 0, 1});
@@ -46,7 +46,7 @@ TEST_F(ReelBuiltins, ResultsAreTakenOldestFirst)
 TEST_F(ReelBuiltins, StopLookupsOfTheOldestResult)
 {
     build({evenStrip(9), evenStrip(3)});
-    EXPECT_EQ(call("RandomPosition", {0}), -99);    // nothing queued
+    EXPECT_EQ(call("RandomPosition", {0}), -99); // nothing queued
     EXPECT_EQ(call("PeekReelSymbolId", {0, 0}), 0);
     queueResult(1, {0, 7, 2, 3, 4});
     queueResult(2, {5, 5, 5, 5, 5});
@@ -89,7 +89,6 @@ TEST_F(ReelBuiltins, SymbolLookupsOfTheShownEntries)
     CReel::StopAll();
 }
 
-
 // Reel 0 rests on entry 7 and reel 1 on entry 2 of their nine.
 class ReelStrips : public ReelBuiltins {
 protected:
@@ -97,7 +96,7 @@ protected:
     {
         ReelBuiltins::SetUp();
         build({evenStrip(9, 100, 7), evenStrip(9, 100, 2)});
-        reel(0).m_pStrip[1].nHeight[1] = 60;   // the look an unknown id takes
+        reel(0).m_pStrip[1].nHeight[1] = 60; // the look an unknown id takes
     }
     static std::vector<int32_t> shown()
     {
@@ -137,10 +136,10 @@ TEST_F(ReelStrips, StripWordsAreCheckedBeforeUse)
         std::vector<int32_t> want;
     };
     wordsCase const cases[] = {
-        {{0, 2, 101, 103}, 2, {9, 7, 107, 2, 0, 101}},     // no entries: reel 0 keeps its strip
-        {{1, 105, 1, 106}, 9, {1, 0, 105, 1, 0, 106}},     // more reels than the machine has
+        {{0, 2, 101, 103}, 2, {9, 7, 107, 2, 0, 101}}, // no entries: reel 0 keeps its strip
+        {{1, 105, 1, 106}, 9, {1, 0, 105, 1, 0, 106}}, // more reels than the machine has
         {{1, 105, 1, 106}, -3, {9, 7, 107, 9, 2, 102}},
-        {{0x305, 101, 102, 103, 104, 105}, 1, {5, 2, 103, 9, 2, 102}},   // the low 8 bits count
+        {{0x305, 101, 102, 103, 104, 105}, 1, {5, 2, 103, 9, 2, 102}}, // the low 8 bits count
     };
     int16_t machine = 1001;
     for (auto const& c : cases) {
@@ -167,7 +166,7 @@ TEST_F(ReelStrips, StripsWithValuesAndNewPictures)
     ASSERT_EQ(r.m_nStops, 2);
     EXPECT_EQ(r.m_pStrip[0].nValue, 40);
     EXPECT_EQ(r.m_pStrip[1].nValue, 41);
-    EXPECT_EQ(r.m_pStrip[0].nImage, 5);   // the later pair of an id wins
+    EXPECT_EQ(r.m_pStrip[0].nImage, 5); // the later pair of an id wins
     EXPECT_EQ(r.m_pStrip[1].nImage, 8);
     call("ReloadReelStrips", {0, 1});
     // Pairs that leave script memory change nothing.
@@ -182,7 +181,7 @@ TEST_F(ReelStrips, TheSameMachineBuiltAgainKeepsItsStops)
     build({evenStrip(9), evenStrip(9), evenStrip(9, 100, 5)});
     EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 7);
     EXPECT_EQ(call("GetReelSymbolIndex", {1, 0}), 3);
-    EXPECT_EQ(call("GetReelSymbolIndex", {2, 0}), 5);   // the old machine had no third reel
+    EXPECT_EQ(call("GetReelSymbolIndex", {2, 0}), 5); // the old machine had no third reel
     build({evenStrip(9), evenStrip(9, 100, 1)}, 0x80, 1002);
     EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);
     EXPECT_EQ(call("GetReelSymbolIndex", {1, 0}), 1);
@@ -194,7 +193,7 @@ TEST_F(ReelStrips, StripsAtTheEdgesOfTheDesign)
     // A layout of 300 stops keeps its first 255.
     build({evenStrip(300, 100, 260), stripSpec{{70}, 0, {}}}, 0x80, 1009);
     EXPECT_EQ(reel(0).m_nStops, 255);
-    EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);   // the start lay past them
+    EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0); // the start lay past them
     EXPECT_EQ(call("GetReelSymbolId", {0, 1}), 354);
     // A one-entry strip lends its only entry to ids it lacks; the strips
     // set aside here go with their reels when the machine goes.

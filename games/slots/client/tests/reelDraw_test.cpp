@@ -187,7 +187,7 @@ TEST_F(ReelDraw, HeightsAndBoundsForTheScripts)
     letter('8');
     struct boundsCase {
         int32_t reel, row;
-        std::vector<int32_t> want;   // left, top, right, bottom; -1 untouched
+        std::vector<int32_t> want; // left, top, right, bottom; -1 untouched
     };
     boundsCase const bounds[] = {
         {0, 1, {100, 100, 200, 200}}, {0, 0, {100, 200, 200, 300}}, {1, 2, {220, 300, 320, 400}},

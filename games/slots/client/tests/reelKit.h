@@ -23,7 +23,7 @@ using namespace machinekit;
 struct stripSpec {
     std::vector<short> heights;
     short start = 0;
-    std::vector<short> images;   // picture entries; -1 (none) when empty
+    std::vector<short> images; // picture entries; -1 (none) when empty
 };
 
 inline stripSpec evenStrip(int stops, short height = 100, short start = 0)

@@ -64,7 +64,7 @@ TEST_F(ReelSpin, EveryReelLandsOnItsTargetInOrderWithOneTimer)
             call("SpinReel", {r, 1000 + 400 * r, 20, targets[r], 0});
         EXPECT_EQ(CReel::spinningCount(), 3);
         EXPECT_EQ(registrations(), 1u);
-        EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);   // nothing to read while reels move
+        EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0); // nothing to read while reels move
         EXPECT_LT(runToRest(), 2000);
         EXPECT_EQ(registrations(), 0u);
         for (int r = 0; r < 3; ++r) {
@@ -93,8 +93,7 @@ TEST_F(ReelSpin, CreepsEightStepsUpThenSpinsDown)
     for (int i = 0; i < 10; ++i)
         got.push_back(traceTick());
     std::vector<std::string> const want = {
-        "1 0 -1", "1 0 -2", "1 0 -3", "1 0 -4", "1 0 -5", "1 0 -6", "1 0 -7", "2 0 -8",
-        "2 0 12", "2 0 32",
+        "1 0 -1", "1 0 -2", "1 0 -3", "1 0 -4", "1 0 -5", "1 0 -6", "1 0 -7", "2 0 -8", "2 0 12", "2 0 32",
     };
     EXPECT_EQ(got, want);
     // Entries above come into the middle row: -49 .. 50, then the one above.
@@ -110,7 +109,7 @@ TEST_F(ReelSpin, SpeedIsScaledInSpinAndAgainEachTick)
         int16_t setting;
         int16_t speed;
         int16_t spinSpeed;
-        int perTick;   // offset moved by the first full-speed tick
+        int perTick; // offset moved by the first full-speed tick
     };
     speedCase const cases[] = {
         {0, 20, 16, 12}, {1, 20, 20, 20}, {2, 20, 24, 28}, {0, 1, 1, 1}, {2, -1, -1, -1}, {0, -30, -24, -19},
@@ -157,13 +156,13 @@ TEST_F(ReelSpin, LateWalksKeepTheTimeToRest)
         SCOPED_TRACE(flags ? "timed" : "chained");
         build({evenStrip(20), evenStrip(20, 100, 5), evenStrip(20, 100, 19)}, flags);
         int const targets[] = {7, 0, 13};
-        for (int r = 0; r < 3; ++r)   // every spin below starts from these stops
+        for (int r = 0; r < 3; ++r) // every spin below starts from these stops
             reel(r).Spin(1000, 20, short(targets[r]), false);
         runToRest();
         std::map<uint32_t, uint32_t> restMs;
         for (uint32_t every : {20u, 40u, 60u, 100u, 400u}) {
             for (int r = 0; r < 3; ++r)
-                reel(r).OffsetSymbols(170 * (r + 1));   // off the targets of the last spin
+                reel(r).OffsetSymbols(170 * (r + 1)); // off the targets of the last spin
             uint32_t const pressed = now();
             for (int r = 0; r < 3; ++r)
                 reel(r).Spin(short(1000 + 400 * r), 20, short(targets[r]), false);
@@ -184,10 +183,10 @@ TEST_F(ReelSpin, TimedStopTakesTheTurnNearestTheDuration)
     // Nine entries of 100 px at speed 20: one more turn takes 900 ms.
     build({evenStrip(9)});
     onTarget(400, 2000);
-    EXPECT_TRUE(reel(0).OnSymbol(now()));   // 1,600 ms off against 700 after a turn
+    EXPECT_TRUE(reel(0).OnSymbol(now())); // 1,600 ms off against 700 after a turn
     EXPECT_EQ(reel(0).phase(), CReel::phaseSpin);
     onTarget(1600, 2000);
-    EXPECT_FALSE(reel(0).OnSymbol(now()));  // 400 off is not above 500
+    EXPECT_FALSE(reel(0).OnSymbol(now())); // 400 off is not above 500
     EXPECT_EQ(reel(0).phase(), CReel::phaseBounce);
     EXPECT_EQ(reel(0).m_stopTime, now());
     CReel::StopAll();
@@ -198,13 +197,13 @@ TEST_F(ReelSpin, AReelWaitsForItsLeftNeighbourUnlessIndependent)
     build({evenStrip(9), evenStrip(9)});
     struct waitCase {
         bool independent;
-        int32_t sinceLeftStopped;   // -1: the left reel still spins
+        int32_t sinceLeftStopped; // -1: the left reel still spins
         int16_t duration;
         bool lands;
     };
     waitCase const cases[] = {
-        {false, -1, 1000, false}, {true, -1, 1000, true},  {false, 100, 1400, false},
-        {false, 400, 1400, true}, {false, 0, 600, true},   // shorter than the left one: waits for its stop only
+        {false, -1, 1000, false}, {true, -1, 1000, true}, {false, 100, 1400, false},
+        {false, 400, 1400, true}, {false, 0, 600, true}, // shorter than the left one: waits for its stop only
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.sinceLeftStopped) + " " + std::to_string(c.duration));
@@ -227,7 +226,7 @@ TEST_F(ReelSpin, ChainedJumpAheadSplicesTheTargetCloser)
 {
     build({evenStrip(40)}, 0);
     CReel& r = reel(0);
-    r.Spin(1000, 20, 20, false);   // 20 entries above entry 0
+    r.Spin(1000, 20, 20, false); // 20 entries above entry 0
     ASSERT_TRUE(r.m_state & CReel::stJumpAhead);
     r.m_state = uint16_t((r.m_state & ~CReel::phaseMask) | CReel::phaseSpin);
     r.m_startTime = now() - 1000;
@@ -260,7 +259,7 @@ TEST_F(ReelSpin, BounceTracesReverseAndEndCentred)
 {
     struct bounceCase {
         bool tremble;
-        int16_t setting;   // 0: the bounce speed 2 moves one step a tick
+        int16_t setting; // 0: the bounce speed 2 moves one step a tick
         std::vector<int> offsets;
     };
     bounceCase const cases[] = {
@@ -273,7 +272,7 @@ TEST_F(ReelSpin, BounceTracesReverseAndEndCentred)
         build({evenStrip(9)});
         CReel::g_bTrembleReel = c.tremble;
         session().userinfo.spinSpeed = c.setting;
-        onTarget(scaleSpinTime(2000), 2000);   // on the target at the planned time
+        onTarget(scaleSpinTime(2000), 2000); // on the target at the planned time
         ASSERT_FALSE(reel(0).OnSymbol(now()));
         seams.log.clear();
         std::vector<int> got;
@@ -325,7 +324,7 @@ TEST_F(ReelSpin, StopAllNowOnReelsNeverSpunRestsWhereTheyAre)
 
 TEST_F(ReelSpin, NotifyTicksAndTheStopEventComeInOrder)
 {
-    session().userinfo.soundFlags = 0x1;   // spin sound on, the machine has none
+    session().userinfo.soundFlags = 0x1; // spin sound on, the machine has none
     build({evenStrip(9)});
     call("SetReelNotify", {0, 1});
     call("SpinReel", {0, 200, 20, 2, 0});
@@ -348,7 +347,7 @@ TEST_F(ReelSpin, OffsetSymbolsMovesAtOnceAndKeepsTheState)
     call("OffsetReelSymbol", {0, 30});
     EXPECT_EQ(r.m_offset, 30);
     EXPECT_EQ(r.m_state, before);
-    call("OffsetReelSymbol", {0, 40});   // past the entry's lower half: the one above comes in
+    call("OffsetReelSymbol", {0, 40}); // past the entry's lower half: the one above comes in
     EXPECT_EQ(r.indexOf(r.m_pCurrent), 3);
     EXPECT_EQ(r.m_offset, -30);
     EXPECT_EQ(CReel::spinningCount(), 0);
@@ -376,7 +375,6 @@ TEST_F(ReelSpin, ATargetOutsideTheStripIsBroughtIntoIt)
     runToRest();
     EXPECT_EQ(reel(0).indexOf(reel(0).m_pCurrent), 8);
 }
-
 
 // Keeps, for each start, its loop flag, volume and the sound options then.
 class reelSoundMgr : public testkit::fakeSoundMgr {
@@ -437,8 +435,8 @@ TEST_F(ReelSounds, EachReelSoundFollowsItsOwnSwitch)
         bool noSpinSoundEvent;
     };
     soundCase const cases[] = {
-        {0x0, 9, {}, false},         {0x1, 9, {80}, false},    {0x2, 9, {160, 160}, false},
-        {0x3, 9, {80, 160, 160}, false}, {0x1, 0, {}, true}, {0x3, 44, {160, 160}, false},   // 44: no such archive
+        {0x0, 9, {}, false}, {0x1, 9, {80}, false},        {0x2, 9, {160, 160}, false}, {0x3, 9, {80, 160, 160}, false},
+        {0x1, 0, {}, true},  {0x3, 44, {160, 160}, false}, // 44: no such archive
         {0x8, 9, {}, false},
     };
     for (auto const& c : cases) {
@@ -452,7 +450,7 @@ TEST_F(ReelSounds, EachReelSoundFollowsItsOwnSwitch)
         runToRest();
         EXPECT_EQ(lengths(), c.played);
         for (auto const& s : mgr.starts) {
-            EXPECT_EQ(s.options, c.options);   // the player's options stay as they are during the call
+            EXPECT_EQ(s.options, c.options); // the player's options stay as they are during the call
             EXPECT_EQ(s.loop, s.length == 80);
         }
         EXPECT_EQ(uint16_t(session().userinfo.soundFlags), uint16_t(c.options));

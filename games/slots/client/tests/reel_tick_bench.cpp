@@ -35,7 +35,10 @@ void writeSymbols()
     p.finish();
 }
 
-Qor::mRect<short> windowOf(int r) { return Qor::mRect<short>(short(40 + 150 * r), 100, kWidth, kHeight); }
+Qor::mRect<short> windowOf(int r)
+{
+    return Qor::mRect<short>(short(40 + 150 * r), 100, kWidth, kHeight);
+}
 
 // The fixture machine with `count` reels of kStops symbols, delivered to
 // the session as the server's layout; false when the reels were not built.
@@ -85,7 +88,7 @@ void BM_ReelTick(benchmark::State& state)
     session().userinfo.spinSpeed = 1;
     for (int r = 0; r < kReels; ++r)
         spinReel(r, 30000, 30, 5, false);
-    for (int i = 0; i < 8; ++i)   // past the start creep: full speed from here
+    for (int i = 0; i < 8; ++i) // past the start creep: full speed from here
         CReel::list()[0]->OnTimeUp(Qor::mTimer::getCurTime());
 
     Qor::mSize<short> screen(800, 600);
@@ -108,7 +111,8 @@ void BM_ReelTick(benchmark::State& state)
         start = testkit::threadCpuSeconds();
         for (int r = 0; r < kReels; ++r) {
             Qor::mRect<short> w = windowOf(r);
-            target->copyFrom(*source, Qor::mPoint<short>(w.x, w.y), Qor::mPoint<short>(w.x, w.y), Qor::mSize<short>(w.width, w.height));
+            target->copyFrom(*source, Qor::mPoint<short>(w.x, w.y), Qor::mPoint<short>(w.x, w.y),
+                             Qor::mSize<short>(w.width, w.height));
         }
         floor += testkit::threadCpuSeconds() - start;
         ++runs;
@@ -141,8 +145,8 @@ void BM_SpinToRest(benchmark::State& state)
         return;
     }
     session().userinfo.spinSpeed = int16_t(state.range(0));
-    Qor::mBitmap* target = Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFF000000u),
-                                                Qor::mBitmap::pf16Bit, nullptr);
+    Qor::mBitmap* target =
+        Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf16Bit, nullptr);
     Qor::mDisplay* d = Qor::mApp::display;
     double cpu = 0, rest = 0;
     int runs = 0, target0 = 3;

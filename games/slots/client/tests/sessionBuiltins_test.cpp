@@ -41,7 +41,10 @@ struct helpCall {
     int page;
 };
 std::vector<helpCall> helpCalls;
-void recordHelp(bool show, char const* archive, int page) { helpCalls.push_back({show, archive ? archive : "", page}); }
+void recordHelp(bool show, char const* archive, int page)
+{
+    helpCalls.push_back({show, archive ? archive : "", page});
+}
 
 class SessionBuiltins : public BuiltinMachine {
 protected:
@@ -91,9 +94,9 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
 {
     layout(12);
     letter('6');
-    session().curmach_node->flags = mlOwnOffset;   // the machine follows the global preference
+    session().curmach_node->flags = mlOwnOffset; // the machine follows the global preference
     auto* s = new CSlotSprite(nullptr, spriteInfo(340, 0, -1, lfReloadable, 0, 0));
-    EXPECT_EQ(run("OffsetDisplay", {1, 0, 0}), 12);   // the art's mismatch alone
+    EXPECT_EQ(run("OffsetDisplay", {1, 0, 0}), 12); // the art's mismatch alone
     EXPECT_EQ(session().userinfo.displayOffset, 0);
     short top = s->getPosition().y;
     // Relative: the offset and the global preference move by y.
@@ -127,7 +130,7 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
 
 TEST_F(SessionBuiltins, PositionsTranslateBetweenArtSizes)
 {
-    letter('6');   // 640 x 480 art centred on 800 x 600
+    letter('6'); // 640 x 480 art centred on 800 x 600
     EXPECT_EQ(run("TranslateY", {10}), 70);
     put(kFree, {5, -10});
     run("TranslatePos", {address(kFree), address(kFree + 4)});
@@ -136,7 +139,7 @@ TEST_F(SessionBuiltins, PositionsTranslateBetweenArtSizes)
     run("UnTranslatePos", {address(kFree), address(kFree + 4)});
     EXPECT_EQ(word(kFree), 5);
     EXPECT_EQ(word(kFree + 4), -10);
-    run("TranslatePos", {address(kFree), address(1 << 20)});   // one bad address: nothing written
+    run("TranslatePos", {address(kFree), address(1 << 20)}); // one bad address: nothing written
     EXPECT_EQ(word(kFree), 5);
 
     EXPECT_EQ(run("GetDisplayWidth"), 800);
@@ -152,16 +155,17 @@ TEST_F(SessionBuiltins, PositionsTranslateBetweenArtSizes)
     g_client->script->input.mouseY = 90;
     parts().offset = {0, 20};
     EXPECT_EQ(run("GetMousePos"), 300 << 16 | 90);
-    EXPECT_EQ(run("getMousePos"), 220 << 16 | 10);   // offset off, then to '6' art
+    EXPECT_EQ(run("getMousePos"), 220 << 16 | 10); // offset off, then to '6' art
     g_client->script->input.mouseY = -2;
     EXPECT_EQ(uint32_t(run("GetMousePos")), uint32_t(300 << 16 | 0xFFFE));
 }
 
 TEST_F(SessionBuiltins, ScriptCanTakeAKeyItHasNoHandlerFor)
 {
-    slotsvm::AsmResult r = slotsvm::assemble(".func 0 init\n  ret\n.func 1 take\n  call client.SetScriptEventHandled\n"
-                                             "  ret\n.event 27 0 take\n",
-                                             "take.mas");
+    slotsvm::AsmResult r = slotsvm::assemble(
+        ".func 0 init\n  ret\n.func 1 take\n  call client.SetScriptEventHandled\n"
+        "  ret\n.event 27 0 take\n",
+        "take.mas");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(vm().LoadMCB(r.image.data(), r.image.size()), 1);
     EXPECT_TRUE(g_client->script->input.onKbdEvent(true, 62, 0));
@@ -188,7 +192,7 @@ TEST_F(SessionBuiltins, DiscardsPastTheServersCountAreNotMade)
     run("OffsetCheat", {5});
     EXPECT_EQ(queuedResults().size(), 2u);
     EXPECT_EQ(sent(8031), before);
-    run("OffsetCheat", {0});   // showing the steering discards nothing
+    run("OffsetCheat", {0}); // showing the steering discards nothing
     EXPECT_EQ(sent(8031), before + 1);
     // Each discard leaves the count 65 s after it was counted.
     uint32_t const now = Qor::mTimer::getCurTime();
@@ -199,7 +203,7 @@ TEST_F(SessionBuiltins, DiscardsPastTheServersCountAreNotMade)
 TEST_F(SessionBuiltins, RequestsReachTheServer)
 {
     g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
-    run("OffsetCheat", {0});   // no steering asked: the queue stays
+    run("OffsetCheat", {0}); // no steering asked: the queue stays
     EXPECT_EQ(queuedResults().size(), 1u);
     // A server that offers no steering would not remake the queue.
     ASSERT_FALSE(g_client->state.highPayOffered);
@@ -244,8 +248,8 @@ TEST_F(SessionBuiltins, HelpOpensTheClientsHelpArchiveOnly)
         }
     };
     std::string help = environment->app.appSupportPath("helpa.sui");
-    if (!found()) {   // the built pages are not on the search list here
-        run("LaunchHelpDlg", {2});   // no help file: nothing opens
+    if (!found()) {                // the built pages are not on the search list here
+        run("LaunchHelpDlg", {2}); // no help file: nothing opens
         EXPECT_TRUE(helpCalls.empty());
         writePictures(help, {{1, 1}});
     }
@@ -254,7 +258,7 @@ TEST_F(SessionBuiltins, HelpOpensTheClientsHelpArchiveOnly)
     EXPECT_TRUE(helpCalls[0].show);
     EXPECT_EQ(helpCalls[0].archive, "helpa.sui");
     EXPECT_EQ(helpCalls[0].page, 2);
-    seams().openHelp(0);   // the input handler's way in
+    seams().openHelp(0); // the input handler's way in
     EXPECT_EQ(helpCalls.back().page, 0);
     g_client->services = nullptr;
     run("LaunchHelpDlg", {1});
@@ -287,7 +291,7 @@ TEST_F(SessionBuiltins, HelpOnAMachineOpensItsPayPage)
         p.finish();
     }
     struct helpCase {
-        int32_t machine;  // 0: no machine shown
+        int32_t machine; // 0: no machine shown
         int page;
         char const* archive;
         int opened;
@@ -346,7 +350,7 @@ TEST_F(SessionBuiltins, CreditOverTheMostIsReset)
     EXPECT_EQ(seamsLog.countOf("messageBox Bet incorrect|Please adjust your bet."), 1u);
     run("AlertAttendant", {1, 0, 1, 123456});
     EXPECT_EQ(seamsLog.countOf("messageBox Bankroll updated|Winner paid $1,234.56."), 1u);
-    run("AlertAttendant", {1, 1, 1, 5});   // another kind: no message
+    run("AlertAttendant", {1, 1, 1, 5}); // another kind: no message
     EXPECT_EQ(seamsLog.countOf("messageBox Bankroll updated|Winner paid $0.05."), 0u);
 }
 
@@ -355,8 +359,19 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
     BindUserinfoToHolding();
     tag_SLOTS_NUMSPRITEINFO number{};
     number.sprite = spriteInfo(351, 0, -1, lfNumber, 0, 0);
-    art("tm", {{10, 10}, {20, 20}, {30, 30}, {40, 40}, {50, 50}, {60, 60}, {70, 70}, {80, 80}, {90, 90},
-               {100, 10}, {11, 11}, {12, 12}, {13, 13}});
+    art("tm", {{10, 10},
+               {20, 20},
+               {30, 30},
+               {40, 40},
+               {50, 50},
+               {60, 60},
+               {70, 70},
+               {80, 80},
+               {90, 90},
+               {100, 10},
+               {11, 11},
+               {12, 12},
+               {13, 13}});
     auto* denomSprite = new CSlotSprite(nullptr, spriteInfo(350, 1, 0, lfReloadable, 0, 0));
     struct denomCase {
         int32_t denomination, credit;
@@ -366,9 +381,9 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
     };
     denomCase const cases[] = {
         {5, 100, {1, 10, 5, 11, 25, 12}, 25, 20, 12},
-        {25, 1, {1, 10, 25, 12}, 1, 25, 10},                 // wraps to pair 0
-        {5, 100, {1, 10, 5, 11, 0, 12, 25, -1, 2, 11}, 2, 250, 11},   // value 0 and entry -1 skipped
-        {5, 0, {5, 11, 10, 12, 20, 10}, 5, 0, 0},            // none gives a credit: unchanged
+        {25, 1, {1, 10, 25, 12}, 1, 25, 10},                        // wraps to pair 0
+        {5, 100, {1, 10, 5, 11, 0, 12, 25, -1, 2, 11}, 2, 250, 11}, // value 0 and entry -1 skipped
+        {5, 0, {5, 11, 10, 12, 20, 10}, 5, 0, 0},                   // none gives a credit: unchanged
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.denomination);
@@ -400,7 +415,7 @@ TEST_F(SessionBuiltins, OneMenuAtATimeKeptOnTheDisplay)
     menuArt();
     run("PopupMenu", {0, 0, -5, 100});
     ASSERT_NE(g_menu, nullptr);
-    EXPECT_EQ(g_menu->getPosition().x, 0);   // placed from its left edge at x 0
+    EXPECT_EQ(g_menu->getPosition().x, 0); // placed from its left edge at x 0
     EXPECT_STREQ(g_menu->getItemText(2), "Return to Lobby|^ + X");
     Qor::mPopup* first = g_menu;
     services.onlinePlay = true;
@@ -428,8 +443,8 @@ TEST_F(SessionBuiltins, ButtonDialogReplacesTheOneOpen)
     int32_t second = run("CreateDialog", {100, 100, 50});
     EXPECT_NE(ButtonDialog::activeDlg(), nullptr);
     EXPECT_NE(second, first);
-    EXPECT_EQ(seamsLog.countOf("event 21 7"), 0u);   // the first went without a click
-    run("AddDialogButton", {first, 8, text("Gone"), 0, 0, 10, 10});   // its handle finds nothing
+    EXPECT_EQ(seamsLog.countOf("event 21 7"), 0u);                  // the first went without a click
+    run("AddDialogButton", {first, 8, text("Gone"), 0, 0, 10, 10}); // its handle finds nothing
     EXPECT_EQ(ButtonDialog::activeDlg()->getCtl(8), nullptr);
 }
 
@@ -481,15 +496,15 @@ TEST_F(SessionBuiltins, EscapeMenuItemActsByItsPlace)
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(vm().LoadMCB(r.image.data(), r.image.size()), 1);
     slotsvm::ScriptInput& input = g_client->script->input;
-    EXPECT_TRUE(input.onKbdEvent(true, 9, 0));   // Escape
+    EXPECT_TRUE(input.onKbdEvent(true, 9, 0)); // Escape
     ASSERT_NE(g_menu, nullptr);
-    input.onCtlEvent(g_menu->getId(), 3);   // dismissed: nothing chosen
+    input.onCtlEvent(g_menu->getId(), 3); // dismissed: nothing chosen
     EXPECT_EQ(g_menu, nullptr);
     EXPECT_EQ(goAways, 0);
 
     input.onKbdEvent(true, 9, 0);
     ASSERT_NE(g_menu, nullptr);
-    g_menu->selectItemAtPos(5, Qor::mList::smSelect, false, false);   // "Quit"
+    g_menu->selectItemAtPos(5, Qor::mList::smSelect, false, false); // "Quit"
     EXPECT_TRUE(input.onCtlEvent(g_menu->getId(), 2));
     EXPECT_EQ(g_menu, nullptr);
     EXPECT_EQ(goAways, 1);

@@ -179,26 +179,26 @@ TEST_F(SessionScriptTest, TheLoadedMachineHearsThePointerWithoutAMove)
 TEST_F(SessionScriptTest, SoundBuiltInsReachTheSoundLayer)
 {
     writeArchive(root / "wubrikol/stdsnda.sui", {{Qor::tocEntry::sound, waveBytes(40)},
-                                                  {Qor::tocEntry::sound, waveBytes(30)},
-                                                  {Qor::tocEntry::sound, waveBytes(20)}});
+                                                 {Qor::tocEntry::sound, waveBytes(30)},
+                                                 {Qor::tocEntry::sound, waveBytes(20)}});
     layout(image(kProbe));
     ASSERT_EQ(fatal(), 0u);
     g_client->script->onEvent(15, 141);
     EXPECT_EQ(g_client->script->client.handles.live(), 1u);
     testkit::advance(150);
-    EXPECT_GE(mgr.started.size(), 2u);   // the head, then the body
+    EXPECT_GE(mgr.started.size(), 2u); // the head, then the body
 }
 
 TEST_F(SessionScriptTest, NavigationEventsOfTheFrameworkReachTheServer)
 {
     struct navCase {
         std::intptr_t value;
-        uint32_t flags;       // of the 8032 sent
-        uint32_t waitflags;   // added
+        uint32_t flags;     // of the 8032 sent
+        uint32_t waitflags; // added
     };
     navCase const cases[] = {
-        {0, 0x40000200u, 0},                          // settings to the server
-        {3, uiAskChoice, wfPlayerChose | wfCasinoFloor},   // choose a machine
+        {0, 0x40000200u, 0},                             // settings to the server
+        {3, uiAskChoice, wfPlayerChose | wfCasinoFloor}, // choose a machine
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.value);

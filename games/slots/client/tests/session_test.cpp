@@ -71,8 +71,8 @@ TEST_F(Session, WithoutATokenTheLoginIsAGuestsAndNeverTheOldRecord)
 {
     ASSERT_TRUE(enter());
     using namespace wire;
-    EXPECT_EQ(conn.bytesOf(8003), head(8003) + u32(0) + str("ann") + str("") + str("") + str("") + str("") +
-                                      str("") + bytes({0}) + str(""));
+    EXPECT_EQ(conn.bytesOf(8003), head(8003) + u32(0) + str("ann") + str("") + str("") + str("") + str("") + str("") +
+                                      bytes({0}) + str(""));
     EXPECT_EQ(conn.count(8002), 0u);
 }
 
@@ -285,7 +285,7 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     ASSERT_NE(session().curmach_node, nullptr);
     ASSERT_TRUE(session().flags & sfTournament);
     ASSERT_EQ(session().userinfo.soundFlags, 0xC);
-    delete g_client;   // the lobby closes the game
+    delete g_client; // the lobby closes the game
     EXPECT_EQ(currentSession(), nullptr);
     EXPECT_EQ(GetMachineDesc(1001), nullptr);
 
@@ -304,7 +304,7 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     EXPECT_EQ(next.userinfo.soundFlags, 0);
     EXPECT_EQ(next.userinfo.highPayWarning, 0);
     EXPECT_EQ(next.version_info.edition, 8);
-    delete g_client;   // before the second connection goes
+    delete g_client; // before the second connection goes
 }
 
 TEST_F(Session, DisplayFailureAfterLoginEndsTheSessionAfterTheCallback)

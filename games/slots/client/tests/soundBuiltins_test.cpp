@@ -36,7 +36,7 @@ TEST_F(SoundBuiltins, PlaySoundStopsAllButTheAmbientAndPlaysItsEntry)
     EXPECT_EQ(mgr.volumes.back(), 255);
     EXPECT_EQ(parts().sndIdList.back(), mgr.started.back().first);
 
-    session().userinfo.soundFlags = 0x8;   // script sounds off
+    session().userinfo.soundFlags = 0x8; // script sounds off
     s.run("PlaySound", {3, mediaScript::address(mediaScript::kFree)});
     EXPECT_EQ(mgr.started.size(), 1u);
 }
@@ -50,13 +50,13 @@ TEST_F(SoundBuiltins, PlaySoundListAnswersTheIdOrNothing)
         int volume;
     };
     playCase const cases[] = {
-        {{0, 9, 0}, 0x4, true, 255},             // flag, archive, entry: full volume
-        {{0, 9, 1, 0, 0, 0x140}, 0x4, true, 0x40},  // volume is the low byte
-        {{0, 9}, 0x4, false, 0},                 // fewer than two words after the flag
-        {{0, 9, 7}, 0x4, false, 0},              // no such entry
-        {{0, 9, 70000}, 0x4, false, 0},          // no entry number of the archive
-        {{0, 12, 0}, 0x4, false, 0},             // no such archive
-        {{0, 9, 0}, 0x8, false, 0},              // script sounds off
+        {{0, 9, 0}, 0x4, true, 255},               // flag, archive, entry: full volume
+        {{0, 9, 1, 0, 0, 0x140}, 0x4, true, 0x40}, // volume is the low byte
+        {{0, 9}, 0x4, false, 0},                   // fewer than two words after the flag
+        {{0, 9, 7}, 0x4, false, 0},                // no such entry
+        {{0, 9, 70000}, 0x4, false, 0},            // no entry number of the archive
+        {{0, 12, 0}, 0x4, false, 0},               // no such archive
+        {{0, 9, 0}, 0x8, false, 0},                // script sounds off
     };
     for (playCase const& c : cases) {
         session().userinfo.soundFlags = c.options;
@@ -80,7 +80,7 @@ TEST_F(SoundBuiltins, ARepeatedSoundSuspendsItsCallerForEveryRepeat)
     EXPECT_EQ(s.m.g(4), 0);
     s.m.timers.advance(1);
     EXPECT_EQ(s.m.g(4), 1);
-    EXPECT_EQ(s.m.g(0), 0);   // a repeat answers 0
+    EXPECT_EQ(s.m.g(0), 0); // a repeat answers 0
 
     // A repeat is asked of the sound even with script sounds off: the
     // player's gate decides, and the caller still waits.
@@ -88,7 +88,7 @@ TEST_F(SoundBuiltins, ARepeatedSoundSuspendsItsCallerForEveryRepeat)
     s.put(0, {7, 0});
     s.m.vm.dispatchRTEvent(1, 3, 0, 0, 0);
     EXPECT_EQ(mgr.started.size(), 1u);
-    EXPECT_EQ(s.m.g(4), 1);   // a sleep only follows a sound that was had
+    EXPECT_EQ(s.m.g(4), 1); // a sleep only follows a sound that was had
 }
 
 TEST_F(SoundBuiltins, KillQueryAndRetune)
@@ -112,18 +112,18 @@ TEST_F(SoundBuiltins, KillQueryAndRetune)
         EXPECT_EQ(mgr.changes[i].pan, cases[i].wantPan);
         EXPECT_EQ(mgr.changes[i].rate, uint32_t(cases[i].rate));
     }
-    s.run("ChangeSoundParam", {id + 1, 10, 0, 0});   // not playing: left alone
+    s.run("ChangeSoundParam", {id + 1, 10, 0, 0}); // not playing: left alone
     EXPECT_EQ(mgr.changes.size(), 3u);
 
     s.run("IndicateBackgroundSound", {id});
     EXPECT_EQ(parts().backgroundSndId, uint32_t(id));
     s.run("StopAllSounds");
-    EXPECT_EQ(s.run("IsSoundPlaying", {id}), 1);   // the background sound is spared
+    EXPECT_EQ(s.run("IsSoundPlaying", {id}), 1); // the background sound is spared
     s.run("killSound", {id});
     EXPECT_EQ(s.run("IsSoundPlaying", {id}), 0);
     EXPECT_TRUE(parts().sndIdList.empty());
 
-    Qor::mApp::sound = nullptr;   // without a manager nothing happens
+    Qor::mApp::sound = nullptr; // without a manager nothing happens
     EXPECT_EQ(s.run("IsSoundPlaying", {id}), 0);
     s.run("ChangeSoundParam", {id, 1, 1, 1});
     s.run("killSound", {id});
@@ -146,8 +146,12 @@ TEST_F(SoundBuiltins, DiskSoundsOpenOnlyRelativeNames)
         std::string name;
         bool opens;
     };
-    nameCase const cases[] = {{"clips/hum.wav", true}, {"../clips/hum.wav", false}, {"clips/../clips/hum.wav", false},
-                              {root / "clips/hum.wav", false}, {"", false}, {"clips/none.wav", false}};
+    nameCase const cases[] = {{"clips/hum.wav", true},
+                              {"../clips/hum.wav", false},
+                              {"clips/../clips/hum.wav", false},
+                              {root / "clips/hum.wav", false},
+                              {"", false},
+                              {"clips/none.wav", false}};
     for (nameCase const& c : cases)
         EXPECT_EQ(s.run("loaddisksound", {s.text(mediaScript::kFree, c.name)}) != 0, c.opens) << c.name;
     EXPECT_EQ(s.run("loaddisksound", {0}), 0);
@@ -161,10 +165,10 @@ TEST_F(SoundBuiltins, DiskSoundsOpenOnlyRelativeNames)
     EXPECT_NE(id, 0);
     EXPECT_EQ(s.run("playdisksound", {h + 1, 0}), 0);
     s.run("freedisksound", {h});
-    s.run("freedisksound", {h});   // a second free finds nothing
+    s.run("freedisksound", {h}); // a second free finds nothing
     EXPECT_EQ(s.run("playdisksound", {h, 0}), 0);
 
-    mgr.flags = 14;   // the manager is off: nothing opens
+    mgr.flags = 14; // the manager is off: nothing opens
     EXPECT_EQ(s.run("loaddisksound", {s.text(mediaScript::kFree, "clips/hum.wav")}), 0);
 }
 

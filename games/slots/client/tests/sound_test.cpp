@@ -61,13 +61,13 @@ protected:
 
     volumeSoundMgr mgr;
     Qor::mSoundMgr* saved = nullptr;
-    onlySearchRoot root;   // the shipped sounds stay out of sight
+    onlySearchRoot root; // the shipped sounds stay out of sight
 };
 
 TEST_F(Sounds, OptionGatesDecideWhatPlays)
 {
-    writeArchive(root / "wubrikol/stdsnda.sui", {{Qor::tocEntry::sound, waveBytes(10)},
-                                                  {Qor::tocEntry::rawData, "not a sound"}});
+    writeArchive(root / "wubrikol/stdsnda.sui",
+                 {{Qor::tocEntry::sound, waveBytes(10)}, {Qor::tocEntry::rawData, "not a sound"}});
     struct gateCase {
         uint16_t options;
         bool allowed;
@@ -76,13 +76,11 @@ TEST_F(Sounds, OptionGatesDecideWhatPlays)
         bool plays;
     };
     gateCase const cases[] = {
-        {0x8, true, true, 0, true},    // a reel's own test passed, lobby sounds on
-        {0x8, false, true, 0, false},  // a script sound: effects (0x4) off
-        {0x4, true, true, 0, true},
-        {0x0, true, true, 0, false},
-        {0xC, true, false, 0, false},
-        {0xC, true, true, 1, false},   // not a sound entry
-        {0xC, true, true, 7, false},   // no such entry
+        {0x8, true, true, 0, true},   // a reel's own test passed, lobby sounds on
+        {0x8, false, true, 0, false}, // a script sound: effects (0x4) off
+        {0x4, true, true, 0, true},   {0x0, true, true, 0, false},
+        {0xC, true, false, 0, false}, {0xC, true, true, 1, false}, // not a sound entry
+        {0xC, true, true, 7, false},                               // no such entry
     };
     for (gateCase const& c : cases) {
         session().userinfo.soundFlags = int16_t(c.options);
@@ -105,7 +103,7 @@ TEST_F(Sounds, StoppingKeepsOnlyTheAmbientSound)
     EXPECT_EQ(parts().backgroundSndId, 5u);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
     EXPECT_EQ(parts().sndIdList, (std::list<uint32_t>{5, 5}));
-    EXPECT_EQ(mgr.stopped, (std::vector<unsigned long>{}));  // none of them was playing here
+    EXPECT_EQ(mgr.stopped, (std::vector<unsigned long>{})); // none of them was playing here
     ClientSoundMgr::RemoveSoundId(5);
     EXPECT_TRUE(parts().sndIdList.empty());
 }
@@ -122,13 +120,13 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
     EXPECT_EQ(lengthOf(0), 8000u);
     EXPECT_TRUE(parts().AmbientStarted);
     EXPECT_EQ(parts().backgroundSndId, mgr.started[0].first);
-    ClientSoundMgr::startLobbySound();  // already running
+    ClientSoundMgr::startLobbySound(); // already running
     EXPECT_EQ(plays(), 1u);
 
     testkit::advance(799);
     EXPECT_EQ(plays(), 1u);
     testkit::advance(2);
-    EXPECT_EQ(plays(), 2u);  // again 200 ms before the end
+    EXPECT_EQ(plays(), 2u); // again 200 ms before the end
 
     // Ambient restarts every 800 ms; count the bump among them.
     uint32_t elapsed = 801;
@@ -161,11 +159,11 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
 TEST_F(Sounds, MissingLobbyFilesLeaveTheAmbientOrEverythingOut)
 {
     session().userinfo.soundFlags = 0x8;
-    ClientSoundMgr::startLobbySound();  // no ambient file: nothing at all
+    ClientSoundMgr::startLobbySound(); // no ambient file: nothing at all
     EXPECT_EQ(plays(), 0u);
     EXPECT_FALSE(parts().AmbientStarted);
     writeLobbyFiles(false);
-    ClientSoundMgr::startLobbySound();  // no bump archive: the loop alone, no error
+    ClientSoundMgr::startLobbySound(); // no bump archive: the loop alone, no error
     EXPECT_EQ(plays(), 1u);
     EXPECT_EQ(parts().lobbyBumpSoundTimer, nullptr);
     session().userinfo.soundFlags = 0x4;
@@ -193,7 +191,7 @@ TEST_F(Sounds, BodyRepeatsUntilTheLoopIsEnded)
         EXPECT_EQ(mgr.timesPlayed(tail), 1);
         EXPECT_EQ(f.sequence, nullptr);
         int played = mgr.timesPlayed(body);
-        f.start();  // may start again once done
+        f.start(); // may start again once done
         testkit::advance(50);
         EXPECT_EQ(mgr.timesPlayed(body), played + 1);
     }
@@ -203,15 +201,15 @@ TEST_F(Sounds, BodyRepeatsUntilTheLoopIsEnded)
 
 TEST_F(Sounds, ScriptSoundBuiltInsLoadTheirPartsFromAnArchive)
 {
-    EXPECT_EQ(VrekSoundInit(9, 0, 1, 2), nullptr);  // no archive
+    EXPECT_EQ(VrekSoundInit(9, 0, 1, 2), nullptr); // no archive
     writeArchive(root / "wubrikol/stdsnda.sui", {{Qor::tocEntry::sound, waveBytes(40)},
-                                                  {Qor::tocEntry::rawData, "not a sound"},
-                                                  {Qor::tocEntry::sound, waveBytes(30)}});
+                                                 {Qor::tocEntry::rawData, "not a sound"},
+                                                 {Qor::tocEntry::sound, waveBytes(30)}});
     funkySound* f = VrekSoundInit(9, -1, 0, 1);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->head, nullptr);
     EXPECT_NE(f->body, nullptr);
-    EXPECT_EQ(f->tail, nullptr);  // not a sound entry
+    EXPECT_EQ(f->tail, nullptr); // not a sound entry
     VrekSoundStartLoop(f);
     testkit::advance(150);
     EXPECT_GE(mgr.timesPlayed(f->body), 1);
@@ -235,7 +233,7 @@ TEST(SoundTrack, NumbersBecomeFramePairs)
     EXPECT_EQ(grown.frames.size(), 120u);
 
     soundTrack bad;
-    parseSoundTrack("7 -10 0 40000 1 3 3", bad);  // '-' separates; 40000 is no frame
+    parseSoundTrack("7 -10 0 40000 1 3 3", bad); // '-' separates; 40000 is no frame
     EXPECT_EQ(bad.frames[0], (std::vector<std::pair<int32_t, int32_t>>{{10, 7}}));
     EXPECT_TRUE(bad.frames[3].empty());
 

@@ -23,10 +23,8 @@ TEST_F(Sprites, OriginsAndTranslationAcrossArtAndDisplaySizes)
         short x, y, wantX, wantY;
     };
     originCase const origins[] = {
-        {'8', 4, 10, 20, 122, 104},   // half of 224 x 168 added
-        {'8', 2, 10, 20, 10, 20},
-        {'1', 2, 0, 0, -112, -84},
-        {'6', 64, 5, 5, 5, 5},        // a wide size counts as 640x480
+        {'8', 4, 10, 20, 122, 104},                                                   // half of 224 x 168 added
+        {'8', 2, 10, 20, 10, 20},   {'1', 2, 0, 0, -112, -84}, {'6', 64, 5, 5, 5, 5}, // a wide size counts as 640x480
         {'1', 1, 0, 0, -192, -144},
     };
     for (auto const& c : origins) {
@@ -58,7 +56,7 @@ TEST_F(Sprites, OriginsAndTranslationAcrossArtAndDisplaySizes)
 TEST_F(Sprites, OffsetClampsAtTheEdgesAndMovesEverySpriteOnce)
 {
     struct offsetCase {
-        short topY;      // the top edge sprite's '8' origin y
+        short topY; // the top edge sprite's '8' origin y
         short wantY;
         int offsetY, result;
     };
@@ -107,13 +105,13 @@ TEST_F(Sprites, ShadowChainsCarryPicturesAndVisibilityAndStopWhereTheyLoop)
     CSlotSprite* c = make(spriteInfo(3, 0, -1, 0x1));
     a->m_shadowId = 2;
     b->m_shadowId = 3;
-    c->m_shadowId = 1;   // back to the start: each sprite is visited once
+    c->m_shadowId = 1; // back to the start: each sprite is visited once
     Qor::mBitmap* pic = picture(30, 20);
     Qor::mRect<short> part(0, 0, 10, 10);
     a->setBitmap(pic, &part);
     EXPECT_EQ(a->getSize(), Qor::mSize<short>(10, 10));
     EXPECT_EQ(b->getBitmap(), pic);
-    EXPECT_EQ(c->getSize(), Qor::mSize<short>(30, 20));   // shadows show the whole picture
+    EXPECT_EQ(c->getSize(), Qor::mSize<short>(30, 20)); // shadows show the whole picture
     a->setVisible(false);
     EXPECT_FALSE(c->m_status & ssVisible);
     pic->release();
@@ -157,7 +155,7 @@ TEST_F(Sprites, ANewSpriteOfAnIdReplacesTheOldOneAndEdgesStayWithTheirHolder)
         EXPECT_EQ(*e.slot, 4);
         delete older;
         EXPECT_EQ(*e.slot, 4);
-        make(spriteInfo(4, 0, -1, uint16_t(0x1 | e.edge)));   // replaces `newer`
+        make(spriteInfo(4, 0, -1, uint16_t(0x1 | e.edge))); // replaces `newer`
         EXPECT_EQ(*e.slot, 4);
         (void)newer;
         delete CSlotSprite::Find(4);
@@ -282,7 +280,7 @@ TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
     b->m_disabledImage = 2;
     b->Enable(false);
     EXPECT_EQ(b->getSize().width, 32);
-    b->Enable(true);   // the picture follows; the sprite stays disabled
+    b->Enable(true); // the picture follows; the sprite stays disabled
     EXPECT_EQ(b->getSize().width, 30);
     EXPECT_FALSE(b->m_status & ssEnabled);
     EXPECT_TRUE(b->m_status & ssWantEnabled);
@@ -300,11 +298,11 @@ TEST_F(Sprites, MenuButtonsAnchorToTheDisplayWhateverTheOffset)
         short wantX, wantY;
     };
     anchorCase const cases[] = {
-        {0x40, 100, 100, 212, 184},              // centred: +112, +84
-        {0x40 | lfRight, 100, 100, 324, 184},    // right: +224
-        {0x40 | lfBottom, 100, 100, 212, 268},   // bottom: +168
+        {0x40, 100, 100, 212, 184},            // centred: +112, +84
+        {0x40 | lfRight, 100, 100, 324, 184},  // right: +224
+        {0x40 | lfBottom, 100, 100, 212, 268}, // bottom: +168
         {0x40 | lfLeft | lfTop, 100, 100, 100, 100},
-        {0x40 | lfRight, 790, 0, 974, 84},       // flush with the right edge
+        {0x40 | lfRight, 790, 0, 974, 84}, // flush with the right edge
     };
     Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
     parts().offset = {30, 40};
@@ -328,7 +326,7 @@ protected:
         MachineTest::SetUp();
         std::vector<std::pair<short, short>> sizes(10, {10, 20});
         sizes.push_back({4, 20});
-        sizes.push_back({200, 20});   // a strip of ten cells
+        sizes.push_back({200, 20}); // a strip of ten cells
         art("common", sizes);
     }
     CNumSprite* number(short width, short justify, short spacing = 2)
@@ -362,7 +360,7 @@ TEST_F(Numbers, SeparatedFiguresMeasureAndRightJustify)
     n->SetSeparator(10, ',');
     n->setText("1,234", false, 0);
     EXPECT_EQ(n->GetActualSize(0).width, 52);
-    EXPECT_EQ(n->GetActualSize(0).height, 19);   // one less than the tallest picture
+    EXPECT_EQ(n->GetActualSize(0).height, 19); // one less than the tallest picture
     EXPECT_EQ(firstInkColumn(*n), 8);
 
     n->setText("12", false, 0);
@@ -378,8 +376,11 @@ TEST_F(Numbers, ShownNumbersAsText)
         char const* text;
     };
     showCase const cases[] = {
-        {1234567, ',', "1,234,567"}, {-1000, ',', "-1,000"}, {-1000, 0, "-1000"}, {999, ',', "999"},
-        {INT_MIN, ',', "-2,147,483,648"},   // the most negative value keeps its digits
+        {1234567, ',', "1,234,567"},
+        {-1000, ',', "-1,000"},
+        {-1000, 0, "-1000"},
+        {999, ',', "999"},
+        {INT_MIN, ',', "-2,147,483,648"}, // the most negative value keeps its digits
         {0, ',', "0"},
     };
     for (auto const& c : cases)
@@ -388,14 +389,14 @@ TEST_F(Numbers, ShownNumbersAsText)
     // What the sprite says it drew is what reached the canvas.
     CNumSprite* n = number(60, 1);
     n->ShowNumber(0, false, 0, 0);
-    EXPECT_EQ(firstInkColumn(*n), -1);   // zero is not drawn by default
+    EXPECT_EQ(firstInkColumn(*n), -1); // zero is not drawn by default
     EXPECT_FALSE(n->inked());
     CNumSprite::g_bShowZero = true;
     n->ShowNumber(0, false, 0, 0);
     EXPECT_EQ(firstInkColumn(*n), 0);
     EXPECT_TRUE(n->inked());
     CNumSprite::g_bShowZero = false;
-    n->ShowNumber(7, false, 0, 3);       // a justification of 3 draws nothing
+    n->ShowNumber(7, false, 0, 3); // a justification of 3 draws nothing
     EXPECT_EQ(firstInkColumn(*n), -1);
     EXPECT_FALSE(n->inked());
     EXPECT_EQ(n->m_justify, 3);

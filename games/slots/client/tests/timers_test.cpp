@@ -15,7 +15,7 @@ public:
     bool OnTimeUp(uint32_t now) override
     {
         calls.push_back(now);
-        bool result = again;   // read first: the action may delete this listener
+        bool result = again; // read first: the action may delete this listener
         if (inside)
             inside();
         return result;
@@ -50,7 +50,7 @@ TEST_F(Timers, TheNextCallIsOnePeriodAfterTheWalk)
     testkit::advance(19);
     walk();
     EXPECT_TRUE(p.calls.empty());
-    testkit::advance(31);   // a late walk: the next one is due 20 ms after it
+    testkit::advance(31); // a late walk: the next one is due 20 ms after it
     walk();
     ASSERT_EQ(p.calls.size(), 1u);
     EXPECT_EQ(p.calls[0], start + 50);
@@ -67,7 +67,7 @@ TEST_F(Timers, RemovalMarksTheNewestAndDeadEntriesGoOnTheNextWalk)
     probe p, q;
     setTimer(10, &p);
     setTimer(30, &p);
-    CIdleDisp::RemTimer(&p);   // the newer registration (30 ms)
+    CIdleDisp::RemTimer(&p); // the newer registration (30 ms)
     testkit::advance(10);
     walk();
     EXPECT_EQ(p.calls.size(), 1u);
@@ -92,7 +92,7 @@ TEST_F(Timers, CallbacksMayChangeTheListAndTheDispatcher)
 {
     struct insideCase {
         char const* name;
-        int victim;        // 0 itself, 1 the other listener, 2 the dispatcher
+        int victim; // 0 itself, 1 the other listener, 2 the dispatcher
         size_t otherCalls;
     };
     insideCase const cases[] = {{"itself", 0, 1}, {"the other", 1, 0}, {"the dispatcher", 2, 0}};
@@ -100,7 +100,7 @@ TEST_F(Timers, CallbacksMayChangeTheListAndTheDispatcher)
         SCOPED_TRACE(c.name);
         auto* self = new probe;
         auto other = std::make_unique<probe>();
-        setTimer(10, other.get());   // older: walked after `self`
+        setTimer(10, other.get()); // older: walked after `self`
         setTimer(10, self);
         self->inside = [&, self] {
             if (c.victim == 0)
@@ -117,7 +117,7 @@ TEST_F(Timers, CallbacksMayChangeTheListAndTheDispatcher)
             EXPECT_EQ(other->calls.size(), c.otherCalls);
         }
         if (c.victim != 0)
-            delete self;   // unregisters itself: nothing is left pointing at it
+            delete self; // unregisters itself: nothing is left pointing at it
         other.reset();
         testkit::advance(10);
         walk();
@@ -147,7 +147,7 @@ TEST_F(Timers, MoversStepTowardTheTargetAndEndWithTheirSprite)
     new CSpriteMover(s, 400, mpoint<short>(100, -50));
     testkit::advance(100);
     walk();
-    EXPECT_EQ(s->getPosition(), Qor::mPoint<short>(25, -12));   // products truncated toward zero
+    EXPECT_EQ(s->getPosition(), Qor::mPoint<short>(25, -12)); // products truncated toward zero
     testkit::advance(300);
     walk();
     EXPECT_EQ(s->getPosition(), Qor::mPoint<short>(100, -50));

@@ -87,7 +87,10 @@ TEST_F(Layout, ALayoutOfAnUnlistedMachineEndsTheSession)
 class meterSeams : public recordingSeams {
 public:
     bool hasMeter() override { return meter; }
-    void meterJackpot(tag_SLOTS_JPSTARTTIME const& r) override { log.push_back("jackpot " + std::to_string(r.shownAmount)); }
+    void meterJackpot(tag_SLOTS_JPSTARTTIME const& r) override
+    {
+        log.push_back("jackpot " + std::to_string(r.shownAmount));
+    }
     void meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r) override
     {
         log.push_back("restart " + std::to_string(r.amount));
@@ -103,7 +106,7 @@ TEST_F(Layout, JackpotsOfTheBuiltMachineReachTheMeterAndTheChat)
     char winner[] = "bob";
     tag_SLOTS_JPSTARTTIME start{5000, 1, 2, 300};
     tag_SLOTS_SOME1ELSEJP other{5000, 777, winner};
-    deliver(start);  // no machine built yet
+    deliver(start); // no machine built yet
     deliver(other);
     EXPECT_TRUE(m.log.empty());
     session().waitflags = wfLayout;

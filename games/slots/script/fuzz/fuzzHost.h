@@ -16,15 +16,15 @@ public:
     void call(slotsvm::ScriptVM& vm, std::uint32_t n) override
     {
         switch (n) {
-        case 35:   // a sound: sleeps for its length
+        case 35: // a sound: sleeps for its length
             vm.RTSleep(static_cast<std::uint32_t>(vm.reg(1)) % 1000);
             break;
-        case 80:   // an animation frame: a nested event
+        case 80: // an animation frame: a nested event
             if (++nested < 4)
                 vm.dispatchRTEvent(16, vm.reg(1), 0, 0, 0);
             --nested;
             break;
-        case 241:   // a machine change from inside a run
+        case 241: // a machine change from inside a run
             vm.freeRTMem();
             break;
         default:

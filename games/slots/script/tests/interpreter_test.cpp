@@ -72,10 +72,11 @@ TEST(ScriptInterpreter, PushWidthsFollowTheControlByte)
 {
     Machine m;
     ASSERT_EQ(m.load(".func 0 init\n  push #0xAA:u8\n  push [g+0]:u8\n  push #0xBBCC:u16\n  data u8 0xDD\n  ret\n"), 1);
-    EXPECT_EQ(m.vm.gStackSize, 1u + 4 + 2 + 1);   // a variable counts its payload
+    EXPECT_EQ(m.vm.gStackSize, 1u + 4 + 2 + 1); // a variable counts its payload
     std::uint8_t const* g = m.vm.globals().span(8);
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ((std::vector<int>{g[0], g[1], g[2], g[3], g[4], g[5]}), (std::vector<int>{0xAA, 0xAA, 0xCC, 0xBB, 0xDD, 0}));
+    EXPECT_EQ((std::vector<int>{g[0], g[1], g[2], g[3], g[4], g[5]}),
+              (std::vector<int>{0xAA, 0xAA, 0xCC, 0xBB, 0xDD, 0}));
 }
 
 TEST(ScriptInterpreter, CallsFramesAndTheStack)
@@ -89,15 +90,15 @@ TEST(ScriptInterpreter, CallsFramesAndTheStack)
                      ".func 3 noret\n  mov [g+16], #1\n"
                      ".event 15 77 args\n"),
               1);
-    EXPECT_EQ(m.g(0), 5);   // after its first CALL the initialiser's frame is thread 1's
+    EXPECT_EQ(m.g(0), 5); // after its first CALL the initialiser's frame is thread 1's
     EXPECT_EQ(m.vm.threadCount(), 0u);
     EXPECT_EQ(m.vm.nextThreadId(), 2);
     m.vm.dispatchRTEvent(15, 77, 0, 0, 0);
-    EXPECT_EQ(m.g(0), 77);   // CPRG put word 2 at the frame's offset 4
+    EXPECT_EQ(m.g(0), 77); // CPRG put word 2 at the frame's offset 4
     EXPECT_EQ(m.g(4), 7);
-    EXPECT_EQ(m.g(8), 8);    // RET left the callee's push on the stack
+    EXPECT_EQ(m.g(8), 8); // RET left the callee's push on the stack
     EXPECT_EQ(m.g(12), 9);
-    EXPECT_EQ(m.g(16), 1);   // running off the end returns
+    EXPECT_EQ(m.g(16), 1); // running off the end returns
     EXPECT_TRUE(m.client.calls.empty());
     EXPECT_TRUE(m.traces.empty());
     EXPECT_EQ(m.vm.threadCount(), 0u);
@@ -123,7 +124,7 @@ TEST(ScriptInterpreter, LibrarySleepSuspendsTheWholeCallChain)
 
 TEST(ScriptInterpreter, RegisterSaveStackIsBounded)
 {
-    std::string body = "mov r1, #11\nsvrs 63\nrsrs 1\n";   // 63 registers: ignored; nothing to restore
+    std::string body = "mov r1, #11\nsvrs 63\nrsrs 1\n"; // 63 registers: ignored; nothing to restore
     for (int i = 0; i < 33; ++i)
         body += "svrs 1\n";
     body += "mov r1, #0\nrsrs 1\nmov [g+0], r1";
@@ -150,7 +151,8 @@ TEST(ScriptInterpreter, FaultsKillTheThreadWithATraceLine)
     for (auto const& c : cases) {
         Machine m;
         ASSERT_EQ(m.load(".func 0 init\n  repdata 4 u32 0\n  ret\n.func 1 self\n  jmp body\nafter:\n"
-                         "  mov [g+4], #1\n  ret\nbody:\n" + std::string(c.body) + "\n  jmp after\n.event 1 1 self\n"),
+                         "  mov [g+4], #1\n  ret\nbody:\n" +
+                         std::string(c.body) + "\n  jmp after\n.event 1 1 self\n"),
                   1)
             << c.body;
         m.vm.dispatchRTEvent(1, 1, 0, 0, 0);

@@ -64,7 +64,7 @@ TEST(ScriptLibrary, FormatterConversionsAndReports)
     struct Case {
         char const* format;
         std::vector<std::int32_t> args;
-        int last;   // word 63: the last argument register filled
+        int last; // word 63: the last argument register filled
         char const* text;
         char const* report;
     };
@@ -77,7 +77,7 @@ TEST(ScriptLibrary, FormatterConversionsAndReports)
         {"%n", {5}, 2, "%n", "Unsupported format specifier"},
         {"%f", {3}, 2, "3.000000", nullptr},
         {"%s|%5s", {0, 12345}, 3, "(null)|(null)", nullptr},
-        {"%99999d", {1}, 2, nullptr, nullptr},   // width capped at 4096
+        {"%99999d", {1}, 2, nullptr, nullptr}, // width capped at 4096
     };
     for (auto const& c : cases) {
         Lib m;
@@ -103,13 +103,13 @@ TEST(ScriptLibrary, OneFormatterCallDoesBoundedWork)
 {
     Machine m;
     ASSERT_EQ(m.load(".func 0 init\n  repdata 2500 u32 0\n  ret\n"), 1);
-    std::string storm = "%" + std::string(6000, '-') + "d";   // longer than the trace buffer
+    std::string storm = "%" + std::string(6000, '-') + "d"; // longer than the trace buffer
     std::memcpy(m.vm.globals().span(storm.size() + 1), storm.c_str(), storm.size() + 1);
     m.vm.setReg(1, 256);
     m.vm.setReg(63, 2);
     callLibrary(m.vm, static_cast<std::uint32_t>(findLibraryBuiltin("mc_printf")));
     EXPECT_EQ(m.traces.size(), static_cast<std::size_t>(kMaxReports) + 1);
-    EXPECT_EQ(m.traces.back(), storm.substr(0, kTraceBuffer - 1));   // cut before its conversion
+    EXPECT_EQ(m.traces.back(), storm.substr(0, kTraceBuffer - 1)); // cut before its conversion
 }
 
 TEST(ScriptLibrary, SprintfStaysInsideItsDestination)
@@ -124,7 +124,7 @@ TEST(ScriptLibrary, SprintfStaysInsideItsDestination)
     EXPECT_EQ(m.call("mc_sprintf_s", {Lib::at(40), 4, Lib::at(0), Lib::at(8), Lib::at(8)}), 3);
     EXPECT_EQ(m.str(40), "abc");
     EXPECT_EQ(m.call("mc_sprintf_s", {Lib::at(40), 0, Lib::at(0), Lib::at(8)}), -1);
-    EXPECT_EQ(m.call("mc_sprintf", {0x7FFF0000, Lib::at(0)}), -1);   // no such memory
+    EXPECT_EQ(m.call("mc_sprintf", {0x7FFF0000, Lib::at(0)}), -1); // no such memory
 }
 
 TEST(ScriptLibrary, MemoryAndStringBuiltinsRefuseToLeaveScriptMemory)
@@ -140,17 +140,17 @@ TEST(ScriptLibrary, MemoryAndStringBuiltinsRefuseToLeaveScriptMemory)
     m.call("mc_strcat", {Lib::at(16), Lib::at(8)});
     EXPECT_EQ(m.str(16), "hellohellp");
     m.call("mc_strcat", {Lib::at(16), Lib::at(16)});
-    m.call("mc_strcat", {Lib::at(16), Lib::at(16)});   // ends at byte 57 of 64
+    m.call("mc_strcat", {Lib::at(16), Lib::at(16)}); // ends at byte 57 of 64
     EXPECT_EQ(m.str(16).size(), 40u);
-    m.call("mc_strcat", {Lib::at(16), Lib::at(16)});   // would end at 97: nothing
+    m.call("mc_strcat", {Lib::at(16), Lib::at(16)}); // would end at 97: nothing
     EXPECT_EQ(m.str(16).size(), 40u);
-    m.call("mc_memset", {Lib::at(60), 'x', 8});         // 4 bytes left: nothing
+    m.call("mc_memset", {Lib::at(60), 'x', 8}); // 4 bytes left: nothing
     EXPECT_EQ(m.g(60), 0);
     m.call("mc_memset", {Lib::at(60), 'x', 4});
-    EXPECT_EQ(m.str(60), "xxxx");                       // and no terminator past the end
+    EXPECT_EQ(m.str(60), "xxxx"); // and no terminator past the end
     m.call("mc_memcpy", {Lib::at(0), Lib::at(60), 5});
     EXPECT_EQ(m.str(0), "hello");
-    EXPECT_EQ(m.call("mc_strlen", {Lib::at(60)}), 4);  // cut at the end of memory
+    EXPECT_EQ(m.call("mc_strlen", {Lib::at(60)}), 4); // cut at the end of memory
     EXPECT_EQ(m.call("mc_memcpy", {0x12340000, Lib::at(0), 4}), 0x12340000);
 }
 
@@ -186,9 +186,11 @@ TEST(ScriptLibrary, FileBuiltinsReachOnlyTheMachinesFolder)
         int unlink;
     };
     Case const cases[] = {
-        {"../machB/other.dat", 0, 1}, {root + "/machB/other.dat", 0, 1}, {"machB/other.dat", 0, 1},
-        {"sub/../keep.dat", 0, 1},    {"./keep.dat", 0, 1},              {"", 0, 1},
-        {"missing.dat", 0, 1},        {"sub", 0, 1},                     {"sub/gone.dat", 1, 0},
+        {"../machB/other.dat", 0, 1}, {root + "/machB/other.dat", 0, 1},
+        {"machB/other.dat", 0, 1},    {"sub/../keep.dat", 0, 1},
+        {"./keep.dat", 0, 1},         {"", 0, 1},
+        {"missing.dat", 0, 1},        {"sub", 0, 1},
+        {"sub/gone.dat", 1, 0},
     };
     for (auto const& c : cases) {
         m.put(0, c.name.substr(0, 60));
@@ -233,10 +235,21 @@ TEST(MachineFileNames, OnlyRelativePathsOfPlainComponentsPass)
         bool passes;
     };
     Case const cases[] = {
-        {"reels.dat", true},       {"art/reels8.sui", true},  {"a..b", true},         {".hidden", true},
-        {"", false},               {"/etc/passwd", false},    {"..", false},          {"art/../../x", false},
-        {"./reels.dat", false},    {"art//x", false},         {"art/", false},        {"art/.", false},
-        {"reels\0.dat"s, false},   {"\0"s, false},            {"art/x\0/../y"s, false},
+        {"reels.dat", true},
+        {"art/reels8.sui", true},
+        {"a..b", true},
+        {".hidden", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"..", false},
+        {"art/../../x", false},
+        {"./reels.dat", false},
+        {"art//x", false},
+        {"art/", false},
+        {"art/.", false},
+        {"reels\0.dat"s, false},
+        {"\0"s, false},
+        {"art/x\0/../y"s, false},
     };
     for (Case const& c : cases)
         EXPECT_EQ(slotsvm::isMachineFileName(c.name), c.passes) << '"' << c.name << '"';

@@ -36,10 +36,10 @@ TEST(ScriptLoader, DebugImageFillsTheFileMapAndPrefixesEveryInstruction)
     EXPECT_EQ(m.vm.mccFileMap.at(3), "reels.mcc");
     EXPECT_EQ(m.vm.mccFileMap.at(-2), "x");
     auto const& code = m.vm.getFuncCode(0)->code;
-    EXPECT_EQ(code[0], 1);    // no .loc: file 1, the source line
+    EXPECT_EQ(code[0], 1); // no .loc: file 1, the source line
     EXPECT_EQ(code[2], 5);
-    EXPECT_EQ(code[4], 44);   // then REPDATA
-    EXPECT_EQ(m.g(0), 0);     // the jump lands on the target's position prefix
+    EXPECT_EQ(code[4], 44); // then REPDATA
+    EXPECT_EQ(m.g(0), 0);   // the jump lands on the target's position prefix
     EXPECT_EQ(m.g(4), 2);
 }
 
@@ -47,7 +47,7 @@ TEST(ScriptLoader, SegmentsAndEventsLaterInTheFileReplaceEarlierOnes)
 {
     Machine m;
     ASSERT_EQ(m.load(".func 0 init\n  repdata 1 u32 0\n  ret\n"
-                     ".func 7 empty\n"   // zero length: not counted
+                     ".func 7 empty\n" // zero length: not counted
                      ".func 1 first\n  mov r1, #1\n  call lib.mc_TRACE1\n  ret\n"
                      ".func 2 other\n  mov r1, #2\n  call lib.mc_TRACE1\n  ret\n"
                      ".func 1 second\n  mov r1, #3\n  call lib.mc_TRACE1\n  ret\n"
@@ -62,9 +62,10 @@ TEST(ScriptLoader, SegmentsAndEventsLaterInTheFileReplaceEarlierOnes)
 
 TEST(ScriptLoader, FileCutInsideASegmentKeepsTheEarlierOnes)
 {
-    auto image = Machine::image(".func 0 init\n  repdata 1 u32 0\n  mov r1, #4\n  call lib.mc_TRACE1\n  ret\n"
-                                ".func 1 a\n  ret\n.func 2 b\n  mov r1, #1\n  mov r2, #2\n  ret\n");
-    for (std::size_t cut : {image.size() - 8 - 5, image.size() - 8 - 23 - 2}) {   // inside 2's code; inside its length
+    auto image = Machine::image(
+        ".func 0 init\n  repdata 1 u32 0\n  mov r1, #4\n  call lib.mc_TRACE1\n  ret\n"
+        ".func 1 a\n  ret\n.func 2 b\n  mov r1, #1\n  mov r2, #2\n  ret\n");
+    for (std::size_t cut : {image.size() - 8 - 5, image.size() - 8 - 23 - 2}) { // inside 2's code; inside its length
         Machine m;
         EXPECT_EQ(m.vm.LoadMCB(image.data(), cut), 1) << cut;
         EXPECT_NE(m.vm.getFuncCode(1), nullptr);
@@ -72,7 +73,7 @@ TEST(ScriptLoader, FileCutInsideASegmentKeepsTheEarlierOnes)
         EXPECT_EQ(m.traces, std::vector<std::string>{"RT Trace: 4"});
     }
     Machine m;
-    EXPECT_EQ(m.vm.LoadMCB(image.data(), 3), 0);   // the event count itself is cut
+    EXPECT_EQ(m.vm.LoadMCB(image.data(), 3), 0); // the event count itself is cut
 }
 
 TEST(ScriptLoader, ImagesOver64KiBLoadWhole)
@@ -98,12 +99,13 @@ TEST(ScriptLoader, InitialiserPrePassChecksCounts)
         std::size_t size;
     };
     Case const cases[] = {
-        {"  push #1\n  .byte 26 0xff 0xff 1\n", 0, 0},       // DATA count -1 in segment 0
-        {"  push #1\n  .byte 44 0x00 0x80 4 0 0 0 0\n", 0, 0},  // REPDATA count -32768
-        {"  push #1\n  .byte 28 4 1\n", 1, 4},                // a cut PUSH ends the pre-pass
+        {"  push #1\n  .byte 26 0xff 0xff 1\n", 0, 0},         // DATA count -1 in segment 0
+        {"  push #1\n  .byte 44 0x00 0x80 4 0 0 0 0\n", 0, 0}, // REPDATA count -32768
+        {"  push #1\n  .byte 28 4 1\n", 1, 4},                 // a cut PUSH ends the pre-pass
         {"  push #1\n  repdata 32767 u32 0\n  repdata 32767 u32 0\n", 1, 4 + 2 * 131068},
         {"  repdata 32767 u32 0\n  repdata* u32 0\n  repdata* u32 0\n  repdata* u32 0\n  repdata* u32 0\n"
-         "  repdata* u32 0\n  repdata* u32 0\n  repdata* u32 0\n  repdata* u32 0\n", 0, 0},  // over 1 MiB
+         "  repdata* u32 0\n  repdata* u32 0\n  repdata* u32 0\n  repdata* u32 0\n",
+         0, 0}, // over 1 MiB
     };
     for (auto const& c : cases) {
         Machine m;

@@ -44,9 +44,11 @@ TEST(ScriptAssembler, EveryOperandFormRoundTrips)
         ".version 7\n.debug\n.file 2 \"x\\\"y\"\n.global credit u32 400\n.global flag s8 -1\n"
         ".func 0 init\n  repdata 70 u32 0\n  ret\n"
         ".func 5 all\n"
-        "top:\n  .loc 2 99\n  mov [g+credit]:s32, #-1:s32\n  add* #2:u16\n  sub r63, #-3:s8\n  mul [f+8]:u16, [f3-4]:s16\n"
+        "top:\n  .loc 2 99\n  mov [g+credit]:s32, #-1:s32\n  add* #2:u16\n  sub r63, #-3:s8\n  mul [f+8]:u16, "
+        "[f3-4]:s16\n"
         "  div [[g+4]]:u8, [[f+12]]\n  mod [0], raw(0x40,0x1234)\n  push raw(0x13,0x77)\n  push*\n  pop 8\n  pop*\n"
-        "  data u16 1 2 3\n  data* u16 4 5 6\n  data 0x05 1 2 3\n  data u8 \"ab\\0\"\n  repdata 9 s16 -2\n  repdata* u32 7\n"
+        "  data u16 1 2 3\n  data* u16 4 5 6\n  data 0x05 1 2 3\n  data u8 \"ab\\0\"\n  repdata 9 s16 -2\n  repdata* "
+        "u32 7\n"
         "  svrs 3\n  rsrs* 3\n  cmp [a:0x12345678]:u8, #1\n  jge top\n  jmp* end\n  jnz @1000\n  call lib.mc_Sleep\n"
         "  call client.SpinReel\n  call client.300\n  call lib.25\n  call all\n  call 0x40000001\n  call*\n"
         "  newthread 6\n  op 0\n  op 0xFF\n  tst r1\n  cprg\n  ret\nend:\n"
@@ -76,7 +78,8 @@ TEST(ScriptAssembler, ErrorsNameFileAndLine)
         {".func 1 a\n  jmp nowhere\n", "bad.mas:2: unknown label 'nowhere' in function 1"},
         {"  ret\n", "bad.mas:1: instruction outside a function"},
         {".func 1 a\n  call client.NoSuch\n", "bad.mas:2: unknown built-in 'client.NoSuch'"},
-        {".func 0 a\n  mov [f+4], #1\n", "bad.mas:2: a frame address needs a function id 1-65535 (use [g+N] in function 0)"},
+        {".func 0 a\n  mov [f+4], #1\n",
+         "bad.mas:2: a frame address needs a function id 1-65535 (use [g+N] in function 0)"},
         {".func 1 a\n  mov [g+40000], #1\n", "bad.mas:2: offset out of range"},
         {".func 1 a\n  add #1\n", "bad.mas:2: add takes 2 operands"},
     };

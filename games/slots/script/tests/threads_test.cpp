@@ -18,13 +18,16 @@ constexpr char const* kScript =
     ".func 4 forever\nloop:\n  jmp loop\n"
     ".event 1 1 sleeper\n.event 1 3 sound\n.event 1 4 forever\n";
 
-void setWord(Machine& m, int off, std::uint32_t v) { putLe32(m.vm.globals().plus(off).span(4), v); }
+void setWord(Machine& m, int off, std::uint32_t v)
+{
+    putLe32(m.vm.globals().plus(off).span(4), v);
+}
 
 TEST(ScriptThreads, SleepingHandlerResumesOnItsTimer)
 {
     Machine m;
     ASSERT_EQ(m.load(kScript), 1);
-    EXPECT_EQ(m.vm.nextThreadId(), 2);   // the initialiser was thread 1
+    EXPECT_EQ(m.vm.nextThreadId(), 2); // the initialiser was thread 1
     EXPECT_EQ(m.vm.dispatchRTEvent(1, 1, 0, 0, 0), 1);
     EXPECT_EQ(m.vm.dispatchRTEvent(1, 99, 0, 0, 0), 0);
     EXPECT_TRUE(m.vm.hasThread(2));
@@ -39,12 +42,12 @@ TEST(ScriptThreads, KillFunctionSparesTheCallersThread)
 {
     Machine m;
     ASSERT_EQ(m.load(kScript), 1);
-    m.vm.dispatchRTEvent(1, 1, 0, 0, 0);   // thread 2 sleeps in function 2
+    m.vm.dispatchRTEvent(1, 1, 0, 0, 0); // thread 2 sleeps in function 2
     setWord(m, 8, 1);
-    m.vm.dispatchRTEvent(1, 1, 0, 0, 0);   // thread 3 runs function 2 and kills it elsewhere
+    m.vm.dispatchRTEvent(1, 1, 0, 0, 0); // thread 3 runs function 2 and kills it elsewhere
     EXPECT_EQ(m.g(4), 1);
     m.timers.advance(500);
-    EXPECT_EQ(m.g(0), 0);                  // thread 2 died when its timer woke it
+    EXPECT_EQ(m.g(0), 0); // thread 2 died when its timer woke it
     EXPECT_EQ(m.vm.threadCount(), 0u);
 }
 
@@ -59,7 +62,7 @@ TEST(ScriptThreads, ClientBuiltinSleepSuspendsItsOwnThread)
     ASSERT_EQ(m.load(kScript), 1);
     m.vm.dispatchRTEvent(1, 3, 0, 0, 0);
     EXPECT_EQ(m.g(12), 0);
-    m.vm.dispatchRTEvent(1, 1, 0, 0, 0);   // another thread's library call is not taken over
+    m.vm.dispatchRTEvent(1, 1, 0, 0, 0); // another thread's library call is not taken over
     m.timers.advance(499);
     EXPECT_EQ(m.g(12), 0);
     m.timers.advance(1);
@@ -89,7 +92,7 @@ TEST(ScriptThreads, ResetCancelsTheTimersOfSuspendedThreads)
     EXPECT_EQ(m.vm.nextThreadId(), 0);
     EXPECT_FALSE(m.vm.hasGlobalMemory());
     m.timers.advance(1000);
-    ASSERT_EQ(m.load(kScript), 1);   // loads again from scratch
+    ASSERT_EQ(m.load(kScript), 1); // loads again from scratch
     EXPECT_EQ(m.vm.nextThreadId(), 2);
 }
 
@@ -102,7 +105,7 @@ TEST(ScriptThreads, EndlessLoopDiesAtTheBudget)
     EXPECT_TRUE(m.traced("instruction budget"));
     EXPECT_LE(m.vm.instructionsRun(), 10001u);
     EXPECT_EQ(m.vm.threadCount(), 0u);
-    m.vm.dispatchRTEvent(1, 1, 0, 0, 0);   // the next run has a budget of its own
+    m.vm.dispatchRTEvent(1, 1, 0, 0, 0); // the next run has a budget of its own
     m.timers.advance(500);
     EXPECT_EQ(m.g(0), 1);
 }
@@ -126,7 +129,7 @@ TEST(ScriptThreads, LiveThreadsAreBounded)
               1);
     m.vm.setBudget(20000);
     m.vm.newThread(1);
-    EXPECT_EQ(m.vm.threadCount(), kMaxThreads - 1);   // the spawner itself died at its budget
+    EXPECT_EQ(m.vm.threadCount(), kMaxThreads - 1); // the spawner itself died at its budget
     EXPECT_TRUE(m.traced("threads are alive"));
     m.timers.advance(1000);
     EXPECT_EQ(m.vm.threadCount(), 0u);
@@ -145,7 +148,7 @@ TEST(ScriptThreads, SleepingNothingInALoopWaitsForTheNextAdvance)
     m.timers.advance(10);
     EXPECT_EQ(m.g(0), 3);
 
-    Machine n;   // a sleep beyond the clock's half range is not due at once
+    Machine n; // a sleep beyond the clock's half range is not due at once
     ASSERT_EQ(n.load(".func 0 init\n  repdata 1 u32 0\n  ret\n"
                      ".func 1 spin\nagain:\n  inc [g+0]\n  mov r1, #0x9D00B764\n  call lib.mc_Sleep\n  jmp again\n"),
               1);

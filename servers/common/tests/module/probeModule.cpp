@@ -14,7 +14,10 @@
 
 namespace QV_SERVER_NS {
 
-PROBE_ENTRY(void, _addUser)(const char* name) { userQueue::append(name, "", nullptr, 0, nullptr, ""); }
+PROBE_ENTRY(void, _addUser)(const char* name)
+{
+    userQueue::append(name, "", nullptr, 0, nullptr, "");
+}
 
 PROBE_ENTRY(int, _userCount)()
 {
@@ -24,7 +27,10 @@ PROBE_ENTRY(int, _userCount)()
     return n;
 }
 
-PROBE_ENTRY(bool, _findUser)(const char* name) { return userQueue::find(name, "") != nullptr; }
+PROBE_ENTRY(bool, _findUser)(const char* name)
+{
+    return userQueue::find(name, "") != nullptr;
+}
 
 // The module's lists emptied and its guest count from the start, as the
 // module was loaded: a test after it counts from there again.
@@ -42,6 +48,9 @@ PROBE_ENTRY(void, _nextGuest)(char* out, int size)
     snprintf(out, size_t(size), "%s", name.c_str());
 }
 
-PROBE_ENTRY(uint32_t, _guestNumber)() { return guestNumber; }
+PROBE_ENTRY(uint32_t, _guestNumber)()
+{
+    return guestNumber;
+}
 
 } // namespace QV_SERVER_NS

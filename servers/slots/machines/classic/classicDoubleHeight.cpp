@@ -74,8 +74,8 @@ linePay flornibasRule(const classicDesign& d, const classicLine& v, int, int32_t
     const struct {
         bool holds;
         int32_t times;
-    } rows[] = {{c.highBars == 3, 40}, {c.low == 3, 25},  {c.middleBars == 3, 20},
-                {c.lowBars == 3, 10},  {c.bars == 3 || c.low == 2, 5}, {c.low == 1, 2}};
+    } rows[] = {{c.highBars == 3, 40},          {c.low == 3, 25}, {c.middleBars == 3, 20}, {c.lowBars == 3, 10},
+                {c.bars == 3 || c.low == 2, 5}, {c.low == 1, 2}};
     for (const auto& r : rows)
         if (r.holds)
             return pays(p * r.times);
@@ -83,25 +83,89 @@ linePay flornibasRule(const classicDesign& d, const classicLine& v, int, int32_t
 }
 
 // The first picture shows no double-height symbol cut by the line.
-bool wunketalStart(int, uint32_t, uint32_t, uint32_t below) { return below & 0x54; }
-bool flornibasStart(int, uint32_t above, uint32_t, uint32_t) { return above & kFlornibasLow; }
+bool wunketalStart(int, uint32_t, uint32_t, uint32_t below)
+{
+    return below & 0x54;
+}
+bool flornibasStart(int, uint32_t above, uint32_t, uint32_t)
+{
+    return above & kFlornibasLow;
+}
 
-constexpr classicDesign kWunketal2{1022, 2, 1, classicStrips_WK2, classicSteer_wunketal2, classicSteerRows_wunketal2,
-                                   wunketalRule, 2, wunketalStart, 10, classicPack::wubrik1, true};
-constexpr classicDesign kWunketal3{1023, 3, 1, classicStrips_WK3, classicSteer_wunketal3, classicSteerRows_wunketal3,
-                                   wunketalRule, 3, wunketalStart, 10, classicPack::wubrik1, true};
-constexpr classicDesign kWunketalDruv{8106, 2, 1, classicStrips_WK2, classicSteer_wunketal2,
-                                      classicSteerRows_wunketal2, wunketalRule, 2, wunketalStart, 10,
-                                      classicPack::druv, true};
-constexpr classicDesign kFlornibas2{1024, 2, 1, classicStrips_FL2, classicSteer_flornibas, classicSteerRows_flornibas,
-                                    flornibasRule, 2, flornibasStart, 7, classicPack::wubrik1, true};
-constexpr classicDesign kFlornibas3{1025, 3, 1, classicStrips_FL3, classicSteer_flornibas, classicSteerRows_flornibas,
-                                    flornibasRule, 3, flornibasStart, 7, classicPack::wubrik1, true};
-constexpr classicDesign kFlornibasDruv{8107, 3, 1, classicStrips_FL3, classicSteer_flornibas,
-                                       classicSteerRows_flornibas, flornibasRule, 3, flornibasStart, 7,
-                                       classicPack::druv, true};
+constexpr classicDesign kWunketal2{1022,
+                                   2,
+                                   1,
+                                   classicStrips_WK2,
+                                   classicSteer_wunketal2,
+                                   classicSteerRows_wunketal2,
+                                   wunketalRule,
+                                   2,
+                                   wunketalStart,
+                                   10,
+                                   classicPack::wubrik1,
+                                   true};
+constexpr classicDesign kWunketal3{1023,
+                                   3,
+                                   1,
+                                   classicStrips_WK3,
+                                   classicSteer_wunketal3,
+                                   classicSteerRows_wunketal3,
+                                   wunketalRule,
+                                   3,
+                                   wunketalStart,
+                                   10,
+                                   classicPack::wubrik1,
+                                   true};
+constexpr classicDesign kWunketalDruv{8106,
+                                      2,
+                                      1,
+                                      classicStrips_WK2,
+                                      classicSteer_wunketal2,
+                                      classicSteerRows_wunketal2,
+                                      wunketalRule,
+                                      2,
+                                      wunketalStart,
+                                      10,
+                                      classicPack::druv,
+                                      true};
+constexpr classicDesign kFlornibas2{1024,
+                                    2,
+                                    1,
+                                    classicStrips_FL2,
+                                    classicSteer_flornibas,
+                                    classicSteerRows_flornibas,
+                                    flornibasRule,
+                                    2,
+                                    flornibasStart,
+                                    7,
+                                    classicPack::wubrik1,
+                                    true};
+constexpr classicDesign kFlornibas3{1025,
+                                    3,
+                                    1,
+                                    classicStrips_FL3,
+                                    classicSteer_flornibas,
+                                    classicSteerRows_flornibas,
+                                    flornibasRule,
+                                    3,
+                                    flornibasStart,
+                                    7,
+                                    classicPack::wubrik1,
+                                    true};
+constexpr classicDesign kFlornibasDruv{8107,
+                                       3,
+                                       1,
+                                       classicStrips_FL3,
+                                       classicSteer_flornibas,
+                                       classicSteerRows_flornibas,
+                                       flornibasRule,
+                                       3,
+                                       flornibasStart,
+                                       7,
+                                       classicPack::druv,
+                                       true};
 
-const classicDesign* const kDesigns[] = {&kWunketal2, &kWunketal3, &kWunketalDruv,
+const classicDesign* const kDesigns[] = {&kWunketal2,  &kWunketal3,  &kWunketalDruv,
                                          &kFlornibas2, &kFlornibas3, &kFlornibasDruv};
 
 } // namespace

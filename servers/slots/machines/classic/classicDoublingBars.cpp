@@ -100,24 +100,100 @@ linePay pimsRule(const classicDesign&, const classicLine& v, int, int32_t p)
     return {};
 }
 
-bool melpoStart(int, uint32_t above, uint32_t, uint32_t below) { return (below & 0x248) || (above & 0x124); }
-bool wuntorStart(int, uint32_t above, uint32_t, uint32_t below) { return (below & 0x124) || (above & 0x248); }
+bool melpoStart(int, uint32_t above, uint32_t, uint32_t below)
+{
+    return (below & 0x248) || (above & 0x124);
+}
+bool wuntorStart(int, uint32_t above, uint32_t, uint32_t below)
+{
+    return (below & 0x124) || (above & 0x248);
+}
 
-constexpr classicDesign kMelpo2{1005, 2, 1, classicStrips_M2, classicSteer_melpo, classicSteerRows_melpo, melpoRule,
-                                2, melpoStart, 13, classicPack::wubrik1, true};
-constexpr classicDesign kMelpo3{1006, 3, 1, classicStrips_M3, classicSteer_melpo, classicSteerRows_melpo, melpoRule,
-                                3, melpoStart, 13, classicPack::wubrik1, true};
-constexpr classicDesign kMelpoDruv{8101, 3, 1, classicStrips_M3, classicSteer_melpo, classicSteerRows_melpo,
-                                   melpoRule, 3, melpoStart, 13, classicPack::druv, true};
+constexpr classicDesign kMelpo2{1005,
+                                2,
+                                1,
+                                classicStrips_M2,
+                                classicSteer_melpo,
+                                classicSteerRows_melpo,
+                                melpoRule,
+                                2,
+                                melpoStart,
+                                13,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kMelpo3{1006,
+                                3,
+                                1,
+                                classicStrips_M3,
+                                classicSteer_melpo,
+                                classicSteerRows_melpo,
+                                melpoRule,
+                                3,
+                                melpoStart,
+                                13,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kMelpoDruv{8101,
+                                   3,
+                                   1,
+                                   classicStrips_M3,
+                                   classicSteer_melpo,
+                                   classicSteerRows_melpo,
+                                   melpoRule,
+                                   3,
+                                   melpoStart,
+                                   13,
+                                   classicPack::druv,
+                                   true};
 
-constexpr classicDesign kVasko{1014, 3, 1, classicStrips_GV, classicSteer_grundelvasko,
-                               classicSteerRows_grundelvasko, vaskoBarRule, 3, nullptr, 7, classicPack::wubrik1, true};
-constexpr classicDesign kVaskoDruv{8102, 3, 1, classicStrips_GV, classicSteer_grundelvasko,
-                                   classicSteerRows_grundelvasko, vaskoBarRule, 3, nullptr, 7, classicPack::druv, true};
-constexpr classicDesign kWuntor{1015, 5, 1, classicStrips_GW, classicSteer_wuntor, classicSteerRows_wuntor, wuntorRule,
-                                5, wuntorStart, 13, classicPack::wubrik1, true};
-constexpr classicDesign kPims{1013, 3, 1, classicStrips_GP, classicSteer_grundelpims, classicSteerRows_grundelpims,
-                              pimsRule, 3, nullptr, 6, classicPack::wubrik1, true};
+constexpr classicDesign kVasko{1014,
+                               3,
+                               1,
+                               classicStrips_GV,
+                               classicSteer_grundelvasko,
+                               classicSteerRows_grundelvasko,
+                               vaskoBarRule,
+                               3,
+                               nullptr,
+                               7,
+                               classicPack::wubrik1,
+                               true};
+constexpr classicDesign kVaskoDruv{8102,
+                                   3,
+                                   1,
+                                   classicStrips_GV,
+                                   classicSteer_grundelvasko,
+                                   classicSteerRows_grundelvasko,
+                                   vaskoBarRule,
+                                   3,
+                                   nullptr,
+                                   7,
+                                   classicPack::druv,
+                                   true};
+constexpr classicDesign kWuntor{1015,
+                                5,
+                                1,
+                                classicStrips_GW,
+                                classicSteer_wuntor,
+                                classicSteerRows_wuntor,
+                                wuntorRule,
+                                5,
+                                wuntorStart,
+                                13,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kPims{1013,
+                              3,
+                              1,
+                              classicStrips_GP,
+                              classicSteer_grundelpims,
+                              classicSteerRows_grundelpims,
+                              pimsRule,
+                              3,
+                              nullptr,
+                              6,
+                              classicPack::wubrik1,
+                              true};
 
 const classicDesign* const kDesigns[] = {&kMelpo2, &kMelpo3, &kMelpoDruv, &kVasko, &kVaskoDruv, &kWuntor, &kPims};
 

@@ -36,8 +36,9 @@ int32_t drofelTimes(const uint32_t* line, int& wilds)
     static const int32_t kTimes[8][3] = {{60, 300, 1500}, {50, 250, 1250}, {40, 200, 0}, {30, 150, 750},
                                          {20, 100, 500},  {10, 50, 250},   {5, 25, 0},   {2, 0, 0}};
     int n = 3 - w;
-    const bool holds[8] = {two == n,   twenty == n, top == n,   sixteen == n, eight == n, four == n || low == n,
-                           any == n || low == n - 1, low == 1};
+    const bool holds[8] = {
+        two == n, twenty == n, top == n, sixteen == n, eight == n, four == n || low == n, any == n || low == n - 1,
+        low == 1};
     for (int k = 0; k < 8; ++k)
         if (kTimes[k][w] != 0 && holds[k])
             return kTimes[k][w];
@@ -85,24 +86,74 @@ linePay nubelRule(const classicDesign& d, const classicLine& v, int, int32_t p)
     static const int32_t kTimes[6][3] = {{50, 500, 5000}, {30, 300, 3000}, {20, 200, 2000},
                                          {10, 100, 1000}, {5, 50, 0},      {2, 0, 0}};
     int n = 3 - w;
-    const bool holds[6] = {top == n,   high == n, middle == n, low == n || lowSymbol == n,
-                           bars == n || lowSymbol == n - 1, lowSymbol == 1};
+    const bool holds[6] = {
+        top == n, high == n, middle == n, low == n || lowSymbol == n, bars == n || lowSymbol == n - 1, lowSymbol == 1};
     for (int k = 0; k < 6; ++k)
         if (kTimes[k][w] != 0 && holds[k])
             return pays(p * kTimes[k][w]);
     return {};
 }
 
-constexpr classicDesign kDrofel{1016, 5, 1, classicStrips_DQ, classicSteer_drofel, classicSteerRows_drofel,
-                                drofelRule, 5, nullptr, 8, classicPack::wubrik1, true};
-constexpr classicDesign kDrofel5{1048, 5, 5, classicStrips_DQ5, classicSteer_drofel5, classicSteerRows_drofel5,
-                                 drofelLineRule, 5, nullptr, 8, classicPack::wubrik1, true};
-constexpr classicDesign kDrofel5Druv{8103, 5, 5, classicStrips_DQ5, classicSteer_drofel5, classicSteerRows_drofel5,
-                                     drofelLineRule, 5, nullptr, 8, classicPack::druv, true};
-constexpr classicDesign kNubel3{1037, 3, 1, classicStrips_NQ3, classicSteer_nubel, classicSteerRows_nubel, nubelRule,
-                                3, nullptr, 7, classicPack::wubrik1, true};
-constexpr classicDesign kNubel5{1038, 5, 1, classicStrips_NQ5, classicSteer_nubel, classicSteerRows_nubel, nubelRule,
-                                5, nullptr, 7, classicPack::wubrik1, true};
+constexpr classicDesign kDrofel{1016,
+                                5,
+                                1,
+                                classicStrips_DQ,
+                                classicSteer_drofel,
+                                classicSteerRows_drofel,
+                                drofelRule,
+                                5,
+                                nullptr,
+                                8,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kDrofel5{1048,
+                                 5,
+                                 5,
+                                 classicStrips_DQ5,
+                                 classicSteer_drofel5,
+                                 classicSteerRows_drofel5,
+                                 drofelLineRule,
+                                 5,
+                                 nullptr,
+                                 8,
+                                 classicPack::wubrik1,
+                                 true};
+constexpr classicDesign kDrofel5Druv{8103,
+                                     5,
+                                     5,
+                                     classicStrips_DQ5,
+                                     classicSteer_drofel5,
+                                     classicSteerRows_drofel5,
+                                     drofelLineRule,
+                                     5,
+                                     nullptr,
+                                     8,
+                                     classicPack::druv,
+                                     true};
+constexpr classicDesign kNubel3{1037,
+                                3,
+                                1,
+                                classicStrips_NQ3,
+                                classicSteer_nubel,
+                                classicSteerRows_nubel,
+                                nubelRule,
+                                3,
+                                nullptr,
+                                7,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kNubel5{1038,
+                                5,
+                                1,
+                                classicStrips_NQ5,
+                                classicSteer_nubel,
+                                classicSteerRows_nubel,
+                                nubelRule,
+                                5,
+                                nullptr,
+                                7,
+                                classicPack::wubrik1,
+                                true};
 
 const classicDesign* const kDesigns[] = {&kDrofel, &kDrofel5, &kDrofel5Druv, &kNubel3, &kNubel5};
 

@@ -66,7 +66,8 @@ const std::vector<sprite>& spritesFor(classicPack pack, int lines)
     static std::vector<sprite> tables[2][10];
     std::vector<sprite>& t = tables[pack == classicPack::druv][lines];
     if (t.empty()) {
-        t = pack == classicPack::druv ? druvBase() : std::vector<sprite>(std::begin(kWubrikSprites), std::end(kWubrikSprites));
+        t = pack == classicPack::druv ? druvBase()
+                                      : std::vector<sprite>(std::begin(kWubrikSprites), std::end(kWubrikSprites));
         for (int16_t k = 0; lines > 1 && k < lines; ++k) {
             int16_t y = int16_t(180 + 24 * k);
             t.push_back(sp(26, int16_t(1 + k), int16_t(171 + k), 40,
@@ -108,8 +109,8 @@ tag_SLOTS_BTNINFO g_druvbtninfo[9] = {druvButton(0), druvButton(1), druvButton(2
 
 // Roles by row. The first pack's machines play 1, 3, 5 or 9 lines from
 // their last three buttons.
-const layoutRoles kWubrikRoles = {"betone", "betmax", "spin", "stop", "choose", "lobby", "help",
-                                  "choice0", "choice1", "choice2"};
+const layoutRoles kWubrikRoles = {"betone", "betmax", "spin",    "stop",    "choose",
+                                  "lobby",  "help",   "choice0", "choice1", "choice2"};
 const layoutRoles kDruvRoles = {"betone", "betmax", "spin", "stop", "lines", "choose", "lobby", "help", "choice0"};
 
 tag_SLOTS_TEXTSPRITEINFO textField(sprite s, std::initializer_list<int16_t> layout, uint32_t c0, uint32_t c1,
@@ -141,8 +142,8 @@ tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[3] = {layoutNumber(3, 135, 60, 400), lay
 const layoutRoles kNumberRoles = {"credit", "bet", "win"};
 
 // Reel origins: for art size a and reel r, x then y at 6a + 2r.
-constexpr int16_t kReelBoxPositions[18] = {154, 232, 271, 232, 388, 232, 193, 290, 339, 290,
-                                           485, 290, 234, 369, 421, 369, 608, 369};
+constexpr int16_t kReelBoxPositions[18] = {154, 232, 271, 232, 388, 232, 193, 290, 339,
+                                           290, 485, 290, 234, 369, 421, 369, 608, 369};
 
 // The bet button's picture and its pressed picture by the most coins.
 void setBetButton(int coins)

@@ -14,8 +14,7 @@ namespace {
 // Row offset of each reel's symbol on lines 1 to 9 (-1 above the line,
 // +1 below it).
 constexpr int kLineRows[9][kClassicReels] = {
-    {0, 0, 0},  {-1, -1, -1}, {1, 1, 1},  {-1, 0, 1}, {1, 0, -1},
-    {0, -1, 0}, {0, 1, 0},    {1, 0, 1},  {-1, 0, -1},
+    {0, 0, 0}, {-1, -1, -1}, {1, 1, 1}, {-1, 0, 1}, {1, 0, -1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 1}, {-1, 0, -1},
 };
 
 uint32_t symbolAt(const classicDesign& d, int reel, int pos)
@@ -41,10 +40,9 @@ classicLine readLine(const classicDesign& d, const int* stops, const int* rows)
 std::vector<const classicDesign*> collectDesigns()
 {
     std::vector<const classicDesign*> all;
-    for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns, multiLineDesigns,
-                       kwaspDesigns, neighbourWildDesigns, thirdReelDesigns,
-                       pairedBitDesigns, unlockedTopDesigns, colourSequenceDesigns, doubleHeightDesigns,
-                       multiplyingWildDesigns}) {
+    for (auto list : {rowBelowDesigns, pairedDesigns, singleDesigns, doublingBarDesigns, multiLineDesigns, kwaspDesigns,
+                      neighbourWildDesigns, thirdReelDesigns, pairedBitDesigns, unlockedTopDesigns,
+                      colourSequenceDesigns, doubleHeightDesigns, multiplyingWildDesigns}) {
         size_t n = 0;
         const classicDesign* const* part = list(n);
         all.insert(all.end(), part, part + n);
@@ -59,7 +57,10 @@ const std::vector<const classicDesign*>& designList()
     return all;
 }
 
-std::unique_ptr<SlotsMachine> makeDesign(size_t i) { return std::make_unique<classicMachine>(*designList()[i]); }
+std::unique_ptr<SlotsMachine> makeDesign(size_t i)
+{
+    return std::make_unique<classicMachine>(*designList()[i]);
+}
 
 // Room for every classic machine.
 constexpr auto kMakers = makerSlots<makeDesign, 80>();
@@ -90,12 +91,18 @@ linePay classicEvaluate(const classicDesign& d, const int* stops, int32_t bet)
     return total;
 }
 
-const int (*classicLineRows())[kClassicReels] { return kLineRows; }
+const int (*classicLineRows())[kClassicReels]
+{
+    return kLineRows;
+}
 
 const classicRuleName* findClassicRuleName(classicRule rule)
 {
     using table = const classicRuleName* (*)(size_t&);
-    static const table kTables[] = {doubleHeightRuleNames, doublingBarRuleNames, kwaspRuleNames, multiLineRuleNames, multiplyingWildRuleNames, neighbourWildRuleNames, pairedRuleNames, pairedBitRuleNames, rowBelowRuleNames, colourSequenceRuleNames, singleRuleNames, thirdReelRuleNames, unlockedTopRuleNames};
+    static const table kTables[] = {
+        doubleHeightRuleNames,  doublingBarRuleNames, kwaspRuleNames,      multiLineRuleNames, multiplyingWildRuleNames,
+        neighbourWildRuleNames, pairedRuleNames,      pairedBitRuleNames,  rowBelowRuleNames,  colourSequenceRuleNames,
+        singleRuleNames,        thirdReelRuleNames,   unlockedTopRuleNames};
     for (table t : kTables) {
         size_t n = 0;
         const classicRuleName* names = t(n);

@@ -27,7 +27,7 @@ struct classicLine {
 
 struct linePay {
     int32_t pay = 0;
-    bool top = false;  // the machine's top award
+    bool top = false; // the machine's top award
 };
 
 struct classicDesign;
@@ -44,15 +44,15 @@ struct classicDesign {
     uint32_t id;
     uint16_t maxCoins;
     uint16_t payLines;
-    const ReelNode* strips;  // 3 x 22 nodes
+    const ReelNode* strips; // 3 x 22 nodes
     const int32_t* steer;
     int32_t steerRows;
     classicRule rule;
-    int variant;  // selects the pay column of a design shared by several machines
+    int variant; // selects the pay column of a design shared by several machines
     startRule redraw;
     int8_t mapPairs;
     classicPack pack;
-    bool authored;  // strips and rows made to the stated constraints, not given whole
+    bool authored; // strips and rows made to the stated constraints, not given whole
 };
 
 // Evaluates stops at `played` (coins on one-line machines, lines on
@@ -90,13 +90,22 @@ inline bool allHave(const uint32_t* s, uint32_t m0, uint32_t m1, uint32_t m2)
 {
     return (s[0] & m0) && (s[1] & m1) && (s[2] & m2);
 }
-inline bool allHave(const uint32_t* s, uint32_t m) { return allHave(s, m, m, m); }
+inline bool allHave(const uint32_t* s, uint32_t m)
+{
+    return allHave(s, m, m, m);
+}
 inline int countHaving(const uint32_t* s, uint32_t m)
 {
     return int((s[0] & m) != 0) + int((s[1] & m) != 0) + int((s[2] & m) != 0);
 }
-inline linePay pays(int32_t n) { return {n, false}; }
-inline linePay topAward(int32_t n) { return {n, true}; }
+inline linePay pays(int32_t n)
+{
+    return {n, false};
+}
+inline linePay topAward(int32_t n)
+{
+    return {n, true};
+}
 
 // The design lists of the families, each in its own rule file.
 const classicDesign* const* rowBelowDesigns(size_t& count);

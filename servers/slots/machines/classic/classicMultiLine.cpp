@@ -11,7 +11,7 @@ namespace {
 // Pay of a line by the counts beside w wilds; 0 marks a row not tested.
 struct lineTable {
     int32_t times[6][3];
-    int32_t top[6];  // by line, index 0 for lines without an award of their own
+    int32_t top[6]; // by line, index 0 for lines without an award of their own
 };
 
 constexpr lineTable kFiveLine{{{80, 160, 320}, {40, 80, 160}, {25, 50, 100}, {10, 20, 40}, {5, 10, 0}, {2, 0, 0}},
@@ -41,20 +41,50 @@ linePay wildLineRule(const classicDesign& d, const classicLine& v, int line, int
     if (w == 3)
         return topAward(t.top[line >= 1 && line <= 5 ? line : 0]);
     int n = 3 - w;
-    const bool holds[6] = {top == n,   high == n, middle == n, low == n || lowSymbol == n,
-                           bars == n || lowSymbol == n - 1, lowSymbol == 1};
+    const bool holds[6] = {
+        top == n, high == n, middle == n, low == n || lowSymbol == n, bars == n || lowSymbol == n - 1, lowSymbol == 1};
     for (int k = 0; k < 6; ++k)
         if (t.times[k][w] != 0 && holds[k])
             return pays(t.times[k][w]);
     return {};
 }
 
-constexpr classicDesign kVasko5{1047, 5, 5, classicStrips_GV5, classicSteer_grundelvasko5,
-                                classicSteerRows_grundelvasko5, wildLineRule, 5, nullptr, 7, classicPack::wubrik1, true};
-constexpr classicDesign kVasko5Druv{9003, 5, 5, classicStrips_GV5, classicSteer_grundelvasko5,
-                                    classicSteerRows_grundelvasko5, wildLineRule, 5, nullptr, 7, classicPack::druv, true};
-constexpr classicDesign kVaska3{1043, 3, 3, classicStrips_GG3, classicSteer_grugruvaska3,
-                                classicSteerRows_grugruvaska3, wildLineRule, 3, nullptr, 7, classicPack::wubrik1, true};
+constexpr classicDesign kVasko5{1047,
+                                5,
+                                5,
+                                classicStrips_GV5,
+                                classicSteer_grundelvasko5,
+                                classicSteerRows_grundelvasko5,
+                                wildLineRule,
+                                5,
+                                nullptr,
+                                7,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kVasko5Druv{9003,
+                                    5,
+                                    5,
+                                    classicStrips_GV5,
+                                    classicSteer_grundelvasko5,
+                                    classicSteerRows_grundelvasko5,
+                                    wildLineRule,
+                                    5,
+                                    nullptr,
+                                    7,
+                                    classicPack::druv,
+                                    true};
+constexpr classicDesign kVaska3{1043,
+                                3,
+                                3,
+                                classicStrips_GG3,
+                                classicSteer_grugruvaska3,
+                                classicSteerRows_grugruvaska3,
+                                wildLineRule,
+                                3,
+                                nullptr,
+                                7,
+                                classicPack::wubrik1,
+                                true};
 
 const classicDesign* const kDesigns[] = {&kVasko5, &kVasko5Druv, &kVaska3};
 

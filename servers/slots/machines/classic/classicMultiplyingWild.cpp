@@ -10,8 +10,7 @@ namespace QV_SERVER_NS {
 namespace {
 
 constexpr barClasses kVaskoClasses{0x10, 0x2, 0x4, 0x8, 0, 0x1};
-constexpr barTable kVaskoTimes = {{100, 300, 900}, {40, 120, 360}, {20, 60, 180},
-                                  {10, 30, 90},    {5, 15, 0},     {0, 0, 0}};
+constexpr barTable kVaskoTimes = {{100, 300, 900}, {40, 120, 360}, {20, 60, 180}, {10, 30, 90}, {5, 15, 0}, {0, 0, 0}};
 constexpr barClasses kPeskaClasses{0x20, 0x2, 0x4, 0x8, 0x10, 0x1};
 constexpr barTable kPeskaTimes = {{60, 540, 4860}, {40, 360, 3240}, {20, 180, 1620},
                                   {10, 90, 810},   {5, 45, 0},      {2, 0, 0}};
@@ -67,20 +66,90 @@ linePay peskaLinesRule(const classicDesign&, const classicLine& v, int line, int
     return value < 0 ? topAward(line * 5000) : pays(value);
 }
 
-constexpr classicDesign kVasko{1039, 2, 1, classicStrips_PV1, classicSteer_peskavasko, classicSteerRows_peskavasko,
-                               vaskoRule, 2, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kVaskoDruv{9005, 2, 1, classicStrips_PV1, classicSteer_peskavasko,
-                                   classicSteerRows_peskavasko, vaskoRule, 2, nullptr, 6, classicPack::druv, true};
-constexpr classicDesign kVasko5{1049, 5, 5, classicStrips_PV5, classicSteer_peskavasko5, classicSteerRows_peskavasko5,
-                                vaskoLinesRule, 5, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kVasko9{1050, 9, 9, classicStrips_PV9, classicSteer_peskavasko9, classicSteerRows_peskavasko9,
-                                vaskoLinesRule, 9, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kVasko9Druv{8109, 9, 9, classicStrips_PV9, classicSteer_peskavasko9,
-                                    classicSteerRows_peskavasko9, vaskoLinesRule, 9, nullptr, 6, classicPack::druv, true};
-constexpr classicDesign kPeska{1040, 3, 1, classicStrips_PP3, classicSteer_peskapeska, classicSteerRows_peskapeska,
-                               peskaRule, 3, nullptr, 7, classicPack::wubrik1, true};
-constexpr classicDesign kPeska3{1046, 3, 3, classicStrips_PP3L, classicSteer_peskapeska3,
-                                classicSteerRows_peskapeska3, peskaLinesRule, 3, nullptr, 7, classicPack::wubrik1, true};
+constexpr classicDesign kVasko{1039,
+                               2,
+                               1,
+                               classicStrips_PV1,
+                               classicSteer_peskavasko,
+                               classicSteerRows_peskavasko,
+                               vaskoRule,
+                               2,
+                               nullptr,
+                               6,
+                               classicPack::wubrik1,
+                               true};
+constexpr classicDesign kVaskoDruv{9005,
+                                   2,
+                                   1,
+                                   classicStrips_PV1,
+                                   classicSteer_peskavasko,
+                                   classicSteerRows_peskavasko,
+                                   vaskoRule,
+                                   2,
+                                   nullptr,
+                                   6,
+                                   classicPack::druv,
+                                   true};
+constexpr classicDesign kVasko5{1049,
+                                5,
+                                5,
+                                classicStrips_PV5,
+                                classicSteer_peskavasko5,
+                                classicSteerRows_peskavasko5,
+                                vaskoLinesRule,
+                                5,
+                                nullptr,
+                                6,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kVasko9{1050,
+                                9,
+                                9,
+                                classicStrips_PV9,
+                                classicSteer_peskavasko9,
+                                classicSteerRows_peskavasko9,
+                                vaskoLinesRule,
+                                9,
+                                nullptr,
+                                6,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kVasko9Druv{8109,
+                                    9,
+                                    9,
+                                    classicStrips_PV9,
+                                    classicSteer_peskavasko9,
+                                    classicSteerRows_peskavasko9,
+                                    vaskoLinesRule,
+                                    9,
+                                    nullptr,
+                                    6,
+                                    classicPack::druv,
+                                    true};
+constexpr classicDesign kPeska{1040,
+                               3,
+                               1,
+                               classicStrips_PP3,
+                               classicSteer_peskapeska,
+                               classicSteerRows_peskapeska,
+                               peskaRule,
+                               3,
+                               nullptr,
+                               7,
+                               classicPack::wubrik1,
+                               true};
+constexpr classicDesign kPeska3{1046,
+                                3,
+                                3,
+                                classicStrips_PP3L,
+                                classicSteer_peskapeska3,
+                                classicSteerRows_peskapeska3,
+                                peskaLinesRule,
+                                3,
+                                nullptr,
+                                7,
+                                classicPack::wubrik1,
+                                true};
 
 const classicDesign* const kDesigns[] = {&kVasko, &kVaskoDruv, &kVasko5, &kVasko9, &kVasko9Druv, &kPeska, &kPeska3};
 

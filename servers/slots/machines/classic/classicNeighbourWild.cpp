@@ -52,28 +52,88 @@ linePay neighbourRule(const classicDesign& d, const classicLine& v, int, int32_t
         return topAward(fixedAward(d.variant, true, p));
     if (wilds == 3)
         return pays(fixedAward(d.variant, false, p));
-    int32_t times = one == 3                        ? 100
-                    : eight == 3                    ? 50
-                    : four == 3                     ? 20
-                    : two == 3                      ? 10
-                    : (any == 3 || wilds == 2)      ? 5
-                    : wilds == 1                    ? 2
-                                                    : 0;
+    int32_t times = one == 3                   ? 100
+                    : eight == 3               ? 50
+                    : four == 3                ? 20
+                    : two == 3                 ? 10
+                    : (any == 3 || wilds == 2) ? 5
+                    : wilds == 1               ? 2
+                                               : 0;
     return pays(p * times);
 }
 
-constexpr classicDesign kFentrik3{1007, 3, 1, classicStrips_GL1, classicSteer_gloss, classicSteerRows_gloss,
-                                  neighbourRule, threeCoin, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kFentrik5{1008, 5, 1, classicStrips_GL2, classicSteer_gloss, classicSteerRows_gloss,
-                                  neighbourRule, fentrikFive, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kFentrikDruv{8110, 5, 1, classicStrips_GL3, classicSteer_gloss, classicSteerRows_gloss,
-                                     neighbourRule, fentrikFive, nullptr, 6, classicPack::druv, true};
-constexpr classicDesign kGloss3{1041, 3, 1, classicStrips_GL1, classicSteer_gloss, classicSteerRows_gloss,
-                                neighbourRule, threeCoin, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kGloss5{1042, 5, 1, classicStrips_GL3, classicSteer_gloss, classicSteerRows_gloss,
-                                neighbourRule, glossFive, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kGlossDruv{9006, 5, 1, classicStrips_GL3, classicSteer_gloss, classicSteerRows_gloss,
-                                   neighbourRule, glossFive, nullptr, 6, classicPack::druv, true};
+constexpr classicDesign kFentrik3{1007,
+                                  3,
+                                  1,
+                                  classicStrips_GL1,
+                                  classicSteer_gloss,
+                                  classicSteerRows_gloss,
+                                  neighbourRule,
+                                  threeCoin,
+                                  nullptr,
+                                  6,
+                                  classicPack::wubrik1,
+                                  true};
+constexpr classicDesign kFentrik5{1008,
+                                  5,
+                                  1,
+                                  classicStrips_GL2,
+                                  classicSteer_gloss,
+                                  classicSteerRows_gloss,
+                                  neighbourRule,
+                                  fentrikFive,
+                                  nullptr,
+                                  6,
+                                  classicPack::wubrik1,
+                                  true};
+constexpr classicDesign kFentrikDruv{8110,
+                                     5,
+                                     1,
+                                     classicStrips_GL3,
+                                     classicSteer_gloss,
+                                     classicSteerRows_gloss,
+                                     neighbourRule,
+                                     fentrikFive,
+                                     nullptr,
+                                     6,
+                                     classicPack::druv,
+                                     true};
+constexpr classicDesign kGloss3{1041,
+                                3,
+                                1,
+                                classicStrips_GL1,
+                                classicSteer_gloss,
+                                classicSteerRows_gloss,
+                                neighbourRule,
+                                threeCoin,
+                                nullptr,
+                                6,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kGloss5{1042,
+                                5,
+                                1,
+                                classicStrips_GL3,
+                                classicSteer_gloss,
+                                classicSteerRows_gloss,
+                                neighbourRule,
+                                glossFive,
+                                nullptr,
+                                6,
+                                classicPack::wubrik1,
+                                true};
+constexpr classicDesign kGlossDruv{9006,
+                                   5,
+                                   1,
+                                   classicStrips_GL3,
+                                   classicSteer_gloss,
+                                   classicSteerRows_gloss,
+                                   neighbourRule,
+                                   glossFive,
+                                   nullptr,
+                                   6,
+                                   classicPack::druv,
+                                   true};
 
 const classicDesign* const kDesigns[] = {&kFentrik3, &kFentrik5, &kFentrikDruv, &kGloss3, &kGloss5, &kGlossDruv};
 

@@ -47,10 +47,9 @@ linePay skellidorpRule(const classicDesign& d, const classicLine& v, int, int32_
         uint32_t m0, m1, m2;
         int32_t times;
     } kRules[] = {
-        {0x8, 0x8, 0x8, 200},       {0x2, 0x2, 0x2, 150},       {0xE, 0xE, 0xE, 80},
-        {0x10, 0x80, 0x400, 50},    {0x400, 0x400, 0x400, 40},  {0x80, 0x80, 0x80, 25},
-        {0x14, 0x88, 0x402, 20},    {0x10, 0x10, 0x10, 10},     {0x490, 0x490, 0x490, 5},
-        {0x14, 0x14, 0x14, 2},      {0x88, 0x88, 0x88, 2},      {0x402, 0x402, 0x402, 2},
+        {0x8, 0x8, 0x8, 200},      {0x2, 0x2, 0x2, 150},   {0xE, 0xE, 0xE, 80},     {0x10, 0x80, 0x400, 50},
+        {0x400, 0x400, 0x400, 40}, {0x80, 0x80, 0x80, 25}, {0x14, 0x88, 0x402, 20}, {0x10, 0x10, 0x10, 10},
+        {0x490, 0x490, 0x490, 5},  {0x14, 0x14, 0x14, 2},  {0x88, 0x88, 0x88, 2},   {0x402, 0x402, 0x402, 2},
         {0x49E, 0x49E, 0x49E, 1},
     };
     for (const auto& rule : kRules)
@@ -99,18 +98,40 @@ linePay snorvelRule(const classicDesign& d, const classicLine& v, int, int32_t p
     return pays(p * barPay(c, kDoublingTimes));
 }
 
-constexpr classicDesign kSkell2{1017, 2, 1, classicStrips_S2, classicSteer_S, classicSteerRows_S, skellidorpRule,
-                                2, skellidorpStart, 14, classicPack::wubrik1, false};
-constexpr classicDesign kSkell3{1018, 3, 1, classicStrips_S3, classicSteer_S, classicSteerRows_S, skellidorpRule,
-                                3, skellidorpStart, 14, classicPack::wubrik1, false};
-constexpr classicDesign kTrim2{1009, 2, 1, classicStrips_L2, classicSteer_L, classicSteerRows_L, trimbolaskRule,
-                               2, nullptr, 8, classicPack::wubrik1, false};
-constexpr classicDesign kTrim3{1010, 3, 1, classicStrips_L3, classicSteer_L, classicSteerRows_L, trimbolaskRule,
-                               3, nullptr, 8, classicPack::wubrik1, false};
-constexpr classicDesign kSnor2{1029, 2, 1, classicStrips_V2, classicSteer_V, classicSteerRows_V, snorvelRule,
-                               2, nullptr, 7, classicPack::wubrik1, false};
-constexpr classicDesign kSnor3{1030, 3, 1, classicStrips_V3, classicSteer_V, classicSteerRows_V, snorvelRule,
-                               3, nullptr, 7, classicPack::wubrik1, false};
+constexpr classicDesign kSkell2{1017,
+                                2,
+                                1,
+                                classicStrips_S2,
+                                classicSteer_S,
+                                classicSteerRows_S,
+                                skellidorpRule,
+                                2,
+                                skellidorpStart,
+                                14,
+                                classicPack::wubrik1,
+                                false};
+constexpr classicDesign kSkell3{1018,
+                                3,
+                                1,
+                                classicStrips_S3,
+                                classicSteer_S,
+                                classicSteerRows_S,
+                                skellidorpRule,
+                                3,
+                                skellidorpStart,
+                                14,
+                                classicPack::wubrik1,
+                                false};
+constexpr classicDesign kTrim2{
+    1009, 2,       1, classicStrips_L2,     classicSteer_L, classicSteerRows_L, trimbolaskRule,
+    2,    nullptr, 8, classicPack::wubrik1, false};
+constexpr classicDesign kTrim3{
+    1010, 3,       1, classicStrips_L3,     classicSteer_L, classicSteerRows_L, trimbolaskRule,
+    3,    nullptr, 8, classicPack::wubrik1, false};
+constexpr classicDesign kSnor2{1029, 2,       1, classicStrips_V2,     classicSteer_V, classicSteerRows_V, snorvelRule,
+                               2,    nullptr, 7, classicPack::wubrik1, false};
+constexpr classicDesign kSnor3{1030, 3,       1, classicStrips_V3,     classicSteer_V, classicSteerRows_V, snorvelRule,
+                               3,    nullptr, 7, classicPack::wubrik1, false};
 
 const classicDesign* const kDesigns[] = {&kSkell2, &kSkell3, &kTrim2, &kTrim3, &kSnor2, &kSnor3};
 

@@ -35,12 +35,42 @@ linePay quendixRule(const classicDesign& d, const classicLine& v, int, int32_t p
     return pays(wilds == 2 ? p * 5 : wilds == 1 ? p * 2 : 0);
 }
 
-constexpr classicDesign kQuendix2{1019, 2, 1, classicStrips_QX2, classicSteer_quendix, classicSteerRows_quendix,
-                                  quendixRule, 2, nullptr, 12, classicPack::wubrik1, true};
-constexpr classicDesign kQuendix3{1020, 3, 1, classicStrips_QX3, classicSteer_quendix, classicSteerRows_quendix,
-                                  quendixRule, 3, nullptr, 12, classicPack::wubrik1, true};
-constexpr classicDesign kQuendixDruv{8104, 3, 1, classicStrips_QX3, classicSteer_quendix, classicSteerRows_quendix,
-                                     quendixRule, 3, nullptr, 12, classicPack::druv, true};
+constexpr classicDesign kQuendix2{1019,
+                                  2,
+                                  1,
+                                  classicStrips_QX2,
+                                  classicSteer_quendix,
+                                  classicSteerRows_quendix,
+                                  quendixRule,
+                                  2,
+                                  nullptr,
+                                  12,
+                                  classicPack::wubrik1,
+                                  true};
+constexpr classicDesign kQuendix3{1020,
+                                  3,
+                                  1,
+                                  classicStrips_QX3,
+                                  classicSteer_quendix,
+                                  classicSteerRows_quendix,
+                                  quendixRule,
+                                  3,
+                                  nullptr,
+                                  12,
+                                  classicPack::wubrik1,
+                                  true};
+constexpr classicDesign kQuendixDruv{8104,
+                                     3,
+                                     1,
+                                     classicStrips_QX3,
+                                     classicSteer_quendix,
+                                     classicSteerRows_quendix,
+                                     quendixRule,
+                                     3,
+                                     nullptr,
+                                     12,
+                                     classicPack::druv,
+                                     true};
 
 const classicDesign* const kDesigns[] = {&kQuendix2, &kQuendix3, &kQuendixDruv};
 

@@ -57,20 +57,29 @@ linePay rowBelowRule(const classicDesign& d, const classicLine& v, int, int32_t 
     return {};
 }
 
-bool doubleBelow(int, uint32_t, uint32_t, uint32_t below) { return below == 0x10; }
+bool doubleBelow(int, uint32_t, uint32_t, uint32_t below)
+{
+    return below == 0x10;
+}
 
-constexpr classicDesign kZob2{1001, 2, 1, classicStrips_Z2, classicSteer_Z, classicSteerRows_Z, rowBelowRule,
-                              twoCoin, doubleBelow, 7, classicPack::wubrik1, false};
-constexpr classicDesign kZob3{1002, 3, 1, classicStrips_Z3, classicSteer_Z, classicSteerRows_Z, rowBelowRule,
-                              zobble3, doubleBelow, 7, classicPack::wubrik1, false};
-constexpr classicDesign kZob5{1003, 5, 1, classicStrips_Z5, classicSteer_Z, classicSteerRows_Z, rowBelowRule,
-                              fiveCoin, doubleBelow, 7, classicPack::wubrik1, false};
-constexpr classicDesign kZobDruv{9001, 5, 1, classicStrips_Z5, classicSteer_Z, classicSteerRows_Z, rowBelowRule,
-                                 fiveCoin, doubleBelow, 7, classicPack::druv, false};
-constexpr classicDesign kTiz2{1026, 2, 1, classicStrips_Z2, classicSteer_T, classicSteerRows_T, rowBelowRule,
-                              twoCoin, doubleBelow, 7, classicPack::wubrik1, false};
-constexpr classicDesign kTiz3{1027, 3, 1, classicStrips_Z3, classicSteer_T, classicSteerRows_T, rowBelowRule,
-                              tizzelom3, doubleBelow, 7, classicPack::wubrik1, false};
+constexpr classicDesign kZob2{
+    1001,    2,           1, classicStrips_Z2,     classicSteer_Z, classicSteerRows_Z, rowBelowRule,
+    twoCoin, doubleBelow, 7, classicPack::wubrik1, false};
+constexpr classicDesign kZob3{
+    1002,    3,           1, classicStrips_Z3,     classicSteer_Z, classicSteerRows_Z, rowBelowRule,
+    zobble3, doubleBelow, 7, classicPack::wubrik1, false};
+constexpr classicDesign kZob5{
+    1003,     5,           1, classicStrips_Z5,     classicSteer_Z, classicSteerRows_Z, rowBelowRule,
+    fiveCoin, doubleBelow, 7, classicPack::wubrik1, false};
+constexpr classicDesign kZobDruv{
+    9001,     5,           1, classicStrips_Z5,  classicSteer_Z, classicSteerRows_Z, rowBelowRule,
+    fiveCoin, doubleBelow, 7, classicPack::druv, false};
+constexpr classicDesign kTiz2{
+    1026,    2,           1, classicStrips_Z2,     classicSteer_T, classicSteerRows_T, rowBelowRule,
+    twoCoin, doubleBelow, 7, classicPack::wubrik1, false};
+constexpr classicDesign kTiz3{
+    1027,      3,           1, classicStrips_Z3,     classicSteer_T, classicSteerRows_T, rowBelowRule,
+    tizzelom3, doubleBelow, 7, classicPack::wubrik1, false};
 
 const classicDesign* const kDesigns[] = {&kZob2, &kZob3, &kZob5, &kZobDruv, &kTiz2, &kTiz3};
 

@@ -21,10 +21,22 @@ struct condition {
     int count;
 };
 
-constexpr condition masks(uint32_t m0, uint32_t m1, uint32_t m2) { return {test::masks, m0, m1, m2, 0}; }
-constexpr condition three(uint32_t m) { return masks(m, m, m); }
-constexpr condition exactly(int n, uint32_t m) { return {test::exactly, m, 0, 0, n}; }
-constexpr condition atLeast(int n, uint32_t m) { return {test::atLeast, m, 0, 0, n}; }
+constexpr condition masks(uint32_t m0, uint32_t m1, uint32_t m2)
+{
+    return {test::masks, m0, m1, m2, 0};
+}
+constexpr condition three(uint32_t m)
+{
+    return masks(m, m, m);
+}
+constexpr condition exactly(int n, uint32_t m)
+{
+    return {test::exactly, m, 0, 0, n};
+}
+constexpr condition atLeast(int n, uint32_t m)
+{
+    return {test::atLeast, m, 0, 0, n};
+}
 
 bool holds(const condition& c, const uint32_t* s)
 {
@@ -48,14 +60,30 @@ struct gatedRule {
     int32_t coins;
 };
 constexpr gatedRule kGated[] = {
-    {three(0x1), 1000, 3},        {three(0x4), 500, 2},        {three(0x2), 100, 1},
-    {three(0x6), 50, 2},          {masks(0x8, 0x10, 0x20), 50, 3}, {three(0x7), 50, 3},
-    {three(0x20), 40, 3},         {three(0x10), 20, 2},        {masks(0xA, 0x14, 0x21), 20, 3},
-    {exactly(2, 0x1), 12, 3},     {three(0x8), 10, 1},         {three(0x21), 8, 3},
-    {exactly(2, 0x4), 8, 2},      {atLeast(1, 0x1), 6, 3},     {three(0x38), 5, 3},
-    {exactly(2, 0x7), 5, 3},      {three(0x18), 5, 2},         {exactly(2, 0x6), 5, 2},
-    {three(0x14), 5, 2},          {exactly(2, 0x2), 5, 1},     {atLeast(1, 0x4), 4, 2},
-    {three(0xA), 3, 1},           {exactly(1, 0x2), 2, 1},     {three(kBlankSymbol), 2, 1},
+    {three(0x1), 1000, 3},
+    {three(0x4), 500, 2},
+    {three(0x2), 100, 1},
+    {three(0x6), 50, 2},
+    {masks(0x8, 0x10, 0x20), 50, 3},
+    {three(0x7), 50, 3},
+    {three(0x20), 40, 3},
+    {three(0x10), 20, 2},
+    {masks(0xA, 0x14, 0x21), 20, 3},
+    {exactly(2, 0x1), 12, 3},
+    {three(0x8), 10, 1},
+    {three(0x21), 8, 3},
+    {exactly(2, 0x4), 8, 2},
+    {atLeast(1, 0x1), 6, 3},
+    {three(0x38), 5, 3},
+    {exactly(2, 0x7), 5, 3},
+    {three(0x18), 5, 2},
+    {exactly(2, 0x6), 5, 2},
+    {three(0x14), 5, 2},
+    {exactly(2, 0x2), 5, 1},
+    {atLeast(1, 0x4), 4, 2},
+    {three(0xA), 3, 1},
+    {exactly(1, 0x2), 2, 1},
+    {three(kBlankSymbol), 2, 1},
 };
 
 linePay plovan1Rule(const classicDesign&, const classicLine& v, int, int32_t p)
@@ -75,10 +103,18 @@ struct valueRule {
     int32_t value;
 };
 constexpr valueRule kLaterRules[] = {
-    {three(0x4), 200},          {three(0x1), 150},  {three(0x7), 80},
-    {masks(0x8, 0x10, 0x20), 50}, {three(0x20), 40}, {three(0x10), 25},
-    {masks(0xA, 0x14, 0x21), 20}, {three(0x8), 10},  {three(0x38), 5},
-    {three(0xA), 2},            {three(0x14), 2},   {three(0x21), 2},
+    {three(0x4), 200},
+    {three(0x1), 150},
+    {three(0x7), 80},
+    {masks(0x8, 0x10, 0x20), 50},
+    {three(0x20), 40},
+    {three(0x10), 25},
+    {masks(0xA, 0x14, 0x21), 20},
+    {three(0x8), 10},
+    {three(0x38), 5},
+    {three(0xA), 2},
+    {three(0x14), 2},
+    {three(0x21), 2},
     {three(kBlankSymbol), 1},
 };
 
@@ -90,7 +126,10 @@ int32_t laterValue(const uint32_t* s)
     return 0;
 }
 
-int32_t byCoins(int32_t p, int32_t one, int32_t two, int32_t three) { return p == 3 ? three : p == 2 ? two : one; }
+int32_t byCoins(int32_t p, int32_t one, int32_t two, int32_t three)
+{
+    return p == 3 ? three : p == 2 ? two : one;
+}
 
 linePay plovan2Rule(const classicDesign&, const classicLine& v, int, int32_t p)
 {
@@ -114,11 +153,13 @@ constexpr uint32_t kPodWild = 0x40;
 
 // Base lines of Brimble Pods; a wild stands for whatever its reel needs.
 constexpr valueRule kPodLines[] = {
-    {kTopSequence, 300},          {three(0x2), 120},  {three(0x4), 100},
-    {three(0x1), 80},             {three(0x7), 40},   {masks(0x8, 0x10, 0x20), 40},
-    {three(0x20), 30},            {masks(0xA, 0x14, 0x21), 20}, {three(0x10), 20},
-    {three(0x8), 10},             {three(0x38), 5},   {three(0xA), 2},
-    {three(0x14), 2},             {three(0x21), 2},
+    {kTopSequence, 300}, {three(0x2), 120},
+    {three(0x4), 100},   {three(0x1), 80},
+    {three(0x7), 40},    {masks(0x8, 0x10, 0x20), 40},
+    {three(0x20), 30},   {masks(0xA, 0x14, 0x21), 20},
+    {three(0x10), 20},   {three(0x8), 10},
+    {three(0x38), 5},    {three(0xA), 2},
+    {three(0x14), 2},    {three(0x21), 2},
 };
 
 linePay brimbloRule(const classicDesign&, const classicLine& v, int, int32_t p)
@@ -140,18 +181,78 @@ linePay brimbloRule(const classicDesign&, const classicLine& v, int, int32_t p)
     return pays(p * best);
 }
 
-constexpr classicDesign kPlovan1{1031, 3, 1, classicStrips_PK1, classicSteer_plovan1, classicSteerRows_plovan1,
-                                 plovan1Rule, 3, nullptr, 7, classicPack::wubrik1, true};
-constexpr classicDesign kPlovan1Druv{9004, 3, 1, classicStrips_PK1, classicSteer_plovan1, classicSteerRows_plovan1,
-                                     plovan1Rule, 3, nullptr, 7, classicPack::druv, true};
-constexpr classicDesign kPlovan2{1032, 3, 1, classicStrips_PK2, classicSteer_plovan2, classicSteerRows_plovan2,
-                                 plovan2Rule, 3, nullptr, 7, classicPack::wubrik1, true};
-constexpr classicDesign kPlovan3Lines{1045, 3, 3, classicStrips_PK3L, classicSteer_plovan3l, classicSteerRows_plovan3l,
-                                      plovan3LinesRule, 3, nullptr, 7, classicPack::wubrik1, true};
-constexpr classicDesign kBrimblo{1021, 3, 1, classicStrips_BR, classicSteer_brimblo, classicSteerRows_brimblo,
-                                 brimbloRule, 3, nullptr, 8, classicPack::wubrik1, true};
-constexpr classicDesign kBrimbloDruv{8105, 3, 1, classicStrips_BR, classicSteer_brimblo, classicSteerRows_brimblo,
-                                     brimbloRule, 3, nullptr, 8, classicPack::druv, true};
+constexpr classicDesign kPlovan1{1031,
+                                 3,
+                                 1,
+                                 classicStrips_PK1,
+                                 classicSteer_plovan1,
+                                 classicSteerRows_plovan1,
+                                 plovan1Rule,
+                                 3,
+                                 nullptr,
+                                 7,
+                                 classicPack::wubrik1,
+                                 true};
+constexpr classicDesign kPlovan1Druv{9004,
+                                     3,
+                                     1,
+                                     classicStrips_PK1,
+                                     classicSteer_plovan1,
+                                     classicSteerRows_plovan1,
+                                     plovan1Rule,
+                                     3,
+                                     nullptr,
+                                     7,
+                                     classicPack::druv,
+                                     true};
+constexpr classicDesign kPlovan2{1032,
+                                 3,
+                                 1,
+                                 classicStrips_PK2,
+                                 classicSteer_plovan2,
+                                 classicSteerRows_plovan2,
+                                 plovan2Rule,
+                                 3,
+                                 nullptr,
+                                 7,
+                                 classicPack::wubrik1,
+                                 true};
+constexpr classicDesign kPlovan3Lines{1045,
+                                      3,
+                                      3,
+                                      classicStrips_PK3L,
+                                      classicSteer_plovan3l,
+                                      classicSteerRows_plovan3l,
+                                      plovan3LinesRule,
+                                      3,
+                                      nullptr,
+                                      7,
+                                      classicPack::wubrik1,
+                                      true};
+constexpr classicDesign kBrimblo{1021,
+                                 3,
+                                 1,
+                                 classicStrips_BR,
+                                 classicSteer_brimblo,
+                                 classicSteerRows_brimblo,
+                                 brimbloRule,
+                                 3,
+                                 nullptr,
+                                 8,
+                                 classicPack::wubrik1,
+                                 true};
+constexpr classicDesign kBrimbloDruv{8105,
+                                     3,
+                                     1,
+                                     classicStrips_BR,
+                                     classicSteer_brimblo,
+                                     classicSteerRows_brimblo,
+                                     brimbloRule,
+                                     3,
+                                     nullptr,
+                                     8,
+                                     classicPack::druv,
+                                     true};
 
 const classicDesign* const kDesigns[] = {&kPlovan1, &kPlovan1Druv, &kPlovan2, &kPlovan3Lines, &kBrimblo, &kBrimbloDruv};
 

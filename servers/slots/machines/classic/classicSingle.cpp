@@ -42,7 +42,7 @@ linePay wibnofluxRule(const classicDesign&, const classicLine& v, int, int32_t p
     // The counts of a plain symbol, by its bit: high or low, its pair, itself.
     struct counts {
         int W = 0, Y = 0, V = 0, H = 0, L = 0, P = 0, R = 0, T = 0;
-        int E[6] = {0, 0, 0, 0, 0, 0};  // by bit position of 0x1 .. 0x20
+        int E[6] = {0, 0, 0, 0, 0, 0}; // by bit position of 0x1 .. 0x20
     } c;
     for (uint32_t s : v.sym) {
         bool wild = (s & 0xC0) != 0;
@@ -72,19 +72,19 @@ linePay wibnofluxRule(const classicDesign&, const classicLine& v, int, int32_t p
     const uint32_t* m = v.sym;
     if (c.W == 3 || c.Y == 3)
         return topAward(p == 1 ? 500 : 5000);
-    int32_t times = c.V == 3                                  ? 400
-                    : allHave(m, 0xC2, 0xC4, 0xC1)            ? 300
-                    : c.E[1] == 3                             ? 200
-                    : c.E[2] == 3                             ? 150
-                    : c.E[0] == 3                             ? 100
-                    : (c.L == 3 || allHave(m, 0xC8, 0xD0, 0xE0)) ? 50
-                    : c.E[5] == 3                             ? 40
-                    : c.E[4] == 3                             ? 25
-                    : allHave(m, 0xCA, 0xD4, 0xE1)            ? 20
-                    : c.E[3] == 3                             ? 10
-                    : (c.V == 2 || c.H == 3)                  ? 5
+    int32_t times = c.V == 3                                         ? 400
+                    : allHave(m, 0xC2, 0xC4, 0xC1)                   ? 300
+                    : c.E[1] == 3                                    ? 200
+                    : c.E[2] == 3                                    ? 150
+                    : c.E[0] == 3                                    ? 100
+                    : (c.L == 3 || allHave(m, 0xC8, 0xD0, 0xE0))     ? 50
+                    : c.E[5] == 3                                    ? 40
+                    : c.E[4] == 3                                    ? 25
+                    : allHave(m, 0xCA, 0xD4, 0xE1)                   ? 20
+                    : c.E[3] == 3                                    ? 10
+                    : (c.V == 2 || c.H == 3)                         ? 5
                     : (c.P == 3 || c.R == 3 || c.T == 3 || c.V >= 1) ? 2
-                                                              : 0;
+                                                                     : 0;
     return pays(p * times);
 }
 
@@ -109,29 +109,29 @@ linePay vaskoRule(const classicDesign&, const classicLine& v, int, int32_t p)
     }
     if (W == 3)
         return topAward(p == 3 ? 15000 : p == 2 ? 5000 : 2000);
-    int32_t times = (W == 2 && S >= 1)                               ? 1500
-                    : (W == 2 && T >= 1)                             ? 1250
-                    : (W == 2 && Q >= 1)                             ? 750
-                    : (W == 2 && B >= 1)                             ? 500
-                    : (W == 1 && S == 2)                             ? 300
-                    : (W == 1 && T == 2)                             ? 250
-                    : (W == 2 && A >= 1)                             ? 250
-                    : (W == 2 && K >= 1)                             ? 250
-                    : (W == 1 && R == 2)                             ? 200
-                    : (W == 1 && Q == 2)                             ? 150
-                    : (W == 1 && B == 2)                             ? 100
-                    : S == 3                                         ? 60
-                    : T == 3                                         ? 50
-                    : R == 3                                         ? 40
-                    : (W == 1 && A == 2)                             ? 50
-                    : (W == 1 && K == 2)                             ? 50
-                    : Q == 3                                         ? 30
+    int32_t times = (W == 2 && S >= 1)                                     ? 1500
+                    : (W == 2 && T >= 1)                                   ? 1250
+                    : (W == 2 && Q >= 1)                                   ? 750
+                    : (W == 2 && B >= 1)                                   ? 500
+                    : (W == 1 && S == 2)                                   ? 300
+                    : (W == 1 && T == 2)                                   ? 250
+                    : (W == 2 && A >= 1)                                   ? 250
+                    : (W == 2 && K >= 1)                                   ? 250
+                    : (W == 1 && R == 2)                                   ? 200
+                    : (W == 1 && Q == 2)                                   ? 150
+                    : (W == 1 && B == 2)                                   ? 100
+                    : S == 3                                               ? 60
+                    : T == 3                                               ? 50
+                    : R == 3                                               ? 40
+                    : (W == 1 && A == 2)                                   ? 50
+                    : (W == 1 && K == 2)                                   ? 50
+                    : Q == 3                                               ? 30
                     : ((W == 1 && N == 2) || (W >= 1 && K >= 1) || W == 2) ? 25
-                    : B == 3                                         ? 20
-                    : (K == 3 || A == 3)                             ? 10
-                    : (N == 3 || K == 2)                             ? 5
-                    : K >= 1                                         ? 2
-                                                                     : 0;
+                    : B == 3                                               ? 20
+                    : (K == 3 || A == 3)                                   ? 10
+                    : (N == 3 || K == 2)                                   ? 5
+                    : K >= 1                                               ? 2
+                                                                           : 0;
     return pays(p * times);
 }
 
@@ -195,21 +195,87 @@ linePay fizzmortRule(const classicDesign&, const classicLine& v, int line, int32
         return topAward(line == 3 ? 10000 : line == 2 ? 2000 : 1000);
     int w = c.wild;
     int A = c.low + w, B = c.middle + w, Q = c.high + w, N = c.bars + w, X = c.lowSymbol + w, S = c.top + w;
-    return pays(S == 3 ? 200 : Q == 3 ? 80 : B == 3 ? 40 : (A == 3 || X == 3) ? 10 : (N == 3 || X == 2) ? 5 : X == 1 ? 2 : 0);
+    return pays(S == 3               ? 200
+                : Q == 3             ? 80
+                : B == 3             ? 40
+                : (A == 3 || X == 3) ? 10
+                : (N == 3 || X == 2) ? 5
+                : X == 1             ? 2
+                                     : 0);
 }
 
-constexpr classicDesign kTrosk{1004, 1, 1, classicStrips_troskwill, classicSteer_troskwill,
-                               classicSteerRows_troskwill, troskwillRule, 0, nullptr, 8, classicPack::wubrik1, false};
-constexpr classicDesign kWibno{1011, 2, 1, classicStrips_wibnoflux, classicSteer_wibnoflux,
-                               classicSteerRows_wibnoflux, wibnofluxRule, 0, nullptr, 9, classicPack::wubrik1, false};
-constexpr classicDesign kVasko{1012, 3, 1, classicStrips_vaskodrofel, classicSteer_vaskodrofel,
-                               classicSteerRows_vaskodrofel, vaskoRule, 0, nullptr, 8, classicPack::wubrik1, false};
-constexpr classicDesign kVaskoDruv{9002, 3, 1, classicStrips_vaskodrofel, classicSteer_vaskodrofel,
-                                   classicSteerRows_vaskodrofel, vaskoRule, 0, nullptr, 8, classicPack::druv, false};
-constexpr classicDesign kGravun{1028, 3, 1, classicStrips_gravun, classicSteer_gravun, classicSteerRows_gravun,
-                                gravunRule, 0, nullptr, 8, classicPack::wubrik1, false};
-constexpr classicDesign kFizz{1044, 3, 3, classicStrips_fizzmort, classicSteer_fizzmort, classicSteerRows_fizzmort,
-                              fizzmortRule, 0, nullptr, 7, classicPack::wubrik1, false};
+constexpr classicDesign kTrosk{1004,
+                               1,
+                               1,
+                               classicStrips_troskwill,
+                               classicSteer_troskwill,
+                               classicSteerRows_troskwill,
+                               troskwillRule,
+                               0,
+                               nullptr,
+                               8,
+                               classicPack::wubrik1,
+                               false};
+constexpr classicDesign kWibno{1011,
+                               2,
+                               1,
+                               classicStrips_wibnoflux,
+                               classicSteer_wibnoflux,
+                               classicSteerRows_wibnoflux,
+                               wibnofluxRule,
+                               0,
+                               nullptr,
+                               9,
+                               classicPack::wubrik1,
+                               false};
+constexpr classicDesign kVasko{1012,
+                               3,
+                               1,
+                               classicStrips_vaskodrofel,
+                               classicSteer_vaskodrofel,
+                               classicSteerRows_vaskodrofel,
+                               vaskoRule,
+                               0,
+                               nullptr,
+                               8,
+                               classicPack::wubrik1,
+                               false};
+constexpr classicDesign kVaskoDruv{9002,
+                                   3,
+                                   1,
+                                   classicStrips_vaskodrofel,
+                                   classicSteer_vaskodrofel,
+                                   classicSteerRows_vaskodrofel,
+                                   vaskoRule,
+                                   0,
+                                   nullptr,
+                                   8,
+                                   classicPack::druv,
+                                   false};
+constexpr classicDesign kGravun{1028,
+                                3,
+                                1,
+                                classicStrips_gravun,
+                                classicSteer_gravun,
+                                classicSteerRows_gravun,
+                                gravunRule,
+                                0,
+                                nullptr,
+                                8,
+                                classicPack::wubrik1,
+                                false};
+constexpr classicDesign kFizz{1044,
+                              3,
+                              3,
+                              classicStrips_fizzmort,
+                              classicSteer_fizzmort,
+                              classicSteerRows_fizzmort,
+                              fizzmortRule,
+                              0,
+                              nullptr,
+                              7,
+                              classicPack::wubrik1,
+                              false};
 
 const classicDesign* const kDesigns[] = {&kTrosk, &kWibno, &kVasko, &kVaskoDruv, &kGravun, &kFizz};
 
@@ -223,10 +289,8 @@ const classicDesign* const* singleDesigns(size_t& count)
 
 namespace {
 constexpr classicRuleName kRuleNames[] = {
-    {troskwillRule, "troskwillRule", "classicSingle"},
-    {wibnofluxRule, "wibnofluxRule", "classicSingle"},
-    {vaskoRule, "vaskoRule", "classicSingle"},
-    {gravunRule, "gravunRule", "classicSingle"},
+    {troskwillRule, "troskwillRule", "classicSingle"}, {wibnofluxRule, "wibnofluxRule", "classicSingle"},
+    {vaskoRule, "vaskoRule", "classicSingle"},         {gravunRule, "gravunRule", "classicSingle"},
     {fizzmortRule, "fizzmortRule", "classicSingle"},
 };
 } // namespace

@@ -23,10 +23,9 @@ linePay vorpantekoRule(const classicDesign& d, const classicLine& v, int, int32_
         uint32_t m0, m1, m2;
         int32_t times;
     } kRules[] = {
-        {0x8, 0x8, 0x10, 80}, {0x8, 0x8, 0x20, 40}, {0x8, 0x8, 0x8, 40},   {0x4, 0x4, 0x10, 40},
-        {0x4, 0x4, 0x20, 20}, {0x4, 0x4, 0x4, 20},  {0x2, 0x2, 0x10, 20},  {0x2, 0x2, 0x20, 10},
-        {0x2, 0x2, 0x2, 10},  {0xE, 0xE, 0x10, 10}, {0xE, 0xE, 0x20, 5},   {0xE, 0xE, 0xE, 5},
-        {kAny, kAny, 0x10, 4}, {kAny, kAny, 0x20, 2}, {kAny, kAny, 0x40, 2},
+        {0x8, 0x8, 0x10, 80}, {0x8, 0x8, 0x20, 40}, {0x8, 0x8, 0x8, 40},   {0x4, 0x4, 0x10, 40},  {0x4, 0x4, 0x20, 20},
+        {0x4, 0x4, 0x4, 20},  {0x2, 0x2, 0x10, 20}, {0x2, 0x2, 0x20, 10},  {0x2, 0x2, 0x2, 10},   {0xE, 0xE, 0x10, 10},
+        {0xE, 0xE, 0x20, 5},  {0xE, 0xE, 0xE, 5},   {kAny, kAny, 0x10, 4}, {kAny, kAny, 0x20, 2}, {kAny, kAny, 0x40, 2},
     };
     for (const auto& r : kRules)
         if (allHave(m, r.m0, r.m1, r.m2))
@@ -34,12 +33,35 @@ linePay vorpantekoRule(const classicDesign& d, const classicLine& v, int, int32_
     return {};
 }
 
-bool lowSymbolOnThirdReel(int reel, uint32_t, uint32_t on, uint32_t) { return reel == 2 && (on & 0x40); }
+bool lowSymbolOnThirdReel(int reel, uint32_t, uint32_t on, uint32_t)
+{
+    return reel == 2 && (on & 0x40);
+}
 
-constexpr classicDesign kVorp2{1035, 2, 1, classicStrips_VP2, classicSteer_vorpanteko, classicSteerRows_vorpanteko,
-                               vorpantekoRule, 2, lowSymbolOnThirdReel, 8, classicPack::wubrik1, true};
-constexpr classicDesign kVorp3{1036, 3, 1, classicStrips_VP3, classicSteer_vorpanteko, classicSteerRows_vorpanteko,
-                               vorpantekoRule, 3, lowSymbolOnThirdReel, 8, classicPack::wubrik1, true};
+constexpr classicDesign kVorp2{1035,
+                               2,
+                               1,
+                               classicStrips_VP2,
+                               classicSteer_vorpanteko,
+                               classicSteerRows_vorpanteko,
+                               vorpantekoRule,
+                               2,
+                               lowSymbolOnThirdReel,
+                               8,
+                               classicPack::wubrik1,
+                               true};
+constexpr classicDesign kVorp3{1036,
+                               3,
+                               1,
+                               classicStrips_VP3,
+                               classicSteer_vorpanteko,
+                               classicSteerRows_vorpanteko,
+                               vorpantekoRule,
+                               3,
+                               lowSymbolOnThirdReel,
+                               8,
+                               classicPack::wubrik1,
+                               true};
 
 const classicDesign* const kDesigns[] = {&kVorp2, &kVorp3};
 

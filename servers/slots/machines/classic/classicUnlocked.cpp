@@ -57,12 +57,42 @@ linePay kromblix3Rule(const classicDesign&, const classicLine& v, int, int32_t p
     return pays(c.high == 3 ? 60 : c.middle == 3 ? 40 : c.low == 3 ? 20 : c.bars == 3 ? 10 : c.blanks == 3 ? 2 : 0);
 }
 
-constexpr classicDesign kKromblix2{1033, 2, 1, classicStrips_KX2, classicSteer_kromblix, classicSteerRows_kromblix,
-                                   kromblix2Rule, 2, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kKromblix3{1034, 3, 1, classicStrips_KX3, classicSteer_kromblix, classicSteerRows_kromblix,
-                                   kromblix3Rule, 3, nullptr, 6, classicPack::wubrik1, true};
-constexpr classicDesign kKromblixDruv{8108, 3, 1, classicStrips_KX3, classicSteer_kromblix,
-                                      classicSteerRows_kromblix, kromblix3Rule, 3, nullptr, 6, classicPack::druv, true};
+constexpr classicDesign kKromblix2{1033,
+                                   2,
+                                   1,
+                                   classicStrips_KX2,
+                                   classicSteer_kromblix,
+                                   classicSteerRows_kromblix,
+                                   kromblix2Rule,
+                                   2,
+                                   nullptr,
+                                   6,
+                                   classicPack::wubrik1,
+                                   true};
+constexpr classicDesign kKromblix3{1034,
+                                   3,
+                                   1,
+                                   classicStrips_KX3,
+                                   classicSteer_kromblix,
+                                   classicSteerRows_kromblix,
+                                   kromblix3Rule,
+                                   3,
+                                   nullptr,
+                                   6,
+                                   classicPack::wubrik1,
+                                   true};
+constexpr classicDesign kKromblixDruv{8108,
+                                      3,
+                                      1,
+                                      classicStrips_KX3,
+                                      classicSteer_kromblix,
+                                      classicSteerRows_kromblix,
+                                      kromblix3Rule,
+                                      3,
+                                      nullptr,
+                                      6,
+                                      classicPack::druv,
+                                      true};
 
 const classicDesign* const kDesigns[] = {&kKromblix2, &kKromblix3, &kKromblixDruv};
 

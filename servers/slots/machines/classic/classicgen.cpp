@@ -44,7 +44,10 @@ struct steerTable {
     steerTiers tiers;
 };
 
-uint32_t parseWord(const std::string& t) { return t == "B" ? kBlank : hexWord(t); }
+uint32_t parseWord(const std::string& t)
+{
+    return t == "B" ? kBlank : hexWord(t);
+}
 
 void parseReel(stripSet& s, const std::string& rest)
 {

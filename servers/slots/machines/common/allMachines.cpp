@@ -17,8 +17,8 @@ void registerAllMachines()
 {
     // A new family adds its registration here.
     constexpr std::array<void (*)(), 5> kFamilies = {registerClassicMachines, registerSharedPayMachines,
-                                                      registerVideo1Machines, registerVideo2Machines,
-                                                      registerLinePayMachines};
+                                                     registerVideo1Machines, registerVideo2Machines,
+                                                     registerLinePayMachines};
     for (auto family : kFamilies)
         family();
 }

@@ -113,8 +113,9 @@ void fillPlaceholderScreen(const screenSpacing& s, tag_SLOTS_SPRITEINFO* sprites
         sprites[i] = layoutSprite(4, i, int16_t(200 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 10 * 64),
                                   int16_t(i / 10 * s.spriteRowHeight));
     for (int16_t i = 0; i < nButtons; ++i) {
-        buttons[i] = layoutButton(4, int16_t(400 + 3 * i), int16_t(140 + i),
-                                  int16_t(20 + i % s.buttonsAtFoot * s.buttonStep), int16_t(i < s.buttonsAtFoot ? 440 : 10));
+        buttons[i] =
+            layoutButton(4, int16_t(400 + 3 * i), int16_t(140 + i), int16_t(20 + i % s.buttonsAtFoot * s.buttonStep),
+                         int16_t(i < s.buttonsAtFoot ? 440 : 10));
         if (i == kPlaceholderMenuRow) {
             buttons[i].sprite.priority = kMenuPriority;
             buttons[i].sprite.flags = kMenuFlags;
@@ -151,8 +152,14 @@ layoutRoles rolesFor(uint32_t id)
 
 } // namespace
 
-layoutRoles layoutButtonRoles(uint32_t machineId) { return rolesFor<true>(machineId); }
-layoutRoles layoutNumberRoles(uint32_t machineId) { return rolesFor<false>(machineId); }
+layoutRoles layoutButtonRoles(uint32_t machineId)
+{
+    return rolesFor<true>(machineId);
+}
+layoutRoles layoutNumberRoles(uint32_t machineId)
+{
+    return rolesFor<false>(machineId);
+}
 
 const int32_t (*bitPictures(int first))[2]
 {

@@ -7,10 +7,10 @@
 
 namespace QV_SERVER_NS {
 
-extern char g_creditLineWinText[];  // sprite 157
-extern char g_playCoinsText[];      // sprite 156
-extern char g_emptyText[];          // sprite 159
-extern char g_attendantText[];      // sprite 158: six variants
-extern char g_selectPatronText[];   // sprite 160
+extern char g_creditLineWinText[]; // sprite 157
+extern char g_playCoinsText[];     // sprite 156
+extern char g_emptyText[];         // sprite 159
+extern char g_attendantText[];     // sprite 158: six variants
+extern char g_selectPatronText[];  // sprite 160
 
 } // namespace QV_SERVER_NS

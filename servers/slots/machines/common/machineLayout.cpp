@@ -118,7 +118,7 @@ bool titlePlate(const tag_SLOTS_MACHINEINFO& info, const machineLayout& l, tag_S
     s.spriteId = kTitlePlateId;
     s.priority = kTitlePlatePriority;
     s.flags = 0x1;
-    static const int kScale[3] = {80, 100, 128};  // art '6', '8', '1' against '8', in hundredths
+    static const int kScale[3] = {80, 100, 128}; // art '6', '8', '1' against '8', in hundredths
     for (int a = 0; a < 3; ++a) {
         int left = 0x7FFF, top = 0x7FFF;
         for (int r = 0; r < info.nReels; ++r) {

@@ -22,10 +22,10 @@ namespace QV_SERVER_NS {
 using startStopRule = bool (*)(int reel, uint32_t above, uint32_t on, uint32_t below);
 
 struct machineLayout {
-    int16_t stopSound[2] = {9, 3};   // suitcase, entry (0, -1: none)
+    int16_t stopSound[2] = {9, 3}; // suitcase, entry (0, -1: none)
     int16_t spinSound[2] = {9, 6};
     int16_t mismatchOffsetY[3] = {84, 144, 60};
-    int16_t payLineLayer[2] = {0, 0};  // layer id, priority (0, 0: no pay lines)
+    int16_t payLineLayer[2] = {0, 0}; // layer id, priority (0, 0: no pay lines)
     int32_t maxCoinsPerLine = 0;
     int32_t nLines = 0;
 
@@ -37,23 +37,23 @@ struct machineLayout {
     int16_t nTexts = 0;
     const tag_SLOTS_NUMSPRITEINFO* numbers = nullptr;
     int16_t nNumbers = 0;
-    tag_SLOTS_PROGRESSIVEBARINFO* bars = nullptr;  // meters' start amounts are rewritten
+    tag_SLOTS_PROGRESSIVEBARINFO* bars = nullptr; // meters' start amounts are rewritten
     int16_t nBars = 0;
 
     // The reels: background art, origins [art][reel][x, y], window and stop
     // heights for the art sizes '6', '8', '1'.
-    int16_t reelArt[2] = {0, 0};  // suitcase, entry
+    int16_t reelArt[2] = {0, 0}; // suitcase, entry
     // Reels from this index on use reelArtLate's entry instead (-1: none).
     int16_t lateReel = -1;
     int16_t reelArtLate = 0;
     int16_t reelPriority = 20;
-    const int16_t* reelBoxPositions = nullptr;  // 3 x reels x 2
+    const int16_t* reelBoxPositions = nullptr; // 3 x reels x 2
     int16_t window[6] = {0, 0, 0, 0, 0, 0};
     int16_t heights[3] = {0, 0, 0};
     // Stops whose mask shares a bit with it take no room on the drawn strip.
     uint32_t zeroSizeMask = 0;
 
-    const int32_t (*symbolMap)[2] = nullptr;  // (mask, picture) pairs
+    const int32_t (*symbolMap)[2] = nullptr; // (mask, picture) pairs
     int mapPairs = 0;
 
     // Progressive meter: the machine id whose jackpot the first bar shows
@@ -61,7 +61,7 @@ struct machineLayout {
     uint32_t meterMachine = 0;
     bool meterStartTime = false;
 
-    startStopRule redraw = nullptr;  // null: the first draw stands
+    startStopRule redraw = nullptr; // null: the first draw stands
 };
 
 // A new layout record of the machine's base strips. Allocation failure

@@ -11,11 +11,11 @@ namespace QV_SERVER_NS {
 namespace {
 
 constexpr progressiveFacts kProgressives[] = {
-    {2001, 50000000, 500000000},    {2002, 200000000, 2000000000}, {2003, 50000000, 500000000},
-    {2004, 1000000000, 2000000000}, {2005, 50000000, 500000000},   {2044, 500000, 5000000},
-    {3001, 50000000, 100000000},    {3004, 10000000, 100000000},   {3006, 10000000, 100000000},
-    {3026, 200000000, 2000000000},  {3028, 4000000, 40000000},     {3038, 100000000, 1000000000},
-    {3039, 100000000, 1000000000},  {3040, 100000000, 1000000000}, {3044, 500000, 5000000},
+    {2001, 50000000, 500000000},    {2002, 200000000, 2000000000},  {2003, 50000000, 500000000},
+    {2004, 1000000000, 2000000000}, {2005, 50000000, 500000000},    {2044, 500000, 5000000},
+    {3001, 50000000, 100000000},    {3004, 10000000, 100000000},    {3006, 10000000, 100000000},
+    {3026, 200000000, 2000000000},  {3028, 4000000, 40000000},      {3038, 100000000, 1000000000},
+    {3039, 100000000, 1000000000},  {3040, 100000000, 1000000000},  {3044, 500000, 5000000},
     {5002, 1000000, 1000000},       {6006, 1000000000, 2000000000},
 };
 
@@ -52,7 +52,10 @@ int32_t jackpotValueAt(uint32_t id, uint32_t now)
     return int32_t(grown(f->startValue, jackpotStartTime(id), now));
 }
 
-int32_t jackpotValueNow(uint32_t id) { return jackpotValueAt(id, getCurTime()); }
+int32_t jackpotValueNow(uint32_t id)
+{
+    return jackpotValueAt(id, getCurTime());
+}
 
 uint32_t jackpotStartValue(uint32_t id)
 {
@@ -60,7 +63,10 @@ uint32_t jackpotStartValue(uint32_t id)
     return f ? f->startValue : 0;
 }
 
-uint32_t jackpotStartTimeOf(uint32_t id) { return findProgressive(id) ? jackpotStartTime(id) : getCurTime(); }
+uint32_t jackpotStartTimeOf(uint32_t id)
+{
+    return findProgressive(id) ? jackpotStartTime(id) : getCurTime();
+}
 
 void restartJackpot(uint32_t id)
 {

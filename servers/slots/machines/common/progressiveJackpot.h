@@ -15,8 +15,8 @@ namespace QV_SERVER_NS {
 
 struct progressiveFacts {
     uint32_t machine;
-    uint32_t startValue;  // cents, the value right after a hit
-    uint32_t ceiling;     // cents; past it a machine left alone starts over
+    uint32_t startValue; // cents, the value right after a hit
+    uint32_t ceiling;    // cents; past it a machine left alone starts over
 };
 
 // The facts of a progressive id; null for any other id.

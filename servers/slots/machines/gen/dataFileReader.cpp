@@ -27,7 +27,10 @@ void fail(const std::string& what)
     std::exit(1);
 }
 
-void setPlace(const std::string& where) { place() = where; }
+void setPlace(const std::string& where)
+{
+    place() = where;
+}
 
 void readLines(const char* path, const std::function<void(const std::string& line)>& each)
 {

@@ -46,8 +46,8 @@ struct steerTiers {
     void next(int n);
     // A steering line "C x W W ...": C copies of its row, each word read by
     // `word`, go on the end of `out`; the row's words are returned.
-    std::vector<uint32_t> addLine(const std::string& key, const std::string& rest,
-                                  uint32_t (*word)(const std::string&), std::vector<uint32_t>& out);
+    std::vector<uint32_t> addLine(const std::string& key, const std::string& rest, uint32_t (*word)(const std::string&),
+                                  std::vector<uint32_t>& out);
     // Every tier has its rows; `shortLast` lets tier 4 hold one row fewer.
     void check(const std::string& what, bool shortLast = false) const;
 };

@@ -14,7 +14,10 @@ namespace {
 constexpr uint32_t kClock = 4;
 constexpr int32_t kMostRounds = 6, kLargestAmount = 60;
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 } // namespace
 

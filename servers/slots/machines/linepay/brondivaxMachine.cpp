@@ -14,7 +14,10 @@ namespace {
 
 constexpr int32_t kDenoms[7] = {1, 2, 5, 10, 20, 50, 100};
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 } // namespace
 

@@ -11,9 +11,15 @@ namespace {
 
 constexpr uint32_t kMultiplier = 0x8;
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
-bool carried(uint32_t s) { return s == 0x200 || s == 0x80 || s == 0x400 || s == 0x100 || s == 0x40; }
+bool carried(uint32_t s)
+{
+    return s == 0x200 || s == 0x80 || s == 0x400 || s == 0x100 || s == 0x40;
+}
 
 } // namespace
 

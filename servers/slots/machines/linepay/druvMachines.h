@@ -123,7 +123,8 @@ protected:
     virtual void payout(SpinContext& spin) = 0;
     // The line loop: pay(line, s1, s2, s3); then the scatter x when each
     // reel shows it, paying times x the stake into nFeature2.
-    template <class Pay> void payThreeReelLines(SpinContext& spin, Pay&& pay, uint32_t scatter, int32_t times)
+    template <class Pay>
+    void payThreeReelLines(SpinContext& spin, Pay&& pay, uint32_t scatter, int32_t times)
     {
         payLinePayLines(
             spin, clearing(), kLinesThreeReel, data().lines,

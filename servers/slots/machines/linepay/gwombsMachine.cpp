@@ -13,7 +13,10 @@ namespace {
 
 constexpr uint32_t kPick = 0x10, kFreeSpin = 0x200;
 
-int runLength(int code) { return code > 5 ? code - 5 : code; }
+int runLength(int code)
+{
+    return code > 5 ? code - 5 : code;
+}
 
 // The rows the line crosses on the run's reels: from reel 1 for a left run,
 // from reel 5 for a right one; -1 elsewhere.
@@ -31,11 +34,14 @@ void runRows(const lineShape& shape, int code, int32_t* rows)
 
 mchGWOMBS::mchGWOMBS() : linePayMachine(8030), payt(table("payt")) {}
 
-void mchGWOMBS::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) { PayoutGWombs(spin, result); }
+void mchGWOMBS::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
+{
+    PayoutGWombs(spin, result);
+}
 
 void mchGWOMBS::PayoutGWombs(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    spin.nRespin = 0;  // free spins are granted through nFeature3 alone
+    spin.nRespin = 0; // free spins are granted through nFeature3 alone
     std::fill(std::begin(spin.bnsSpecial), std::end(spin.bnsSpecial), -1);
     std::fill(std::begin(spin.posSpecial), std::end(spin.posSpecial), -1);
     std::fill(std::begin(spin.posSpecial3), std::end(spin.posSpecial3), -1);
@@ -84,7 +90,10 @@ int32_t mchGWOMBS::Feature1Test(SpinContext& spin, const uint32_t* sym, const li
     return spin.nFeature1;
 }
 
-int32_t mchGWOMBS::GWombs_CalcFreeSpins(SpinContext& spin) { return draws.draw(spin, 5) * 5 + 5; }
+int32_t mchGWOMBS::GWombs_CalcFreeSpins(SpinContext& spin)
+{
+    return draws.draw(spin, 5) * 5 + 5;
+}
 
 int32_t mchGWOMBS::CalcFeature1(SpinContext& spin)
 {

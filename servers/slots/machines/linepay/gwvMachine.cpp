@@ -13,7 +13,10 @@ namespace {
 
 constexpr int kSlots = 8;
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 // The first free slot (compete 1-8) from word's, moving on from 8 to 1.
 int freeSlot(SpinContext& spin, uint32_t w)
@@ -48,7 +51,7 @@ int32_t calcSliceMatchBonus(SpinContext& spin, int line)
     int32_t slices[6] = {0, 1, 2, 3, 4, 5};
     const int k = int(word(spin, 1) % 6);
     const int32_t target = slices[k];
-    slices[k] = 6;  // the 100 slice takes the target's place
+    slices[k] = 6; // the 100 slice takes the target's place
     for (int w = 2; w <= 4; ++w)
         spin.compete[freeSlot(spin, word(spin, w))] = target;
     // Five of the six others, each once.

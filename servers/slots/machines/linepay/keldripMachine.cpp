@@ -14,9 +14,15 @@ constexpr uint32_t kMultiplierWild = 0x200, kTree = 0x400;
 constexpr int32_t g_VinesPayouts[25] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 10, 11, 12, 14,
                                         15, 16, 17, 19, 20, 22, 24, 50, 0,  0,  0,  0};
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
-bool carriedByWild(uint32_t s) { return s == 0x8 || s == 0x10 || s == 0x20 || s == 0x40 || s == 0x80 || s == 0x100; }
+bool carriedByWild(uint32_t s)
+{
+    return s == 0x8 || s == 0x10 || s == 0x20 || s == 0x40 || s == 0x80 || s == 0x100;
+}
 
 // Stores a climbed vine and adds its pay.
 void climb(SpinContext& spin, int entry, int32_t vine, int32_t& total)

@@ -23,10 +23,10 @@ const lineShape* linePayShapes(int machineLines);
 
 // What the spin clears before the lines (the common skeleton).
 struct linePayClearing {
-    int32_t lineState = 0;      // what bnsSLine is set to
-    bool clearsLineState = true;  // false: bnsSLine is left as it is
-    bool clearsLineFlag = false;  // the left-to-right machines clear lineflag
-    bool clearsFeature3 = true;   // false: nFeature3 is left as it is
+    int32_t lineState = 0;       // what bnsSLine is set to
+    bool clearsLineState = true; // false: bnsSLine is left as it is
+    bool clearsLineFlag = false; // the left-to-right machines clear lineflag
+    bool clearsFeature3 = true;  // false: nFeature3 is left as it is
 };
 void clearLinePayState(SpinContext& spin, const linePayClearing& how);
 // The clearing a line-pay machine's spin makes before its lines: the common

@@ -31,7 +31,10 @@ constexpr treasureRow kTreasureRows[5] = {
 constexpr int32_t treasureChestValues[30] = {7,  7,  8,  8,  9,  9,  10, 10, 10, 11, 11, 11, 12, 12, 12,
                                              13, 13, 13, 14, 14, 15, 16, 17, 18, 19, 20, 25, 30, 35, 40};
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 } // namespace
 
@@ -66,7 +69,9 @@ int32_t mchDRUV08_MIFFLORT::LinePayDRUV08_GlimmorMifflort(SpinContext& spin, con
         const v2Row& row = paytable.rows[i];
         int32_t p = rowHolds(row, s) ? row.pay * spin.betpl : 0;
         uint32_t record = uint32_t(row.extra[0]);
-        auto reelHolds = [&](int r, bool wild) { return wild ? (row.mask[r] & kWild) != 0 : (s[r] & row.mask[r]) != 0; };
+        auto reelHolds = [&](int r, bool wild) {
+            return wild ? (row.mask[r] & kWild) != 0 : (s[r] & row.mask[r]) != 0;
+        };
         if (expanded && (s[0] & row.mask[0]) && reelHolds(1, wild2) && reelHolds(2, wild3) && reelHolds(3, wild4) &&
             (s[4] & row.mask[4])) {
             const int32_t q = row.extra[0];

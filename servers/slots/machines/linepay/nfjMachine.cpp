@@ -15,7 +15,10 @@ constexpr int32_t probs[kReveal] = {6, 14, 23, 29, 33, 36, 40, 42, 43, 44, 45};
 
 // The reel mask of a line's entry sits in the top three bits; computed
 // unsigned, since 7 x 2^29 reaches bit 31.
-int32_t reelMaskEntry(int32_t code) { return int32_t(uint32_t(code) << 29); }
+int32_t reelMaskEntry(int32_t code)
+{
+    return int32_t(uint32_t(code) << 29);
+}
 
 // The (k + 1)-th position of e still 0 (free), in increasing order.
 int freePosition(const int32_t* e, int k)

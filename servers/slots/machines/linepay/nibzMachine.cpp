@@ -16,7 +16,10 @@ constexpr int32_t g_DessertAwards[3][6] = {{2, 3, 0, 5, 1, 0}, {4, 6, 0, 10, 3, 
 constexpr int32_t g_ToppingAwards[3][7] = {
     {0, 25, 50, 60, 40, 15, 10}, {0, 40, 75, 100, 60, 30, 20}, {0, 100, 175, 200, 150, 75, 50}};
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 int32_t getSpecialAward(int k, uint32_t r)
 {

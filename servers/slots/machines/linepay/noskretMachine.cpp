@@ -91,7 +91,7 @@ void mchNOSKRET::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 
 void mchNOSKRET::PayoutNOSKRET(SpinContext& spin)
 {
-    spin.nRespin = 0;  // free spins are granted through nFeature3 alone
+    spin.nRespin = 0; // free spins are granted through nFeature3 alone
     payLinePayLines(
         spin, clearing(), data().lines,
         [&](int line, const uint32_t* sym) { return twoWayLinePay(spin, paytable, sym, spin.betpl, line); },

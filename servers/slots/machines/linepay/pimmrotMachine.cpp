@@ -15,7 +15,10 @@ namespace {
 constexpr uint32_t kMushroom = 0x40;
 constexpr int kBonusRow = 18;
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 int32_t bonusMultiplier(SpinContext& spin)
 {
@@ -30,7 +33,10 @@ int32_t bonusMultiplier(SpinContext& spin)
 
 } // namespace
 
-int32_t getSporeMult(SpinContext& spin, int i) { return i >= 0 && i < 15 ? int32_t(word(spin, i) % 9 + 1) : 0; }
+int32_t getSporeMult(SpinContext& spin, int i)
+{
+    return i >= 0 && i < 15 ? int32_t(word(spin, i) % 9 + 1) : 0;
+}
 
 mchPIMMROT::mchPIMMROT() : linePayMachine(8027), paytable(table("paytable")) {}
 

@@ -27,8 +27,14 @@ firecrackerMeter& meter()
 
 } // namespace
 
-int32_t plukCreditCount() { return meter().g_creditCount; }
-int32_t plukFirecrackers() { return meter().g_Firecrackers; }
+int32_t plukCreditCount()
+{
+    return meter().g_creditCount;
+}
+int32_t plukFirecrackers()
+{
+    return meter().g_Firecrackers;
+}
 
 plukMeter swapPlukMeter(plukMeter m)
 {
@@ -69,9 +75,8 @@ int CalcAdjacentScatter(SpinContext& spin, uint32_t symbol, int32_t* out)
 int32_t getBonusValue(SpinContext& spin, int level)
 {
     static constexpr int32_t c_bonusValues[7] = {5, 10, 15, 20, 25, 50, 125};
-    static constexpr int32_t c_bonusLevels[3][7] = {{2359, 2350, 2350, 1760, 595, 585, 1},
-                                                    {1, 1, 1, 1, 6664, 1666, 1666},
-                                                    {1, 1, 1, 1, 1, 4997, 4998}};
+    static constexpr int32_t c_bonusLevels[3][7] = {
+        {2359, 2350, 2350, 1760, 595, 585, 1}, {1, 1, 1, 1, 6664, 1666, 1666}, {1, 1, 1, 1, 1, 4997, 4998}};
     if (level < 3 || level > 5)
         return 0;
     int32_t r = int32_t(uint32_t(spin.randLine[0]) % 10000), acc = 0;
@@ -106,7 +111,7 @@ void mchPLUK::PayoutPLUK(SpinContext& spin)
     }
     if (m.g_Firecrackers >= 50 || (reelShows(spin, 0, kWild) && reelShows(spin, 4, kWild))) {
         spin.nFeature3 = m.g_Firecrackers;
-        spin.nPay += m.g_Firecrackers;  // coins, whatever the bet
+        spin.nPay += m.g_Firecrackers; // coins, whatever the bet
         m.g_Firecrackers = 0;
     }
 }

@@ -43,7 +43,10 @@ constexpr canvasRound kFive[] = {
     {{75, 100, 125, 150, 200, 250, 300, 400, 500, 1000, 0, 0}, {200, 250, 300, 400, 500}, {8, 13, 2, 1, 1}, 10},
 };
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 } // namespace
 
@@ -137,7 +140,7 @@ int32_t mchDRUV08_PRELTOMUNK::calcCashCanvasBonus(SpinContext& spin, int line)
                 total += a;
                 continue;
             }
-            total -= a;  // a collect adds its amount and ends the bonus
+            total -= a; // a collect adds its amount and ends the bonus
             spin.bnsSLine[kRoundSlot] = round;
             return total * spin.betpl;
         }

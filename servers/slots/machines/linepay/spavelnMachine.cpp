@@ -13,14 +13,17 @@ namespace {
 constexpr uint32_t kAngler = 0x40, kCircuit = 0x80, kChest = 0x100;
 constexpr int kFeatureCode = 13, kPlane2 = 25, kPlane3 = 50;
 
-int32_t bulbValue(uint32_t word, int group) { return int32_t(((word >> (7 * group)) & 0x7F) * 98 / 127 + 1); }
+int32_t bulbValue(uint32_t word, int group)
+{
+    return int32_t(((word >> (7 * group)) & 0x7F) * 98 / 127 + 1);
+}
 
 } // namespace
 
 int32_t spavelnCircuitSum(const uint32_t* w)
 {
     static constexpr int32_t kBreaks[19] = {800, 700, 600, 500, 300, 200, 150, 100, 75, 50,
-                                             40,  35,  30,  25,  4,   3,   2,   1,   0};
+                                            40,  35,  30,  25,  4,   3,   2,   1,   0};
     int32_t bulbs[20];
     for (int k = 1; k <= 5; ++k)
         for (int j = 0; j < 4; ++j)

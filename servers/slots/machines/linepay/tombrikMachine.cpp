@@ -16,8 +16,8 @@ constexpr int32_t kTreasureCode = 13;
 // Ten rows of three awards and a code item (0 the 500 marker, 1 the
 // shield, 2 the multiplier item, 3 collect the next row, 4 the end).
 constexpr int32_t g_TreasureAwards[10][4] = {
-    {10, 15, 20, 0},  {10, 20, 25, 1},  {20, 25, 30, 2},  {20, 25, 30, 4},  {20, 30, 40, 4},
-    {25, 30, 50, 3},  {30, 40, 75, 4},  {30, 50, 100, 4}, {50, 75, 200, 4}, {75, 100, 250, 0},
+    {10, 15, 20, 0}, {10, 20, 25, 1}, {20, 25, 30, 2},  {20, 25, 30, 4},  {20, 30, 40, 4},
+    {25, 30, 50, 3}, {30, 40, 75, 4}, {30, 50, 100, 4}, {50, 75, 200, 4}, {75, 100, 250, 0},
 };
 constexpr int32_t g_TreasureMults[5] = {2, 3, 4, 5, 10};
 enum : int32_t { kMarker500, kShield, kMultiplier, kCollectNext, kEnd };
@@ -25,7 +25,10 @@ enum : int32_t { kMarker500, kShield, kMultiplier, kCollectNext, kEnd };
 // Outcome rows 0-2; entries 0-4 the passes, 5 the final choice.
 constexpr int32_t g_JoustAwards[3][6] = {{5, 6, 8, 10, 14, 20}, {2, 2, 3, 4, 6, 4}, {1, 1, 2, 3, 3, 2}};
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randNums[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randNums[i]);
+}
 
 // Appends the picks of one treasure bonus to compete, never past its end.
 class pickLog {

@@ -15,7 +15,10 @@ namespace {
 constexpr uint32_t kRabbit = 4096;
 constexpr uint32_t kLargestRound = 35;
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 } // namespace
 

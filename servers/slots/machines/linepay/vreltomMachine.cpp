@@ -29,8 +29,8 @@ struct landing {
     int32_t value, threshold;
 };
 
-constexpr landing landingsProb[14] = {{2, 1},   {3, 3},   {4, 6},   {5, 10},  {6, 14},  {7, 18},  {8, 21},
-                                      {9, 23},  {10, 25}, {11, 26}, {12, 27}, {13, 28}, {14, 29}, {15, 30}};
+constexpr landing landingsProb[14] = {{2, 1},  {3, 3},   {4, 6},   {5, 10},  {6, 14},  {7, 18},  {8, 21},
+                                      {9, 23}, {10, 25}, {11, 26}, {12, 27}, {13, 28}, {14, 29}, {15, 30}};
 
 // The row (0 stop, 1 above, 2 below) of reel r that shows exactly x; -1.
 int32_t rowShowing(SpinContext& spin, int r, uint32_t x)

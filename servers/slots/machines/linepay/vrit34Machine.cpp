@@ -13,7 +13,10 @@ namespace {
 
 constexpr uint32_t kTunnel = 8;
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 } // namespace
 

@@ -20,7 +20,10 @@ constexpr int32_t kStackChance[4] = {100, 80, 65, 60};
 constexpr int32_t valueProbs[7][4] = {{21, 30, 40, 60}, {21, 30, 40, 60}, {21, 25, 40, 60}, {20, 25, 40, 65},
                                       {20, 25, 40, 65}, {20, 25, 40, 65}, {15, 22, 40, 65}};
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 // Codes: above 100 the four- and five-monkey rows, above 10 the threes.
 void raiseLevel(SpinContext& spin, int32_t code)
@@ -33,7 +36,7 @@ void raiseLevel(SpinContext& spin, int32_t code)
 
 } // namespace
 
-const int32_t finalValues[7][4] = {{100, 50, 50, 50},    {150, 100, 50, 50},  {200, 100, 50, 50}, {250, 150, 100, 50},
+const int32_t finalValues[7][4] = {{100, 50, 50, 50},   {150, 100, 50, 50},  {200, 100, 50, 50},  {250, 150, 100, 50},
                                    {300, 200, 100, 50}, {400, 250, 150, 50}, {500, 300, 200, 100}};
 
 int vuskoValueLevel(int32_t word0)
@@ -131,7 +134,7 @@ void mchVUSKO::playStackBonus(SpinContext& spin)
                 award += 30 * unit;
                 continue;
             }
-            spin.nPay += award;  // the stack falls: its award so far is collected
+            spin.nPay += award; // the stack falls: its award so far is collected
             return;
         }
         if (g_StackClientMsgs[i] != kGrab)

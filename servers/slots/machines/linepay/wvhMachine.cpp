@@ -17,10 +17,16 @@ constexpr int32_t saucerValues[3][10] = {
 constexpr int32_t abductionWeights[3][5] = {{20, 30, 30, 10, 10}, {20, 30, 20, 20, 10}, {10, 20, 20, 30, 20}};
 constexpr int32_t abductionValues[3][5] = {{40, 50, 75, 100, 125}, {50, 75, 100, 150, 200}, {100, 125, 150, 200, 500}};
 
-uint32_t word(SpinContext& spin, int i) { return uint32_t(spin.randLine[i]); }
+uint32_t word(SpinContext& spin, int i)
+{
+    return uint32_t(spin.randLine[i]);
+}
 
 // The table row of n symbols: 3, 4, else that of five.
-int rowFor(int32_t n) { return n == 3 ? 0 : n == 4 ? 1 : 2; }
+int rowFor(int32_t n)
+{
+    return n == 3 ? 0 : n == 4 ? 1 : 2;
+}
 
 } // namespace
 

@@ -48,21 +48,19 @@ constexpr drawEntry kQfrimLevel[] = {below(6, 50, 1), below(9, 100, 2)};
 const drawTable kQFRIMDraws[] = {drawKeeping(&SpinContext::nFeature1, 10, kQfrimLevel, 150, 3)};
 
 constexpr payRow kQFRIM[] = {
-    when(nOf(0x20, EQ, 3)).pay(Px(800)).top(),
-    R(0x10, 0x10, 0x10).pay(Px(80)),
-    R(0x08, 0x08, 0x08).pay(Px(40)),
-    R(0x18, 0x18, 0x18).pay(Px(25)),
-    R(0x04, 0x04, 0x04).pay(Px(20)),
-    when(nOf(0x20, EQ, 2)).andIf(coinsAre(EQ, 3)).pay(Dx()).feature2Draw(0),
-    when(nOf(0x20, EQ, 2)).pay(Px(15)),
-    R(0x02, 0x02, 0x02).pay(Px(15)),
-    R(0x01, 0x01, 0x01).pay(Px(10)),
-    R(0x07, 0x07, 0x07).pay(Px(5)),
+    when(nOf(0x20, EQ, 3)).pay(Px(800)).top(), R(0x10, 0x10, 0x10).pay(Px(80)),
+    R(0x08, 0x08, 0x08).pay(Px(40)),           R(0x18, 0x18, 0x18).pay(Px(25)),
+    R(0x04, 0x04, 0x04).pay(Px(20)),           when(nOf(0x20, EQ, 2)).andIf(coinsAre(EQ, 3)).pay(Dx()).feature2Draw(0),
+    when(nOf(0x20, EQ, 2)).pay(Px(15)),        R(0x02, 0x02, 0x02).pay(Px(15)),
+    R(0x01, 0x01, 0x01).pay(Px(10)),           R(0x07, 0x07, 0x07).pay(Px(5)),
     when(nOf(0x20, EQ, 1)).pay(Px(5)),
 };
 const payTable kQFRIMTables[] = {tableOf(kQFRIM)};
 
-void qfrimEntry(SpinContext& spin, lineJudge&) { spin.nFeature2 = 0; }
+void qfrimEntry(SpinContext& spin, lineJudge&)
+{
+    spin.nFeature2 = 0;
+}
 
 // --- 3019: fixed amounts, the top rows at two coins only ------------------
 constexpr payRow kQSPUNDO[] = {
@@ -98,21 +96,11 @@ const payTable kQTWEMBISTables[] = {tableOf(kQTWEMBIS)};
 
 // --- 3022: ordered combinations -------------------------------------------
 constexpr payRow kKLEFKIN[] = {
-    R(0x20, 0x10, 0x08).pay(Px(400)).top(),
-    R(0x20, 0x20, 0x20).pay(Px(250)),
-    R(0x10, 0x10, 0x10).pay(Px(200)),
-    R(0x08, 0x08, 0x08).pay(Px(150)),
-    R(0x38, 0x38, 0x38).pay(Px(80)),
-    R(0x01, 0x02, 0x04).pay(Px(60)),
-    R(0x04, 0x04, 0x04).pay(Px(50)),
-    R(0x02, 0x02, 0x02).pay(Px(30)),
-    R(0x21, 0x12, 0x0C).pay(Px(25)),
-    R(0x01, 0x01, 0x01).pay(Px(20)),
-    R(0x07, 0x07, 0x07).pay(Px(5)),
-    R(0x0C, 0x0C, 0x0C).pay(Px(4)),
-    R(0x21, 0x21, 0x21).pay(Px(4)),
-    R(0x12, 0x12, 0x12).pay(Px(4)),
-    R(NB, NB, NB).pay(Px(2)),
+    R(0x20, 0x10, 0x08).pay(Px(400)).top(), R(0x20, 0x20, 0x20).pay(Px(250)), R(0x10, 0x10, 0x10).pay(Px(200)),
+    R(0x08, 0x08, 0x08).pay(Px(150)),       R(0x38, 0x38, 0x38).pay(Px(80)),  R(0x01, 0x02, 0x04).pay(Px(60)),
+    R(0x04, 0x04, 0x04).pay(Px(50)),        R(0x02, 0x02, 0x02).pay(Px(30)),  R(0x21, 0x12, 0x0C).pay(Px(25)),
+    R(0x01, 0x01, 0x01).pay(Px(20)),        R(0x07, 0x07, 0x07).pay(Px(5)),   R(0x0C, 0x0C, 0x0C).pay(Px(4)),
+    R(0x21, 0x21, 0x21).pay(Px(4)),         R(0x12, 0x12, 0x12).pay(Px(4)),   R(NB, NB, NB).pay(Px(2)),
 };
 const payTable kKLEFKINTables[] = {tableOf(kKLEFKIN)};
 
@@ -172,25 +160,44 @@ const payRulebook kBLIMTBook = betplBook(kBLIMTTables);
 
 } // namespace
 
-void PayoutNZTRIV(SpinContext& spin) { judgeSpin(spin, kNZTRIVBook); }
-void PayoutNZPO(SpinContext& spin) { judgeSpin(spin, kNZPOBook); }
-void PayoutQFRIM(SpinContext& spin) { judgeSpin(spin, kQFRIMBook); }
-void PayoutQSPUNDO(SpinContext& spin) { judgeSpin(spin, kQSPUNDOBook); }
-void PayoutQTWEMBIS(SpinContext& spin) { judgeSpin(spin, kQTWEMBISBook); }
-void PayoutKLEFKIN(SpinContext& spin) { judgeSpin(spin, kKLEFKINBook); }
-void PayoutPKWIB7(SpinContext& spin) { judgeSpin(spin, kPKWIB7Book); }
-void PayoutBLIMT(SpinContext& spin) { judgeSpin(spin, kBLIMTBook); }
+void PayoutNZTRIV(SpinContext& spin)
+{
+    judgeSpin(spin, kNZTRIVBook);
+}
+void PayoutNZPO(SpinContext& spin)
+{
+    judgeSpin(spin, kNZPOBook);
+}
+void PayoutQFRIM(SpinContext& spin)
+{
+    judgeSpin(spin, kQFRIMBook);
+}
+void PayoutQSPUNDO(SpinContext& spin)
+{
+    judgeSpin(spin, kQSPUNDOBook);
+}
+void PayoutQTWEMBIS(SpinContext& spin)
+{
+    judgeSpin(spin, kQTWEMBISBook);
+}
+void PayoutKLEFKIN(SpinContext& spin)
+{
+    judgeSpin(spin, kKLEFKINBook);
+}
+void PayoutPKWIB7(SpinContext& spin)
+{
+    judgeSpin(spin, kPKWIB7Book);
+}
+void PayoutBLIMT(SpinContext& spin)
+{
+    judgeSpin(spin, kBLIMTBook);
+}
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {
-    {PayoutNZTRIV, &kNZTRIVBook},
-    {PayoutNZPO, &kNZPOBook},
-    {PayoutQFRIM, &kQFRIMBook},
-    {PayoutQSPUNDO, &kQSPUNDOBook},
-    {PayoutQTWEMBIS, &kQTWEMBISBook},
-    {PayoutKLEFKIN, &kKLEFKINBook},
-    {PayoutPKWIB7, &kPKWIB7Book},
-    {PayoutBLIMT, &kBLIMTBook},
+    {PayoutNZTRIV, &kNZTRIVBook},   {PayoutNZPO, &kNZPOBook},         {PayoutQFRIM, &kQFRIMBook},
+    {PayoutQSPUNDO, &kQSPUNDOBook}, {PayoutQTWEMBIS, &kQTWEMBISBook}, {PayoutKLEFKIN, &kKLEFKINBook},
+    {PayoutPKWIB7, &kPKWIB7Book},   {PayoutBLIMT, &kBLIMTBook},
 };
 } // namespace
 

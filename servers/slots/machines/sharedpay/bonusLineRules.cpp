@@ -32,8 +32,8 @@ const payTable k3VZTables[] = {tableOf(k3VZ)};
 constexpr drawEntry kZkdwelAmount[] = {below(24, 10),  below(334, 15), below(644, 20), below(847, 25),
                                        below(907, 30), below(937, 40), below(967, 50)};
 // The count is the change of the amount: k > 0 adds k, k < 0 multiplies by -k.
-constexpr drawEntry kZkdwelChange[] = {below(221, 5, -4), below(329, 6, 100), below(549, 7, -2),
-                                       below(551, 1, 1000), below(751, 2, 20), below(800, 3, -10)};
+constexpr drawEntry kZkdwelChange[] = {below(221, 5, -4),   below(329, 6, 100), below(549, 7, -2),
+                                       below(551, 1, 1000), below(751, 2, 20),  below(800, 3, -10)};
 const drawTable kZKDWELDraws[] = {
     drawOf(&SpinContext::nFeature2, 1000, kZkdwelAmount, 100),
     {&SpinContext::nFeature1, 1000, kZkdwelChange, uint8_t(std::size(kZkdwelChange)), 4, 10},
@@ -75,12 +75,11 @@ const payTable kZKDWELTables[] = {tableOf(kZKDWEL)};
 constexpr drawEntry kWexfocThree[] = {below(10, 100), below(30, 80),  below(70, 75),  below(120, 64),
                                       below(210, 50), below(280, 40), below(540, 32), below(741, 25),
                                       below(791, 20), below(901, 15), below(984, 10), below(1000, 5)};
-constexpr drawEntry kWexfocTwo[] = {below(1, 30),  below(4, 24),   below(10, 20),  below(20, 16),
-                                    below(40, 12), below(65, 10),  below(105, 8),  below(155, 6),
-                                    below(407, 4), below(721, 3),  below(1000, 2)};
-constexpr drawEntry kWexfocOne[] = {below(1, 10),  below(4, 9),    below(9, 8),    below(19, 7),
-                                    below(34, 6),  below(54, 5),   below(94, 4),   below(174, 3),
-                                    below(611, 2), below(1000, 1)};
+constexpr drawEntry kWexfocTwo[] = {below(1, 30),  below(4, 24),  below(10, 20), below(20, 16),
+                                    below(40, 12), below(65, 10), below(105, 8), below(155, 6),
+                                    below(407, 4), below(721, 3), below(1000, 2)};
+constexpr drawEntry kWexfocOne[] = {below(1, 10), below(4, 9),  below(9, 8),   below(19, 7),  below(34, 6),
+                                    below(54, 5), below(94, 4), below(174, 3), below(611, 2), below(1000, 1)};
 const drawTable kWEXFOCDraws[] = {
     drawOf(&SpinContext::nFeature1, 1000, kWexfocThree, 5),
     drawOf(&SpinContext::nFeature1, 1000, kWexfocTwo, 2),
@@ -148,8 +147,8 @@ const payTable kVASTELMTables[] = {tableOf(kVASTELM)};
 
 // --- 3041 (and 3037): the bonus of 0x20 on reel 2 at three coins ----------
 // r = nFeature1 mod 6; nFeature1 becomes r + 1 and the value is added.
-constexpr drawEntry kFrabbBonus[] = {below(1, 50, 1), below(2, 50, 2), below(3, 75, 3),
-                                     below(4, 75, 4), below(5, 100, 5)};
+constexpr drawEntry kFrabbBonus[] = {below(1, 50, 1), below(2, 50, 2), below(3, 75, 3), below(4, 75, 4),
+                                     below(5, 100, 5)};
 const drawTable kFrabbDraw = {&SpinContext::nFeature1, 6, kFrabbBonus, uint8_t(std::size(kFrabbBonus)), 100, 6};
 
 void frabbBonus(SpinContext& spin, lineJudge& j)
@@ -178,14 +177,14 @@ const payTable kFRABBTables[] = {tableOf(kFRABB)};
 
 // --- 3038-3040: the feature of three bonus words at three coins ------------
 // r = nFeature1 mod 10000000 is kept in nFeature1; pay and count by r.
-constexpr drawEntry kTosknxFeature[] = {below(49139, 20, 1),    upTo(1127377, 40, 2),  upTo(3567988, 60, 3),
-                                        upTo(6078559, 80, 4),   upTo(9716358, 100, 5), upTo(9949759, 250, 6),
+constexpr drawEntry kTosknxFeature[] = {below(49139, 20, 1),    upTo(1127377, 40, 2),   upTo(3567988, 60, 3),
+                                        upTo(6078559, 80, 4),   upTo(9716358, 100, 5),  upTo(9949759, 250, 6),
                                         upTo(9999770, 1000, 7), upTo(9999970, 10000, 8)};
-constexpr drawEntry kKwibtoskFeature[] = {below(50, 20, 1),       upTo(409188, 40, 2),   below(2899758, 60, 3),
+constexpr drawEntry kKwibtoskFeature[] = {below(50, 20, 1),       upTo(409188, 40, 2),    below(2899758, 60, 3),
                                           below(5799758, 80, 4),  below(9391758, 100, 5), below(9899758, 250, 6),
                                           upTo(9999757, 1000, 7), upTo(9999957, 10000, 8)};
-constexpr drawEntry kToskvskFeature[] = {below(39338, 20, 1),    upTo(1107584, 40, 2),  upTo(3559196, 60, 3),
-                                         upTo(6241717, 80, 4),   upTo(9687358, 100, 5), upTo(9949759, 250, 6),
+constexpr drawEntry kToskvskFeature[] = {below(39338, 20, 1),    upTo(1107584, 40, 2),   upTo(3559196, 60, 3),
+                                         upTo(6241717, 80, 4),   upTo(9687358, 100, 5),  upTo(9949759, 250, 6),
                                          upTo(9999770, 1000, 7), upTo(9999970, 10000, 8)};
 const drawTable kTOSKNXDraws[] = {drawKeeping(&SpinContext::nFeature1, 10000000, kTosknxFeature, kDrawnJackpot, 9)};
 const drawTable kKWIBTOSKDraws[] = {drawKeeping(&SpinContext::nFeature1, 10000000, kKwibtoskFeature, kDrawnJackpot, 9)};
@@ -196,7 +195,10 @@ void zeroRespin(SpinContext& spin, lineJudge&)
     spin.nRespin = 0;
     spin.bJackpotHit = 0;
 }
-void zeroJackpotHit(SpinContext& spin, lineJudge&) { spin.bJackpotHit = 0; }
+void zeroJackpotHit(SpinContext& spin, lineJudge&)
+{
+    spin.bJackpotHit = 0;
+}
 
 constexpr payRow kTOSKNX[] = {
     when(wildIs(EQ, 125)).pay(at(3, num(5000)), otherwise(Px(1000))).top(),
@@ -374,39 +376,74 @@ const payRulebook kSNELBBook = book(kSNELBTables, kSNELBDraws, 6, 0, snelbEntry)
 
 } // namespace
 
-void Payout3VZ(SpinContext& spin) { judgeSpin(spin, k3VZBook); }
-void PayoutZKDWEL(SpinContext& spin) { judgeSpin(spin, kZKDWELBook); }
-void PayoutWEXFOC(SpinContext& spin) { judgeSpin(spin, kWEXFOCBook); }
-void PayoutVASKWIB(SpinContext& spin) { judgeSpin(spin, kVASKWIBBook); }
-void PayoutVASGRONT(SpinContext& spin) { PayoutVASKWIB(spin); }
-void PayoutVASTELM(SpinContext& spin) { judgeSpin(spin, kVASTELMBook); }
-void PayoutFRABB(SpinContext& spin) { judgeSpin(spin, kFRABBBook); }
-void PayoutKORBL(SpinContext& spin) { PayoutFRABB(spin); }
-void PayoutTOSKNX(SpinContext& spin) { judgeSpin(spin, kTOSKNXBook); }
-void PayoutKWIBTOSK(SpinContext& spin) { judgeSpin(spin, kKWIBTOSKBook); }
-void PayoutTOSKVSK(SpinContext& spin) { judgeSpin(spin, kTOSKVSKBook); }
-void PayoutTREVOLQ(SpinContext& spin) { judgeSpin(spin, kTREVOLQBook); }
-void PayoutGEMKWIB(SpinContext& spin) { judgeSpin(spin, kGEMKWIBBook); }
-void PayoutDRAKWIB(SpinContext& spin) { judgeSpin(spin, kDRAKWIBBook); }
-void PayoutSNELB(SpinContext& spin) { judgeSpin(spin, kSNELBBook); }
+void Payout3VZ(SpinContext& spin)
+{
+    judgeSpin(spin, k3VZBook);
+}
+void PayoutZKDWEL(SpinContext& spin)
+{
+    judgeSpin(spin, kZKDWELBook);
+}
+void PayoutWEXFOC(SpinContext& spin)
+{
+    judgeSpin(spin, kWEXFOCBook);
+}
+void PayoutVASKWIB(SpinContext& spin)
+{
+    judgeSpin(spin, kVASKWIBBook);
+}
+void PayoutVASGRONT(SpinContext& spin)
+{
+    PayoutVASKWIB(spin);
+}
+void PayoutVASTELM(SpinContext& spin)
+{
+    judgeSpin(spin, kVASTELMBook);
+}
+void PayoutFRABB(SpinContext& spin)
+{
+    judgeSpin(spin, kFRABBBook);
+}
+void PayoutKORBL(SpinContext& spin)
+{
+    PayoutFRABB(spin);
+}
+void PayoutTOSKNX(SpinContext& spin)
+{
+    judgeSpin(spin, kTOSKNXBook);
+}
+void PayoutKWIBTOSK(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIBTOSKBook);
+}
+void PayoutTOSKVSK(SpinContext& spin)
+{
+    judgeSpin(spin, kTOSKVSKBook);
+}
+void PayoutTREVOLQ(SpinContext& spin)
+{
+    judgeSpin(spin, kTREVOLQBook);
+}
+void PayoutGEMKWIB(SpinContext& spin)
+{
+    judgeSpin(spin, kGEMKWIBBook);
+}
+void PayoutDRAKWIB(SpinContext& spin)
+{
+    judgeSpin(spin, kDRAKWIBBook);
+}
+void PayoutSNELB(SpinContext& spin)
+{
+    judgeSpin(spin, kSNELBBook);
+}
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {
-    {Payout3VZ, &k3VZBook},
-    {PayoutZKDWEL, &kZKDWELBook},
-    {PayoutWEXFOC, &kWEXFOCBook},
-    {PayoutVASKWIB, &kVASKWIBBook},
-    {PayoutVASTELM, &kVASTELMBook},
-    {PayoutFRABB, &kFRABBBook},
-    {PayoutTOSKNX, &kTOSKNXBook},
-    {PayoutKWIBTOSK, &kKWIBTOSKBook},
-    {PayoutTOSKVSK, &kTOSKVSKBook},
-    {PayoutTREVOLQ, &kTREVOLQBook},
-    {PayoutGEMKWIB, &kGEMKWIBBook},
-    {PayoutDRAKWIB, &kDRAKWIBBook},
-    {PayoutSNELB, &kSNELBBook},
-    {PayoutVASGRONT, &kVASKWIBBook},
-    {PayoutKORBL, &kFRABBBook},
+    {Payout3VZ, &k3VZBook},         {PayoutZKDWEL, &kZKDWELBook},     {PayoutWEXFOC, &kWEXFOCBook},
+    {PayoutVASKWIB, &kVASKWIBBook}, {PayoutVASTELM, &kVASTELMBook},   {PayoutFRABB, &kFRABBBook},
+    {PayoutTOSKNX, &kTOSKNXBook},   {PayoutKWIBTOSK, &kKWIBTOSKBook}, {PayoutTOSKVSK, &kTOSKVSKBook},
+    {PayoutTREVOLQ, &kTREVOLQBook}, {PayoutGEMKWIB, &kGEMKWIBBook},   {PayoutDRAKWIB, &kDRAKWIBBook},
+    {PayoutSNELB, &kSNELBBook},     {PayoutVASGRONT, &kVASKWIBBook},  {PayoutKORBL, &kFRABBBook},
 };
 } // namespace
 

@@ -12,9 +12,12 @@ namespace {
 // The reel-position rows shared by 2002, 2004 and 2006-2009: 0x01, 0x02
 // and 0x04 stand on one reel each and 0x08 on all three.
 constexpr payRow kPositionRows[] = {
-    R(0x09, 0x0A, 0x0C).pay(Ex(30)),         R(kEveryWord, 0x0A, 0x0C).pay(Ex(5)),
-    R(0x09, kEveryWord, 0x0C).pay(Ex(4)),    R(0x09, 0x0A, kEveryWord).pay(Ex(3)),
-    R(kEveryWord, kEveryWord, 0x0C).pay(Ex(3)), R(kEveryWord, 0x0A, kEveryWord).pay(Ex(2)),
+    R(0x09, 0x0A, 0x0C).pay(Ex(30)),
+    R(kEveryWord, 0x0A, 0x0C).pay(Ex(5)),
+    R(0x09, kEveryWord, 0x0C).pay(Ex(4)),
+    R(0x09, 0x0A, kEveryWord).pay(Ex(3)),
+    R(kEveryWord, kEveryWord, 0x0C).pay(Ex(3)),
+    R(kEveryWord, 0x0A, kEveryWord).pay(Ex(2)),
     R(0x09, kEveryWord, kEveryWord).pay(Ex(1)),
 };
 
@@ -88,7 +91,8 @@ constexpr auto kZKRU = join(kZKRUHead, kPositionRows);
 const payTable kZKRUTables[] = {tableOf(kZKRU)};
 
 // The count stays only where the bonus row can draw it.
-template <int Coins> void zeroUnlessBonus(SpinContext& spin, lineJudge& j)
+template <int Coins>
+void zeroUnlessBonus(SpinContext& spin, lineJudge& j)
 {
     if (!(j.P == Coins && (j.s[0] & 0x40) && (j.s[1] & 0x40) && (j.s[2] & 0x40)))
         spin.nRespin = 0;
@@ -148,14 +152,18 @@ constexpr auto kPLUV = join(kPLUVHead, kPositionRows);
 const payTable kPLUVTables[] = {tableOf(kPLUV)};
 
 constexpr payRow kGRUXHead[] = {
-    kPLUVHead[0], kPLUVHead[1], kPLUVHead[2],
+    kPLUVHead[0],
+    kPLUVHead[1],
+    kPLUVHead[2],
     R(0x40, 0x40, 0x40).pay(at(3, num(15))).respinDraw(D3, 3),
 };
 constexpr auto kGRUX = join(kGRUXHead, kPositionRows);
 const payTable kGRUXTables[] = {tableOf(kGRUX)};
 
 constexpr payRow kTROMBHead[] = {
-    kPLUVHead[0], kPLUVHead[1], kPLUVHead[2],
+    kPLUVHead[0],
+    kPLUVHead[1],
+    kPLUVHead[2],
     R(0x40, 0x40, 0x40).pay(at(3, num(30))).respinDraw(D4, 3),
 };
 constexpr auto kTROMB = join(kTROMBHead, kPositionRows);
@@ -203,7 +211,10 @@ constexpr payRow kMORBEX[] = {
 };
 const payTable kMORBEXTables[] = {tableOf(kMORBEX)};
 
-void zeroCount(SpinContext& spin, lineJudge&) { spin.nRespin = 0; }
+void zeroCount(SpinContext& spin, lineJudge&)
+{
+    spin.nRespin = 0;
+}
 
 const payRulebook kZKMOLTBook = book(kZKMOLTTables, nullptr, 0);
 const payRulebook kZKSNUDBook = book(kZKSNUDTables, kRespinDraws, 10, 3, zeroUnlessBonus<3>);
@@ -227,31 +238,57 @@ const payRulebook kGRIVBook = book(kGRIVTables, kRespinDraws, 10);
 
 } // namespace
 
-void PayoutZKMOLT(SpinContext& spin) { judgeSpin(spin, kZKMOLTBook); }
-void PayoutZKSNUD(SpinContext& spin) { judgeSpin(spin, kZKSNUDBook); }
-void PayoutZKGRONF(SpinContext& spin) { judgeSpin(spin, kZKGRONFBook); }
-void PayoutZKRU(SpinContext& spin) { judgeSpin(spin, kZKRUBook); }
-void PayoutZKWELTA(SpinContext& spin) { judgeSpin(spin, kZKWELTABook); }
-void PayoutPLUV(SpinContext& spin) { judgeSpin(spin, kPLUVBook); }
-void PayoutVRAKOSH(SpinContext& spin) { judgeSpin(spin, kVRAKOSHBook); }
-void PayoutGRUX(SpinContext& spin) { judgeSpin(spin, kGRUXBook); }
-void PayoutTROMB(SpinContext& spin) { judgeSpin(spin, kTROMBBook); }
-void PayoutMORBEX(SpinContext& spin) { judgeSpin(spin, kMORBEXBook); }
-void PayoutGRIV(SpinContext& spin) { judgeSpin(spin, kGRIVBook); }
+void PayoutZKMOLT(SpinContext& spin)
+{
+    judgeSpin(spin, kZKMOLTBook);
+}
+void PayoutZKSNUD(SpinContext& spin)
+{
+    judgeSpin(spin, kZKSNUDBook);
+}
+void PayoutZKGRONF(SpinContext& spin)
+{
+    judgeSpin(spin, kZKGRONFBook);
+}
+void PayoutZKRU(SpinContext& spin)
+{
+    judgeSpin(spin, kZKRUBook);
+}
+void PayoutZKWELTA(SpinContext& spin)
+{
+    judgeSpin(spin, kZKWELTABook);
+}
+void PayoutPLUV(SpinContext& spin)
+{
+    judgeSpin(spin, kPLUVBook);
+}
+void PayoutVRAKOSH(SpinContext& spin)
+{
+    judgeSpin(spin, kVRAKOSHBook);
+}
+void PayoutGRUX(SpinContext& spin)
+{
+    judgeSpin(spin, kGRUXBook);
+}
+void PayoutTROMB(SpinContext& spin)
+{
+    judgeSpin(spin, kTROMBBook);
+}
+void PayoutMORBEX(SpinContext& spin)
+{
+    judgeSpin(spin, kMORBEXBook);
+}
+void PayoutGRIV(SpinContext& spin)
+{
+    judgeSpin(spin, kGRIVBook);
+}
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {
-    {PayoutZKMOLT, &kZKMOLTBook},
-    {PayoutZKSNUD, &kZKSNUDBook},
-    {PayoutZKGRONF, &kZKGRONFBook},
-    {PayoutZKRU, &kZKRUBook},
-    {PayoutZKWELTA, &kZKWELTABook},
-    {PayoutPLUV, &kPLUVBook},
-    {PayoutVRAKOSH, &kVRAKOSHBook},
-    {PayoutGRUX, &kGRUXBook},
-    {PayoutTROMB, &kTROMBBook},
-    {PayoutMORBEX, &kMORBEXBook},
-    {PayoutGRIV, &kGRIVBook},
+    {PayoutZKMOLT, &kZKMOLTBook},   {PayoutZKSNUD, &kZKSNUDBook},   {PayoutZKGRONF, &kZKGRONFBook},
+    {PayoutZKRU, &kZKRUBook},       {PayoutZKWELTA, &kZKWELTABook}, {PayoutPLUV, &kPLUVBook},
+    {PayoutVRAKOSH, &kVRAKOSHBook}, {PayoutGRUX, &kGRUXBook},       {PayoutTROMB, &kTROMBBook},
+    {PayoutMORBEX, &kMORBEXBook},   {PayoutGRIV, &kGRIVBook},
 };
 } // namespace
 

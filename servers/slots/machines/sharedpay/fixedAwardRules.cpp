@@ -87,8 +87,8 @@ constexpr payRow kKWIB7F[] = {
 const payTable kKWIB7FTables[] = {tableOf(kKWIB7F)};
 
 // --- 2044: the jackpot and the bonus level at three coins -------------------
-constexpr drawEntry kLevels[] = {below(54, 300, 1),  below(308, 350, 2), below(403, 400, 3), below(469, 450, 4),
-                                 below(504, 500, 5), below(529, 750, 6)};
+constexpr drawEntry kLevels[] = {below(54, 300, 1),  below(308, 350, 2), below(403, 400, 3),
+                                 below(469, 450, 4), below(504, 500, 5), below(529, 750, 6)};
 const drawTable kLevelDraw[] = {{&SpinContext::nFeature1, 540, kLevels, 6, 1000, 7}};
 
 // The pre-drawn word stays only where the bonus row can draw from it.
@@ -221,15 +221,9 @@ const payTable kVASLUNTTables[] = {tableOf(kVASLUNT)};
 
 // --- 2013 (and 2053): a table at two coins, then one that adds ---------------
 constexpr payRow kGVLUNTTwoCoins[] = {
-    R(0x10, 0x1000, 0x10).pay(num(5000)).top(),
-    R(0x10, 0x100, 0x10).pay(num(1000)),
-    R(0x04, 0x800, 0x04).pay(num(400)),
-    R(0x04, 0x80, 0x04).pay(num(200)),
-    R(0x02, 0x400, 0x02).pay(num(200)),
-    R(0x02, 0x40, 0x02).pay(num(100)),
-    R(0x01, 0x200, 0x01).pay(num(40)),
-    R(0x01, 0x20, 0x01).pay(num(20)),
-    R(0x07, 0xE00, 0x07).pay(num(20)),
+    R(0x10, 0x1000, 0x10).pay(num(5000)).top(), R(0x10, 0x100, 0x10).pay(num(1000)), R(0x04, 0x800, 0x04).pay(num(400)),
+    R(0x04, 0x80, 0x04).pay(num(200)),          R(0x02, 0x400, 0x02).pay(num(200)),  R(0x02, 0x40, 0x02).pay(num(100)),
+    R(0x01, 0x200, 0x01).pay(num(40)),          R(0x01, 0x20, 0x01).pay(num(20)),    R(0x07, 0xE00, 0x07).pay(num(20)),
     R(0x07, 0xE0, 0x07).pay(num(10)),
 };
 constexpr payRow kGVLUNTAlways[] = {
@@ -268,40 +262,78 @@ const payRulebook kGVLUNTBook = twoTables(kGVLUNTTables);
 
 } // namespace
 
-void PayoutKWIB7A(SpinContext& spin) { judgeSpin(spin, kKWIB7ABook); }
-void PayoutFLOQ(SpinContext& spin) { judgeSpin(spin, kKWIB7ABook); }
-void PayoutKWIB7B(SpinContext& spin) { judgeSpin(spin, kKWIB7BBook); }
-void PayoutKWIB7C(SpinContext& spin) { judgeSpin(spin, kKWIB7CBook); }
-void PayoutKWIB7D(SpinContext& spin) { judgeSpin(spin, kKWIB7DBook); }
-void PayoutKWIB7E(SpinContext& spin) { judgeSpin(spin, kKWIB7EBook); }
-void PayoutKWIB7F(SpinContext& spin) { judgeSpin(spin, kKWIB7FBook); }
-void PayoutKWIB7G(SpinContext& spin) { judgeSpin(spin, kKWIB7GBook); }
-void PayoutSPUNDO(SpinContext& spin) { judgeSpin(spin, kSPUNDOBook); }
-void PayoutORV(SpinContext& spin) { judgeSpin(spin, kORVBook); }
-void PayoutPVILM(SpinContext& spin) { judgeSpin(spin, kPVILMBook); }
-void PayoutPLIXUN(SpinContext& spin) { judgeSpin(spin, kPLIXUNBook); }
-void PayoutSPAV(SpinContext& spin) { judgeSpin(spin, kSPAVBook); }
-void PayoutTWEMB(SpinContext& spin) { judgeSpin(spin, kTWEMBBook); }
-void PayoutVASLUNT(SpinContext& spin) { judgeSpin(spin, kVASLUNTBook); }
-void PayoutGVLUNT(SpinContext& spin) { judgeSpin(spin, kGVLUNTBook); }
+void PayoutKWIB7A(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7ABook);
+}
+void PayoutFLOQ(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7ABook);
+}
+void PayoutKWIB7B(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7BBook);
+}
+void PayoutKWIB7C(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7CBook);
+}
+void PayoutKWIB7D(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7DBook);
+}
+void PayoutKWIB7E(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7EBook);
+}
+void PayoutKWIB7F(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7FBook);
+}
+void PayoutKWIB7G(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB7GBook);
+}
+void PayoutSPUNDO(SpinContext& spin)
+{
+    judgeSpin(spin, kSPUNDOBook);
+}
+void PayoutORV(SpinContext& spin)
+{
+    judgeSpin(spin, kORVBook);
+}
+void PayoutPVILM(SpinContext& spin)
+{
+    judgeSpin(spin, kPVILMBook);
+}
+void PayoutPLIXUN(SpinContext& spin)
+{
+    judgeSpin(spin, kPLIXUNBook);
+}
+void PayoutSPAV(SpinContext& spin)
+{
+    judgeSpin(spin, kSPAVBook);
+}
+void PayoutTWEMB(SpinContext& spin)
+{
+    judgeSpin(spin, kTWEMBBook);
+}
+void PayoutVASLUNT(SpinContext& spin)
+{
+    judgeSpin(spin, kVASLUNTBook);
+}
+void PayoutGVLUNT(SpinContext& spin)
+{
+    judgeSpin(spin, kGVLUNTBook);
+}
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {
-    {PayoutKWIB7A, &kKWIB7ABook},
-    {PayoutFLOQ, &kKWIB7ABook},
-    {PayoutKWIB7B, &kKWIB7BBook},
-    {PayoutKWIB7C, &kKWIB7CBook},
-    {PayoutKWIB7D, &kKWIB7DBook},
-    {PayoutKWIB7E, &kKWIB7EBook},
-    {PayoutKWIB7F, &kKWIB7FBook},
-    {PayoutKWIB7G, &kKWIB7GBook},
-    {PayoutSPUNDO, &kSPUNDOBook},
-    {PayoutORV, &kORVBook},
-    {PayoutPVILM, &kPVILMBook},
-    {PayoutPLIXUN, &kPLIXUNBook},
-    {PayoutSPAV, &kSPAVBook},
-    {PayoutTWEMB, &kTWEMBBook},
-    {PayoutVASLUNT, &kVASLUNTBook},
+    {PayoutKWIB7A, &kKWIB7ABook}, {PayoutFLOQ, &kKWIB7ABook},   {PayoutKWIB7B, &kKWIB7BBook},
+    {PayoutKWIB7C, &kKWIB7CBook}, {PayoutKWIB7D, &kKWIB7DBook}, {PayoutKWIB7E, &kKWIB7EBook},
+    {PayoutKWIB7F, &kKWIB7FBook}, {PayoutKWIB7G, &kKWIB7GBook}, {PayoutSPUNDO, &kSPUNDOBook},
+    {PayoutORV, &kORVBook},       {PayoutPVILM, &kPVILMBook},   {PayoutPLIXUN, &kPLIXUNBook},
+    {PayoutSPAV, &kSPAVBook},     {PayoutTWEMB, &kTWEMBBook},   {PayoutVASLUNT, &kVASLUNTBook},
     {PayoutGVLUNT, &kGVLUNTBook},
 };
 } // namespace

@@ -56,7 +56,7 @@ enum class change : uint8_t { times, plus, respins };
 struct fourthWord {
     uint32_t word;
     change kind;
-    int32_t v;  // the factor, the amount, or the draw table of the respins
+    int32_t v; // the factor, the amount, or the draw table of the respins
     int32_t topPay;
 };
 
@@ -94,10 +94,22 @@ void fourthReel(SpinContext& spin, const fourthWord (&table)[6], const lineJudge
     spin.nRespin = count;
 }
 
-void zeroPay(SpinContext& spin, lineJudge&) { spin.nPay = 0; }
-void splurvFourth(SpinContext& spin, lineJudge& j) { fourthReel(spin, kSPLURVFourth, j); }
-void pnsplrvFourth(SpinContext& spin, lineJudge& j) { fourthReel(spin, kPNSPLRVFourth, j); }
-void dksplrvFourth(SpinContext& spin, lineJudge& j) { fourthReel(spin, kDKSPLRVFourth, j); }
+void zeroPay(SpinContext& spin, lineJudge&)
+{
+    spin.nPay = 0;
+}
+void splurvFourth(SpinContext& spin, lineJudge& j)
+{
+    fourthReel(spin, kSPLURVFourth, j);
+}
+void pnsplrvFourth(SpinContext& spin, lineJudge& j)
+{
+    fourthReel(spin, kPNSPLRVFourth, j);
+}
+void dksplrvFourth(SpinContext& spin, lineJudge& j)
+{
+    fourthReel(spin, kDKSPLRVFourth, j);
+}
 
 // --- 3032: reel 0 switches the rows below and above on ---------------------
 constexpr payRow kNLUNT[] = {
@@ -145,17 +157,10 @@ const payTable kBRLUNTSTables[] = {tableOf(kBRLUNTS)};
 // --- 3045: the whole line at three coins, the right pair from two, the left
 // pair always ----------------------------------------------------------------
 constexpr payRow kVIMKWAPLine[] = {
-    R(0x40, 0x40, 0x40).pay(num(3600)).top(),
-    R(0x60, 0x60, 0x60).pay(num(800)),
-    R(0x50, 0x50, 0x50).pay(num(300)),
-    R(0x70, 0x70, 0x70).pay(num(150)),
-    R(0x08, 0x08, 0x08).pay(num(60)),
-    R(0x04, 0x04, 0x04).pay(num(50)),
-    R(0x02, 0x02, 0x02).pay(num(40)),
-    R(0x0E, 0x0E, 0x0E).pay(num(10)),
-    when(nOf(0x01, EQ, 3)).pay(num(20)),
-    when(nOf(0x01, EQ, 2)).pay(num(10)),
-    when(nOf(0x01, EQ, 1)).pay(num(2)),
+    R(0x40, 0x40, 0x40).pay(num(3600)).top(), R(0x60, 0x60, 0x60).pay(num(800)),  R(0x50, 0x50, 0x50).pay(num(300)),
+    R(0x70, 0x70, 0x70).pay(num(150)),        R(0x08, 0x08, 0x08).pay(num(60)),   R(0x04, 0x04, 0x04).pay(num(50)),
+    R(0x02, 0x02, 0x02).pay(num(40)),         R(0x0E, 0x0E, 0x0E).pay(num(10)),   when(nOf(0x01, EQ, 3)).pay(num(20)),
+    when(nOf(0x01, EQ, 2)).pay(num(10)),      when(nOf(0x01, EQ, 1)).pay(num(2)),
 };
 constexpr payRow kVIMKWAPRight[] = {
     R(AN, 0x40, 0x40).pay(num(200)), R(AN, 0x60, 0x60).pay(num(100)), R(AN, 0x50, 0x50).pay(num(50)),
@@ -221,22 +226,39 @@ const payRulebook kVIMKWAPBook = [] {
 
 } // namespace
 
-void PayoutKWIB74(SpinContext& spin) { judgeSpin(spin, kKWIB74Book); }
-void PayoutSPLURV(SpinContext& spin) { judgeSpin(spin, kSPLURVBook); }
-void PayoutPNSPLRV(SpinContext& spin) { judgeSpin(spin, kPNSPLRVBook); }
-void PayoutDKSPLRV(SpinContext& spin) { judgeSpin(spin, kDKSPLRVBook); }
-void PayoutNLUNT(SpinContext& spin) { judgeSpin(spin, kNLUNTBook); }
-void PayoutBRLUNTS(SpinContext& spin) { judgeSpin(spin, kBRLUNTSBook); }
-void PayoutVIMKWAP(SpinContext& spin) { judgeSpin(spin, kVIMKWAPBook); }
+void PayoutKWIB74(SpinContext& spin)
+{
+    judgeSpin(spin, kKWIB74Book);
+}
+void PayoutSPLURV(SpinContext& spin)
+{
+    judgeSpin(spin, kSPLURVBook);
+}
+void PayoutPNSPLRV(SpinContext& spin)
+{
+    judgeSpin(spin, kPNSPLRVBook);
+}
+void PayoutDKSPLRV(SpinContext& spin)
+{
+    judgeSpin(spin, kDKSPLRVBook);
+}
+void PayoutNLUNT(SpinContext& spin)
+{
+    judgeSpin(spin, kNLUNTBook);
+}
+void PayoutBRLUNTS(SpinContext& spin)
+{
+    judgeSpin(spin, kBRLUNTSBook);
+}
+void PayoutVIMKWAP(SpinContext& spin)
+{
+    judgeSpin(spin, kVIMKWAPBook);
+}
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {
-    {PayoutKWIB74, &kKWIB74Book},
-    {PayoutSPLURV, &kSPLURVBook},
-    {PayoutPNSPLRV, &kPNSPLRVBook},
-    {PayoutDKSPLRV, &kDKSPLRVBook},
-    {PayoutNLUNT, &kNLUNTBook},
-    {PayoutBRLUNTS, &kBRLUNTSBook},
+    {PayoutKWIB74, &kKWIB74Book},   {PayoutSPLURV, &kSPLURVBook}, {PayoutPNSPLRV, &kPNSPLRVBook},
+    {PayoutDKSPLRV, &kDKSPLRVBook}, {PayoutNLUNT, &kNLUNTBook},   {PayoutBRLUNTS, &kBRLUNTSBook},
     {PayoutVIMKWAP, &kVIMKWAPBook},
 };
 } // namespace

@@ -79,10 +79,22 @@ const payRulebook kQT3LUNTBook = coinALineBook(kQT3LUNTTables, lineSource::lines
 
 } // namespace
 
-void PayoutNOXRIL(SpinContext& spin) { judgeSpin(spin, kNOXRILBook); }
-void PayoutPLOMIT(SpinContext& spin) { judgeSpin(spin, kPLOMITBook); }
-void PayoutKLEF(SpinContext& spin) { judgeSpin(spin, kKLEFBook); }
-void PayoutQT3LUNT(SpinContext& spin) { judgeSpin(spin, kQT3LUNTBook); }
+void PayoutNOXRIL(SpinContext& spin)
+{
+    judgeSpin(spin, kNOXRILBook);
+}
+void PayoutPLOMIT(SpinContext& spin)
+{
+    judgeSpin(spin, kPLOMITBook);
+}
+void PayoutKLEF(SpinContext& spin)
+{
+    judgeSpin(spin, kKLEFBook);
+}
+void PayoutQT3LUNT(SpinContext& spin)
+{
+    judgeSpin(spin, kQT3LUNTBook);
+}
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {

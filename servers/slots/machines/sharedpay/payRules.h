@@ -26,19 +26,19 @@ constexpr int kRuleReels = 5;
 
 // Reel cells.
 constexpr uint32_t kAnyReel = 0;            // "any": the reel is not tested
-constexpr uint32_t kEveryWord = 0xFFFFFFFF;  // "*": every word but 0, the blank too
-constexpr uint32_t kNoBlank = 0xEFFFFFFF;    // "nb": every symbol but the blank
-constexpr uint32_t kBlankCell = 0x10000000;  // "blank"
+constexpr uint32_t kEveryWord = 0xFFFFFFFF; // "*": every word but 0, the blank too
+constexpr uint32_t kNoBlank = 0xEFFFFFFF;   // "nb": every symbol but the blank
+constexpr uint32_t kBlankCell = 0x10000000; // "blank"
 
 // One judged line: its words and the header values computed from them.
 struct lineJudge {
     uint32_t s[kRuleReels] = {0, 0, 0, 0, 0};
     int reels = 3;
-    int line = 1;  // 1-based
+    int line = 1; // 1-based
     int32_t P = 0, E = 0, W = 1;
-    uint32_t M = 0;                   // a header mask some machines build
-    int32_t v[4] = {0, 0, 0, 0};      // further header values of a machine
-    int32_t drawn = 0, drawnCount = 0;  // the row's draw
+    uint32_t M = 0;                    // a header mask some machines build
+    int32_t v[4] = {0, 0, 0, 0};       // further header values of a machine
+    int32_t drawn = 0, drawnCount = 0; // the row's draw
 };
 
 // Factors of a pay term: k x (the flagged values) + add.
@@ -50,14 +50,38 @@ struct payTerm {
     int32_t add = 0;
 };
 
-constexpr payTerm num(int32_t n) { return {0, 0, n}; }
-constexpr payTerm Px(int32_t k) { return {k, fP, 0}; }
-constexpr payTerm Ex(int32_t k) { return {k, fE, 0}; }
-constexpr payTerm Wx(int32_t k) { return {k, fW, 0}; }
-constexpr payTerm PWx(int32_t k) { return {k, fP | fW, 0}; }
-constexpr payTerm EWx(int32_t k) { return {k, fE | fW, 0}; }
-constexpr payTerm Dx(int32_t k = 1) { return {k, fD, 0}; }
-constexpr payTerm term(int32_t k, uint8_t f, int32_t add = 0) { return {k, f, add}; }
+constexpr payTerm num(int32_t n)
+{
+    return {0, 0, n};
+}
+constexpr payTerm Px(int32_t k)
+{
+    return {k, fP, 0};
+}
+constexpr payTerm Ex(int32_t k)
+{
+    return {k, fE, 0};
+}
+constexpr payTerm Wx(int32_t k)
+{
+    return {k, fW, 0};
+}
+constexpr payTerm PWx(int32_t k)
+{
+    return {k, fP | fW, 0};
+}
+constexpr payTerm EWx(int32_t k)
+{
+    return {k, fE | fW, 0};
+}
+constexpr payTerm Dx(int32_t k = 1)
+{
+    return {k, fD, 0};
+}
+constexpr payTerm term(int32_t k, uint8_t f, int32_t add = 0)
+{
+    return {k, f, add};
+}
 
 enum class caseKind : uint8_t { value, jackpot, nothing };
 
@@ -68,10 +92,22 @@ struct payCase {
     payTerm t;
 };
 
-constexpr payCase at(int key, payTerm t) { return {int8_t(key), caseKind::value, t}; }
-constexpr payCase otherwise(payTerm t) { return {0, caseKind::value, t}; }
-constexpr payCase jpAt(int key) { return {int8_t(key), caseKind::jackpot, {}}; }
-constexpr payCase jpAlways() { return {0, caseKind::jackpot, {}}; }
+constexpr payCase at(int key, payTerm t)
+{
+    return {int8_t(key), caseKind::value, t};
+}
+constexpr payCase otherwise(payTerm t)
+{
+    return {0, caseKind::value, t};
+}
+constexpr payCase jpAt(int key)
+{
+    return {int8_t(key), caseKind::jackpot, {}};
+}
+constexpr payCase jpAlways()
+{
+    return {0, caseKind::jackpot, {}};
+}
 
 // The left side of a condition on header values.
 // count: reels whose word has a bit of the mask; equal: reels whose word is
@@ -82,18 +118,36 @@ enum cmp : uint8_t { EQ, NE, GE, GT, LE, LT };
 struct condTerm {
     lhs what = lhs::none;
     cmp op = EQ;
-    uint32_t mask = 0;  // the symbols counted by lhs::count
+    uint32_t mask = 0; // the symbols counted by lhs::count
     int32_t v = 0;
 };
 
 // n(m) op v: the reels whose word has a bit of m.
-constexpr condTerm nOf(uint32_t mask, cmp op, int32_t v) { return {lhs::count, op, mask, v}; }
-constexpr condTerm hv(lhs what, cmp op, int32_t v) { return {what, op, 0, v}; }
-constexpr condTerm wildIs(cmp op, int32_t v) { return {lhs::W, op, 0, v}; }
+constexpr condTerm nOf(uint32_t mask, cmp op, int32_t v)
+{
+    return {lhs::count, op, mask, v};
+}
+constexpr condTerm hv(lhs what, cmp op, int32_t v)
+{
+    return {what, op, 0, v};
+}
+constexpr condTerm wildIs(cmp op, int32_t v)
+{
+    return {lhs::W, op, 0, v};
+}
 // c(x) + c(y) ...: the reels whose word equals one of the mask's bits.
-constexpr condTerm eqOf(uint32_t mask, cmp op, int32_t v) { return {lhs::equal, op, mask, v}; }
-constexpr condTerm coinsAre(cmp op, int32_t v) { return {lhs::P, op, 0, v}; }
-constexpr condTerm onLine(int32_t k) { return {lhs::line, EQ, 0, k}; }
+constexpr condTerm eqOf(uint32_t mask, cmp op, int32_t v)
+{
+    return {lhs::equal, op, mask, v};
+}
+constexpr condTerm coinsAre(cmp op, int32_t v)
+{
+    return {lhs::P, op, 0, v};
+}
+constexpr condTerm onLine(int32_t k)
+{
+    return {lhs::line, EQ, 0, k};
+}
 
 enum class effectKind : uint8_t { none, top, respin, feature1, feature2 };
 
@@ -109,12 +163,12 @@ using rowTest = bool (*)(const lineJudge&);
 
 struct payRow {
     uint32_t cell[kRuleReels] = {kAnyReel, kAnyReel, kAnyReel, kAnyReel, kAnyReel};
-    uint8_t headerCells = 0;  // reels whose cell takes the header mask M as well
+    uint8_t headerCells = 0; // reels whose cell takes the header mask M as well
     condTerm cond[2];
     rowTest test = nullptr;
-    int8_t draw = -1;  // the draw table the row consults
+    int8_t draw = -1; // the draw table the row consults
     bool adds = false;
-    bool byLine = false;  // the cases name lines, not coin counts
+    bool byLine = false; // the cases name lines, not coin counts
     uint8_t nCases = 0;
     payCase cases[4];
     rowEffect effects[2];
@@ -160,7 +214,10 @@ struct payRow {
         return r;
     }
     constexpr payRow top(int coins = 0) const { return with({effectKind::top, int8_t(coins), false, 1}); }
-    constexpr payRow respin(int32_t v, int coins = 0) const { return with({effectKind::respin, int8_t(coins), false, v}); }
+    constexpr payRow respin(int32_t v, int coins = 0) const
+    {
+        return with({effectKind::respin, int8_t(coins), false, v});
+    }
     constexpr payRow respinDraw(int table, int coins = 0) const
     {
         return drawing(table).with({effectKind::respin, int8_t(coins), true, 0});
@@ -217,31 +274,49 @@ constexpr payRow R(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e)
     r.cell[4] = e;
     return r;
 }
-constexpr payRow when(condTerm c) { return payRow{}.andIf(c); }
-constexpr payRow whenever() { return payRow{}; }
+constexpr payRow when(condTerm c)
+{
+    return payRow{}.andIf(c);
+}
+constexpr payRow whenever()
+{
+    return payRow{};
+}
 
 // Draw tables: r = the source global mod `modulus`; the first entry whose
 // bound admits r gives the value (and the count, where an entry gives two).
 struct drawEntry {
     int32_t bound = 0;
-    bool upTo = false;  // r <= bound instead of r < bound
+    bool upTo = false; // r <= bound instead of r < bound
     int32_t value = 0, count = 0;
 };
-constexpr drawEntry below(int32_t bound, int32_t value) { return {bound, false, value, value}; }
-constexpr drawEntry below(int32_t bound, int32_t value, int32_t count) { return {bound, false, value, count}; }
-constexpr drawEntry upTo(int32_t bound, int32_t value) { return {bound, true, value, value}; }
-constexpr drawEntry upTo(int32_t bound, int32_t value, int32_t count) { return {bound, true, value, count}; }
+constexpr drawEntry below(int32_t bound, int32_t value)
+{
+    return {bound, false, value, value};
+}
+constexpr drawEntry below(int32_t bound, int32_t value, int32_t count)
+{
+    return {bound, false, value, count};
+}
+constexpr drawEntry upTo(int32_t bound, int32_t value)
+{
+    return {bound, true, value, value};
+}
+constexpr drawEntry upTo(int32_t bound, int32_t value, int32_t count)
+{
+    return {bound, true, value, count};
+}
 
 // A drawn value that is the progressive jackpot rather than coins.
 constexpr int32_t kDrawnJackpot = INT32_MIN;
 
 struct drawTable {
-    int32_t SpinContext::*source;  // the spin word that holds the pre-drawn word
+    int32_t SpinContext::*source; // the spin word that holds the pre-drawn word
     int32_t modulus;
     const drawEntry* entries;
     uint8_t nEntries;
     int32_t otherValue, otherCount;
-    bool keepsRemainder = false;  // the remainder is stored back into the source
+    bool keepsRemainder = false; // the remainder is stored back into the source
 };
 
 // The remainder a draw table reduces its source to (never negative).
@@ -262,14 +337,14 @@ void drawFrom(SpinContext& spin, const drawTable& d, int32_t& value, int32_t& co
 struct payTable {
     const payRow* rows;
     uint16_t nRows;
-    int8_t minCoins = 0, maxCoins = 0;  // the coin counts the table judges (0: no bound)
-    bool adds = false;                  // its pay adds to nPay
+    int8_t minCoins = 0, maxCoins = 0; // the coin counts the table judges (0: no bound)
+    bool adds = false;                 // its pay adds to nPay
 };
 
 struct wildKind {
     uint32_t mask;
     int8_t factor;
-    int8_t minCoins = 0;  // counts only from this many coins
+    int8_t minCoins = 0; // counts only from this many coins
 };
 
 enum class coinSource : uint8_t { played, betpl, one };
@@ -284,13 +359,13 @@ struct payRulebook {
     coinSource coins = coinSource::played;
     lineSource lineCount = lineSource::single;
     uint8_t ownLines = 1;
-    const int8_t (*lineRR)[kRuleReels] = nullptr;  // RR index of each reel of each line
-    bool (*linePlays)(SpinContext&, int line) = nullptr;  // the line switch of lineSource::own
+    const int8_t (*lineRR)[kRuleReels] = nullptr;        // RR index of each reel of each line
+    bool (*linePlays)(SpinContext&, int line) = nullptr; // the line switch of lineSource::own
     wildKind wild[3] = {{0, 1}, {0, 1}, {0, 1}};
-    int8_t eDivisor = 0;  // E = P - P / divisor; 0: none
-    lineHook header = nullptr;   // further header values
-    lineHook onEntry = nullptr;  // steps before the rows (and Flags lines)
-    lineHook then = nullptr;     // steps after the judgement
+    int8_t eDivisor = 0;        // E = P - P / divisor; 0: none
+    lineHook header = nullptr;  // further header values
+    lineHook onEntry = nullptr; // steps before the rows (and Flags lines)
+    lineHook then = nullptr;    // steps after the judgement
     const payTable* tables = nullptr;
     uint8_t nTables = 0;
     const drawTable* draws = nullptr;
@@ -412,7 +487,7 @@ struct ruleHookName {
     rowTest test = nullptr;
     bool (*plays)(SpinContext&, int) = nullptr;
     void (*routine)(SpinContext&) = nullptr;
-    const payRulebook* judges = nullptr;  // a second rulebook the step judges the line by
+    const payRulebook* judges = nullptr; // a second rulebook the step judges the line by
 };
 template <size_t N>
 const ruleHookName* ruleHookList(const ruleHookName (&rows)[N], size_t& count)

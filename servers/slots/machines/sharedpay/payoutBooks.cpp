@@ -10,7 +10,9 @@ const payRulebook* sharedPayRulebookOf(uint32_t id)
     if (!c)
         return nullptr;
     using table = const payoutBook* (*)(size_t&);
-    static const table kTables[] = {betplPayoutBooks, bonusLinePayoutBooks, featurePayoutBooks, fixedAwardPayoutBooks, fourReelPayoutBooks, multiLinePayoutBooks, sixSeriesPayoutBooks, wildPayoutBooks};
+    static const table kTables[] = {betplPayoutBooks,      bonusLinePayoutBooks, featurePayoutBooks,
+                                    fixedAwardPayoutBooks, fourReelPayoutBooks,  multiLinePayoutBooks,
+                                    sixSeriesPayoutBooks,  wildPayoutBooks};
     for (table t : kTables) {
         size_t n = 0;
         const payoutBook* rows = t(n);
@@ -27,8 +29,8 @@ template <class Hook>
 const ruleHookName* findHook(Hook hook, Hook ruleHookName::*field)
 {
     using table = const ruleHookName* (*)(size_t&);
-    static const table kTables[] = {wildHookNames,    fourReelHookNames,   bonusLineHookNames,
-                                    featureHookNames, fixedAwardHookNames, betplHookNames, sixSeriesHookNames};
+    static const table kTables[] = {wildHookNames,       fourReelHookNames, bonusLineHookNames, featureHookNames,
+                                    fixedAwardHookNames, betplHookNames,    sixSeriesHookNames};
     for (table t : kTables) {
         size_t n = 0;
         const ruleHookName* rows = t(n);
@@ -41,9 +43,18 @@ const ruleHookName* findHook(Hook hook, Hook ruleHookName::*field)
 
 } // namespace
 
-const ruleHookName* findRuleHookName(lineHook step) { return findHook(step, &ruleHookName::step); }
-const ruleHookName* findRuleHookName(rowTest test) { return findHook(test, &ruleHookName::test); }
-const ruleHookName* findRuleHookName(bool (*plays)(SpinContext&, int)) { return findHook(plays, &ruleHookName::plays); }
+const ruleHookName* findRuleHookName(lineHook step)
+{
+    return findHook(step, &ruleHookName::step);
+}
+const ruleHookName* findRuleHookName(rowTest test)
+{
+    return findHook(test, &ruleHookName::test);
+}
+const ruleHookName* findRuleHookName(bool (*plays)(SpinContext&, int))
+{
+    return findHook(plays, &ruleHookName::plays);
+}
 const ruleHookName* findRuleHookName(void (*routine)(SpinContext&))
 {
     return findHook(routine, &ruleHookName::routine);

@@ -120,8 +120,8 @@ struct spriteTable {
     spriteTable()
     {
         for (int16_t i = 0; i < 40; ++i)
-            rows[i] = layoutSprite(3, int16_t(kFirstPicture + i), int16_t(100 + i), int16_t(i == 0 ? 0 : 10 + i % 4 * 10),
-                                   int16_t(i % 8 * 80), int16_t(i / 8 * 90));
+            rows[i] = layoutSprite(3, int16_t(kFirstPicture + i), int16_t(100 + i),
+                                   int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 8 * 80), int16_t(i / 8 * 90));
     }
 };
 const tag_SLOTS_SPRITEINFO* g_spriteinfo()
@@ -138,16 +138,15 @@ struct buttonTable {
     buttonTable(int16_t suitcase, int16_t firstEntry)
     {
         for (int16_t i = 0; i < kButtonRows; ++i)
-            rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i),
-                                   int16_t(20 + i % 10 * 60), int16_t(i < 10 ? 440 : 10));
+            rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
+                                   int16_t(i < 10 ? 440 : 10));
         rows[kMenuRow].sprite.priority = kMenuPriority;
         rows[kMenuRow].sprite.flags = kMenuFlags;
     }
 };
 const tag_SLOTS_BTNINFO* buttonsOf(buttonSet set)
 {
-    static const buttonTable g_btninfo(3, 100), g_wubrik6_btninfo(50, 30), trobnul_btninfo(51, 30),
-        buttoninfo(29, 600);
+    static const buttonTable g_btninfo(3, 100), g_wubrik6_btninfo(50, 30), trobnul_btninfo(51, 30), buttoninfo(29, 600);
     switch (set) {
     case buttonSet::shared:
         return g_btninfo.rows;
@@ -166,13 +165,16 @@ const layoutRoles kButtonRoles = {"spin",  "betone", "betmax",  "stop",    "line
 const layoutRoles kNumberRoles = {"credit", "bet", "win"};
 
 // Credits, bet, paid, then the feature displays of the machines that have them.
-const tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {
-    layoutNumber(3, 135, 60, 400), layoutNumber(3, 131, 260, 400), layoutNumber(3, 136, 460, 400),
-    layoutNumber(3, 137, 60, 30),  layoutNumber(3, 138, 260, 30),  layoutNumber(3, 139, 460, 30)};
+const tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {layoutNumber(3, 135, 60, 400),  layoutNumber(3, 131, 260, 400),
+                                                    layoutNumber(3, 136, 460, 400), layoutNumber(3, 137, 60, 30),
+                                                    layoutNumber(3, 138, 260, 30),  layoutNumber(3, 139, 460, 30)};
 
 // The machines' top rows hold buttons: the meter stands in the free band
 // between the reels and the credit, bet and paid displays.
-tag_SLOTS_PROGRESSIVEBARINFO bar() { return layoutBar(170, 200, 330); }
+tag_SLOTS_PROGRESSIVEBARINFO bar()
+{
+    return layoutBar(170, 200, 330);
+}
 
 // One meter row per progressive machine (its start amount is rewritten
 // every time the machine's layout is built).
@@ -189,15 +191,14 @@ tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 }
 
 // Reel origins [art][reel][x, y]: three-reel, four-reel and five-reel frames.
-constexpr int16_t kThreeReelBoxes[18] = {141, 236, 271, 236, 401, 236, 177, 295, 339, 295,
-                                         501, 295, 212, 376, 421, 376, 630, 376};
-constexpr int16_t kPaylineReelBoxes[18] = {130, 120, 252, 120, 374, 120, 162, 150, 315, 150,
-                                           468, 150, 208, 192, 403, 192, 598, 192};
+constexpr int16_t kThreeReelBoxes[18] = {141, 236, 271, 236, 401, 236, 177, 295, 339,
+                                         295, 501, 295, 212, 376, 421, 376, 630, 376};
+constexpr int16_t kPaylineReelBoxes[18] = {130, 120, 252, 120, 374, 120, 162, 150, 315,
+                                           150, 468, 150, 208, 192, 403, 192, 598, 192};
 constexpr int16_t kFourReelBoxes[24] = {120, 230, 210, 230, 300, 230, 390, 230, 150, 288, 262, 288,
                                         375, 288, 488, 288, 192, 368, 336, 368, 480, 368, 624, 368};
-constexpr int16_t kFiveReelBoxes[30] = {92,  96,  180, 96,  268, 96,  356, 96,  444, 96,
-                                        115, 120, 225, 120, 335, 120, 445, 120, 555, 120,
-                                        147, 154, 288, 154, 429, 154, 570, 154, 711, 154};
+constexpr int16_t kFiveReelBoxes[30] = {92,  96,  180, 96,  268, 96,  356, 96,  444, 96,  115, 120, 225, 120, 335,
+                                        120, 445, 120, 555, 120, 147, 154, 288, 154, 429, 154, 570, 154, 711, 154};
 
 const int16_t* reelBoxes(int reels, const int16_t* window)
 {

@@ -21,10 +21,10 @@ struct sharedPayLayout {
     int16_t numbers;
     int16_t pairs;
     int16_t heights[3];
-    const int16_t* window;  // width, height for art '6', '8', '1'
-    int16_t reelArt[2];     // suitcase, entry
-    int16_t fourthReelArt;  // entry of reel 3 when it differs; -1: none
-    uint32_t zeroSizeMask;  // 0: every stop has its full height
+    const int16_t* window; // width, height for art '6', '8', '1'
+    int16_t reelArt[2];    // suitcase, entry
+    int16_t fourthReelArt; // entry of reel 3 when it differs; -1: none
+    uint32_t zeroSizeMask; // 0: every stop has its full height
     bool meter;
     bool payLinesDrawn;
     int16_t texts;

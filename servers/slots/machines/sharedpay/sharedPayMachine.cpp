@@ -11,7 +11,10 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-int32_t saturate(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+int32_t saturate(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 std::unique_ptr<SlotsMachine> makeFor(const sharedPayClass& c)
 {

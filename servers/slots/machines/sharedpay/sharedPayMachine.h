@@ -25,7 +25,7 @@ enum class afterStep : uint8_t { none, timesRespin, plusRespin, plusFeature1 };
 int32_t SpinContext::*inputGlobal(wordInput in);
 
 struct sharedPayClass {
-    const char* code;  // the class is "mch" + code
+    const char* code; // the class is "mch" + code
     uint32_t id;
     uint8_t reels;
     uint8_t nodes;
@@ -35,7 +35,7 @@ struct sharedPayClass {
     windowShape window;
     wordInput word0, word1;
     afterStep after;
-    int8_t perCount;  // coins a count for plusRespin
+    int8_t perCount; // coins a count for plusRespin
     bool jackpot;
     void (*payout)(SpinContext&);
 };

@@ -47,7 +47,7 @@ struct steerSet {
     std::vector<uint32_t> ids;
     std::vector<uint32_t> words;
     steerTiers tiers;
-    size_t reels = 0;  // words a row, set by the first steering line
+    size_t reels = 0; // words a row, set by the first steering line
 };
 
 struct pairSet {
@@ -55,9 +55,15 @@ struct pairSet {
     std::vector<std::pair<uint32_t, int>> pairs;
 };
 
-uint32_t parseWord(const std::string& t) { return t == "B" ? kBlank : hexWord(t); }
+uint32_t parseWord(const std::string& t)
+{
+    return t == "B" ? kBlank : hexWord(t);
+}
 
-int parseInt(const std::string& t, int lo, int hi) { return int(number(t, lo, hi)); }
+int parseInt(const std::string& t, int lo, int hi)
+{
+    return int(number(t, lo, hi));
+}
 
 // "NAME for ID ID ..."
 void parseHead(std::stringstream& in, std::string& name, std::vector<uint32_t>& ids)
@@ -283,8 +289,8 @@ int main(int argc, char** argv)
             fail("machine " + std::to_string(id) + " has strips but no steering rows");
         if (int(t->words.size()) != 100 * s->reels)
             fail("steer " + t->name + " has other reels than strips " + s->name);
-        c << "    {" << id << ", sharedStrips_" << s->name << ", sharedCounts_" << s->name << ", " << s->nodes
-          << ", " << s->reels << ", sharedSteer_" << t->name << ", 100, ";
+        c << "    {" << id << ", sharedStrips_" << s->name << ", sharedCounts_" << s->name << ", " << s->nodes << ", "
+          << s->reels << ", sharedSteer_" << t->name << ", 100, ";
         if (pr)
             c << "sharedPairs_" << (pr - p.pairs.data()) << ", " << pr->pairs.size() << "},\n";
         else

@@ -14,7 +14,10 @@ namespace {
 
 constexpr uint32_t ANY = kAnyReel;
 
-bool onLine5(const lineJudge& j) { return j.line == 5; }
+bool onLine5(const lineJudge& j)
+{
+    return j.line == 5;
+}
 
 // --- 6001: coin k plays line ((k - 1) mod 3) + 1 ------------------------------
 // P here is the coin's rank on its line: 1 for coins 1-3, 2 for 4-6, 3 above.
@@ -34,7 +37,7 @@ const payTable kKWIB7VNTables[] = {tableOf(kKWIB7VN)};
 payRulebook spreadBook()
 {
     payRulebook b = book(kKWIB7VNTables, nullptr, 0);
-    b.lineCount = lineSource::played;  // each coin's line adds
+    b.lineCount = lineSource::played; // each coin's line adds
     b.wild[0] = {0x01, 2};
     return b;
 }
@@ -157,14 +160,32 @@ void familyHeader(SpinContext&, lineJudge& j)
     j.v[U1] = countOn(j, 0x01);
     j.v[V1] = countOn(j, 0x08);
 }
-bool bothFive(const lineJudge& j) { return j.v[U] + j.v[V] == 5; }
-bool bothFiveOneLead(const lineJudge& j) { return bothFive(j) && j.v[U1] + j.v[V1] == 1; }
-bool bothFour(const lineJudge& j) { return j.v[U] + j.v[V] == 4; }
-bool bothThree(const lineJudge& j) { return j.v[U] + j.v[V] == 3; }
-bool threeLeads(const lineJudge& j) { return j.v[U1] + j.v[V1] == 3; }
+bool bothFive(const lineJudge& j)
+{
+    return j.v[U] + j.v[V] == 5;
+}
+bool bothFiveOneLead(const lineJudge& j)
+{
+    return bothFive(j) && j.v[U1] + j.v[V1] == 1;
+}
+bool bothFour(const lineJudge& j)
+{
+    return j.v[U] + j.v[V] == 4;
+}
+bool bothThree(const lineJudge& j)
+{
+    return j.v[U] + j.v[V] == 3;
+}
+bool threeLeads(const lineJudge& j)
+{
+    return j.v[U1] + j.v[V1] == 3;
+}
 
 constexpr payRow kKLODRA7S[] = {
-    when(hv(lhs::V0, EQ, 5)).andIf(hv(lhs::V1, EQ, 1)).pay(at(3, num(10000)), at(2, num(4000)), otherwise(num(2000))).top(),
+    when(hv(lhs::V0, EQ, 5))
+        .andIf(hv(lhs::V1, EQ, 1))
+        .pay(at(3, num(10000)), at(2, num(4000)), otherwise(num(2000)))
+        .top(),
     when(hv(lhs::V0, EQ, 5)).pay(Px(1000)),
     when(hv(lhs::V2, EQ, 5)).andIf(hv(lhs::V3, EQ, 1)).pay(Px(1000)),
     when(hv(lhs::V2, EQ, 5)).pay(Px(500)),
@@ -198,8 +219,8 @@ payRulebook familyBook()
 const payRulebook kKLODRA7SBook = familyBook();
 
 // --- 6006: the wheel at three coins -------------------------------------------
-constexpr int32_t kWheel[22] = {10, 25, 40, 100, 10, 50, 20, 15, 20, 200, 10,
-                                50, 20, 50, 30, 40, 20, 100, 10, 40, 15, 30};
+constexpr int32_t kWheel[22] = {10, 25, 40, 100, 10, 50, 20,  15, 20, 200, 10,
+                                50, 20, 50, 30,  40, 20, 100, 10, 40, 15,  30};
 constexpr int kWheelRow = 9;
 
 constexpr payRow kTROBNUL[] = {
@@ -332,9 +353,18 @@ void PayoutVLSPLRV(SpinContext& spin)
     judgeAfresh(spin, kVLSPLRVABook);
 }
 
-void PayoutNUBZOPH(SpinContext& spin) { judgeAfresh(spin, kNUBZOPHBook); }
-void PayoutXWZOPHY(SpinContext& spin) { judgeAfresh(spin, kXWZOPHYBook); }
-void PayoutKLODRA7S(SpinContext& spin) { judgeAfresh(spin, kKLODRA7SBook); }
+void PayoutNUBZOPH(SpinContext& spin)
+{
+    judgeAfresh(spin, kNUBZOPHBook);
+}
+void PayoutXWZOPHY(SpinContext& spin)
+{
+    judgeAfresh(spin, kXWZOPHYBook);
+}
+void PayoutKLODRA7S(SpinContext& spin)
+{
+    judgeAfresh(spin, kKLODRA7SBook);
+}
 
 void PayoutTROBNUL(SpinContext& spin)
 {
@@ -399,12 +429,8 @@ void PayoutSKRANT7S(SpinContext& spin)
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {
-    {PayoutKWIB7VN, &kKWIB7VNBook},
-    {PayoutVLSPLRV, &kVLSPLRVABook},
-    {PayoutNUBZOPH, &kNUBZOPHBook},
-    {PayoutXWZOPHY, &kXWZOPHYBook},
-    {PayoutKLODRA7S, &kKLODRA7SBook},
-    {PayoutTROBNUL, &kTROBNULBook},
+    {PayoutKWIB7VN, &kKWIB7VNBook},   {PayoutVLSPLRV, &kVLSPLRVABook},  {PayoutNUBZOPH, &kNUBZOPHBook},
+    {PayoutXWZOPHY, &kXWZOPHYBook},   {PayoutKLODRA7S, &kKLODRA7SBook}, {PayoutTROBNUL, &kTROBNULBook},
     {PayoutSKRANT7S, &kSKRANT7SBook},
 };
 } // namespace

@@ -76,9 +76,9 @@ constexpr payRow kWIZLDKQ[] = {
 const payTable kWIZLDKQTables[] = {tableOf(kWIZLDKQ)};
 
 constexpr payRow kGVILM[] = {
-    when(nOf(0x20, EQ, 3)).pay(Px(800)).top(), R(0x30, 0x30, 0x30).pay(Px(80)), R(0x28, 0x28, 0x28).pay(Px(40)),
+    when(nOf(0x20, EQ, 3)).pay(Px(800)).top(), R(0x30, 0x30, 0x30).pay(Px(80)),    R(0x28, 0x28, 0x28).pay(Px(40)),
     R(0x38, 0x38, 0x38).pay(Px(25)),           when(nOf(0x20, EQ, 2)).pay(Px(25)), R(0x24, 0x24, 0x24).pay(Px(20)),
-    R(0x22, 0x22, 0x22).pay(Px(15)),           R(0x21, 0x21, 0x21).pay(Px(10)),  R(0x27, 0x27, 0x27).pay(Px(5)),
+    R(0x22, 0x22, 0x22).pay(Px(15)),           R(0x21, 0x21, 0x21).pay(Px(10)),    R(0x27, 0x27, 0x27).pay(Px(5)),
     when(nOf(0x20, EQ, 1)).pay(Px(5)),
 };
 const payTable kGVILMTables[] = {tableOf(kGVILM)};
@@ -122,7 +122,10 @@ void topOnThreeOnes(SpinContext& spin, lineJudge& j)
     if ((j.s[0] & 0x01) && (j.s[1] & 0x01) && (j.s[2] & 0x01))
         spin.bHighestPay = 1;
 }
-bool boughtWildsOnEveryReel(const lineJudge& j) { return j.v[0] + j.v[1] + j.v[2] == 3; }
+bool boughtWildsOnEveryReel(const lineJudge& j)
+{
+    return j.v[0] + j.v[1] + j.v[2] == 3;
+}
 
 constexpr payRow kPLAVORK[] = {
     when(hv(lhs::V2, EQ, 3)).pay(num(10000)),
@@ -152,17 +155,25 @@ bool twoOfEither(const lineJudge& j)
     int a = countOn(j, 0x60), b = countOn(j, 0x80);
     return a == 2 || b == 2 || a + b == 2;
 }
-bool oneOfEither(const lineJudge& j) { return countOn(j, 0x60) == 1 || countOn(j, 0x80) == 1; }
+bool oneOfEither(const lineJudge& j)
+{
+    return countOn(j, 0x60) == 1 || countOn(j, 0x80) == 1;
+}
 
 constexpr payRow kDWOMBA1[] = {
-    R(0x10, 0x10, 0x10).pay(num(100)),  R(0x04, 0x04, 0x04).pay(num(60)), R(0x02, 0x02, 0x02).pay(num(40)),
-    R(0x01, 0x01, 0x01).pay(num(20)),   R(0x80, 0x80, 0x80).pay(num(10)), R(0x07, 0x07, 0x07).pay(num(5)),
+    R(0x10, 0x10, 0x10).pay(num(100)),  R(0x04, 0x04, 0x04).pay(num(60)),   R(0x02, 0x02, 0x02).pay(num(40)),
+    R(0x01, 0x01, 0x01).pay(num(20)),   R(0x80, 0x80, 0x80).pay(num(10)),   R(0x07, 0x07, 0x07).pay(num(5)),
     when(nOf(0x80, EQ, 2)).pay(num(5)), when(nOf(0x80, EQ, 1)).pay(num(2)),
 };
 constexpr payRow kDWOMBA2[] = {
-    when(nOf(0x60, EQ, 3)).pay(num(500)),  R(0x70, 0x70, 0x70).pay(num(100)), R(0x64, 0x64, 0x64).pay(num(60)),
-    R(0x62, 0x62, 0x62).pay(num(40)),      R(0x61, 0x61, 0x61).pay(num(20)),  R(0xE0, 0xE0, 0xE0).pay(num(10)),
-    R(0x67, 0x67, 0x67).pay(num(5)),       whenever().testing(twoOfEither).pay(num(5)),
+    when(nOf(0x60, EQ, 3)).pay(num(500)),
+    R(0x70, 0x70, 0x70).pay(num(100)),
+    R(0x64, 0x64, 0x64).pay(num(60)),
+    R(0x62, 0x62, 0x62).pay(num(40)),
+    R(0x61, 0x61, 0x61).pay(num(20)),
+    R(0xE0, 0xE0, 0xE0).pay(num(10)),
+    R(0x67, 0x67, 0x67).pay(num(5)),
+    whenever().testing(twoOfEither).pay(num(5)),
     whenever().testing(oneOfEither).pay(num(2)),
 };
 constexpr payRow kDWOMBA3[] = {
@@ -204,29 +215,62 @@ void topOnThreeBars(SpinContext& spin, lineJudge& j)
         spin.bHighestPay = 1;
 }
 constexpr payRow kTKINS[] = {
-    R(0x80, 0x80, 0x80).pay(Ex(1000)),         R(0x40, 0x40, 0x40).pay(Ex(200)), R(0x20, 0x20, 0x20).pay(Ex(100)),
-    R(0x60, 0x60, 0x60).pay(Ex(50)),           R(0x10, 0x10, 0x10).pay(Ex(20)),  R(0x08, 0x08, 0x08).pay(Ex(10)),
+    R(0x80, 0x80, 0x80).pay(Ex(1000)),        R(0x40, 0x40, 0x40).pay(Ex(200)), R(0x20, 0x20, 0x20).pay(Ex(100)),
+    R(0x60, 0x60, 0x60).pay(Ex(50)),          R(0x10, 0x10, 0x10).pay(Ex(20)),  R(0x08, 0x08, 0x08).pay(Ex(10)),
     when(nOf(0x60, EQ, 2)).pay(term(1, fV1)), whenever().pay(term(1, fV0)),
 };
 const payTable kTKINSTables[] = {tableOf(kTKINS)};
 
 // --- 2036: counts only -----------------------------------------------------
-int c8(const lineJudge& j) { return countOn(j, 0x08); }
-int c10(const lineJudge& j) { return countOn(j, 0x10); }
-int c4(const lineJudge& j) { return countOn(j, 0x04); }
-int c2(const lineJudge& j) { return countOn(j, 0x02); }
-int c1(const lineJudge& j) { return countOn(j, 0x01); }
-int c20(const lineJudge& j) { return countOn(j, 0x20); }
-int T(const lineJudge& j) { return c1(j) + c2(j) + c4(j); }
+int c8(const lineJudge& j)
+{
+    return countOn(j, 0x08);
+}
+int c10(const lineJudge& j)
+{
+    return countOn(j, 0x10);
+}
+int c4(const lineJudge& j)
+{
+    return countOn(j, 0x04);
+}
+int c2(const lineJudge& j)
+{
+    return countOn(j, 0x02);
+}
+int c1(const lineJudge& j)
+{
+    return countOn(j, 0x01);
+}
+int c20(const lineJudge& j)
+{
+    return countOn(j, 0x20);
+}
+int T(const lineJudge& j)
+{
+    return c1(j) + c2(j) + c4(j);
+}
 
-bool glevn6(const lineJudge& j) { return (c8(j) == 1 && c4(j) == 2) || c10(j) == 3; }
-bool glevn9(const lineJudge& j) { return c8(j) == 2 && (c1(j) == 1 || c20(j) == 1); }
-bool glevn11(const lineJudge& j) { return c8(j) == 1 && (c1(j) == 2 || c20(j) == 2); }
+bool glevn6(const lineJudge& j)
+{
+    return (c8(j) == 1 && c4(j) == 2) || c10(j) == 3;
+}
+bool glevn9(const lineJudge& j)
+{
+    return c8(j) == 2 && (c1(j) == 1 || c20(j) == 1);
+}
+bool glevn11(const lineJudge& j)
+{
+    return c8(j) == 1 && (c1(j) == 2 || c20(j) == 2);
+}
 bool glevn12(const lineJudge& j)
 {
     return c1(j) == 3 || c20(j) == 3 || (c8(j) == 1 && (T(j) == 2 || c20(j) == 1));
 }
-bool glevn13(const lineJudge& j) { return T(j) == 3 || c20(j) == 2; }
+bool glevn13(const lineJudge& j)
+{
+    return T(j) == 3 || c20(j) == 2;
+}
 
 constexpr payRow kGLEVN[] = {
     when(nOf(0x08, EQ, 3)).pay(at(3, num(2500)), at(1, num(800))).top(),
@@ -284,34 +328,65 @@ const payRulebook kGLEVNBook = book(kGLEVNTables, nullptr, 0);
 
 } // namespace
 
-void PayoutQO(SpinContext& spin) { judgeSpin(spin, kQOBook); }
-void PayoutNOXTU(SpinContext& spin) { judgeSpin(spin, kQOBook); }
-void PayoutSNAVELT(SpinContext& spin) { judgeSpin(spin, kSNAVELTBook); }
-void PayoutPZUNK(SpinContext& spin) { judgeSpin(spin, kPZUNKBook); }
-void PayoutDKQSEVN(SpinContext& spin) { judgeSpin(spin, kDKQSEVNBook); }
-void PayoutWIZLDKQ(SpinContext& spin) { judgeSpin(spin, kWIZLDKQBook); }
-void PayoutGVILM(SpinContext& spin) { judgeSpin(spin, kGVILMBook); }
-void PayoutVASPRENK(SpinContext& spin) { judgeSpin(spin, kVASPRENKBook); }
-void PayoutFRIM(SpinContext& spin) { judgeSpin(spin, kFRIMBook); }
-void PayoutPLAVORK(SpinContext& spin) { judgeSpin(spin, kPLAVORKBook); }
-void PayoutDWOMBA(SpinContext& spin) { judgeSpin(spin, kDWOMBABook); }
-void PayoutTKINS(SpinContext& spin) { judgeSpin(spin, kTKINSBook); }
-void PayoutGLEVN(SpinContext& spin) { judgeSpin(spin, kGLEVNBook); }
+void PayoutQO(SpinContext& spin)
+{
+    judgeSpin(spin, kQOBook);
+}
+void PayoutNOXTU(SpinContext& spin)
+{
+    judgeSpin(spin, kQOBook);
+}
+void PayoutSNAVELT(SpinContext& spin)
+{
+    judgeSpin(spin, kSNAVELTBook);
+}
+void PayoutPZUNK(SpinContext& spin)
+{
+    judgeSpin(spin, kPZUNKBook);
+}
+void PayoutDKQSEVN(SpinContext& spin)
+{
+    judgeSpin(spin, kDKQSEVNBook);
+}
+void PayoutWIZLDKQ(SpinContext& spin)
+{
+    judgeSpin(spin, kWIZLDKQBook);
+}
+void PayoutGVILM(SpinContext& spin)
+{
+    judgeSpin(spin, kGVILMBook);
+}
+void PayoutVASPRENK(SpinContext& spin)
+{
+    judgeSpin(spin, kVASPRENKBook);
+}
+void PayoutFRIM(SpinContext& spin)
+{
+    judgeSpin(spin, kFRIMBook);
+}
+void PayoutPLAVORK(SpinContext& spin)
+{
+    judgeSpin(spin, kPLAVORKBook);
+}
+void PayoutDWOMBA(SpinContext& spin)
+{
+    judgeSpin(spin, kDWOMBABook);
+}
+void PayoutTKINS(SpinContext& spin)
+{
+    judgeSpin(spin, kTKINSBook);
+}
+void PayoutGLEVN(SpinContext& spin)
+{
+    judgeSpin(spin, kGLEVNBook);
+}
 
 namespace {
 constexpr payoutBook kPayoutBooks[] = {
-    {PayoutQO, &kQOBook},
-    {PayoutNOXTU, &kQOBook},
-    {PayoutSNAVELT, &kSNAVELTBook},
-    {PayoutPZUNK, &kPZUNKBook},
-    {PayoutDKQSEVN, &kDKQSEVNBook},
-    {PayoutWIZLDKQ, &kWIZLDKQBook},
-    {PayoutGVILM, &kGVILMBook},
-    {PayoutVASPRENK, &kVASPRENKBook},
-    {PayoutFRIM, &kFRIMBook},
-    {PayoutPLAVORK, &kPLAVORKBook},
-    {PayoutDWOMBA, &kDWOMBABook},
-    {PayoutTKINS, &kTKINSBook},
+    {PayoutQO, &kQOBook},           {PayoutNOXTU, &kQOBook},          {PayoutSNAVELT, &kSNAVELTBook},
+    {PayoutPZUNK, &kPZUNKBook},     {PayoutDKQSEVN, &kDKQSEVNBook},   {PayoutWIZLDKQ, &kWIZLDKQBook},
+    {PayoutGVILM, &kGVILMBook},     {PayoutVASPRENK, &kVASPRENKBook}, {PayoutFRIM, &kFRIMBook},
+    {PayoutPLAVORK, &kPLAVORKBook}, {PayoutDWOMBA, &kDWOMBABook},     {PayoutTKINS, &kTKINSBook},
     {PayoutGLEVN, &kGLEVNBook},
 };
 } // namespace

@@ -15,11 +15,11 @@ namespace QV_SERVER_NS {
 constexpr uint32_t kSteerAnyStop = 0x08000000;
 
 struct videoStripSet {
-    const char* name;       // "main" for the strips a machine starts on
-    const ReelNode* nodes;  // reels x stride rows
+    const char* name;      // "main" for the strips a machine starts on
+    const ReelNode* nodes; // reels x stride rows
     int32_t stride;
     int32_t reels;
-    int32_t counts[5];  // used nodes per reel (0 past the reels)
+    int32_t counts[5]; // used nodes per reel (0 past the reels)
 };
 
 // A feature table of the machine's data: rows of `width` signed shorts.
@@ -34,7 +34,7 @@ struct videoData {
     uint32_t id;
     const videoStripSet* sets;
     int32_t setCount;
-    const int32_t* steer;  // steerRows rows of `reels` words
+    const int32_t* steer; // steerRows rows of `reels` words
     int32_t steerRows;
     const videoTable* tables;
     int32_t tableCount;

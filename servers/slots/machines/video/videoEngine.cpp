@@ -220,7 +220,10 @@ int scanOwnSymbols(SpinContext& spin, const uint32_t* masks, int32_t* pos)
     return shown;
 }
 
-int scatterCount(int shown) { return countbits(shown & kAllReels); }
+int scatterCount(int shown)
+{
+    return countbits(shown & kAllReels);
+}
 
 int adjacentRun(int shown, bool pairs)
 {
@@ -240,7 +243,10 @@ int adjacentRun(int shown, bool pairs)
     return 0;
 }
 
-int32_t totalBet(SpinContext& spin) { return spin.betpl * spin.lines; }
+int32_t totalBet(SpinContext& spin)
+{
+    return spin.betpl * spin.lines;
+}
 
 int32_t reduceWord(int32_t word, int32_t n)
 {

@@ -18,7 +18,7 @@ namespace QV_SERVER_NS {
 constexpr int kVideoReels = 5;
 constexpr int kVideoRows = 3;
 constexpr int kVideoWindow = kVideoReels * kVideoRows;
-constexpr int kVideoLineSlots = 15;  // entries of g_linewon
+constexpr int kVideoLineSlots = 15; // entries of g_linewon
 constexpr int kVideoSteerRows = 100;
 
 // Where a machine's pay lines come from: set A or B, the first five of A,
@@ -30,8 +30,8 @@ struct videoClass {
     uint32_t id;
     uint16_t reels;
     uint16_t lines;
-    uint16_t maxBet;  // coins
-    int32_t stride;   // node slots per reel in the strip table
+    uint16_t maxBet; // coins
+    int32_t stride;  // node slots per reel in the strip table
     int32_t nodes[kVideoReels];
     videoLines shape;
     bool progressive;
@@ -69,7 +69,7 @@ struct payRowIndex {
 struct lineTable {
     const payRow* rows = nullptr;
     int count = 0;
-    int32_t top = 0;  // a row paying exactly this is the top award
+    int32_t top = 0; // a row paying exactly this is the top award
     payRowIndex index;
 
     constexpr lineTable() = default;
@@ -133,7 +133,8 @@ int32_t twoTablePay(SpinContext& spin, const lineTable& first, const lineTable& 
 
 // The common line loop: clears nPay, bHighestPay and all of g_linewon,
 // then pays each played line through rule(lineIndex, symbols) and adds it.
-template <class Rule> void payVideoLines(SpinContext& spin, const lineShape* shapes, int machineLines, Rule&& rule)
+template <class Rule>
+void payVideoLines(SpinContext& spin, const lineShape* shapes, int machineLines, Rule&& rule)
 {
     spin.nPay = 0;
     spin.bHighestPay = 0;
@@ -154,9 +155,10 @@ template <class Rule> void payVideoLines(SpinContext& spin, const lineShape* sha
 // onScrItem instead: clears it and g_linewon (which stays 0), nPay and
 // bHighestPay, then pays each played line (at most the machine's lines and
 // onScrItem's entries) through rule(lineIndex, symbols) and adds it.
-constexpr int kWideLineSlots = 25;  // entries of onScrItem
+constexpr int kWideLineSlots = 25; // entries of onScrItem
 int wideLinesToPlay(SpinContext& spin, int machineLines);
-template <class Rule> void payWideLines(SpinContext& spin, const lineShape* shapes, int machineLines, Rule&& rule)
+template <class Rule>
+void payWideLines(SpinContext& spin, const lineShape* shapes, int machineLines, Rule&& rule)
 {
     spin.nPay = 0;
     spin.bHighestPay = 0;
@@ -202,7 +204,10 @@ int scatterCount(int shown);
 // 3-5), 2 with pairs (1-2 ... 4-5); 0 otherwise.
 int adjacentRun(int shown, bool pairs);
 // True when every reel of `need` shows it.
-inline bool fixedReels(int shown, int need) { return (shown & need) == need; }
+inline bool fixedReels(int shown, int need)
+{
+    return (shown & need) == need;
+}
 // betpl x lines, the stake scatter pays multiply.
 int32_t totalBet(SpinContext& spin);
 

@@ -24,7 +24,7 @@ enum class videoSeries : uint8_t { first, second };
 struct videoMachineEntry {
     uint32_t id;
     machineMaker make;
-    videoLineRule linePay;  // null: the machine's lines are paid only through its spin
+    videoLineRule linePay; // null: the machine's lines are paid only through its spin
     videoSeries series = videoSeries::first;
 };
 

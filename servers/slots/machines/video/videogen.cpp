@@ -30,7 +30,7 @@ namespace {
 using namespace machinegen;
 
 constexpr int kMaxReels = 5;
-constexpr uint32_t kAnyStop = 0x08000000;  // kSteerAnyStop of videoData.h
+constexpr uint32_t kAnyStop = 0x08000000; // kSteerAnyStop of videoData.h
 
 struct node {
     uint32_t symbol;
@@ -103,7 +103,7 @@ void checkSet(const machine& m, const stripSet& s)
         int total = 0;
         for (const node& n : s.reels[r])
             total += n.weight;
-        if (total > 32767)  // cumulative weights are 16-bit
+        if (total > 32767) // cumulative weights are 16-bit
             fail("strips " + s.name + ": reel " + std::to_string(r + 1) + " weighs more than 32767");
     }
 }
@@ -121,7 +121,10 @@ void checkMachine(const machine& m)
 }
 
 // '-' in a steering row stands for any stop.
-uint32_t steerWord(const std::string& w) { return w == "-" ? kAnyStop : hexWord(w); }
+uint32_t steerWord(const std::string& w)
+{
+    return w == "-" ? kAnyStop : hexWord(w);
+}
 
 void parseTableHead(machine& m, const std::string& rest)
 {
@@ -222,7 +225,7 @@ void writeSet(std::ostream& c, const machine& m, const stripSet& s, size_t index
                 const node& n = s.reels[r][size_t(i)];
                 c << reelNodeLine(n.symbol, n.weight, cum += n.weight);
             } else {
-                c << "    {0, 0, " << cum << "},\n";  // never read
+                c << "    {0, 0, " << cum << "},\n"; // never read
             }
         }
     }

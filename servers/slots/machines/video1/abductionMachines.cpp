@@ -12,7 +12,7 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr uint32_t A = 0xFFFFFFFF;  // any symbol
+constexpr uint32_t A = 0xFFFFFFFF; // any symbol
 constexpr payRow R(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, int32_t pay)
 {
     return payRow{{a, b, c, d, e}, pay};
@@ -29,29 +29,43 @@ constexpr payRow kKnurbFirst[] = {
     R(0x1, 0x9, A, A, A, 1),          R(A, A, A, 0x9, 0x1, 1),          R(0x1, A, A, A, 0x1, 1),
 };
 constexpr payRow kKnurbSecond[] = {
-    R(0x2000, 0x2008, 0x2000, 0x2008, 0x2000, 300), R(0x1000, 0x1008, 0x1000, 0x1008, 0x1000, 250),
-    R(0x800, 0x808, 0x800, 0x808, 0x800, 200),      R(0x400, 0x408, 0x400, 0x408, 0x400, 150),
-    R(0x2000, 0x2008, 0x2000, 0x2008, A, 100),      R(A, 0x2008, 0x2000, 0x2008, 0x2000, 100),
-    R(0x200, 0x208, 0x200, 0x208, 0x200, 100),      R(0x1000, 0x1008, 0x1000, 0x1008, A, 50),
-    R(A, 0x1008, 0x1000, 0x1008, 0x1000, 50),       R(0x100, 0x108, 0x100, 0x108, 0x100, 50),
-    R(0x800, 0x808, 0x800, 0x808, A, 40),           R(A, 0x808, 0x800, 0x808, 0x800, 40),
-    R(0x400, 0x408, 0x400, 0x408, A, 30),           R(A, 0x408, 0x400, 0x408, 0x400, 30),
-    R(0x2000, 0x2008, 0x2000, A, A, 25),            R(A, A, 0x2000, 0x2008, 0x2000, 25),
-    R(0x200, 0x208, 0x200, 0x208, A, 20),           R(A, 0x208, 0x200, 0x208, 0x200, 20),
-    R(0x1000, 0x1008, 0x1000, A, A, 18),            R(A, A, 0x1000, 0x1008, 0x1000, 18),
-    R(0x800, 0x808, 0x800, A, A, 12),               R(A, A, 0x800, 0x808, 0x800, 12),
-    R(0x100, 0x108, 0x100, 0x108, A, 10),           R(A, 0x108, 0x100, 0x108, 0x100, 10),
-    R(0x400, 0x408, 0x400, A, A, 9),                R(A, A, 0x400, 0x408, 0x400, 9),
-    R(0x200, 0x208, 0x200, A, A, 6),                R(A, A, 0x200, 0x208, 0x200, 6),
-    R(0x100, 0x108, 0x100, A, A, 4),                R(A, A, 0x100, 0x108, 0x100, 4),
+    R(0x2000, 0x2008, 0x2000, 0x2008, 0x2000, 300),
+    R(0x1000, 0x1008, 0x1000, 0x1008, 0x1000, 250),
+    R(0x800, 0x808, 0x800, 0x808, 0x800, 200),
+    R(0x400, 0x408, 0x400, 0x408, 0x400, 150),
+    R(0x2000, 0x2008, 0x2000, 0x2008, A, 100),
+    R(A, 0x2008, 0x2000, 0x2008, 0x2000, 100),
+    R(0x200, 0x208, 0x200, 0x208, 0x200, 100),
+    R(0x1000, 0x1008, 0x1000, 0x1008, A, 50),
+    R(A, 0x1008, 0x1000, 0x1008, 0x1000, 50),
+    R(0x100, 0x108, 0x100, 0x108, 0x100, 50),
+    R(0x800, 0x808, 0x800, 0x808, A, 40),
+    R(A, 0x808, 0x800, 0x808, 0x800, 40),
+    R(0x400, 0x408, 0x400, 0x408, A, 30),
+    R(A, 0x408, 0x400, 0x408, 0x400, 30),
+    R(0x2000, 0x2008, 0x2000, A, A, 25),
+    R(A, A, 0x2000, 0x2008, 0x2000, 25),
+    R(0x200, 0x208, 0x200, 0x208, A, 20),
+    R(A, 0x208, 0x200, 0x208, 0x200, 20),
+    R(0x1000, 0x1008, 0x1000, A, A, 18),
+    R(A, A, 0x1000, 0x1008, 0x1000, 18),
+    R(0x800, 0x808, 0x800, A, A, 12),
+    R(A, A, 0x800, 0x808, 0x800, 12),
+    R(0x100, 0x108, 0x100, 0x108, A, 10),
+    R(A, 0x108, 0x100, 0x108, 0x100, 10),
+    R(0x400, 0x408, 0x400, A, A, 9),
+    R(A, A, 0x400, 0x408, 0x400, 9),
+    R(0x200, 0x208, 0x200, A, A, 6),
+    R(A, A, 0x200, 0x208, 0x200, 6),
+    R(0x100, 0x108, 0x100, A, A, 4),
+    R(A, A, 0x100, 0x108, 0x100, 4),
 };
 constexpr lineTable kKnurb1{kKnurbFirst, int(std::size(kKnurbFirst)), 5000};
 constexpr lineTable kKnurb2{kKnurbSecond, int(std::size(kKnurbSecond)), 5000};
 
-constexpr int16_t landingzoneprob[] = {2,   1,  32,  2,  142, 3,  262, 4,  382, 5,  502, 6,  622, 7,
-                                       742, 8,  828, 9,  878, 10, 918, 12, 948, 14, 958, 16, 968, 18,
-                                       978, 20, 983, 25, 988, 30, 991, 35, 993, 40, 995, 50, 996, 60,
-                                       997, 70, 998, 80, 999, 90, 1000, 100};
+constexpr int16_t landingzoneprob[] = {2,   1,  32,  2,  142, 3,  262, 4,  382, 5,  502, 6,  622,  7,  742, 8,  828, 9,
+                                       878, 10, 918, 12, 948, 14, 958, 16, 968, 18, 978, 20, 983,  25, 988, 30, 991, 35,
+                                       993, 40, 995, 50, 996, 60, 997, 70, 998, 80, 999, 90, 1000, 100};
 
 // A value by the band of v: the first band whose last value v does not pass.
 struct band {
@@ -81,7 +95,7 @@ int32_t bnsSheepPigCow(int32_t word, uint32_t symbol)
 
 int32_t SingleUFOSingleSuck(int32_t word)
 {
-    static constexpr band kSuck[] = {{39, 1},  {79, 2},  {119, 3}, {159, 4},  {184, 5},
+    static constexpr band kSuck[] = {{39, 1},  {79, 2},  {119, 3},  {159, 4},  {184, 5},
                                      {189, 6}, {195, 8}, {197, 10}, {198, 15}, {199, 30}};
     return byBand(kSuck, reduceWord(word, 200));
 }
@@ -169,11 +183,11 @@ void CowAbduction(SpinContext& spin)
 
 // 3005.
 constexpr payRow kStivorRows[] = {
-    X(0x1, 5, 5000),  X(0x1, 4, 500),  X(0x1, 3, 100),  X(0x41, 5, 100), X(0x81, 5, 100), X(0x101, 5, 100),
-    X(0x41, 4, 25),   X(0x81, 4, 25),  X(0x101, 4, 25), X(0x1, 2, 10),   X(0x41, 3, 5),   X(0x81, 3, 5),
-    X(0x101, 3, 5),   X(0x1, 1, 2),    X(0x4, 5, 500),  X(0x4, 4, 200),  X(0x4, 3, 100),  X(0x4, 2, 10),
-    X(0x8, 5, 500),   X(0x8, 4, 200),  X(0x8, 3, 100),  X(0x8, 2, 10),   X(0x10, 5, 200), X(0x10, 4, 100),
-    X(0x10, 3, 20),   X(0x20, 5, 100), X(0x20, 4, 25),  X(0x20, 3, 10),
+    X(0x1, 5, 5000), X(0x1, 4, 500),  X(0x1, 3, 100),  X(0x41, 5, 100), X(0x81, 5, 100), X(0x101, 5, 100),
+    X(0x41, 4, 25),  X(0x81, 4, 25),  X(0x101, 4, 25), X(0x1, 2, 10),   X(0x41, 3, 5),   X(0x81, 3, 5),
+    X(0x101, 3, 5),  X(0x1, 1, 2),    X(0x4, 5, 500),  X(0x4, 4, 200),  X(0x4, 3, 100),  X(0x4, 2, 10),
+    X(0x8, 5, 500),  X(0x8, 4, 200),  X(0x8, 3, 100),  X(0x8, 2, 10),   X(0x10, 5, 200), X(0x10, 4, 100),
+    X(0x10, 3, 20),  X(0x20, 5, 100), X(0x20, 4, 25),  X(0x20, 3, 10),
 };
 constexpr lineTable kStivor{kStivorRows, int(std::size(kStivorRows)), 5000};
 
@@ -208,7 +222,10 @@ void scatterLI(SpinContext& spin)
 } // namespace
 
 mchKNURB::mchKNURB(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3002), strips, steer) {}
-int32_t mchKNURB::linePay(SpinContext& spin, const uint32_t* s) { return twoTablePay(spin, kKnurb1, kKnurb2, s, 1); }
+int32_t mchKNURB::linePay(SpinContext& spin, const uint32_t* s)
+{
+    return twoTablePay(spin, kKnurb1, kKnurb2, s, 1);
+}
 
 void mchKNURB::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
@@ -233,7 +250,10 @@ void mchKNURB::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 mchSTIVOR::mchSTIVOR(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3005), strips, steer)
 {
 }
-const lineTable& mchSTIVOR::lines() { return kStivor; }
+const lineTable& mchSTIVOR::lines()
+{
+    return kStivor;
+}
 
 void mchSTIVOR::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

@@ -15,7 +15,7 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr uint32_t A = 0xFFFFFFFF;  // any symbol
+constexpr uint32_t A = 0xFFFFFFFF; // any symbol
 
 constexpr payRow kKwoblFirst[] = {
     {{0x2, 0x3, 0x2, 0x3, 0x2}, 1000}, {{0x2, 0x3, 0x2, 0x3, A}, 500}, {{A, 0x3, 0x2, 0x3, 0x2}, 500},
@@ -52,11 +52,11 @@ constexpr kwoblSecond kKwoblSecondRows;
 constexpr lineTable kKwoblTable2{kKwoblSecondRows.rows, 30, -1};
 
 constexpr payRow kPlorgRows[] = {
-    X(0x2, 5, 1000),  X(0x4, 5, 500),   X(0x8, 5, 500),   X(0x2, 4, 200),   X(0x4, 4, 200),   X(0x8, 4, 200),
-    X(0xE, 5, 150),   X(0xE, 4, 50),    X(0x2, 3, 50),    X(0x4, 3, 10),    X(0x8, 3, 10),    X(0xE, 3, 2),
-    X(0x1, 5, 1000),  X(0x21, 5, 200),  X(0x41, 5, 200),  X(0x81, 5, 100),  X(0x101, 5, 100), X(0x1, 4, 100),
-    X(0x21, 4, 50),   X(0x41, 4, 50),   X(0x81, 4, 10),   X(0x101, 4, 10),  X(0x1, 3, 10),    X(0x21, 3, 5),
-    X(0x41, 3, 5),    X(0x81, 3, 5),    X(0x101, 3, 5),   X(0x1, 2, 5),     X(0x1, 1, 1),
+    X(0x2, 5, 1000), X(0x4, 5, 500),  X(0x8, 5, 500),  X(0x2, 4, 200),  X(0x4, 4, 200),   X(0x8, 4, 200),
+    X(0xE, 5, 150),  X(0xE, 4, 50),   X(0x2, 3, 50),   X(0x4, 3, 10),   X(0x8, 3, 10),    X(0xE, 3, 2),
+    X(0x1, 5, 1000), X(0x21, 5, 200), X(0x41, 5, 200), X(0x81, 5, 100), X(0x101, 5, 100), X(0x1, 4, 100),
+    X(0x21, 4, 50),  X(0x41, 4, 50),  X(0x81, 4, 10),  X(0x101, 4, 10), X(0x1, 3, 10),    X(0x21, 3, 5),
+    X(0x41, 3, 5),   X(0x81, 3, 5),   X(0x101, 3, 5),  X(0x1, 2, 5),    X(0x1, 1, 1),
 };
 constexpr lineTable kPlorgTable{kPlorgRows, int(std::size(kPlorgRows)), 1000};
 
@@ -131,9 +131,7 @@ void SheriffStarFeature(SpinContext& spin)
 
 } // namespace
 
-mchKWOBL::mchKWOBL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3009), strips, steer)
-{
-}
+mchKWOBL::mchKWOBL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3009), strips, steer) {}
 
 int32_t mchKWOBL::linePay(SpinContext& spin, const uint32_t* symbols)
 {
@@ -152,11 +150,12 @@ void mchKWOBL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
     spin.nPay += spin.nFeature1 + spin.nFeature2;
 }
 
-mchPLORG::mchPLORG(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3008), strips, steer)
-{
-}
+mchPLORG::mchPLORG(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3008), strips, steer) {}
 
-const lineTable& mchPLORG::lines() { return kPlorgTable; }
+const lineTable& mchPLORG::lines()
+{
+    return kPlorgTable;
+}
 
 void mchPLORG::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

@@ -15,8 +15,8 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr uint32_t A = 0xFFFFFFFF;  // any symbol
-constexpr uint32_t kDiver = 0x1;    // also the wild of reels 2 and 4
+constexpr uint32_t A = 0xFFFFFFFF; // any symbol
+constexpr uint32_t kDiver = 0x1;   // also the wild of reels 2 and 4
 constexpr uint32_t kHigh = 0x8, kMiddle = 0x4, kLow = 0x2;
 constexpr int32_t kTop = 2500;
 
@@ -54,7 +54,7 @@ struct diverSecondRows {
     constexpr explicit diverSecondRows(const uint32_t (&order)[6])
     {
         constexpr int32_t kPays[6][5] = {{300, 100, 100, 25, 25}, {250, 50, 50, 18, 18}, {200, 40, 40, 12, 12},
-                                         {150, 30, 30, 9, 9},     {100, 20, 20, 6, 6},    {50, 10, 10, 4, 4}};
+                                         {150, 30, 30, 9, 9},     {100, 20, 20, 6, 6},   {50, 10, 10, 4, 4}};
         int n = 0;
         for (int i = 0; i < 6; ++i) {
             const uint32_t s = order[i], w = order[i] | kDiver;
@@ -82,10 +82,9 @@ constexpr int16_t kVrunDives[] = {1, 10, 2, 9, 4, 8, 6, 7, 9, 6, 12, 5, 22, 4, 4
 constexpr int16_t kHighPrize[] = {15, 20, 40, 10, 70, 8, 150, 6, 575, 4, 1000, 3};
 constexpr int16_t kMiddlePrize[] = {20, 15, 50, 8, 110, 5, 250, 4, 600, 3, 1000, 2};
 constexpr int16_t kLowPrize[] = {20, 10, 60, 7, 140, 4, 270, 3, 600, 2, 1000, 1};
-constexpr int16_t kAward[] = {5,   25, 10,  24, 15,  23, 20,  22, 25,  21, 30,  20, 40,  19,
-                              50,  18, 60,  17, 80,  16, 100, 15, 120, 14, 140, 13, 160, 12,
-                              180, 11, 210, 10, 240, 9,  270, 8,  330, 7,  440, 6,  620, 5,
-                              800, 4,  980, 3,  990, 2,  1000, 1};
+constexpr int16_t kAward[] = {5,   25, 10,  24,  15,  23,  20,  22,  25,  21,  30,  20,  40,  19,  50,   18,  60,
+                              17,  80, 16,  100, 15,  120, 14,  140, 13,  160, 12,  180, 11,  210, 10,   240, 9,
+                              270, 8,  330, 7,   440, 6,   620, 5,   800, 4,   980, 3,   990, 2,   1000, 1};
 constexpr int16_t kBonus[] = {1, 100, 2, 75, 4, 60, 6, 50, 9, 40, 12, 30, 22, 25, 42, 20, 70, 15, 100, 10};
 
 } // namespace
@@ -94,14 +93,15 @@ constexpr int16_t kBonus[] = {1, 100, 2, 75, 4, 60, 6, 50, 9, 40, 12, 30, 22, 25
 struct diverDesign {
     uint32_t id;
     lineTable second;
-    uint32_t award[kVideoReels];    // reels 2, 3, 4
-    uint32_t trigger[kVideoReels];  // reels 1, 3, 5
-    const int16_t* dives;           // ten (key, score) rows
+    uint32_t award[kVideoReels];   // reels 2, 3, 4
+    uint32_t trigger[kVideoReels]; // reels 1, 3, 5
+    const int16_t* dives;          // ten (key, score) rows
 };
 
 namespace {
 
-const diverDesign kQvq{2045, {kQvqSecondRows.rows, 30, -1}, {0, 0x20, 0x20, 0x20, 0}, {0x10, 0, 0x10, 0, 0x10}, kQvqDives};
+const diverDesign kQvq{
+    2045, {kQvqSecondRows.rows, 30, -1}, {0, 0x20, 0x20, 0x20, 0}, {0x10, 0, 0x10, 0, 0x10}, kQvqDives};
 const diverDesign kVrun{
     2047, {kVrunSecondRows.rows, 30, -1}, {0, 0x10, 0x1000, 0x2000, 0}, {0x200, 0, 0x200, 0, 0x200}, kVrunDives};
 
@@ -234,24 +234,39 @@ void diverMachine::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
     spin.nPay += spin.competeWinner;
 }
 
-const lineTable& diverMachine::firstTable() { return kFirstTable; }
+const lineTable& diverMachine::firstTable()
+{
+    return kFirstTable;
+}
 
 mchQVQ::mchQVQ(const ReelNode* strips, const int32_t* steer) : diverMachine(kQvq, strips, steer) {}
-int32_t mchQVQ::linePay(SpinContext& spin, const uint32_t* symbols) { return diverLine(spin, kQvq, symbols, 1); }
-const lineTable& mchQVQ::secondTable() { return kQvq.second; }
+int32_t mchQVQ::linePay(SpinContext& spin, const uint32_t* symbols)
+{
+    return diverLine(spin, kQvq, symbols, 1);
+}
+const lineTable& mchQVQ::secondTable()
+{
+    return kQvq.second;
+}
 
 mchVRUN::mchVRUN(const ReelNode* strips, const int32_t* steer) : diverMachine(kVrun, strips, steer) {}
-int32_t mchVRUN::linePay(SpinContext& spin, const uint32_t* symbols) { return diverLine(spin, kVrun, symbols, 1); }
-const lineTable& mchVRUN::secondTable() { return kVrun.second; }
+int32_t mchVRUN::linePay(SpinContext& spin, const uint32_t* symbols)
+{
+    return diverLine(spin, kVrun, symbols, 1);
+}
+const lineTable& mchVRUN::secondTable()
+{
+    return kVrun.second;
+}
 
 video1SourceTables diverMachineTables()
 {
     static constexpr namedPayTable kPays[] = {
         {"diver1", &kFirstTable}, {"qvq2", &kQvq.second}, {"vrun2", &kVrun.second}};
     static constexpr namedDrawTable kDraws[] = {
-        namedDraw("qvqdives", kQvqDives, 2),     namedDraw("vrundives", kVrunDives, 2),
-        namedDraw("highprize", kHighPrize, 2),   namedDraw("middleprize", kMiddlePrize, 2),
-        namedDraw("lowprize", kLowPrize, 2),     namedDraw("award", kAward, 2),
+        namedDraw("qvqdives", kQvqDives, 2),   namedDraw("vrundives", kVrunDives, 2),
+        namedDraw("highprize", kHighPrize, 2), namedDraw("middleprize", kMiddlePrize, 2),
+        namedDraw("lowprize", kLowPrize, 2),   namedDraw("award", kAward, 2),
         namedDraw("bonus", kBonus, 2),
     };
     return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};

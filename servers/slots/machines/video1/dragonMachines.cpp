@@ -53,8 +53,8 @@ constexpr sixRowTable<78> dragonRows()
     return t;
 }
 
-constexpr group kZunkothSingle[] = {{0x2000, 5000, 1000, 250}, {0x1000, 5000, 500, 100}, {0x800, 5000, 250, 50},
-                                    {0x2, 25, 10, 5}};
+constexpr group kZunkothSingle[] = {
+    {0x2000, 5000, 1000, 250}, {0x1000, 5000, 500, 100}, {0x800, 5000, 250, 50}, {0x2, 25, 10, 5}};
 constexpr group kZunkothBlocks[3][3] = {
     {{0x2400, 250, 100, 50}, {0x2200, 250, 100, 50}, {0x2100, 250, 100, 50}},
     {{0x1080, 100, 25, 10}, {0x1040, 100, 25, 10}, {0x1020, 100, 25, 10}},
@@ -107,7 +107,10 @@ mchGRUNTMB::mchGRUNTMB(const ReelNode* strips, const int32_t* steer)
     : videoMachine(*findVideoClass(3013), strips, steer)
 {
 }
-const lineTable& mchGRUNTMB::lines() { return kDragon; }
+const lineTable& mchGRUNTMB::lines()
+{
+    return kDragon;
+}
 
 void mchGRUNTMB::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
@@ -122,7 +125,10 @@ mchZUNKOTH::mchZUNKOTH(const ReelNode* strips, const int32_t* steer)
     : videoMachine(*findVideoClass(3016), strips, steer)
 {
 }
-const lineTable& mchZUNKOTH::lines() { return kZunkoth; }
+const lineTable& mchZUNKOTH::lines()
+{
+    return kZunkoth;
+}
 
 void mchZUNKOTH::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

@@ -173,8 +173,8 @@ void scatterFE(SpinContext& spin)
     static constexpr struct {
         int reels;
         int32_t multiple;
-    } kRuns[] = {{0x1F, 100}, {0x0F, 20}, {0x1E, 20}, {0x07, 10}, {0x0E, 10}, {0x1C, 10},
-                 {0x03, 2},   {0x06, 2},  {0x0C, 2},  {0x18, 2}};
+    } kRuns[] = {{0x1F, 100}, {0x0F, 20}, {0x1E, 20}, {0x07, 10}, {0x0E, 10},
+                 {0x1C, 10},  {0x03, 2},  {0x06, 2},  {0x0C, 2},  {0x18, 2}};
     spin.nFeature3 = 0;
     int run = 0;
     for (const auto& k : kRuns)
@@ -203,7 +203,10 @@ void scatterHA(SpinContext& spin)
 
 mchFELMRIX::mchFELMRIX(const ReelNode* strips, const int32_t* steer) : videoProgressive(5002, strips, steer) {}
 
-const lineTable& mchFELMRIX::lines() { return kTable; }
+const lineTable& mchFELMRIX::lines()
+{
+    return kTable;
+}
 
 void mchFELMRIX::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

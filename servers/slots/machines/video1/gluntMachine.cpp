@@ -17,7 +17,7 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr uint32_t A = 0xFFFFFFFF;  // any symbol
+constexpr uint32_t A = 0xFFFFFFFF; // any symbol
 constexpr int kReels = 4;
 constexpr int kLines = 9;
 constexpr uint32_t kDart = 0x20;
@@ -25,8 +25,9 @@ constexpr uint32_t kBottle = 0x400;
 constexpr uint32_t kMugs[kVideoReels] = {0x200, 0x800, 0x1000, 0x2000, 0};
 
 // Rows of reels 1-4; reel 5 does not exist.
-const lineShape kGluntLines[kLines] = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 0}, {2, 2, 2, 2, 0}, {1, 0, 0, 2, 0}, {2, 0, 0, 1, 0},
-                                       {1, 0, 1, 0, 0}, {2, 0, 2, 0, 0}, {0, 1, 0, 1, 0}, {0, 2, 0, 2, 0}};
+const lineShape kGluntLines[kLines] = {{0, 0, 0, 0, 0}, {1, 1, 1, 1, 0}, {2, 2, 2, 2, 0},
+                                       {1, 0, 0, 2, 0}, {2, 0, 0, 1, 0}, {1, 0, 1, 0, 0},
+                                       {2, 0, 2, 0, 0}, {0, 1, 0, 1, 0}, {0, 2, 0, 2, 0}};
 
 // Each symbol's four, left three, right three before the next symbol's,
 // then the low pairs.
@@ -61,7 +62,7 @@ int32_t gluntLine(SpinContext& spin, const uint32_t* symbols, int32_t bet)
 // Dart sets by the line's draw v (mod 100): a band gives the total, v mod
 // the band's set count the set.
 struct dartBand {
-    int16_t last;  // highest v of the band
+    int16_t last; // highest v of the band
     int16_t total;
     int8_t sets;
     int8_t values[3][4];
@@ -137,8 +138,8 @@ void DartFeature(SpinContext& spin)
 
 // Runs of neighbouring reels, longest first, with what each pays.
 struct reelRun {
-    int reels;      // bit r for reel r + 1
-    int clearReel;  // a reel shown that the run leaves out; -1 none
+    int reels;     // bit r for reel r + 1
+    int clearReel; // a reel shown that the run leaves out; -1 none
 };
 constexpr reelRun kRuns[] = {{0xF, -1}, {0x7, -1}, {0xE, -1}, {0x3, 3}, {0x6, -1}, {0xC, 0}};
 
@@ -287,7 +288,10 @@ void ChugAMug(SpinContext& spin)
 
 mchGLUNT::mchGLUNT(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2046), strips, steer) {}
 
-int32_t mchGLUNT::linePay(SpinContext& spin, const uint32_t* symbols) { return gluntLine(spin, symbols, 1); }
+int32_t mchGLUNT::linePay(SpinContext& spin, const uint32_t* symbols)
+{
+    return gluntLine(spin, symbols, 1);
+}
 
 void mchGLUNT::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

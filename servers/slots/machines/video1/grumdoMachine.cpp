@@ -28,29 +28,28 @@ constexpr payRow kRows[] = {
 constexpr lineTable kTable{kRows, int(std::size(kRows)), 10000};
 
 constexpr int16_t bunsel3burgerprobt[] = {
-    15,  6,  2,  2,  30,  5,  3,  2,  45,  4,  3,  3,  70,  8,  4,  3,  95,  6,  5,  4,  120, 5,
-    5,   5,  145, 10, 7,  3,  170, 10, 5,  5,  195, 7,  7,  6,  215, 15, 5,  5,  235, 12, 8,  5,
-    255, 10, 10,  5,  260, 20, 10, 5,  265, 15, 15, 5,  270, 15, 10, 10, 275, 25, 10, 10, 280, 20,
-    15,  10, 285, 15, 15, 15, 290, 25, 15, 10, 295, 20, 20, 10, 300, 20, 15, 15};
+    15, 6,   2,   2,   30, 5,   3,   2,   45, 4,   3,   3,   70, 8,   4,   3,   95, 6,   5,   4,   120,
+    5,  5,   5,   145, 10, 7,   3,   170, 10, 5,   5,   195, 7,  7,   6,   215, 15, 5,   5,   235, 12,
+    8,  5,   255, 10,  10, 5,   260, 20,  10, 5,   265, 15,  15, 5,   270, 15,  10, 10,  275, 25,  10,
+    10, 280, 20,  15,  10, 285, 15,  15,  15, 290, 25,  15,  10, 295, 20,  20,  10, 300, 20,  15,  15};
 constexpr int16_t bunsel4burgerprobt[] = {
-    10,  10, 5,  5,  5,  20,  9,  8,  6,  2,  30,  8,  8,  5,  4,  50,  20, 5,  5,  5,  70,  15,
-    10,  5,  5,  90, 10, 10,  10, 5,  110, 20, 10,  5,  5,  130, 15, 15,  5,  5,  150, 10, 10, 10,
-    10,  170, 25, 10, 10, 5,  190, 20, 10, 10, 10,  210, 15, 15, 10, 10,  220, 30, 20, 15, 10, 230,
-    25,  25, 15, 10, 240, 20, 20, 20, 15, 250, 40, 20, 20, 10, 260, 30, 20, 20, 20, 270, 25, 25,
-    20,  20, 280, 50, 20, 20, 10, 290, 40, 20, 20, 20, 300, 25, 25, 25, 25};
+    10, 10,  5,   5,   5,  20, 9,   8,   6,   2,   30, 8,   8,   5,   4,   50, 20,  5,   5,   5,   70,
+    15, 10,  5,   5,   90, 10, 10,  10,  5,   110, 20, 10,  5,   5,   130, 15, 15,  5,   5,   150, 10,
+    10, 10,  10,  170, 25, 10, 10,  5,   190, 20,  10, 10,  10,  210, 15,  15, 10,  10,  220, 30,  20,
+    15, 10,  230, 25,  25, 15, 10,  240, 20,  20,  20, 15,  250, 40,  20,  20, 10,  260, 30,  20,  20,
+    20, 270, 25,  25,  20, 20, 280, 50,  20,  20,  10, 290, 40,  20,  20,  20, 300, 25,  25,  25,  25};
 constexpr int16_t bunsel5burgerprobt[] = {
-    5,   20, 10, 10, 5,  5,  10,  15, 10, 10, 10, 5,  15,  10, 10, 10, 10, 10, 25,  25, 20, 15,
-    10,  5,  35, 20, 15, 15, 15, 10, 45,  15, 15, 15, 15, 15, 55,  40, 20, 15, 15, 10, 65,  30,
-    25,  15, 15, 15, 75, 25, 25, 20, 15, 15, 90,  50, 20, 20, 20, 15, 105, 30, 30, 25, 20, 20,
-    120, 25, 25, 25, 25, 25, 140, 50, 25, 25, 25, 25, 160, 40, 40, 25, 25, 20, 180, 30, 30, 30,
-    30,  30, 200, 75, 25, 25, 25, 25, 220, 50, 50, 25, 25, 25, 240, 40, 45, 35, 30, 25, 260, 100,
-    25,  25, 25, 25, 280, 50, 50, 50, 25, 25, 300, 50, 40, 40, 40, 30};
+    5,   20, 10, 10, 5,   5,   10,  15, 10,  10, 10,  5,  15,  10, 10,  10, 10,  10, 25,  25, 20,  15, 10, 5,  35,  20,
+    15,  15, 15, 10, 45,  15,  15,  15, 15,  15, 55,  40, 20,  15, 15,  10, 65,  30, 25,  15, 15,  15, 75, 25, 25,  20,
+    15,  15, 90, 50, 20,  20,  20,  15, 105, 30, 30,  25, 20,  20, 120, 25, 25,  25, 25,  25, 140, 50, 25, 25, 25,  25,
+    160, 40, 40, 25, 25,  20,  180, 30, 30,  30, 30,  30, 200, 75, 25,  25, 25,  25, 220, 50, 50,  25, 25, 25, 240, 40,
+    45,  35, 30, 25, 260, 100, 25,  25, 25,  25, 280, 50, 50,  50, 25,  25, 300, 50, 40,  40, 40,  30};
 
 constexpr int16_t battlel1baseprobt[] = {11, 2, 22, 3, 33, 4, 44, 5, 55, 6, 66, 7, 77, 8, 88, 9, 100, 10};
 constexpr int16_t battlel1fightprobt[] = {45, 2, 90, 3, 91, 5, 92, 6, 93, 7, 94, 8, 96, 9, 98, 10, 100, 11};
 constexpr int16_t battlel2baseprobt[] = {11, 5, 22, 6, 33, 8, 45, 9, 57, 12, 68, 15, 78, 20, 86, 25, 93, 30, 100, 40};
 constexpr int16_t battlel2fightprobt[] = {25, 2, 50, 3, 59, 5, 68, 6, 77, 7, 86, 8, 94, 9, 98, 10, 100, 11};
-constexpr int16_t battlel3baseprobt[] = {22, 10, 35, 12, 51, 15, 67, 20, 78, 25,
+constexpr int16_t battlel3baseprobt[] = {22, 10, 35, 12, 51, 15, 67, 20, 78,  25,
                                          88, 30, 95, 35, 98, 40, 99, 45, 100, 50};
 constexpr int16_t battlel3fightprobt[] = {25, 4, 47, 5, 69, 6, 83, 8, 93, 10, 96, 13, 97, 15, 98, 18, 99, 20, 100, 26};
 
@@ -124,12 +123,12 @@ int32_t burgerPrizes(SpinContext& spin, int32_t word, uint32_t s4, uint32_t s5, 
     return sum;
 }
 
-mchGRUMDO::mchGRUMDO(const ReelNode* strips, const int32_t* steer)
-    : videoProgressive(3006, strips, steer)
-{
-}
+mchGRUMDO::mchGRUMDO(const ReelNode* strips, const int32_t* steer) : videoProgressive(3006, strips, steer) {}
 
-const lineTable& mchGRUMDO::lines() { return kTable; }
+const lineTable& mchGRUMDO::lines()
+{
+    return kTable;
+}
 
 void mchGRUMDO::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
@@ -173,9 +172,9 @@ video1SourceTables grumdoMachineTables()
 {
     static constexpr namedPayTable kPays[] = {{"grumdo", &kTable}};
     static constexpr namedDrawTable kDraws[] = {
-        namedDraw("battlel1baseprobt", battlel1baseprobt, 2),   namedDraw("battlel1fightprobt", battlel1fightprobt, 2),
-        namedDraw("battlel2baseprobt", battlel2baseprobt, 2),   namedDraw("battlel2fightprobt", battlel2fightprobt, 2),
-        namedDraw("battlel3baseprobt", battlel3baseprobt, 2),   namedDraw("battlel3fightprobt", battlel3fightprobt, 2),
+        namedDraw("battlel1baseprobt", battlel1baseprobt, 2), namedDraw("battlel1fightprobt", battlel1fightprobt, 2),
+        namedDraw("battlel2baseprobt", battlel2baseprobt, 2), namedDraw("battlel2fightprobt", battlel2fightprobt, 2),
+        namedDraw("battlel3baseprobt", battlel3baseprobt, 2), namedDraw("battlel3fightprobt", battlel3fightprobt, 2),
     };
     return {kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
 }

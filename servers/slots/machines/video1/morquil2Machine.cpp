@@ -98,10 +98,10 @@ static_assert(kMain.n == 70 && kFree.n == 66);
 constexpr lineTable kMainTable{kMain.rows, 70, -1};
 constexpr lineTable kFreeTable{kFree.rows, 66, -1};
 
-constexpr uint8_t cfpays[75] = {3, 6, 15, 4, 6, 15, 5, 6, 20, 3, 6, 20, 4, 6, 25, 5, 6, 25, 3, 7, 40,
-                                4, 7, 100, 5, 7, 15, 3, 7, 15, 4, 7, 20, 5, 7, 20, 3, 8, 25, 4, 8, 25,
-                                5, 8, 40, 3, 8, 50, 4, 8, 15, 5, 8, 15, 3, 10, 20, 4, 10, 20, 5, 10, 25,
-                                3, 10, 25, 4, 10, 40, 5, 10, 50, 3, 10, 100};
+constexpr uint8_t cfpays[75] = {3,  6,  15, 4,  6,   15, 5,  6,  20, 3,  6,  20, 4,  6,  25, 5,  6,  25, 3,
+                                7,  40, 4,  7,  100, 5,  7,  15, 3,  7,  15, 4,  7,  20, 5,  7,  20, 3,  8,
+                                25, 4,  8,  25, 5,   8,  40, 3,  8,  50, 4,  8,  15, 5,  8,  15, 3,  10, 20,
+                                4,  10, 20, 5,  10,  25, 3,  10, 25, 4,  10, 40, 5,  10, 50, 3,  10, 100};
 
 template <size_t N>
 int32_t countedPay(SpinContext& spin, const countedRows<N>& t, const lineTable& table, int line, const uint32_t* s)
@@ -227,8 +227,14 @@ mchMORQUIL2::mchMORQUIL2(const ReelNode* strips, const int32_t* steer)
 {
 }
 
-const lineTable& mchMORQUIL2::lines() { return kMainTable; }
-const lineTable& mchMORQUIL2::freeGameLines() { return kFreeTable; }
+const lineTable& mchMORQUIL2::lines()
+{
+    return kMainTable;
+}
+const lineTable& mchMORQUIL2::freeGameLines()
+{
+    return kFreeTable;
+}
 int32_t mchMORQUIL2::rowCount(bool mainGame, int row)
 {
     if (row < 0)
@@ -258,7 +264,10 @@ std::unique_ptr<tag_SLOTS_RESULT> mchMORQUIL2::MakeResultItem(bool steer, int& c
     return r;
 }
 
-uint32_t mchMORQUIL2::resultMode() const { return bonusCounter > 0 && freeStrips() ? 1 : 0; }
+uint32_t mchMORQUIL2::resultMode() const
+{
+    return bonusCounter > 0 && freeStrips() ? 1 : 0;
+}
 
 void mchMORQUIL2::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

@@ -34,7 +34,8 @@ struct morquilRows {
         add(0x1, 2, 5);
         add(kWild, 5, 10000);
         add(kWild, 4, 500);
-        const std::pair<uint32_t, int32_t> five[] = {{0x4, 200}, {0x8, 200}, {0x10, 200}, {0x20, 150}, {0x40, 100}, {0x80, 50}};
+        const std::pair<uint32_t, int32_t> five[] = {{0x4, 200},  {0x8, 200},  {0x10, 200},
+                                                     {0x20, 150}, {0x40, 100}, {0x80, 50}};
         for (auto [m, p] : five)
             pair(m, 5, p);
         const std::pair<uint32_t, int32_t> four[] = {{0x4, 50}, {0x8, 50}, {0x10, 50}, {0x20, 40}, {0x40, 25}};
@@ -42,7 +43,8 @@ struct morquilRows {
             pair(m, 4, p);
         add(kWild, 3, 50);
         pair(0x80, 4, 15);
-        const std::pair<uint32_t, int32_t> three[] = {{0x4, 20}, {0x8, 20}, {0x10, 15}, {0x20, 10}, {0x40, 5}, {0x80, 5}};
+        const std::pair<uint32_t, int32_t> three[] = {{0x4, 20},  {0x8, 20}, {0x10, 15},
+                                                      {0x20, 10}, {0x40, 5}, {0x80, 5}};
         for (auto [m, p] : three)
             pair(m, 3, p);
         add(kWild, 2, 5);
@@ -62,7 +64,7 @@ static_assert(kRows.n == 58);
 constexpr lineTable kTable{kRows.rows, 58, kTopPay};
 
 constexpr int32_t pcwin[12] = {20, 10, 8, 5, 5, 4, 4, 3, 3, 3, 2, 2};
-constexpr int16_t frondletsprob[10][3] = {{11, 2, 10}, {27, 3, 9}, {42, 3, 8}, {58, 4, 7}, {72, 4, 6},
+constexpr int16_t frondletsprob[10][3] = {{11, 2, 10}, {27, 3, 9}, {42, 3, 8}, {58, 4, 7},  {72, 4, 6},
                                           {84, 5, 5},  {91, 6, 4}, {97, 8, 3}, {99, 10, 2}, {100, 25, 1}};
 
 void scatterFC(SpinContext& spin)
@@ -81,7 +83,7 @@ void scatterPC(SpinContext& spin)
     }
     const int k = reduceWord(spin.onScrItem[0], 4) + 2;
     static constexpr struct {
-        int32_t modulus, most;  // an extra pick when randph1 mod modulus <= most
+        int32_t modulus, most; // an extra pick when randph1 mod modulus <= most
     } kExtra[4] = {{7, 0}, {4, 0}, {3, 0}, {14, 4}};
     spin.randph1 = reduceWord(spin.randph1, kExtra[k - 2].modulus);
     spin.randph2 = spin.randph1 <= kExtra[k - 2].most ? 1 : 0;
@@ -106,10 +108,14 @@ void scatterCF(SpinContext& spin)
 
 } // namespace
 
-mchMORQUIL::mchMORQUIL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(5001), strips, steer)
+mchMORQUIL::mchMORQUIL(const ReelNode* strips, const int32_t* steer)
+    : videoMachine(*findVideoClass(5001), strips, steer)
 {
 }
-const lineTable& mchMORQUIL::lines() { return kTable; }
+const lineTable& mchMORQUIL::lines()
+{
+    return kTable;
+}
 
 void mchMORQUIL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

@@ -19,14 +19,14 @@ namespace {
 constexpr int kReels = 4;
 constexpr uint32_t kWild = 0x1;
 constexpr uint32_t kPick = 0x400;
-constexpr int32_t kPickRow = -1;  // the pay of the pick row
+constexpr int32_t kPickRow = -1; // the pay of the pick row
 constexpr int kLines = 25;
 constexpr int kStripSets = 2;
 
 struct prudoRow {
     uint32_t mask[kReels];
     int32_t pay;
-    int32_t count;  // reels the combination covers, for the client's line display
+    int32_t count; // reels the combination covers, for the client's line display
 };
 
 template <size_t N>
@@ -49,12 +49,12 @@ struct plainRow {
     int32_t pay;
 };
 constexpr plainRow kPlain[] = {
-    {0x2, 4, 750},           {0x2, 3, 50},           {0x2, 2, 3},           {kWild, 4, 5000},
-    {0x4 | kWild, 4, 500},   {kWild, 3, 200},        {0x8 | kWild, 4, 150}, {0x10 | kWild, 4, 150},
-    {0x20 | kWild, 4, 75},   {0x40 | kWild, 4, 60},  {0x80 | kWild, 4, 50}, {0x4 | kWild, 3, 40},
-    {0x100 | kWild, 4, 35},  {0x8 | kWild, 3, 30},   {0x10 | kWild, 3, 30}, {0x20 | kWild, 3, 25},
-    {0x200 | kWild, 4, 25},  {0x40 | kWild, 3, 20},  {0x80 | kWild, 3, 15}, {0x100 | kWild, 3, 10},
-    {0x200 | kWild, 3, 5},   {kWild, 2, 3},          {0x4 | kWild, 2, 2},
+    {0x2, 4, 750},          {0x2, 3, 50},          {0x2, 2, 3},           {kWild, 4, 5000},
+    {0x4 | kWild, 4, 500},  {kWild, 3, 200},       {0x8 | kWild, 4, 150}, {0x10 | kWild, 4, 150},
+    {0x20 | kWild, 4, 75},  {0x40 | kWild, 4, 60}, {0x80 | kWild, 4, 50}, {0x4 | kWild, 3, 40},
+    {0x100 | kWild, 4, 35}, {0x8 | kWild, 3, 30},  {0x10 | kWild, 3, 30}, {0x20 | kWild, 3, 25},
+    {0x200 | kWild, 4, 25}, {0x40 | kWild, 3, 20}, {0x80 | kWild, 3, 15}, {0x100 | kWild, 3, 10},
+    {0x200 | kWild, 3, 5},  {kWild, 2, 3},         {0x4 | kWild, 2, 2},
 };
 
 constexpr prudoRows<24> mainRows()
@@ -80,15 +80,14 @@ constexpr prudoRows<24> payt = mainRows();
 constexpr prudoRows<22> respinpayt = respinRows();
 static_assert(payt.n == 24 && respinpayt.n == 22);
 
-constexpr int8_t lineconfig[kLines][kReels] = {
-    {0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 0, 1}, {0, 2, 0, 2},
-    {1, 0, 0, 2}, {2, 0, 0, 1}, {1, 0, 1, 0}, {2, 0, 2, 0}, {0, 1, 0, 2}, {0, 2, 0, 1}, {1, 1, 0, 2},
-    {2, 2, 0, 1}, {0, 0, 2, 2}, {0, 0, 1, 1}, {2, 0, 2, 2}, {1, 0, 1, 1}, {0, 1, 1, 0}, {0, 2, 2, 0},
-    {1, 0, 2, 0}, {2, 0, 1, 0}, {0, 1, 1, 1}, {0, 2, 2, 2}};
+constexpr int8_t lineconfig[kLines][kReels] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},
+                                               {0, 1, 0, 1}, {0, 2, 0, 2}, {1, 0, 0, 2}, {2, 0, 0, 1}, {1, 0, 1, 0},
+                                               {2, 0, 2, 0}, {0, 1, 0, 2}, {0, 2, 0, 1}, {1, 1, 0, 2}, {2, 2, 0, 1},
+                                               {0, 0, 2, 2}, {0, 0, 1, 1}, {2, 0, 2, 2}, {1, 0, 1, 1}, {0, 1, 1, 0},
+                                               {0, 2, 2, 0}, {1, 0, 2, 0}, {2, 0, 1, 0}, {0, 1, 1, 1}, {0, 2, 2, 2}};
 
-constexpr int16_t sbpays[40] = {10, 20, 45, 500, 15, 25, 45, 200, 15, 25, 35, 150, 25, 35, 50, 300,
-                                25, 45, 60, 250, 25, 40, 75, 200, 20, 35, 65, 175, 10, 20, 50, 125,
-                                10, 20, 75, 100, 10, 20, 40, 110};
+constexpr int16_t sbpays[40] = {10, 20, 45, 500, 15, 25, 45, 200, 15, 25, 35, 150, 25, 35, 50, 300, 25, 45, 60, 250,
+                                25, 40, 75, 200, 20, 35, 65, 175, 10, 20, 50, 125, 10, 20, 75, 100, 10, 20, 40, 110};
 
 template <size_t N>
 const prudoRow* firstRow(const prudoRows<N>& t, const uint32_t* s)
@@ -188,7 +187,7 @@ void PayoutPRUDO(SpinContext& spin, bool mainTable)
     if (mainTable)
         scatterS1S2S5(spin);
     else
-        spin.nFeature2 = 0;  // a respin shows no tokens
+        spin.nFeature2 = 0; // a respin shows no tokens
 }
 
 const videoStripSet* stripSet(int set)
@@ -279,9 +278,10 @@ std::vector<int32_t> prudoValues(const prudoRows<N>& t)
 
 video1SourceTables prudoMachineTables()
 {
-    static const std::vector<int32_t> kLists[4] = {
-        prudoValues(payt), prudoValues(respinpayt), {&lineconfig[0][0], &lineconfig[0][0] + kLines * kReels},
-        {std::begin(sbpays), std::end(sbpays)}};
+    static const std::vector<int32_t> kLists[4] = {prudoValues(payt),
+                                                   prudoValues(respinpayt),
+                                                   {&lineconfig[0][0], &lineconfig[0][0] + kLines * kReels},
+                                                   {std::begin(sbpays), std::end(sbpays)}};
     static const namedValueTable kValues[] = {{"payt", kLists[0].data(), int32_t(kLists[0].size())},
                                               {"respinpayt", kLists[1].data(), int32_t(kLists[1].size())},
                                               {"lineconfig", kLists[2].data(), int32_t(kLists[2].size())},

@@ -193,13 +193,16 @@ void scatterDANCER(SpinContext& spin)
         spin.bnsSpecial[r] = 1;
     spin.selectedP = run;
     if (run == kVideoReels)
-        spin.nRespin = 0;  // a full run earns no respins
+        spin.nRespin = 0; // a full run earns no respins
 }
 
 } // namespace
 
 mchFLEMB::mchFLEMB(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3012), strips, steer) {}
-int32_t mchFLEMB::linePay(SpinContext& spin, const uint32_t* s) { return PayoutFLEMBperline(spin, s, 1); }
+int32_t mchFLEMB::linePay(SpinContext& spin, const uint32_t* s)
+{
+    return PayoutFLEMBperline(spin, s, 1);
+}
 
 void mchFLEMB::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
@@ -212,7 +215,10 @@ mchSPRAVOL::mchSPRAVOL(const ReelNode* strips, const int32_t* steer)
     : videoMachine(*findVideoClass(3015), strips, steer)
 {
 }
-int32_t mchSPRAVOL::linePay(SpinContext& spin, const uint32_t* s) { return PayoutSPRAVOLperline(spin, s, 1); }
+int32_t mchSPRAVOL::linePay(SpinContext& spin, const uint32_t* s)
+{
+    return PayoutSPRAVOLperline(spin, s, 1);
+}
 
 void mchSPRAVOL::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
@@ -229,7 +235,10 @@ void mchSPRAVOL::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 mchMAVRET::mchMAVRET(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3017), strips, steer)
 {
 }
-const lineTable& mchMAVRET::lines() { return kMavret; }
+const lineTable& mchMAVRET::lines()
+{
+    return kMavret;
+}
 
 void mchMAVRET::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {

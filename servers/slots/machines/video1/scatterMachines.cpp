@@ -12,22 +12,22 @@ namespace QV_SERVER_NS {
 namespace {
 
 constexpr payRow kKveRows[] = {
-    X(0x1, 5, 5000),  X(0x3, 5, 1000),  X(0x5, 5, 1000),  X(0x9, 5, 500),   X(0x11, 5, 500),  X(0x1, 4, 500),
-    X(0x21, 5, 250),  X(0x41, 5, 200),  X(0x81, 5, 200),  X(0x101, 5, 100), X(0x3, 4, 75),    X(0x5, 4, 75),
-    X(0x9, 4, 50),    X(0x11, 4, 50),   X(0x1, 3, 50),    X(0x21, 4, 25),   X(0x3, 3, 20),    X(0x5, 3, 20),
-    X(0x41, 4, 15),   X(0x81, 4, 15),   X(0x9, 3, 10),    X(0x11, 3, 10),   X(0x101, 4, 10),  X(0x1, 2, 10),
-    X(0x21, 3, 5),    X(0x41, 3, 5),    X(0x81, 3, 5),    X(0x101, 3, 5),   X(0x101, 2, 2),
+    X(0x1, 5, 5000), X(0x3, 5, 1000), X(0x5, 5, 1000), X(0x9, 5, 500),   X(0x11, 5, 500), X(0x1, 4, 500),
+    X(0x21, 5, 250), X(0x41, 5, 200), X(0x81, 5, 200), X(0x101, 5, 100), X(0x3, 4, 75),   X(0x5, 4, 75),
+    X(0x9, 4, 50),   X(0x11, 4, 50),  X(0x1, 3, 50),   X(0x21, 4, 25),   X(0x3, 3, 20),   X(0x5, 3, 20),
+    X(0x41, 4, 15),  X(0x81, 4, 15),  X(0x9, 3, 10),   X(0x11, 3, 10),   X(0x101, 4, 10), X(0x1, 2, 10),
+    X(0x21, 3, 5),   X(0x41, 3, 5),   X(0x81, 3, 5),   X(0x101, 3, 5),   X(0x101, 2, 2),
 };
 constexpr lineTable kKve{kKveRows, int(std::size(kKveRows)), 5000};
 
 constexpr payRow kDrilkRows[] = {
-    X(0x1, 5, 2500),   X(0x3, 5, 1000),   X(0x5, 5, 1000),   X(0x1, 4, 500),   X(0x9, 5, 500),   X(0x11, 5, 500),
-    X(0x21, 5, 250),   X(0x41, 5, 200),   X(0x81, 5, 200),   X(0x201, 5, 100), X(0x401, 5, 100), X(0x1, 3, 100),
-    X(0x3, 4, 100),    X(0x5, 4, 100),    X(0x9, 4, 50),     X(0x11, 4, 50),   X(0x3, 3, 25),    X(0x5, 3, 25),
-    X(0x21, 4, 25),    X(0x41, 4, 20),    X(0x81, 4, 20),    X(0x1, 2, 20),    X(0x1001, 5, 0),  X(0x1001, 4, 20),
-    X(0x9, 3, 15),     X(0x11, 3, 15),    X(0x201, 4, 15),   X(0x401, 4, 15),  X(0x21, 3, 10),   X(0x3, 2, 10),
-    X(0x5, 2, 10),     X(0x9, 2, 5),      X(0x11, 2, 5),     X(0x41, 3, 5),    X(0x81, 3, 5),    X(0x201, 3, 5),
-    X(0x401, 3, 5),    X(0x1001, 3, 2),   X(0x21, 2, 2),     X(0x41, 2, 2),    X(0x81, 2, 2),    X(0x201, 2, 2),
+    X(0x1, 5, 2500), X(0x3, 5, 1000), X(0x5, 5, 1000), X(0x1, 4, 500),   X(0x9, 5, 500),   X(0x11, 5, 500),
+    X(0x21, 5, 250), X(0x41, 5, 200), X(0x81, 5, 200), X(0x201, 5, 100), X(0x401, 5, 100), X(0x1, 3, 100),
+    X(0x3, 4, 100),  X(0x5, 4, 100),  X(0x9, 4, 50),   X(0x11, 4, 50),   X(0x3, 3, 25),    X(0x5, 3, 25),
+    X(0x21, 4, 25),  X(0x41, 4, 20),  X(0x81, 4, 20),  X(0x1, 2, 20),    X(0x1001, 5, 0),  X(0x1001, 4, 20),
+    X(0x9, 3, 15),   X(0x11, 3, 15),  X(0x201, 4, 15), X(0x401, 4, 15),  X(0x21, 3, 10),   X(0x3, 2, 10),
+    X(0x5, 2, 10),   X(0x9, 2, 5),    X(0x11, 2, 5),   X(0x41, 3, 5),    X(0x81, 3, 5),    X(0x201, 3, 5),
+    X(0x401, 3, 5),  X(0x1001, 3, 2), X(0x21, 2, 2),   X(0x41, 2, 2),    X(0x81, 2, 2),    X(0x201, 2, 2),
     X(0x401, 2, 2),
 };
 constexpr lineTable kDrilk{kDrilkRows, int(std::size(kDrilkRows)), 2500};
@@ -57,8 +57,10 @@ struct tolvukRows {
 constexpr tolvukRows kTolvukRows;
 constexpr lineTable kTolvuk{kTolvukRows.rows, 66, 2000};
 
-constexpr int16_t drilkfprobt[] = {4, 100, 8, 120, 12, 125, 16, 150, 20, 175, 24, 200, 28, 250, 32, 300, 35, 500, 37, 1000};
-constexpr int16_t lanternprob[] = {15, 10, 35, 11, 70, 12, 110, 13, 150, 14, 170, 15, 186, 20, 191, 30, 193, 60, 194, 100};
+constexpr int16_t drilkfprobt[] = {4,  100, 8,  120, 12, 125, 16, 150, 20, 175,
+                                   24, 200, 28, 250, 32, 300, 35, 500, 37, 1000};
+constexpr int16_t lanternprob[] = {15,  10, 35,  11, 70,  12, 110, 13, 150, 14,
+                                   170, 15, 186, 20, 191, 30, 193, 60, 194, 100};
 
 template <class Rule>
 void payTableLines(SpinContext& spin, const lineShape* shapes, int machineLines, const lineTable& t, Rule&& each)
@@ -115,7 +117,10 @@ void scatterZODIAC(SpinContext& spin)
 } // namespace
 
 mchKVE::mchKVE(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3003), strips, steer) {}
-const lineTable& mchKVE::lines() { return kKve; }
+const lineTable& mchKVE::lines()
+{
+    return kKve;
+}
 
 void mchKVE::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
 {
@@ -123,11 +128,13 @@ void mchKVE::payout(SpinContext& spin, const tag_SLOTS_RESULT&)
     scatterCOW(spin);
 }
 
-mchTOLVUK::mchTOLVUK(const ReelNode* strips, const int32_t* steer)
-    : videoMachine(*findVideoClass(3018), strips, steer)
+mchTOLVUK::mchTOLVUK(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3018), strips, steer)
 {
 }
-const lineTable& mchTOLVUK::lines() { return kTolvuk; }
+const lineTable& mchTOLVUK::lines()
+{
+    return kTolvuk;
+}
 
 void mchTOLVUK::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
@@ -139,7 +146,10 @@ void mchTOLVUK::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 }
 
 mchDRILK::mchDRILK(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3021), strips, steer) {}
-const lineTable& mchDRILK::lines() { return kDrilk; }
+const lineTable& mchDRILK::lines()
+{
+    return kDrilk;
+}
 
 void mchDRILK::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

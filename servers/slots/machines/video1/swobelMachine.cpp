@@ -48,10 +48,10 @@ int32_t topSymbolPay(SpinContext& spin, const uint32_t* s)
 
 struct symbolPays {
     uint32_t symbol;
-    int32_t five, four, three;  // four: reels 1-4 or 2-5; three: reels 1-3 or 3-5
+    int32_t five, four, three; // four: reels 1-4 or 2-5; three: reels 1-3 or 3-5
 };
-constexpr symbolPays kSymbols[] = {{0x4, 300, 100, 25},  {0x20, 250, 50, 18}, {0x40, 200, 40, 12},
-                                   {0x80, 150, 30, 9},   {0x100, 100, 20, 6}, {0x200, 50, 10, 4}};
+constexpr symbolPays kSymbols[] = {{0x4, 300, 100, 25}, {0x20, 250, 50, 18}, {0x40, 200, 40, 12},
+                                   {0x80, 150, 30, 9},  {0x100, 100, 20, 6}, {0x200, 50, 10, 4}};
 
 int32_t symbolPay(const uint32_t* s)
 {
@@ -74,9 +74,9 @@ struct tickerBand {
     int16_t below, multiple;
 };
 constexpr tickerBand kTickerPrize[] = {
-    {5, 75},    {10, 60},   {15, 50},   {20, 35},  {25, 25},  {30, 20},  {40, 19},  {50, 18},  {60, 17},
-    {80, 16},   {100, 15},  {120, 14},  {140, 13}, {160, 12}, {180, 11}, {210, 10}, {240, 9},  {270, 8},
-    {330, 7},   {440, 6},   {620, 5},   {800, 4},  {980, 3},  {990, 2},  {1000, 1},
+    {5, 75},  {10, 60},  {15, 50},  {20, 35},  {25, 25},  {30, 20},  {40, 19},  {50, 18}, {60, 17},
+    {80, 16}, {100, 15}, {120, 14}, {140, 13}, {160, 12}, {180, 11}, {210, 10}, {240, 9}, {270, 8},
+    {330, 7}, {440, 6},  {620, 5},  {800, 4},  {980, 3},  {990, 2},  {1000, 1},
 };
 
 void SwobelTickerTape(SpinContext& spin)
@@ -103,9 +103,14 @@ int32_t PayoutVdSwobelperline(SpinContext& spin, const uint32_t* s, int32_t bet)
 
 } // namespace
 
-mchSWOBEL::mchSWOBEL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2050), strips, steer) {}
+mchSWOBEL::mchSWOBEL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2050), strips, steer)
+{
+}
 
-int32_t mchSWOBEL::linePay(SpinContext& spin, const uint32_t* s) { return PayoutVdSwobelperline(spin, s, 1); }
+int32_t mchSWOBEL::linePay(SpinContext& spin, const uint32_t* s)
+{
+    return PayoutVdSwobelperline(spin, s, 1);
+}
 
 void mchSWOBEL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
@@ -115,7 +120,7 @@ void mchSWOBEL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
                   [&spin](int, const uint32_t* s) { return PayoutVdSwobelperline(spin, s, spin.betpl); });
     SwobelTickerTape(spin);
     spin.nPay += spin.nFeature1;
-    pickScreen(spin, spin.nFeature2, kStock);  // picking stocks
+    pickScreen(spin, spin.nFeature2, kStock); // picking stocks
     spin.nPay += spin.nFeature2;
 }
 

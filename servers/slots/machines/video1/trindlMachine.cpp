@@ -19,11 +19,11 @@ constexpr uint32_t kBottle = 0x200;
 
 // 0x15: any of 1, 4, 0x10; 0x2 also stands for 0x20-0x100.
 constexpr payRow kRows[] = {
-    X(0x1, 5, 2500),  X(0x4, 5, 250),   X(0x10, 5, 200),  X(0x15, 5, 100),  X(0x1, 4, 100),  X(0x4, 4, 50),
-    X(0x10, 4, 50),   X(0x15, 4, 40),   X(0x1, 3, 40),    X(0x4, 3, 25),    X(0x10, 3, 20),  X(0x15, 3, 5),
-    X(0x2, 5, 1000),  X(0x22, 5, 150),  X(0x42, 5, 150),  X(0x82, 5, 50),   X(0x102, 5, 50), X(0x2, 4, 50),
-    X(0x22, 4, 25),   X(0x42, 4, 25),   X(0x82, 4, 10),   X(0x102, 4, 10),  X(0x2, 3, 10),   X(0x22, 3, 10),
-    X(0x42, 3, 10),   X(0x82, 3, 5),    X(0x102, 3, 5),   X(0x2, 2, 5),     X(0x2, 1, 2),
+    X(0x1, 5, 2500), X(0x4, 5, 250),  X(0x10, 5, 200), X(0x15, 5, 100), X(0x1, 4, 100),  X(0x4, 4, 50),
+    X(0x10, 4, 50),  X(0x15, 4, 40),  X(0x1, 3, 40),   X(0x4, 3, 25),   X(0x10, 3, 20),  X(0x15, 3, 5),
+    X(0x2, 5, 1000), X(0x22, 5, 150), X(0x42, 5, 150), X(0x82, 5, 50),  X(0x102, 5, 50), X(0x2, 4, 50),
+    X(0x22, 4, 25),  X(0x42, 4, 25),  X(0x82, 4, 10),  X(0x102, 4, 10), X(0x2, 3, 10),   X(0x22, 3, 10),
+    X(0x42, 3, 10),  X(0x82, 3, 5),   X(0x102, 3, 5),  X(0x2, 2, 5),    X(0x2, 1, 2),
 };
 static_assert(std::size(kRows) == 29);
 constexpr lineTable kTable{kRows, 29, 2500};
@@ -53,12 +53,9 @@ constexpr balloonBand kFour[] = {
     {100, 25, {{5, 10, 5, 5}, {8, 6, 9, 2}, {8, 4, 8, 5}}},
 };
 constexpr balloonBand kThree[] = {
-    {5, 50, {{25, 10, 15}, {20, 10, 20}, {15, 15, 20}}},
-    {10, 45, {{10, 10, 25}, {15, 10, 20}, {15, 15, 15}}},
-    {15, 35, {{5, 20, 10}, {5, 15, 15}, {15, 10, 10}}},
-    {35, 25, {{15, 5, 5}, {5, 12, 8}, {5, 10, 10}}},
-    {60, 20, {{7, 3, 10}, {5, 5, 10}, {7, 7, 6}}},
-    {85, 15, {{4, 8, 3}, {4, 5, 6}, {5, 5, 5}}},
+    {5, 50, {{25, 10, 15}, {20, 10, 20}, {15, 15, 20}}}, {10, 45, {{10, 10, 25}, {15, 10, 20}, {15, 15, 15}}},
+    {15, 35, {{5, 20, 10}, {5, 15, 15}, {15, 10, 10}}},  {35, 25, {{15, 5, 5}, {5, 12, 8}, {5, 10, 10}}},
+    {60, 20, {{7, 3, 10}, {5, 5, 10}, {7, 7, 6}}},       {85, 15, {{4, 8, 3}, {4, 5, 6}, {5, 5, 5}}},
     {100, 10, {{2, 6, 2}, {2, 3, 5}, {4, 3, 3}}},
 };
 
@@ -118,9 +115,14 @@ void BalloonPop(SpinContext& spin)
 
 } // namespace
 
-mchTRINDL::mchTRINDL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2049), strips, steer) {}
+mchTRINDL::mchTRINDL(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2049), strips, steer)
+{
+}
 
-const lineTable& mchTRINDL::lines() { return kTable; }
+const lineTable& mchTRINDL::lines()
+{
+    return kTable;
+}
 
 void mchTRINDL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
@@ -130,7 +132,7 @@ void mchTRINDL::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
                   [&spin](int, const uint32_t* s) { return firstMatchPay(spin, kTable, s, spin.betpl); });
     BalloonPop(spin);
     spin.nPay += spin.nFeature2;
-    pickScreen(spin, spin.nFeature1, kBottle);  // the champagne bottle popper
+    pickScreen(spin, spin.nFeature1, kBottle); // the champagne bottle popper
     spin.nPay += spin.nFeature1;
 }
 

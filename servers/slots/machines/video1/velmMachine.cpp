@@ -18,21 +18,20 @@ constexpr uint32_t kEpisode = 0x200;
 constexpr uint32_t kLove = 0x1C00;
 
 constexpr payRow kRows[] = {
-    X(0x2, 5, 2500),  X(0x2, 4, 100),   X(0x2, 3, 50),   X(0x4, 5, 250),   X(0x4, 4, 50),    X(0x4, 3, 25),
-    X(0x8, 5, 250),   X(0x8, 4, 50),    X(0x8, 3, 25),   X(0xE, 5, 100),   X(0xE, 4, 40),    X(0xE, 3, 5),
-    X(0x1, 5, 10000), X(0x1, 4, 1000),  X(0x21, 5, 150), X(0x41, 5, 150),  X(0x1, 3, 50),    X(0x81, 5, 50),
-    X(0x101, 5, 50),  X(0x21, 4, 25),   X(0x21, 3, 10),  X(0x41, 4, 25),   X(0x41, 3, 10),   X(0x81, 4, 10),
-    X(0x81, 3, 5),    X(0x101, 4, 10),  X(0x101, 3, 5),  X(0x1, 2, 5),     X(0x1, 1, 2),
+    X(0x2, 5, 2500),  X(0x2, 4, 100),  X(0x2, 3, 50),   X(0x4, 5, 250),  X(0x4, 4, 50),  X(0x4, 3, 25),
+    X(0x8, 5, 250),   X(0x8, 4, 50),   X(0x8, 3, 25),   X(0xE, 5, 100),  X(0xE, 4, 40),  X(0xE, 3, 5),
+    X(0x1, 5, 10000), X(0x1, 4, 1000), X(0x21, 5, 150), X(0x41, 5, 150), X(0x1, 3, 50),  X(0x81, 5, 50),
+    X(0x101, 5, 50),  X(0x21, 4, 25),  X(0x21, 3, 10),  X(0x41, 4, 25),  X(0x41, 3, 10), X(0x81, 4, 10),
+    X(0x81, 3, 5),    X(0x101, 4, 10), X(0x101, 3, 5),  X(0x1, 2, 5),    X(0x1, 1, 2),
 };
 constexpr lineTable kTable{kRows, int(std::size(kRows)), 10000};
 
 constexpr int16_t stork3prob[] = {15, 10, 40, 15, 65, 20, 85, 25, 90, 35, 95, 45, 100, 50};
 constexpr int16_t stork4prob[] = {10, 25, 30, 35, 50, 40, 70, 50, 80, 75, 90, 90, 100, 100};
 constexpr int16_t stork5prob[] = {5, 50, 15, 75, 25, 100, 40, 125, 60, 150, 80, 175, 100, 200};
-constexpr int16_t lovefeatureprob[] = {20,  1,  80,  2,  200, 3,  330, 4,  460, 5,  580, 6,  690, 7,
-                                       790, 8,  850, 9,  900, 10, 920, 12, 940, 14, 950, 16, 960, 18,
-                                       965, 20, 970, 25, 975, 30, 980, 35, 985, 40, 990, 50, 992, 60,
-                                       994, 70, 996, 80, 998, 90, 1000, 100};
+constexpr int16_t lovefeatureprob[] = {20,  1,  80,  2,  200, 3,  330, 4,  460, 5,  580, 6,  690,  7,  790, 8,  850, 9,
+                                       900, 10, 920, 12, 940, 14, 950, 16, 960, 18, 965, 20, 970,  25, 975, 30, 980, 35,
+                                       985, 40, 990, 50, 992, 60, 994, 70, 996, 80, 998, 90, 1000, 100};
 
 // The episode tables by kind (1: the jury, 2: the widow) and trigger length.
 constexpr const char* kEpisodeTables[2][3] = {
@@ -86,7 +85,10 @@ void scatterLV(SpinContext& spin)
 } // namespace
 
 mchVELM::mchVELM(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(3007), strips, steer) {}
-const lineTable& mchVELM::lines() { return kTable; }
+const lineTable& mchVELM::lines()
+{
+    return kTable;
+}
 
 void mchVELM::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

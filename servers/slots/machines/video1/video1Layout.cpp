@@ -85,14 +85,16 @@ struct buttonTable {
     {
         for (int16_t i = 0; i < kButtonRows; ++i)
             rows[i] = layoutButton(29, int16_t(500 + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
-                                   int16_t(i < 10 ? 440 : i < 20 ? 10 : 60));
+                                   int16_t(i < 10   ? 440
+                                           : i < 20 ? 10
+                                                    : 60));
         rows[kMenuRow].sprite.priority = kMenuPriority;
         rows[kMenuRow].sprite.flags = kMenuFlags;
     }
 };
 
-const layoutRoles kButtonRoles = {"spin",   "betone", "betmax",  "lines",   "betperline", "stop",    "choose",
-                                  "lobby",  "help",   "choice0", "choice1", "choice2",    "choice3", "choice4"};
+const layoutRoles kButtonRoles = {"spin",  "betone", "betmax",  "lines",   "betperline", "stop",    "choose",
+                                  "lobby", "help",   "choice0", "choice1", "choice2",    "choice3", "choice4"};
 
 // Credits, bet, paid, lines, bet a line, then the feature displays; five a
 // row, 120 apart, so that the fifth (96 wide at 640x480) ends inside the art.
@@ -107,7 +109,10 @@ struct numberTable {
 };
 const layoutRoles kNumberRoles = {"credit", "bet", "win"};
 
-tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x, int16_t y = 20) { return layoutBar(id, x, y); }
+tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x, int16_t y = 20)
+{
+    return layoutBar(id, x, y);
+}
 
 // One meter row per progressive machine; its start amount is rewritten
 // every time the machine's layout is built. The machines' top rows hold
@@ -124,8 +129,8 @@ struct meterTable {
 
 // 7001's five meters, one over each sub-game's reel; their start amounts are
 // the meters' values when the layout is built.
-tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {bar(171, 92), bar(172, 180), bar(173, 268),
-                                                              bar(174, 356), bar(175, 444)};
+tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {bar(171, 92), bar(172, 180), bar(173, 268), bar(174, 356),
+                                                              bar(175, 444)};
 
 tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 {
@@ -136,9 +141,8 @@ tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 }
 
 // Reel origins [art][reel][x, y] of the five-reel and four-reel frames.
-constexpr int16_t kFiveReelBoxes[30] = {92,  96,  180, 96,  268, 96,  356, 96,  444, 96,
-                                        115, 120, 225, 120, 335, 120, 445, 120, 555, 120,
-                                        147, 154, 288, 154, 429, 154, 570, 154, 711, 154};
+constexpr int16_t kFiveReelBoxes[30] = {92,  96,  180, 96,  268, 96,  356, 96,  444, 96,  115, 120, 225, 120, 335,
+                                        120, 445, 120, 555, 120, 147, 154, 288, 154, 429, 154, 570, 154, 711, 154};
 constexpr int16_t kFourReelBoxes[24] = {120, 96,  210, 96,  300, 96,  390, 96,  150, 120, 262, 120,
                                         375, 120, 488, 120, 192, 154, 336, 154, 480, 154, 624, 154};
 

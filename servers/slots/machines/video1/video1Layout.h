@@ -13,11 +13,11 @@ struct video1Layout {
     int32_t coinsPerLine, lines;
     int16_t sprites, buttons, texts, numbers;
     int16_t heights[3];
-    const int16_t* window;  // width, height for art '6', '8', '1'
-    int16_t reelArt[2];     // suitcase, entry
-    int16_t sounds[4];      // stop suitcase, entry; spin suitcase, entry
-    uint8_t offsets;        // 0: video offsets, 1: classic layout
-    int16_t meters;         // meter bars: 0, 1 (the jackpot) or 5
+    const int16_t* window; // width, height for art '6', '8', '1'
+    int16_t reelArt[2];    // suitcase, entry
+    int16_t sounds[4];     // stop suitcase, entry; spin suitcase, entry
+    uint8_t offsets;       // 0: video offsets, 1: classic layout
+    int16_t meters;        // meter bars: 0, 1 (the jackpot) or 5
 };
 
 // Null for an id of another family.

@@ -31,7 +31,7 @@ protected:
 class mchWEXFOD final : public videoProgressive {
 public:
     mchWEXFOD(const ReelNode* strips, const int32_t* steer);
-    static constexpr uint32_t kStartValue = 50000000;  // cents
+    static constexpr uint32_t kStartValue = 50000000; // cents
     static const lineTable& lines();
 
 protected:
@@ -397,7 +397,10 @@ constexpr payRow spanRow(uint32_t m, int first, int count, int32_t pay)
         r.mask[i] = m;
     return r;
 }
-constexpr payRow X(uint32_t m, int k, int32_t pay) { return spanRow(m, 0, k, pay); }
+constexpr payRow X(uint32_t m, int k, int32_t pay)
+{
+    return spanRow(m, 0, k, pay);
+}
 
 // Whether all five symbols carry the bit.
 inline bool allCarry(const uint32_t* s, uint32_t bit)

@@ -19,7 +19,8 @@ std::unique_ptr<SlotsMachine> make()
     return std::make_unique<Machine>(t.strips, t.steer);
 }
 
-template <class Machine> int32_t firstMatch(SpinContext& spin, const uint32_t* s)
+template <class Machine>
+int32_t firstMatch(SpinContext& spin, const uint32_t* s)
 {
     return firstMatchPay(spin, Machine::lines(), s, 1);
 }
@@ -56,6 +57,9 @@ const videoMachineEntry kMachines[] = {
 
 } // namespace
 
-void registerVideo1Machines() { addVideoMachines(kMachines, std::size(kMachines)); }
+void registerVideo1Machines()
+{
+    addVideoMachines(kMachines, std::size(kMachines));
+}
 
 } // namespace QV_SERVER_NS

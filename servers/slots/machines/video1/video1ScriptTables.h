@@ -36,7 +36,7 @@ struct video1SourceTables {
     int payCount = 0;
     const namedDrawTable* draws = nullptr;
     int drawCount = 0;
-    const lineShape* ownLines = nullptr;  // the machine's own line shapes
+    const lineShape* ownLines = nullptr; // the machine's own line shapes
     int ownLineCount = 0;
     const namedValueTable* values = nullptr;
     int valueCount = 0;

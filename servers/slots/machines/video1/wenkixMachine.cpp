@@ -40,7 +40,10 @@ struct wenkixRows {
         const struct {
             uint32_t m;
             int32_t five, four, three;
-        } plain[] = {{0x1, 2500, 250, 25}, {0x4, 2500, 250, 25}, {0x8, 1000, 150, 20}, {0x10, 1000, 150, 20},
+        } plain[] = {{0x1, 2500, 250, 25},
+                     {0x4, 2500, 250, 25},
+                     {0x8, 1000, 150, 20},
+                     {0x10, 1000, 150, 20},
                      {0x20, 750, 100, 15}};
         for (const auto& s : plain) {
             fives(s.m, s.five);
@@ -99,7 +102,10 @@ void scatterTR(SpinContext& spin)
 mchWENKIX::mchWENKIX(const ReelNode* strips, const int32_t* steer) : videoMachine(*findVideoClass(2048), strips, steer)
 {
 }
-const lineTable& mchWENKIX::lines() { return kTable; }
+const lineTable& mchWENKIX::lines()
+{
+    return kTable;
+}
 
 void mchWENKIX::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

@@ -70,7 +70,7 @@ struct subTable {
 constexpr subTable<7> nsRows()
 {
     subTable<7> t;
-    const subRow rows[7] = {{{1, 1, 1}, 10},          {{2, 2, 2}, 10}, {{4, 4, 4}, 5},          {{8, 8, 8}, 4},
+    const subRow rows[7] = {{{1, 1, 1}, 10},         {{2, 2, 2}, 10}, {{4, 4, 4}, 5},         {{8, 8, 8}, 4},
                             {{0x10, 0x10, 0x10}, 3}, {{7, 7, 7}, 2},  {{0x18, 0x18, 0x18}, 1}};
     for (const subRow& r : rows)
         t.add(r.mask[0], r.mask[1], r.mask[2], r.pay);
@@ -80,8 +80,8 @@ constexpr subTable<7> nsRows()
 constexpr subTable<10> vlRows()
 {
     subTable<10> t;
-    const subRow rows[10] = {{{4, 1, 4}, 50},       {{4, 4, 4}, 25},          {{8, 2, 8}, 15},
-                             {{8, 8, 8}, 10},       {{0xC, 3, 0xC}, 5},       {{0xC, 0xC, 0xC}, 5},
+    const subRow rows[10] = {{{4, 1, 4}, 50},         {{4, 4, 4}, 25},         {{8, 2, 8}, 15},
+                             {{8, 8, 8}, 10},         {{0xC, 3, 0xC}, 5},      {{0xC, 0xC, 0xC}, 5},
                              {{0x10, 0x10, 0x10}, 4}, {{0x20, 0x20, 0x20}, 3}, {{0x40, 0x40, 0x40}, 2},
                              {{0x70, 0x70, 0x70}, 1}};
     for (const subRow& r : rows)
@@ -150,7 +150,7 @@ constexpr subTable<52> kK9 = k9Rows();
 static_assert(kNs.n == 7 && kVl.n == 10 && kGf.n == 48 && kPf.n == 48 && kK9.n == 52);
 
 struct subGame {
-    const char* strips;  // the strip set of the machine's data
+    const char* strips; // the strip set of the machine's data
     const subRow* rows;
     int count;
 };
@@ -231,7 +231,7 @@ struct preset {
     int16_t stops[5];
 };
 constexpr preset kPresets[7] = {
-    {{18, 37, 27, 34, 12}}, {{25, 37, 27, 27, 13}}, {{2, 10, 27, 27, 24}}, {{13, 22, 17, 44, 10}},
+    {{18, 37, 27, 34, 12}}, {{25, 37, 27, 27, 13}}, {{2, 10, 27, 27, 24}},  {{13, 22, 17, 44, 10}},
     {{19, 22, 17, 44, 10}}, {{13, 18, 24, 44, 10}}, {{13, 22, 17, 44, 10}},
 };
 constexpr int32_t kTopWords[15] = {60, 75, 75, 65, 60, 68, 85, 85, 58, 220, 100, 82, 95, 40, 152};
@@ -243,9 +243,15 @@ mchWIZZBOK::mchWIZZBOK(const ReelNode* strips, const int32_t* steer)
 {
 }
 
-mchWIZZBOK::~mchWIZZBOK() { saveWizzbokMeters(); }
+mchWIZZBOK::~mchWIZZBOK()
+{
+    saveWizzbokMeters();
+}
 
-const lineTable& mchWIZZBOK::lines() { return kTable; }
+const lineTable& mchWIZZBOK::lines()
+{
+    return kTable;
+}
 
 const wizzbokSubRow* mchWIZZBOK::subGame(int game, int& count)
 {

@@ -23,7 +23,7 @@ struct meterState {
     // moved aside): a save would write over meters that may still be owed.
     bool unread = false;
     uint32_t base[kWizzbokMeters] = {};
-    uint32_t since[kWizzbokMeters] = {};  // seconds since 1970 the base holds from
+    uint32_t since[kWizzbokMeters] = {}; // seconds since 1970 the base holds from
 };
 
 meterState& state()
@@ -60,9 +60,10 @@ meterFile readMeterFile(uint32_t* values)
     }
     if (bytes.size() != kFileBytes || readBE32(bytes, 0) != kWizzbokMeterFileId) {
         std::string aside = moveAside(path);
-        srvLog("ERROR: meter file %s of machine 7001 is damaged (%zu bytes, not the machine's six words); the "
-               "meters start from their defaults; moved to %s",
-               path.c_str(), bytes.size(), aside.empty() ? "(could not move it)" : aside.c_str());
+        srvLog(
+            "ERROR: meter file %s of machine 7001 is damaged (%zu bytes, not the machine's six words); the "
+            "meters start from their defaults; moved to %s",
+            path.c_str(), bytes.size(), aside.empty() ? "(could not move it)" : aside.c_str());
         return aside.empty() ? meterFile::unread : meterFile::movedAside;
     }
     for (int i = 0; i < kWizzbokMeters; ++i)
@@ -123,9 +124,10 @@ bool saveWizzbokMeters()
     wizzbokMeterValues(values);
     std::string path = slotsDataPath(kMeterFile), why;
     if (state().unread) {
-        srvLog("ERROR: could not save the meters of machine 7001 to %s: the file could not be read at start, and "
-               "is left as it is",
-               path.c_str());
+        srvLog(
+            "ERROR: could not save the meters of machine 7001 to %s: the file could not be read at start, and "
+            "is left as it is",
+            path.c_str());
         return false;
     }
     std::string bytes;
@@ -138,6 +140,9 @@ bool saveWizzbokMeters()
     return false;
 }
 
-void forgetWizzbokMeters() { state() = meterState(); }
+void forgetWizzbokMeters()
+{
+    state() = meterState();
+}
 
 } // namespace QV_SERVER_NS

@@ -19,19 +19,18 @@ constexpr int kJackpotLine = 8;
 constexpr int32_t kJackpotPay = 5000;
 
 constexpr payRow kRows[] = {
-    X(0x1, 5, 5000), X(0x1, 4, 1000), X(0x3, 5, 500), X(0x5, 5, 400),  X(0x9, 5, 200),
-    X(0x1, 3, 100),  X(0x3, 4, 100),  X(0x5, 4, 100), X(0x11, 5, 75),  X(0x21, 5, 75),
-    X(0x81, 5, 75),  X(0x9, 4, 25),   X(0x21, 4, 25), X(0x81, 4, 25),  X(0x11, 4, 20),
-    X(0x1, 2, 10),   X(0x3, 3, 10),   X(0x3, 2, 5),   X(0x5, 3, 5),    X(0x5, 2, 2),
-    X(0x9, 3, 5),    X(0x11, 3, 5),   X(0x21, 3, 5),  X(0x21, 2, 2),   X(0x81, 3, 5),
+    X(0x1, 5, 5000), X(0x1, 4, 1000), X(0x3, 5, 500), X(0x5, 5, 400), X(0x9, 5, 200), X(0x1, 3, 100), X(0x3, 4, 100),
+    X(0x5, 4, 100),  X(0x11, 5, 75),  X(0x21, 5, 75), X(0x81, 5, 75), X(0x9, 4, 25),  X(0x21, 4, 25), X(0x81, 4, 25),
+    X(0x11, 4, 20),  X(0x1, 2, 10),   X(0x3, 3, 10),  X(0x3, 2, 5),   X(0x5, 3, 5),   X(0x5, 2, 2),   X(0x9, 3, 5),
+    X(0x11, 3, 5),   X(0x21, 3, 5),   X(0x21, 2, 2),  X(0x81, 3, 5),
 };
 constexpr lineTable kTable{kRows, int(std::size(kRows)), 5000};
 
-constexpr int16_t cannonprob[] = {10, 2,  20, 3,  30, 4,  40, 5,  50, 6,  60, 7,  70, 8, 80,
+constexpr int16_t cannonprob[] = {10, 2,  20, 3,  30, 4,  40, 5,  50, 6,  60, 7,  70, 8,   80,
                                   9,  90, 10, 95, 15, 96, 20, 97, 25, 98, 45, 99, 75, 100, 100};
 constexpr int32_t kStages[4][5] = {{5, 10, 15, 20, 25}, {0, 20, 30, 40, 50}, {0, 0, 40, 65, 90}, {0, 0, 0, 100, 210}};
 
-uint32_t triggerS4 = 0, triggerS5 = 0;  // the trigger line's reels 4 and 5, for the bonus game
+uint32_t triggerS4 = 0, triggerS5 = 0; // the trigger line's reels 4 and 5, for the bonus game
 
 void ZokkaCanonFeature(SpinContext& spin)
 {
@@ -51,11 +50,14 @@ void scatterIW(SpinContext& spin)
     spin.nFeature3 = kCountPay[scatterCount(scanScatter(spin, kScatter, spin.bnsSpecial))] * totalBet(spin);
 }
 
-constexpr int16_t wheelprob[] = {5,  25,  15, 50,  25, 75,  50, 125, 70, 150, 95,
-                                 170, 96, 450, 97, 680, 98, 800, 99, 900, 100, 1000};
+constexpr int16_t wheelprob[] = {5,   25, 15,  50, 25,  75, 50,  125, 70,  150, 95,
+                                 170, 96, 450, 97, 680, 98, 800, 99,  900, 100, 1000};
 constexpr int32_t kPick[5] = {399, 200, 100, 50, 30};
 
-int32_t wheelPrize(int32_t word) { return weightedDraw(word, wheelprob, int(std::size(wheelprob) / 2), 2, 100)[1]; }
+int32_t wheelPrize(int32_t word)
+{
+    return weightedDraw(word, wheelprob, int(std::size(wheelprob) / 2), 2, 100)[1];
+}
 
 int32_t climb(SpinContext& spin, int32_t unit)
 {
@@ -91,19 +93,19 @@ void flanticfeature(SpinContext& spin)
         spin.nFeature2 = climb(spin, unit);
         break;
     default:
-        spin.nFeature2 = 0;  // not a game of this machine
+        spin.nFeature2 = 0; // not a game of this machine
         break;
     }
 }
 
 } // namespace
 
-mchZKFLANT::mchZKFLANT(const ReelNode* strips, const int32_t* steer)
-    : videoProgressive(3004, strips, steer)
-{
-}
+mchZKFLANT::mchZKFLANT(const ReelNode* strips, const int32_t* steer) : videoProgressive(3004, strips, steer) {}
 
-const lineTable& mchZKFLANT::lines() { return kTable; }
+const lineTable& mchZKFLANT::lines()
+{
+    return kTable;
+}
 
 void mchZKFLANT::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
@@ -138,7 +140,8 @@ void mchZKFLANT::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
 video1SourceTables zkflantMachineTables()
 {
     static constexpr namedPayTable kPays[] = {{"zkflant", &kTable}};
-    static constexpr namedDrawTable kDraws[] = {namedDraw("cannonprob", cannonprob, 2), namedDraw("wheelprob", wheelprob, 2)};
+    static constexpr namedDrawTable kDraws[] = {namedDraw("cannonprob", cannonprob, 2),
+                                                namedDraw("wheelprob", wheelprob, 2)};
     static constexpr namedValueTable kValues[] = {{"stages", &kStages[0][0], 20}, namedValues("pick", kPick)};
     video1SourceTables t{kPays, int(std::size(kPays)), kDraws, int(std::size(kDraws))};
     t.values = kValues;

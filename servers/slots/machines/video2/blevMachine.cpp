@@ -18,8 +18,8 @@ constexpr int kRainSlot = 15, kPestSlots = 20;
 
 // Three prizes a coin per fair code, row (u - 3) x 3 + (t - 2) for 10t + u.
 constexpr int32_t countyfairT[9][3] = {
-    {120, 60, 30},    {100, 50, 24},   {80, 40, 20},    {300, 180, 140}, {280, 170, 120},
-    {240, 150, 60},   {1000, 600, 350}, {900, 500, 300}, {800, 400, 200},
+    {120, 60, 30},  {100, 50, 24},    {80, 40, 20},    {300, 180, 140}, {280, 170, 120},
+    {240, 150, 60}, {1000, 600, 350}, {900, 500, 300}, {800, 400, 200},
 };
 
 // Per run of 3, 4, 5: (bound, rain) pairs over a draw mod 1000.
@@ -32,9 +32,9 @@ constexpr int32_t RainProb[3][8][2] = {
 // Row 3s + n - 3: a modulus, then the bounds whose first above the draw
 // gives the plant size (0-3).
 constexpr int32_t Stage[15][5] = {
-    {20, 2, 16, 19, 20}, {20, 1, 10, 17, 20}, {20, 1, 4, 13, 20}, {19, 2, 14, 18, 19}, {20, 1, 9, 17, 20},
-    {20, 1, 4, 12, 20},  {20, 2, 14, 18, 20}, {20, 1, 8, 17, 20}, {20, 1, 4, 11, 20}, {20, 2, 13, 18, 20},
-    {20, 1, 7, 17, 20},  {20, 1, 4, 10, 20},  {20, 2, 12, 17, 20}, {20, 1, 4, 16, 20}, {20, 1, 3, 8, 20},
+    {20, 2, 16, 19, 20}, {20, 1, 10, 17, 20}, {20, 1, 4, 13, 20},  {19, 2, 14, 18, 19}, {20, 1, 9, 17, 20},
+    {20, 1, 4, 12, 20},  {20, 2, 14, 18, 20}, {20, 1, 8, 17, 20},  {20, 1, 4, 11, 20},  {20, 2, 13, 18, 20},
+    {20, 1, 7, 17, 20},  {20, 1, 4, 10, 20},  {20, 2, 12, 17, 20}, {20, 1, 4, 16, 20},  {20, 1, 3, 8, 20},
 };
 
 // The same rows: a modulus, then the bounds giving the pest level (0-2; 3
@@ -55,7 +55,10 @@ int firstAbove(const int32_t* bounds, int count, int32_t v)
     return count;
 }
 
-int32_t halfDraw(uint32_t half, int32_t modulus) { return int32_t(half % uint32_t(std::max(modulus, 1))); }
+int32_t halfDraw(uint32_t half, int32_t modulus)
+{
+    return int32_t(half % uint32_t(std::max(modulus, 1)));
+}
 
 // Plants and pests of one stage from its two words; eaten plants are -1.
 void growStage(SpinContext& spin, int s, int n, int32_t a, int32_t b, int32_t* plants)

@@ -21,10 +21,14 @@ constexpr int kCodedLines = 9;
 void clearCodedLineState(SpinContext& spin);
 
 // The total bet the bonuses pay on: the bet a line times the lines judged.
-inline int32_t codedStake(SpinContext& spin) { return spin.betpl * videoLinesToPlay(spin, kCodedLines); }
+inline int32_t codedStake(SpinContext& spin)
+{
+    return spin.betpl * videoLinesToPlay(spin, kCodedLines);
+}
 
 // step(line, pay) gives what the line pays, pay being its row's.
-template <class Step> void payCodedLines(SpinContext& spin, const v2Table& t, Step&& step)
+template <class Step>
+void payCodedLines(SpinContext& spin, const v2Table& t, Step&& step)
 {
     clearCodedLineState(spin);
     const int n = videoLinesToPlay(spin, kCodedLines);

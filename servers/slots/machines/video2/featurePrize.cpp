@@ -17,7 +17,10 @@ constexpr featurePrizeRules kTrimz{"payt_as", 0x2, {10, 60, 300}};
 constexpr featurePrizeRules kTwindel{"payt_ctr", 0x4, {10, 80, 400}};
 
 // Prize index 1 to 4 of the drawn percentage.
-int prizeIndex(int32_t percent) { return percent < 40 ? 1 : percent < 70 ? 2 : percent < 90 ? 3 : 4; }
+int prizeIndex(int32_t percent)
+{
+    return percent < 40 ? 1 : percent < 70 ? 2 : percent < 90 ? 3 : 4;
+}
 
 } // namespace
 
@@ -36,7 +39,7 @@ int32_t featurePrizeMachine::linePay(SpinContext& spin, const uint32_t* sym, int
         return 0;
     spin.randph1 = reduceWord(spin.randph1, 100);
     int k = prizeIndex(spin.randph1);
-    spin.randph1 = row->pay;  // the row's symbol count
+    spin.randph1 = row->pay; // the row's symbol count
     spin.nFeature2 = row->extra[k - 1] * bet;
     return 0;
 }

@@ -9,7 +9,7 @@ namespace QV_SERVER_NS {
 struct featurePrizeRules {
     const char* secondTable;
     uint32_t scatter;
-    int32_t scatterPays[3];  // times the total bet for 3, 4 and 5 reels
+    int32_t scatterPays[3]; // times the total bet for 3, 4 and 5 reels
 };
 
 class featurePrizeMachine : public video2Machine {

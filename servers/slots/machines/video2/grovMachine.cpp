@@ -25,7 +25,10 @@ constexpr subject gFeature2SubjectData[8] = {{3, 20, 1}, {4, 20, 1}, {7, 15, 2},
                                              {1, 10, 3}, {6, 10, 3}, {0, 5, 6},  {2, 5, 6}};
 
 // Length of a run of exactly x: 3-5 from the left, 8-10 from the right.
-int runCode(const uint32_t* s, uint32_t x) { return equalRun(s, x); }
+int runCode(const uint32_t* s, uint32_t x)
+{
+    return equalRun(s, x);
+}
 
 void recordRun(int line, int code, int32_t* pos)
 {
@@ -108,11 +111,17 @@ int32_t CalcFeature2(SpinContext& spin, int runLength)
     return total;
 }
 
-int32_t CalcFreeSpins(SpinContext& spin) { return int32_t(GetRndNum(spin, 7)) + 9; }
+int32_t CalcFreeSpins(SpinContext& spin)
+{
+    return int32_t(GetRndNum(spin, 7)) + 9;
+}
 
 mchGROV::mchGROV() : video2Machine(8012), payt(table("payt")) {}
 
-int32_t mchGROV::respinsGranted(const SpinContext& spin, bool) const { return spin.nFeature3; }
+int32_t mchGROV::respinsGranted(const SpinContext& spin, bool) const
+{
+    return spin.nFeature3;
+}
 
 void mchGROV::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

@@ -39,7 +39,10 @@ void runTest(SpinContext& spin, const uint32_t* s, uint32_t x)
 
 // A pattern reel counts in the first row whose symbol is exactly one of
 // its pattern symbols.
-bool patternSymbol(uint32_t s, uint32_t set) { return s != 0 && (s & set) == s && __builtin_popcount(s) == 1; }
+bool patternSymbol(uint32_t s, uint32_t set)
+{
+    return s != 0 && (s & set) == s && __builtin_popcount(s) == 1;
+}
 
 void patternTest(SpinContext& spin, const uint32_t* pattern)
 {

@@ -13,8 +13,8 @@ struct lineRunRules {
     uint32_t runSymbol;
     // Per reel the symbols of the screen pattern (0: the reel is not part of it).
     uint32_t pattern[kV2Reels];
-    uint32_t scatter;        // 0: none
-    int32_t scatterCoins;    // each, two or more, whatever the bet
+    uint32_t scatter;     // 0: none
+    int32_t scatterCoins; // each, two or more, whatever the bet
 };
 
 class lineRunMachine : public video2Machine {

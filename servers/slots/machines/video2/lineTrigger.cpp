@@ -47,16 +47,16 @@ void stages(int32_t* s, int32_t second)
 
 // Twenty boards of six (cell, kind) pairs and a prize multiplier.
 constexpr uint8_t winloseComb[20][13] = {
-    {6, 1, 21, 3, 32, 3, 43, 2, 45, 5, 29, 4, 50},   {17, 1, 19, 3, 30, 3, 32, 3, 43, 5, 37, 4, 30},
-    {11, 3, 52, 3, 40, 3, 15, 2, 37, 5, 47, 4, 30},  {4, 1, 34, 3, 23, 1, 8, 3, 10, 5, 39, 4, 20},
-    {46, 1, 1, 3, 44, 2, 51, 3, 7, 5, 3, 4, 20},     {30, 1, 18, 1, 16, 2, 25, 3, 4, 5, 13, 4, 20},
-    {28, 2, 6, 1, 3, 2, 44, 2, 38, 5, 36, 4, 15},    {10, 3, 23, 1, 22, 2, 37, 3, 27, 5, 39, 4, 15},
-    {15, 2, 29, 1, 51, 3, 26, 3, 1, 5, 46, 4, 15},   {7, 1, 42, 1, 21, 2, 33, 2, 5, 5, 30, 4, 12},
-    {38, 3, 18, 2, 20, 1, 31, 3, 35, 4, 5, 5, 5},    {27, 3, 50, 3, 41, 2, 24, 3, 28, 4, 11, 5, 6},
-    {49, 3, 2, 2, 25, 3, 30, 2, 33, 4, 41, 5, 6},    {16, 1, 12, 3, 42, 3, 22, 2, 13, 4, 51, 5, 7},
-    {14, 3, 9, 2, 26, 3, 35, 3, 48, 4, 38, 5, 7},    {34, 1, 41, 2, 19, 1, 14, 3, 50, 4, 40, 5, 8},
-    {2, 2, 24, 3, 46, 2, 31, 1, 48, 4, 17, 5, 8},    {22, 3, 9, 1, 7, 1, 49, 3, 44, 4, 39, 5, 8},
-    {12, 3, 46, 2, 33, 1, 27, 3, 8, 4, 11, 5, 8},    {20, 1, 36, 3, 38, 3, 26, 3, 47, 4, 48, 5, 10},
+    {6, 1, 21, 3, 32, 3, 43, 2, 45, 5, 29, 4, 50},  {17, 1, 19, 3, 30, 3, 32, 3, 43, 5, 37, 4, 30},
+    {11, 3, 52, 3, 40, 3, 15, 2, 37, 5, 47, 4, 30}, {4, 1, 34, 3, 23, 1, 8, 3, 10, 5, 39, 4, 20},
+    {46, 1, 1, 3, 44, 2, 51, 3, 7, 5, 3, 4, 20},    {30, 1, 18, 1, 16, 2, 25, 3, 4, 5, 13, 4, 20},
+    {28, 2, 6, 1, 3, 2, 44, 2, 38, 5, 36, 4, 15},   {10, 3, 23, 1, 22, 2, 37, 3, 27, 5, 39, 4, 15},
+    {15, 2, 29, 1, 51, 3, 26, 3, 1, 5, 46, 4, 15},  {7, 1, 42, 1, 21, 2, 33, 2, 5, 5, 30, 4, 12},
+    {38, 3, 18, 2, 20, 1, 31, 3, 35, 4, 5, 5, 5},   {27, 3, 50, 3, 41, 2, 24, 3, 28, 4, 11, 5, 6},
+    {49, 3, 2, 2, 25, 3, 30, 2, 33, 4, 41, 5, 6},   {16, 1, 12, 3, 42, 3, 22, 2, 13, 4, 51, 5, 7},
+    {14, 3, 9, 2, 26, 3, 35, 3, 48, 4, 38, 5, 7},   {34, 1, 41, 2, 19, 1, 14, 3, 50, 4, 40, 5, 8},
+    {2, 2, 24, 3, 46, 2, 31, 1, 48, 4, 17, 5, 8},   {22, 3, 9, 1, 7, 1, 49, 3, 44, 4, 39, 5, 8},
+    {12, 3, 46, 2, 33, 1, 27, 3, 8, 4, 11, 5, 8},   {20, 1, 36, 3, 38, 3, 26, 3, 47, 4, 48, 5, 10},
 };
 
 // The count pay of a scatter over all reels: times the total bet for 3,
@@ -130,7 +130,10 @@ void mchZOPHRA::scatter(SpinContext& spin)
     spin.nFeature1 = winloseComb[spin.randph1][12] * totalBet(spin);
 }
 
-int32_t mchZOPHRA::added(SpinContext& spin) const { return spin.nFeature1 + spin.nFeature2; }
+int32_t mchZOPHRA::added(SpinContext& spin) const
+{
+    return spin.nFeature1 + spin.nFeature2;
+}
 
 // 4009: 0x4 on reels 0-2 of a line that pays nothing stages a prize.
 mchUXA::mchUXA() : lineTriggerMachine(4009) {}
@@ -170,7 +173,7 @@ void mchUXA::scatter(SpinContext& spin)
     if (n < 3)
         return;
     static constexpr int32_t kPicks[3][3] = {{2, 3, 4}, {3, 4, 5}, {4, 5, 6}};
-    static constexpr int32_t kBands[3][2] = {{84, 94}, {16, 55}, {4, 14}};  // at most this for 5, then 10
+    static constexpr int32_t kBands[3][2] = {{84, 94}, {16, 55}, {4, 14}}; // at most this for 5, then 10
     int32_t r = reduceWord(spin.randph1, 100);
     spin.randph1 = kPicks[n - 3][r <= 24 ? 0 : r <= 74 ? 1 : 2];
     int32_t sum = 0;
@@ -182,7 +185,10 @@ void mchUXA::scatter(SpinContext& spin)
     spin.nFeature1 = sum * totalBet(spin);
 }
 
-int32_t mchUXA::added(SpinContext& spin) const { return spin.nFeature1 + spin.nFeature2; }
+int32_t mchUXA::added(SpinContext& spin) const
+{
+    return spin.nFeature1 + spin.nFeature2;
+}
 
 // 4010: a line that pays nothing but matches the inverse table wins its
 // prize, doubled for each leading odd word.
@@ -232,12 +238,18 @@ void mchTWORBL::scatter(SpinContext& spin)
     spin.nPay += spin.nFeature1;
 }
 
-int32_t mchTWORBL::added(SpinContext& spin) const { return spin.nFeature2; }
+int32_t mchTWORBL::added(SpinContext& spin) const
+{
+    return spin.nFeature2;
+}
 
 // 4019: any of 0x20-0x100 on reels 0-2 of a line draws a prize by length.
 mchVREK::mchVREK() : lineTriggerMachine(4019) {}
 
-void mchVREK::copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result) { spin.randph1 = result.words[0]; }
+void mchVREK::copyWords(SpinContext& spin, const tag_SLOTS_RESULT& result)
+{
+    spin.randph1 = result.words[0];
+}
 
 bool mchVREK::triggers(SpinContext& spin, int line, const uint32_t* sym)
 {
@@ -261,6 +273,9 @@ void mchVREK::scatter(SpinContext& spin)
     spin.nPay += spin.nFeature1;
 }
 
-int32_t mchVREK::added(SpinContext& spin) const { return spin.nFeature2; }
+int32_t mchVREK::added(SpinContext& spin) const
+{
+    return spin.nFeature2;
+}
 
 } // namespace QV_SERVER_NS

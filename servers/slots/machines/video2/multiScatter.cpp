@@ -34,7 +34,10 @@ void scanKinds(SpinContext& spin, const uint32_t* kinds, int nKinds, int32_t* ro
     }
 }
 
-void clearRows(int32_t* rows) { std::fill(rows, rows + kVideoReels, -1); }
+void clearRows(int32_t* rows)
+{
+    std::fill(rows, rows + kVideoReels, -1);
+}
 
 } // namespace
 

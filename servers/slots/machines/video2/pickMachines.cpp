@@ -96,10 +96,7 @@ int32_t featureNumber(int32_t value)
     return r <= 9 ? 5 : r < 35 ? 10 : r < 60 ? 20 : r < 90 ? 50 : 100;
 }
 
-mchGRIMSO::mchGRIMSO()
-    : video2Machine(4004), payt(table("payt")), payt7(table("payt7")), paytb(table("paytb"))
-{
-}
+mchGRIMSO::mchGRIMSO() : video2Machine(4004), payt(table("payt")), payt7(table("payt7")), paytb(table("paytb")) {}
 
 int32_t mchGRIMSO::linePay(SpinContext& spin, const uint32_t* sym, int32_t bet) const
 {

@@ -18,7 +18,10 @@ namespace {
 constexpr uint32_t kWheel = 0x1000, kWheelOnRespins = 0x100000;
 constexpr int kPairs = 7;
 
-int32_t bonusWord(SpinContext& spin, int32_t k) { return spin.randLine[1 + k % 6]; }
+int32_t bonusWord(SpinContext& spin, int32_t k)
+{
+    return spin.randLine[1 + k % 6];
+}
 
 // A line bonus replaces the row's pay: 0 when the line holds none.
 bool lineBonus(SpinContext& spin, uint32_t a, uint32_t b, int line, int32_t bet, int32_t& pay)

@@ -91,7 +91,10 @@ int32_t respinLineMachine::linePay(SpinContext& spin, const v2Table& t, const ui
     return row->pay * bet;
 }
 
-void respinLineMachine::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) { payout(spin, result, false); }
+void respinLineMachine::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
+{
+    payout(spin, result, false);
+}
 
 void respinLineMachine::CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int*)
 {

@@ -7,7 +7,14 @@
 namespace QV_SERVER_NS {
 
 // Which result words a machine copies before its payout.
-enum class scatterInput : uint8_t { none, fiveItems, threeItems, threeCompete, firstWordToRandph1, firstWordToFeature1 };
+enum class scatterInput : uint8_t {
+    none,
+    fiveItems,
+    threeItems,
+    threeCompete,
+    firstWordToRandph1,
+    firstWordToFeature1
+};
 // What the spin adds to nPay after the scatter routine.
 enum class scatterAdds : uint8_t { feature1, features12, allFeatures, nothing };
 

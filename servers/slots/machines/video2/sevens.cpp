@@ -20,7 +20,10 @@ constexpr int16_t bs3t[7][2] = {{5, 1000}, {12, 500}, {30, 300}, {47, 250}, {68,
 constexpr int16_t bs4t[7][2] = {{10, 2000}, {19, 1000}, {29, 600}, {47, 500}, {68, 400}, {90, 300}, {100, 200}};
 constexpr int16_t bs5t[7][2] = {{5, 5000}, {15, 3000}, {31, 1000}, {49, 800}, {69, 600}, {90, 500}, {100, 400}};
 
-void copyRows(int line, int32_t* rows) { std::copy(kLineSetA[line], kLineSetA[line] + kVideoReels, rows); }
+void copyRows(int line, int32_t* rows)
+{
+    std::copy(kLineSetA[line], kLineSetA[line] + kVideoReels, rows);
+}
 
 } // namespace
 

@@ -22,10 +22,9 @@ struct symbolGroup {
     int32_t pay[5];
 };
 constexpr symbolGroup symbp[kGroups] = {
-    {0x1, {1000, 200, 80, 5, 2}}, {0x2, {500, 100, 40, 0, 0}},  {0x4, {400, 80, 20, 0, 0}},
-    {0x8, {400, 80, 15, 0, 0}},   {0x10, {300, 60, 10, 0, 0}},  {0x20, {250, 50, 10, 0, 0}},
-    {0x40, {200, 40, 10, 0, 0}},  {0x80, {100, 25, 7, 0, 0}},   {0x100, {80, 20, 5, 0, 0}},
-    {0x200, {60, 20, 5, 0, 0}},   {0x1C00, {0, 0, 1, 0, 0}},
+    {0x1, {1000, 200, 80, 5, 2}}, {0x2, {500, 100, 40, 0, 0}}, {0x4, {400, 80, 20, 0, 0}},  {0x8, {400, 80, 15, 0, 0}},
+    {0x10, {300, 60, 10, 0, 0}},  {0x20, {250, 50, 10, 0, 0}}, {0x40, {200, 40, 10, 0, 0}}, {0x80, {100, 25, 7, 0, 0}},
+    {0x100, {80, 20, 5, 0, 0}},   {0x200, {60, 20, 5, 0, 0}},  {0x1C00, {0, 0, 1, 0, 0}},
 };
 
 // The multiple step of a multiplied run: word mod 13 up to 3, 7, 9, 11, 12.
@@ -35,7 +34,10 @@ int32_t multipleStep(int32_t word)
     return r <= 3 ? 0 : r <= 7 ? 1 : r <= 9 ? 2 : r <= 11 ? 3 : 4;
 }
 
-bool multiplied(int32_t code) { return code >= 23 && code <= 35; }
+bool multiplied(int32_t code)
+{
+    return code >= 23 && code <= 35;
+}
 
 } // namespace
 
@@ -116,7 +118,10 @@ void featureScatters(SpinContext& spin, int32_t* holdsOut)
 
 mchSKOVIN::mchSKOVIN() : video2Machine(8005), payt(table("payt")) {}
 
-int32_t mchSKOVIN::respinsGranted(const SpinContext& spin, bool) const { return spin.nFeature1; }
+int32_t mchSKOVIN::respinsGranted(const SpinContext& spin, bool) const
+{
+    return spin.nFeature1;
+}
 
 void mchSKOVIN::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

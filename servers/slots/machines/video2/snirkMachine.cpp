@@ -15,13 +15,19 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-constexpr int32_t g_SafePayouts[27] = {750, 50,  100, 200, 750, 50,  100, 150,  1500, 100, 150, 500, 2000, 50,
-                                       100, 50,  500, 100, 150, 1000, 150, 100, 250, 750,  100, 150, 200};
+constexpr int32_t g_SafePayouts[27] = {750, 50, 100, 200, 750, 50,   100, 150, 1500, 100, 150, 500, 2000, 50,
+                                       100, 50, 500, 100, 150, 1000, 150, 100, 250,  750, 100, 150, 200};
 constexpr int kBlockWords = 5, kBlocks = 3;
 
-int runLength(int code) { return code > 5 ? code - 5 : code; }
+int runLength(int code)
+{
+    return code > 5 ? code - 5 : code;
+}
 
-int blockOf(int32_t trigger) { return int((trigger - 1) % kBlocks) * kBlockWords; }
+int blockOf(int32_t trigger)
+{
+    return int((trigger - 1) % kBlocks) * kBlockWords;
+}
 
 int32_t dialBonus(SpinContext& spin, int n)
 {

@@ -54,7 +54,10 @@ int32_t scatterCount(SpinContext& spin, uint32_t symbol)
 
 } // namespace
 
-int32_t Sprotal_GetMultiplier(int32_t w) { return reduceWord(w, 9) + 2; }
+int32_t Sprotal_GetMultiplier(int32_t w)
+{
+    return reduceWord(w, 9) + 2;
+}
 
 int32_t Sprotal_GetMaxLevel(int32_t w)
 {
@@ -92,7 +95,10 @@ bool FeatureTest(SpinContext& spin, const uint32_t* buf, uint32_t symbol, int li
 
 mchSPROTAL::mchSPROTAL() : video2Machine(8010), paytable(table("paytable")) {}
 
-int32_t mchSPROTAL::respinsGranted(const SpinContext& spin, bool) const { return spin.nFeature1; }
+int32_t mchSPROTAL::respinsGranted(const SpinContext& spin, bool) const
+{
+    return spin.nFeature1;
+}
 
 void mchSPROTAL::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {

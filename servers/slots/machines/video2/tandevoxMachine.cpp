@@ -16,7 +16,10 @@ namespace {
 
 constexpr uint32_t kRecorded = 0x2, kDrawn = 0x40, kScreen = 0x1;
 
-bool allHave(const uint32_t* o, uint32_t bit) { return (o[0] & bit) && (o[1] & bit) && (o[2] & bit); }
+bool allHave(const uint32_t* o, uint32_t bit)
+{
+    return (o[0] & bit) && (o[1] & bit) && (o[2] & bit);
+}
 
 // The extra a matched row's bonus adds to the line.
 int32_t rowBonus(SpinContext& spin, const uint32_t* outer, int line)

@@ -11,8 +11,8 @@
 namespace QV_SERVER_NS {
 
 struct twoWayClearing {
-    int32_t lineState = 0;   // what bnsSLine starts as (-1 where rows hold run length before pay)
-    bool keepsLineWon = true;  // g_linewon is cleared and written
+    int32_t lineState = 0;    // what bnsSLine starts as (-1 where rows hold run length before pay)
+    bool keepsLineWon = true; // g_linewon is cleared and written
 };
 
 // The lines a spin judges: the request's count bounded by the machine's

@@ -12,7 +12,7 @@
 namespace QV_SERVER_NS {
 
 constexpr int kV2Reels = 5;
-constexpr int kV2Extra = 4;  // words of a row after its pay
+constexpr int kV2Extra = 4; // words of a row after its pay
 
 // One pay row: per reel the symbols that satisfy it, the pay per coin of the
 // line bet and the row's further words (wild count, row code, count and
@@ -27,29 +27,29 @@ struct v2Table {
     const char* name;
     const v2Row* rows;
     int32_t count;
-    int32_t words;   // words of a row as the machine's rules count them
-    int32_t top;     // pay value that marks the top award; -1: none
-    int32_t topRow;  // row that marks the top award; -1: none
+    int32_t words;  // words of a row as the machine's rules count them
+    int32_t top;    // pay value that marks the top award; -1: none
+    int32_t topRow; // row that marks the top award; -1: none
 };
 
 struct v2Data {
     uint32_t id;
     const char* name;
     uint16_t lines;
-    uint16_t maxBet;  // coins
+    uint16_t maxBet; // coins
     uint16_t coinsPerLine;
     int32_t stride;
     int32_t nodes[kV2Reels];
     const ReelNode* strips;
-    const ReelNode* respinStrips;  // null when the machine has none
-    const int32_t* steer;          // 100 rows of five cells, or null
+    const ReelNode* respinStrips; // null when the machine has none
+    const int32_t* steer;         // 100 rows of five cells, or null
     int32_t steerRows;
-    const PayEntry* entries;  // steering pay entries, or null
+    const PayEntry* entries; // steering pay entries, or null
     int32_t entryCount;
     int32_t symbolMask;
     const v2Table* tables;
     int32_t tableCount;
-    int32_t reels;  // 5, or 3: the nodes, steering cells and masks of reels 4-5 are then unused
+    int32_t reels; // 5, or 3: the nodes, steering cells and masks of reels 4-5 are then unused
 };
 
 // Every machine's data, in ascending id order.

@@ -19,7 +19,8 @@ std::unique_ptr<SlotsMachine> makeVideo2()
 }
 
 // The pay of one line's symbols by the machine's pay rows alone.
-template <uint32_t Id> int32_t video2LinePart(SpinContext&, const uint32_t* sym)
+template <uint32_t Id>
+int32_t video2LinePart(SpinContext&, const uint32_t* sym)
 {
     const v2Data* d = findVideo2Data(Id);
     return d ? linePartPay(*d, sym) : 0;

@@ -18,14 +18,17 @@ struct video2LayoutValues {
     int16_t heights[3];
     int16_t window[6];
     int16_t reelArt[2];
-    bool ownSounds;  // the sound suitcase 63 and reel priority 8 of 8001-8005
+    bool ownSounds; // the sound suitcase 63 and reel priority 8 of 8001-8005
 };
 
 constexpr int16_t kWa[6] = {80, 232, 100, 291, 126, 372};
 constexpr int16_t kWb[6] = {78, 228, 98, 287, 126, 366};
 constexpr int16_t kWc[6] = {78, 228, 98, 286, 126, 366};
 
-#define W6(w) {w[0], w[1], w[2], w[3], w[4], w[5]}
+#define W6(w)                              \
+    {                                      \
+        w[0], w[1], w[2], w[3], w[4], w[5] \
+    }
 
 // id, sprites, buttons, texts, numbers, picture pairs, stop heights, window,
 // reel art, own sounds.
@@ -135,7 +138,8 @@ tag_SLOTS_MACHINEINFO* video2Machine::getMachineInfo(unsigned long)
     l.nTexts = v->texts;
     l.numbers = t.numbers;
     l.nNumbers = std::min<int16_t>(v->numbers, seriesTables::kNumbers);
-    l.symbolMap = stripPictures(*this, firstSymbolPicture(v->reelArt, std::min<int>(v->pairs, kBitPictures)), l.mapPairs);
+    l.symbolMap =
+        stripPictures(*this, firstSymbolPicture(v->reelArt, std::min<int>(v->pairs, kBitPictures)), l.mapPairs);
     l.reelArt[0] = v->reelArt[0];
     l.reelArt[1] = v->reelArt[1];
     l.reelBoxPositions = &reelboxpositions[0][0][0];

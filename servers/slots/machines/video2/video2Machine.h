@@ -14,8 +14,8 @@ namespace QV_SERVER_NS {
 // for the client to mark; a machine that keeps other values in one says so
 // here, where the checks of that bound read it.
 struct windowRowArrays {
-    bool special = true;   // posSpecial
-    bool special2 = true;  // posSpecial2
+    bool special = true;  // posSpecial
+    bool special2 = true; // posSpecial2
 };
 
 class video2Machine : public SlotsMachine {

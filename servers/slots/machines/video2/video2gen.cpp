@@ -80,7 +80,10 @@ uint32_t maskWord(const std::string& t)
     return hexWord(t);
 }
 
-long number(const std::string& t) { return machinegen::number(t, -100000000, 100000000); }
+long number(const std::string& t)
+{
+    return machinegen::number(t, -100000000, 100000000);
+}
 
 std::string trim(const std::string& s)
 {
@@ -230,8 +233,7 @@ void parseLine(std::vector<machine>& all, table*& open, const std::string& line)
         (key == "lines" ? m.lines : key == "maxbet" ? m.maxBet : key == "coins" ? m.coins : m.stride) = v;
         open = nullptr;
     } else if (key == "reels") {
-        if (a.size() != 1 || (a[0] != "3" && a[0] != "5") || !m.reels.empty() || !m.steer.empty() ||
-            !m.tables.empty())
+        if (a.size() != 1 || (a[0] != "3" && a[0] != "5") || !m.reels.empty() || !m.steer.empty() || !m.tables.empty())
             fail("reels 3 or 5, before the reels, steering rows and tables");
         m.reelCount = int(number(a[0]));
         open = nullptr;
@@ -292,8 +294,8 @@ void writeStrips(std::ostream& c, const std::string& name, const machine& m,
         const std::vector<uint32_t>& reel = r < reels.size() ? reels[r] : kNone;
         for (int k = 0; k < m.stride; ++k) {
             bool used = size_t(k) < reel.size();
-            c << "    {" << hex(used ? reel[size_t(k)] : 0) << ", " << (used ? 1 : 0) << ", "
-              << (used ? k + 1 : 0) << "},\n";
+            c << "    {" << hex(used ? reel[size_t(k)] : 0) << ", " << (used ? 1 : 0) << ", " << (used ? k + 1 : 0)
+              << "},\n";
         }
     }
     c << "};\n";
@@ -332,8 +334,8 @@ void writeMachine(std::ostream& c, const machine& m, size_t i)
             c << "    {{";
             for (uint32_t w : r.mask)
                 c << hex(w) << ", ";
-            c << "}, " << r.pay << ", {" << r.extra[0] << ", " << r.extra[1] << ", " << r.extra[2] << ", "
-              << r.extra[3] << "}},\n";
+            c << "}, " << r.pay << ", {" << r.extra[0] << ", " << r.extra[1] << ", " << r.extra[2] << ", " << r.extra[3]
+              << "}},\n";
         }
         c << "};\n";
     }
@@ -360,8 +362,8 @@ void writeIndex(std::ostream& c, const std::vector<machine>& all)
             c << (r < m.reels.size() ? m.reels[r].size() : 0) << ", ";
         c << "}, " << p << "strips, " << (m.respin.empty() ? "nullptr" : p + "respin") << ", "
           << (m.steer.empty() ? "nullptr" : p + "steer") << ", " << m.steer.size() << ", "
-          << (m.entries.empty() ? "nullptr" : p + "entries") << ", " << m.entries.size() << ", int32_t("
-          << hex(m.mask) << "), " << p << "tables, " << m.tables.size() << ", " << m.reelCount << "},\n";
+          << (m.entries.empty() ? "nullptr" : p + "entries") << ", " << m.entries.size() << ", int32_t(" << hex(m.mask)
+          << "), " << p << "tables, " << m.tables.size() << ", " << m.reelCount << "},\n";
     }
     c << "};\n";
 }

@@ -13,7 +13,10 @@ namespace QV_SERVER_NS {
 
 namespace {
 
-bool hasBait(uint32_t s) { return (s & mchWESKANT::kBait) != 0; }
+bool hasBait(uint32_t s)
+{
+    return (s & mchWESKANT::kBait) != 0;
+}
 
 // 3, 4, 5 from the left, 8 or 9 from the right; 0 without a run.
 int baitRun(const uint32_t* s)

@@ -28,7 +28,7 @@ constexpr int32_t kDigits[3][3][2] = {
 };
 
 struct drawerRow {
-    int32_t bound, drawer, prize[3];  // prize for a run of 3, 4, 5
+    int32_t bound, drawer, prize[3]; // prize for a run of 3, 4, 5
 };
 constexpr drawerRow drawerLocation[9] = {
     {15, 1, {40, 150, 500}},   {30, 2, {50, 170, 600}},   {45, 3, {60, 200, 750}},
@@ -77,8 +77,14 @@ constexpr vault kVaults[3] = {{kVault3, 18, 40}, {kVault4, 18, 35}, {kVault5, 17
 // The last slot whose drawer pair still fits onScrItem (and prize compete).
 constexpr int kLastSlot = 11;
 
-bool isKey(int32_t c) { return c >= 4 && c <= 6; }
-int32_t shown(int32_t c) { return c == 1 ? 7 : c; }
+bool isKey(int32_t c)
+{
+    return c >= 4 && c <= 6;
+}
+int32_t shown(int32_t c)
+{
+    return c == 1 ? 7 : c;
+}
 
 // The first drawer whose bound is not below word mod 100.
 int32_t drawDrawer(int32_t word)
@@ -90,7 +96,10 @@ int32_t drawDrawer(int32_t word)
     return drawerLocation[8].drawer;
 }
 
-int32_t prizeOf(int32_t drawer, int n) { return drawerLocation[std::clamp(drawer, 1, 9) - 1].prize[n - 3]; }
+int32_t prizeOf(int32_t drawer, int n)
+{
+    return drawerLocation[std::clamp(drawer, 1, 9) - 1].prize[n - 3];
+}
 
 // What the drawer's group holds at the place word mod 3 names.
 int32_t contentNear(const scenario& s, int32_t drawer, int32_t word)
@@ -199,9 +208,15 @@ void scatterMoney(SpinContext& spin)
 
 mchZPLK::mchZPLK() : video2Machine(8004), payt(table("payt")) {}
 
-int32_t mchZPLK::respinsGranted(const SpinContext& spin, bool) const { return spin.nFeature2 > 0 ? 1 : 0; }
+int32_t mchZPLK::respinsGranted(const SpinContext& spin, bool) const
+{
+    return spin.nFeature2 > 0 ? 1 : 0;
+}
 
-void mchZPLK::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result) { PayoutZPLK(spin, result); }
+void mchZPLK::evaluate(SpinContext& spin, const tag_SLOTS_RESULT& result)
+{
+    PayoutZPLK(spin, result);
+}
 
 void mchZPLK::CalcRespinResult(SpinContext& spin, tag_SLOTS_RESULT* result, int*)
 {

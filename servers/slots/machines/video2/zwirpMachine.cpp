@@ -32,16 +32,16 @@ int32_t byBound(const bound (&t)[N], int32_t r)
 enum class ticketDraw : uint8_t { pick, noRun, fixed };
 
 struct ticketRow {
-    int32_t last;  // highest r of the row
+    int32_t last; // highest r of the row
     int32_t T, K;
     ticketDraw draw;
-    int32_t p1, p2;  // the fixed rows' prizes
+    int32_t p1, p2; // the fixed rows' prizes
 };
 
 constexpr ticketRow kTickets[] = {
-    {4, 2, 1, ticketDraw::pick, 0, 0},    {14, 5, 1, ticketDraw::pick, 0, 0},  {19, 10, 1, ticketDraw::pick, 0, 0},
-    {43, 5, 0, ticketDraw::pick, 0, 0},   {51, 10, 0, ticketDraw::pick, 0, 0}, {59, 20, 0, ticketDraw::pick, 0, 0},
-    {79, 0, 2, ticketDraw::noRun, 0, 0},  {109, 5, 0, ticketDraw::fixed, 0, 10}, {119, 10, 0, ticketDraw::fixed, 5, 0},
+    {4, 2, 1, ticketDraw::pick, 0, 0},   {14, 5, 1, ticketDraw::pick, 0, 0},    {19, 10, 1, ticketDraw::pick, 0, 0},
+    {43, 5, 0, ticketDraw::pick, 0, 0},  {51, 10, 0, ticketDraw::pick, 0, 0},   {59, 20, 0, ticketDraw::pick, 0, 0},
+    {79, 0, 2, ticketDraw::noRun, 0, 0}, {109, 5, 0, ticketDraw::fixed, 0, 10}, {119, 10, 0, ticketDraw::fixed, 5, 0},
 };
 
 } // namespace
@@ -138,8 +138,8 @@ void ticketStubPay(SpinContext& spin)
 {
     const int32_t A = spin.onScrItem[kTicketA], B = spin.onScrItem[kTicketB];
     const int32_t r = reduceWord(A, 120);
-    const ticketRow* row = std::find_if(std::begin(kTickets), std::end(kTickets),
-                                        [r](const ticketRow& t) { return r <= t.last; });
+    const ticketRow* row =
+        std::find_if(std::begin(kTickets), std::end(kTickets), [r](const ticketRow& t) { return r <= t.last; });
     int32_t p1 = row->p1, p2 = row->p2;
     if (row->draw == ticketDraw::pick) {
         p1 = pickAgain(reduceWord(B, 5));
@@ -162,9 +162,15 @@ void ticketStubPay(SpinContext& spin)
         spin.nFeature2 += spin.nFeature1;
 }
 
-int32_t pickAgain(int32_t v) { return v < 3 ? 5 : v == 3 ? 10 : 20; }
+int32_t pickAgain(int32_t v)
+{
+    return v < 3 ? 5 : v == 3 ? 10 : 20;
+}
 
-int32_t noRunBonus(int32_t v) { return v < 3 ? 5 : 10; }
+int32_t noRunBonus(int32_t v)
+{
+    return v < 3 ? 5 : 10;
+}
 
 mchZWIRP::mchZWIRP() : video2Machine(8001), payt(table("payt")) {}
 

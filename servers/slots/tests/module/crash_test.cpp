@@ -51,10 +51,10 @@ struct player {
     std::string name;
     uint32_t machine;
     int64_t credit = 0, bankroll = 0, denomination = 0;
-    std::deque<std::string> queue;  // result bodies without the running number
+    std::deque<std::string> queue; // result bodies without the running number
     bool inFlight = false;
     int spins = 0;
-    size_t seen = 0;  // messages of the slots peer handled
+    size_t seen = 0; // messages of the slots peer handled
     std::unique_ptr<Peer> lobby, slots;
     std::unique_ptr<MessageFactory> lobbyCodec;
 
@@ -135,13 +135,15 @@ protected:
         ASSERT_NE(info, nullptr);
         ASSERT_GE(info->body.size(), 32u);
         const int64_t credit = int32_t(read32(info->body, 16));
-        const int64_t bankroll = int64_t(int32_t(read32(info->body, 28))) * 1000000000 + int32_t(read32(info->body, 20));
+        const int64_t bankroll =
+            int64_t(int32_t(read32(info->body, 28))) * 1000000000 + int32_t(read32(info->body, 20));
         if (!first && p.inFlight) {
             ASSERT_GE(p.queue.size(), 2u);
             if (fresh.front() == p.queue[1])
                 p.play();
             else
-                ASSERT_TRUE(fresh.front() == p.queue.front()) << p.name << ": the results made again are not the unplayed ones";
+                ASSERT_TRUE(fresh.front() == p.queue.front())
+                    << p.name << ": the results made again are not the unplayed ones";
         } else if (!first) {
             ASSERT_TRUE(fresh.front() == p.queue.front()) << p.name << ": results were skipped or lost";
         }

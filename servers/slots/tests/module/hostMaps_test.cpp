@@ -45,10 +45,10 @@ std::vector<std::string> mappedLibraries(pid_t pid)
 // sound devices, the picture and font decoders, the sound codecs, and the
 // framework library that brings them (the base is all a server needs).
 constexpr char const* kClientOnly[] = {
-    "libQorva21.", "libSDL", "libX11", "libXext", "libXcursor", "libXrandr", "libXi.", "libxcb",
-    "libwayland", "libGL", "libEGL", "libOpenGL", "libvulkan", "libdrm", "libgbm", "libasound",
-    "libpulse", "libjack", "libpipewire", "libsndio", "libfreetype", "libjpeg", "libpng",
-    "libvorbis", "libogg", "libspeex",
+    "libQorva21.", "libSDL",     "libX11",    "libXext", "libXcursor",  "libXrandr", "libXi.",
+    "libxcb",      "libwayland", "libGL",     "libEGL",  "libOpenGL",   "libvulkan", "libdrm",
+    "libgbm",      "libasound",  "libpulse",  "libjack", "libpipewire", "libsndio",  "libfreetype",
+    "libjpeg",     "libpng",     "libvorbis", "libogg",  "libspeex",
 };
 
 std::vector<std::string> clientOnlyIn(std::vector<std::string> const& mapped)

@@ -124,7 +124,8 @@ TEST_F(JournalFull, PlayStopsUntilTheJournalCanBeWrittenAndNothingToldIsLost)
     rlimit lifted = saved;
     ASSERT_EQ(prlimit(host.pid, RLIMIT_FSIZE, &lifted, nullptr), 0);
     money after = refused;
-    for (auto const end = testwait::deadline(); after.credit == before.credit && std::chrono::steady_clock::now() < end;) {
+    for (auto const end = testwait::deadline();
+         after.credit == before.credit && std::chrono::steady_clock::now() < end;) {
         usleep(250000);
         const size_t results = slots->count(8023);
         slots->sendRaw(8031, u16(3) + u32(110) + u32(0) + u32(1));

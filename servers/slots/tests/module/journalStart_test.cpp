@@ -32,8 +32,8 @@ uint32_t crc32(const std::string& bytes)
 // A money record of the journal's layout: a player's bankroll, one stream.
 std::string moneyRecord(const std::string& key, uint32_t bankroll)
 {
-    std::string p = std::string(1, '\1') + u16(uint16_t(key.size())) + key + u32(bankroll) + u32(0) +
-                    u32(40) + u32(25) + u16(1) + u32(1001) + u32(0) + u32(3);
+    std::string p = std::string(1, '\1') + u16(uint16_t(key.size())) + key + u32(bankroll) + u32(0) + u32(40) +
+                    u32(25) + u16(1) + u32(1001) + u32(0) + u32(3);
     return u32(uint32_t(p.size())) + u32(crc32(p)) + p;
 }
 
@@ -48,7 +48,7 @@ TEST_F(SlotsOverTcp, AJournalThatLostMoneyStopsTheSlotsServer)
     const std::string data = host.dir + "/config/Tavrel/wubrikol";
     std::filesystem::create_directories(data);
     std::string lost = moneyRecord("bob", 5000);
-    lost[lost.size() - 2] ^= 0x40;  // its check fails; nothing later is Bob's
+    lost[lost.size() - 2] ^= 0x40; // its check fails; nothing later is Bob's
     const std::string journal = std::string("SJNL\1") + moneyRecord("ann", 2000) + lost + moneyRecord("ann", 3000);
     std::ofstream(data + "/druvslots.jnl", std::ios::binary) << journal;
 

@@ -84,7 +84,7 @@ TEST_F(SlotsOverTcp, EveryNewGuestGetsTheMachineList)
     EXPECT_EQ(g.peer->count(kList), 4u);
     const received* refusal = g.peer->last(kError);
     ASSERT_NE(refusal, nullptr);
-    EXPECT_EQ(refusal->body.back(), '\0');  // not fatal
+    EXPECT_EQ(refusal->body.back(), '\0'); // not fatal
     EXPECT_NE(refusal->body.find("Machine list busy"), std::string::npos);
     g.leave();
     net.unload();

@@ -99,7 +99,8 @@ inline std::string user3(const std::string& name, const std::string& reservation
 class SlotsOverTcp : public testkit::HostOverTcp {
 protected:
     SlotsOverTcp()
-        : HostOverTcp({"addon3slots.txt", "1\n100\nSpindrel\nslots_client\nTavrel Slots\n0\n1\nslots\nslots\n0\ndefault\n0\n",
+        : HostOverTcp({"addon3slots.txt",
+                       "1\n100\nSpindrel\nslots_client\nTavrel Slots\n0\n1\nslots\nslots\n0\ndefault\n0\n",
                        "qvslotstcp", "slotstcptest"})
     {
     }

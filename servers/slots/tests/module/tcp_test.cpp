@@ -101,7 +101,7 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
     ASSERT_GE(file.size(), words + 68);
     EXPECT_EQ(read32(file, words + 8), credit);
     EXPECT_EQ(read32(file, words), bankroll);
-    EXPECT_EQ(read32(file, words + 20), 1001u);  // the machine in use
+    EXPECT_EQ(read32(file, words + 20), 1001u); // the machine in use
 }
 
 // A host set up the way the run script sets it up: its profile gets a random

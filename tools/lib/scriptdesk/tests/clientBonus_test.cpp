@@ -25,7 +25,8 @@ constexpr std::int32_t kSpin = 110;
 
 std::unique_ptr<MachineRun> started(std::uint32_t id, std::uint32_t seed, int bet)
 {
-    auto run = std::make_unique<MachineRun>(id, seed, scriptdesk::ServerMoney{10000000, qvMoney::Money::cents(10000000), 1});
+    auto run =
+        std::make_unique<MachineRun>(id, seed, scriptdesk::ServerMoney{10000000, qvMoney::Money::cents(10000000), 1});
     EXPECT_TRUE(run->ok()) << run->why;
     if (!run->ok())
         return run;
@@ -51,7 +52,7 @@ std::int32_t stageLimit(int stage, std::int32_t word)
 
 struct Case {
     std::uint32_t id;
-    std::int32_t reset;  // 0: the machine's report replaces the last
+    std::int32_t reset; // 0: the machine's report replaces the last
     std::function<bool(const QV_SERVER_NS::SpinContext&)> holds;
     // Checks the reports (between the reset and the spin) against the
     // server's bounds; the result's words for bounds drawn from them.

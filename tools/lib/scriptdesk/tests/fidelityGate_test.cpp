@@ -24,7 +24,7 @@ TEST(FidelityGate, PassesTrueScriptsAndNamesTheFirstDifference)
         const char* name;
         std::uint32_t machine;
         std::function<void(MachineRun&, int)> fault;
-        const char* expected;  // in the problem; empty: passes
+        const char* expected; // in the problem; empty: passes
     };
     auto onSpin = [](int at, std::function<void(MachineRun&)> f) {
         return [at, f](MachineRun& run, int spin) {
@@ -35,17 +35,20 @@ TEST(FidelityGate, PassesTrueScriptsAndNamesTheFirstDifference)
     const Case cases[] = {
         {"true", 1001, nullptr, ""},
         {"true, rounds", 2014, nullptr, ""},
-        {"credit", 1001, onSpin(5, [](MachineRun& r) { r.desk->setWord(word::credit, r.desk->word(word::credit) + 1); }),
+        {"credit", 1001,
+         onSpin(5, [](MachineRun& r) { r.desk->setWord(word::credit, r.desk->word(word::credit) + 1); }),
          "spin 5, bet"},
         {"bankroll", 6007,
          onSpin(3, [](MachineRun& r) { r.desk->setWord(word::bankroll, r.desk->word(word::bankroll) - 1); }),
          "bankroll: script"},
         {"win", 2031, onSpin(7, [](MachineRun& r) { r.desk->setWord(word::lastWin, r.desk->word(word::lastWin) + 3); }),
          "win: script"},
-        {"lines", 1050, onSpin(2, [](MachineRun& r) { r.desk->setWord(word::lineWon, r.desk->word(word::lineWon) + 1); }),
+        {"lines", 1050,
+         onSpin(2, [](MachineRun& r) { r.desk->setWord(word::lineWon, r.desk->word(word::lineWon) + 1); }),
          "the lines' coins add up to"},
         {"true, fuse", 8016, nullptr, ""},
-        {"left-to-right code", 8017, onSpin(4, [](MachineRun& r) { bumpGlobal(r, "lineflag"); }), "line 1's code (lineflag)"},
+        {"left-to-right code", 8017, onSpin(4, [](MachineRun& r) { bumpGlobal(r, "lineflag"); }),
+         "line 1's code (lineflag)"},
         {"two-way code", 8014, onSpin(6, [](MachineRun& r) { bumpGlobal(r, "bnsSLine"); }), "line 1's code (bnsSLine)"},
         {"picks dealt", 4004, onSpin(3, [](MachineRun& r) { bumpGlobal(r, "vs_pickCount"); }), "picks dealt"},
     };

@@ -65,7 +65,7 @@ TEST(FidelityLists, WithoutTheExpectedMissingListNoMachineMayLackAScript)
     // 9999 is no machine of the server: it has no script and never will.
     struct Case {
         const char* name;
-        const char* missing;  // the list's text; null: no list
+        const char* missing; // the list's text; null: no list
         uint32_t id;
         Kind kind;
         const char* says;

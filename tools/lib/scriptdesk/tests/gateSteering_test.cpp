@@ -26,7 +26,7 @@ bool reelShows(srv::SlotsMachine const& m, int r, int stop, std::uint32_t w)
     for (int i = 0; i < m.reelNodeCounts[r] && !carries; ++i)
         carries = (m.getReelSymbol(r, i) & w) != 0;
     if (w == 0 || !carries)
-        return true;  // 0: "another symbol than the reels before", not a fixed one
+        return true; // 0: "another symbol than the reels before", not a fixed one
     auto at = [&](int row) { return (m.getReelSymbol(r, stop + row) & w) != 0; };
     switch (w & srv::kPlaceFlags) {
     case srv::kPlaceAbove:
@@ -132,7 +132,7 @@ TEST(GateSteering, TheGatePlaysEveryPayEntryAndTheRowsInTurn)
     srv::registerAllMachines();
     struct Case {
         std::uint32_t id;
-        int steered;  // 31 entries of 4011 cycle within 40 spins
+        int steered; // 31 entries of 4011 cycle within 40 spins
     } const cases[] = {{4011, 40}, {4001, 12}};
     for (Case const& c : cases) {
         SCOPED_TRACE(c.id);

@@ -26,7 +26,10 @@ namespace word = scriptdesk::word;
 
 // A line-pay machine sends spins, and nothing else but the client-played
 // bonuses' reports.
-bool lineCommand(std::int32_t c) { return c == 110 || (c >= 130 && c <= 139); }
+bool lineCommand(std::int32_t c)
+{
+    return c == 110 || (c >= 130 && c <= 139);
+}
 
 bool spinUntil(MachineRun& run, int most, std::function<bool(const QV_SERVER_NS::SpinContext&)> const& found)
 {
@@ -38,7 +41,7 @@ std::vector<std::vector<std::int32_t>> reelsByRound(MachineRun& run)
 {
     std::vector<Call> spins = callsIn(run.desk->trace, "SpinReel");
     std::vector<std::vector<std::int32_t>> rounds;
-    std::size_t at = 5;  // the spin's own five
+    std::size_t at = 5; // the spin's own five
     for (int k = 1; k <= std::min(run.global("sh_rounds"), 30); ++k) {
         std::vector<std::int32_t> reels;
         int held = run.global("sh_heldReels", k);
@@ -56,7 +59,7 @@ TEST(LinePayShell, RespinSeriesPlaysInTheTriggeringRequestOnTheReelsNotHeld)
     struct Case {
         std::uint32_t id;
         int lines, rounds;
-        std::vector<std::int32_t> spun;  // the reels every respin starts; empty: by the held count
+        std::vector<std::int32_t> spun; // the reels every respin starts; empty: by the held count
     } const cases[] = {
         {8111, 9, 10, {0, 1, 2, 3, 4}},
         {8115, 9, 3, {0, 4}},

@@ -16,8 +16,8 @@
 namespace {
 
 namespace srv = QV_SERVER_NS;
-using scriptdesk::MachineRun;
 using qvMoney::Money;
+using scriptdesk::MachineRun;
 using scriptdesk::ServerMoney;
 namespace word = scriptdesk::word;
 
@@ -29,14 +29,14 @@ using shelltrace::expectSameMoney;
 struct OneSpin {
     std::uint32_t id;
     int bet;
-    std::vector<std::int32_t> request;  // the 8031's words
+    std::vector<std::int32_t> request; // the 8031's words
 };
 
 TEST(MachineShell, ASpinTakesOneResultSendsOneRequestAndStopsEachReelOnIt)
 {
     const OneSpin cases[] = {
-        {1001, 2, {110, 0, 2}},    {1050, 1, {110, 0, 1}}, {2014, 3, {110, 0, 3}},
-        {2044, 1, {110, 0, 1}},    {3024, 2, {110, 0, 2}}, {6007, 1, {110, 0, 1, 0}},
+        {1001, 2, {110, 0, 2}}, {1050, 1, {110, 0, 1}}, {2014, 3, {110, 0, 3}},
+        {2044, 1, {110, 0, 1}}, {3024, 2, {110, 0, 2}}, {6007, 1, {110, 0, 1, 0}},
     };
     for (OneSpin const& c : cases) {
         SCOPED_TRACE(c.id);
@@ -206,8 +206,8 @@ TEST(MachineShell, AWinForTheBankrollSaysWinnerPaid)
 
 // The money words and the credit meter at one look during a spin.
 struct Look {
-    bool ready;  // the shell takes the next spin: the reels rest
-    std::int64_t worth;  // the bankroll in cents
+    bool ready;         // the shell takes the next spin: the reels rest
+    std::int64_t worth; // the bankroll in cents
     std::int32_t credit, shownCredit, shownWin;
 };
 
@@ -252,17 +252,27 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
         std::uint32_t id;
         ServerMoney start;
         int bet, lines;
-        int settledTo;  // where the win goes: 0 credits, 1 bankroll
-        std::function<bool(MachineRun&)> arrange;  // the next spin wins so
+        int settledTo;                            // where the win goes: 0 credits, 1 bankroll
+        std::function<bool(MachineRun&)> arrange; // the next spin wins so
     };
     const Case cases[] = {
         {"classic", 1001, {100000, Money::cents(100000), 1}, 2, 1, 0, nullptr},
-        {"classic top award", 1001, {100000, Money::cents(100000 * 25), 25}, 2, 1, 1,
+        {"classic top award",
+         1001,
+         {100000, Money::cents(100000 * 25), 25},
+         2,
+         1,
+         1,
          [](MachineRun& run) {
              run.steer(0);
              return true;
          }},
-        {"video free games", 7002, {100000, Money::cents(100000), 1}, 1, 25, 0,
+        {"video free games",
+         7002,
+         {100000, Money::cents(100000), 1},
+         1,
+         25,
+         0,
          [](MachineRun& run) {
              return shelltrace::putFirst(run, 1, 25,
                                          [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature2 != 0; });

@@ -51,7 +51,7 @@ inline std::vector<Call> callsIn(std::vector<std::string> const& trace, std::str
                 continue;
             }
             if (w.front() == '[') {
-                c.words.clear();  // the array's words stand for the call's
+                c.words.clear(); // the array's words stand for the call's
                 inArray = true;
                 w = w.substr(1);
             }

@@ -28,12 +28,10 @@ struct Granting {
 };
 
 Granting const kGranting[] = {
-    {8010, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature1 > 0; }},  // a line of three 0x800
+    {8010, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature1 > 0; }}, // a line of three 0x800
     {8011,
-     [](const QV_SERVER_NS::SpinContext& s) {
-         return s.nFeature1 == 4 && s.nFeature2 > 0;
-     }},                                                                         // 0x1000 on reels 1, 3, 5
-    {8012, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature3 > 0; }},  // a line of three 0x400
+     [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature1 == 4 && s.nFeature2 > 0; }}, // 0x1000 on reels 1, 3, 5
+    {8012, [](const QV_SERVER_NS::SpinContext& s) { return s.nFeature3 > 0; }},               // a line of three 0x400
 };
 
 // One press of the spin button; the request it sent (empty when none).

@@ -42,7 +42,7 @@ block decode(const std::string& frame, const Record*& out)
 class LayoutDump : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { QV_SERVER_NS::registerAllMachines(); }
-    privateDataDir data;  // progressive machines read and save their jackpots
+    privateDataDir data; // progressive machines read and save their jackpots
 };
 
 TEST_F(LayoutDump, FramesAreTheSameBytesForTheSameSeedAndDecode)
@@ -54,13 +54,13 @@ TEST_F(LayoutDump, FramesAreTheSameBytesForTheSameSeedAndDecode)
     ASSERT_TRUE(machineLayoutFrames(8014, 2, c, why)) << why;
     EXPECT_EQ(a.layout, b.layout);
     EXPECT_EQ(a.results, b.results);
-    EXPECT_NE(a.layout, c.layout);  // other reel starts
+    EXPECT_NE(a.layout, c.layout); // other reel starts
 
     const rec::tag_SLOTS_MACHINEINFO* info = nullptr;
     block held = decode(a.layout, info);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->MachineID, 8014);
-    EXPECT_EQ(info->nSprites, 138 + 1);  // and the title plate
+    EXPECT_EQ(info->nSprites, 138 + 1); // and the title plate
     EXPECT_EQ(size_t(info->nButtons), QV_SERVER_NS::layoutButtonRoles(8014).size());
     EXPECT_EQ(info->nReels, 5);
 }
@@ -99,8 +99,8 @@ TEST_F(LayoutDump, MetersStartAtTheirStartValues)
         ASSERT_TRUE(info) << m.id;
         ASSERT_EQ(info->nBars, m.bars) << m.id;
         for (int i = 0; i < info->nBars; ++i) {
-            const uint32_t want = m.bars == 1 ? QV_SERVER_NS::jackpotStartValue(m.id)
-                                              : QV_SERVER_NS::kWizzbokMeterDefaults[i];
+            const uint32_t want =
+                m.bars == 1 ? QV_SERVER_NS::jackpotStartValue(m.id) : QV_SERVER_NS::kWizzbokMeterDefaults[i];
             EXPECT_EQ(info->bars[i].startAmount, want) << m.id;
             EXPECT_EQ(info->bars[i].startTime, 0) << m.id;
         }
@@ -111,11 +111,19 @@ TEST_F(LayoutDump, JsonNamesTheRecordsFieldsAndTheRoles)
 {
     std::string json, why;
     ASSERT_TRUE(machineLayoutJson(1001, 1, json, why)) << why;
-    const char* inOrder[] = {"\"machineId\": 1001", "\"listed\": true", "\"pack\": \"wubrik1\"",
-                             "\"SLOTS_MACHINEINFO\": {\"reelOverlayEntry\": 0", "\"nSprites\": 13",
-                             "\"pressedEntry\"", "\"mismatchOffsetY\": [", "\"chars\": [", "\"nReels\": 3",
-                             "\"stops\": [{\"height\": [", "\"scriptLength\": 0, \"scriptData\": []",
-                             "\"buttonRoles\": [\"betone\"", "\"numberRoles\": [\"credit\", \"bet\", \"win\"]"};
+    const char* inOrder[] = {"\"machineId\": 1001",
+                             "\"listed\": true",
+                             "\"pack\": \"wubrik1\"",
+                             "\"SLOTS_MACHINEINFO\": {\"reelOverlayEntry\": 0",
+                             "\"nSprites\": 13",
+                             "\"pressedEntry\"",
+                             "\"mismatchOffsetY\": [",
+                             "\"chars\": [",
+                             "\"nReels\": 3",
+                             "\"stops\": [{\"height\": [",
+                             "\"scriptLength\": 0, \"scriptData\": []",
+                             "\"buttonRoles\": [\"betone\"",
+                             "\"numberRoles\": [\"credit\", \"bet\", \"win\"]"};
     size_t at = 0;
     for (const char* key : inOrder) {
         size_t found = json.find(key, at);

@@ -49,10 +49,30 @@ std::vector<uint32_t> cellsOf(const payLine& row, int reels)
 }
 
 const words kWords[] = {
-    [] { words w; w.fill(1); return w; }(),
-    [] { words w; w.fill(2147483646); return w; }(),
-    [] { words w{}; uint32_t x = 12345; for (int32_t& v : w) v = int32_t((x = x * 1103515245u + 12345u) % 2147483646u + 1); return w; }(),
-    [] { words w{}; uint32_t x = 777; for (int32_t& v : w) v = int32_t((x = x * 1103515245u + 12345u) % 2147483646u + 1); return w; }(),
+    [] {
+        words w;
+        w.fill(1);
+        return w;
+    }(),
+    [] {
+        words w;
+        w.fill(2147483646);
+        return w;
+    }(),
+    [] {
+        words w{};
+        uint32_t x = 12345;
+        for (int32_t& v : w)
+            v = int32_t((x = x * 1103515245u + 12345u) % 2147483646u + 1);
+        return w;
+    }(),
+    [] {
+        words w{};
+        uint32_t x = 777;
+        for (int32_t& v : w)
+            v = int32_t((x = x * 1103515245u + 12345u) % 2147483646u + 1);
+        return w;
+    }(),
 };
 
 std::string rowName(const payLine& row)
@@ -114,9 +134,10 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row)
                 std::ostringstream placed;
                 placed << std::hex;
                 for (int r = 0; r < m.reels(); ++r)
-                    placed << (r ? "," : "") << (w.line[size_t(r)] != srv::kBlankSymbol ? w.line[size_t(r)]
-                                                 : w.above[size_t(r)] != srv::kBlankSymbol ? w.above[size_t(r)]
-                                                                                           : w.below[size_t(r)]);
+                    placed << (r ? "," : "")
+                           << (w.line[size_t(r)] != srv::kBlankSymbol    ? w.line[size_t(r)]
+                               : w.above[size_t(r)] != srv::kBlankSymbol ? w.above[size_t(r)]
+                                                                         : w.below[size_t(r)]);
                 return why.str() + " for " + placed.str() + (best != &row ? " (as " + rowName(*best) + ")" : "");
             }
         }
@@ -133,7 +154,7 @@ TEST(PaySheetProbe, EveryRowOfEveryListedMachineIsWhatTheMachinePays)
         paySheet sheet;
         std::string why;
         if (!machineLayoutPays(id, sheet, why))
-            continue;  // no sheet: the page says its pays are not listed
+            continue; // no sheet: the page says its pays are not listed
         std::unique_ptr<placedMachine> m = placedMachine::of(id);
         ASSERT_NE(m, nullptr) << id;
         std::string faults;
@@ -162,7 +183,7 @@ struct findingRow {
     std::vector<uint32_t> cells;
     bool anywhere;
     int64_t one, oneTo, most, mostTo;
-    const char* text;  // a part of the row's text; "" for none asked
+    const char* text; // a part of the row's text; "" for none asked
 };
 
 // Rows a player missed or read wrong on the sheets read from tables:
@@ -197,7 +218,7 @@ const findingRow kFindings[] = {
     {3016, {0x2000, 0x2000, 0x2000, 0x2000, 0x2000}, false, 5000, 0, 25000, 0, ""},
     {3016, {0x40, 0x40, 0x40, 0x40, 0x40}, false, 100, 0, 500, 0, ""},
     {8120, {0x800, 0x800, 0x800}, false, 10, 1500, 50, 7500, "DRAWN PRIZE"},
-    {8120, {0x400, 0x100018fc, 0x10001bfc}, false, 2, 0, 10, 0, ""},  // a lone 0x400
+    {8120, {0x400, 0x100018fc, 0x10001bfc}, false, 2, 0, 10, 0, ""}, // a lone 0x400
     {3044, {0x20, 0x20, 0x20}, false, 2, 0, 1600, 0, ""},
     {6006, {0x1, 0x100000fd, 0x1000007b}, false, 1, 0, 2, 0, ""},
 };
@@ -244,7 +265,9 @@ TEST(PaySheetProbe, TheFoundFaultsAreRowsAndNotes)
         const auto row = std::find_if(s.rows.begin(), s.rows.end(), [&](const payLine& r) {
             return r.cells == f.cells && r.anywhere == f.anywhere && (!f.anywhere || r.one == f.one);
         });
-        ASSERT_NE(row, s.rows.end()) << "no row for " << rowName({f.cells[0], int(f.cells.size()), f.anywhere, f.one, f.most, "", f.oneTo, f.mostTo, f.cells});
+        ASSERT_NE(row, s.rows.end()) << "no row for "
+                                     << rowName({f.cells[0], int(f.cells.size()), f.anywhere, f.one, f.most, "",
+                                                 f.oneTo, f.mostTo, f.cells});
         EXPECT_EQ(row->one, f.one);
         EXPECT_EQ(row->oneTo, f.oneTo);
         EXPECT_EQ(row->most, f.most);

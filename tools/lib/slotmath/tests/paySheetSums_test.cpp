@@ -24,7 +24,7 @@ using namespace slotmath;
 
 struct column {
     uint32_t id;
-    int coins;  // one coin or the sheet's most
+    int coins; // one coin or the sheet's most
 };
 
 // The machines and columns whose sheets are exact (no row a range) and add
@@ -61,24 +61,24 @@ const column kExact[] = {
 // return lies between the sums of every range at its lowest and at its
 // highest.
 const column kRanged[] = {
-    {2002, 3}, {2004, 5}, {2005, 1}, {2005, 2}, {2006, 3}, {2007, 3}, {2008, 3}, {2009, 3}, {2015, 1}, {2015, 3},
-    {2044, 3}, {2045, 1}, {2045, 5}, {2046, 1}, {2046, 5}, {2047, 1}, {2047, 5}, {2048, 1}, {2048, 5}, {2049, 1},
-    {2049, 5}, {3001, 1}, {3001, 5}, {3003, 1}, {3003, 5}, {3004, 1}, {3004, 5}, {3005, 1}, {3005, 5}, {3006, 1},
-    {3006, 5}, {3007, 1}, {3007, 5}, {3008, 1}, {3008, 5}, {3012, 1}, {3012, 5}, {3013, 1}, {3013, 3}, {3014, 3},
-    {3016, 1}, {3016, 5}, {3018, 1}, {3018, 5}, {3021, 1}, {3021, 5}, {3026, 5}, {3027, 1}, {3027, 3}, {3028, 1},
-    {3028, 3}, {3029, 1}, {3029, 3}, {3030, 1}, {3030, 3}, {3031, 1}, {3031, 3}, {3037, 3}, {3038, 3}, {3039, 3},
-    {3040, 3}, {3041, 3}, {3046, 1}, {3046, 3}, {4002, 1}, {4002, 5}, {4003, 1}, {4003, 5}, {4005, 1}, {4005, 3},
-    {4006, 1}, {4006, 3}, {4007, 1}, {4007, 5}, {4009, 1}, {4009, 5}, {4010, 1}, {4010, 5}, {4012, 1}, {4012, 5},
-    {4013, 1}, {4013, 5}, {4014, 1}, {4014, 5}, {4015, 1}, {4015, 5}, {4016, 1}, {4016, 5}, {4017, 1}, {4017, 5},
-    {4018, 1}, {4018, 5}, {4020, 1}, {4020, 5}, {4021, 1}, {4021, 5}, {4023, 1}, {4023, 5}, {4024, 1}, {4024, 5},
-    {5001, 1}, {5001, 5}, {6002, 1}, {6002, 3}, {6006, 3}, {6007, 1}, {6007, 3}, {7001, 1}, {7001, 5}, {7002, 1},
-    {7002, 10}, {7003, 1}, {7003, 10}, {8001, 1}, {8001, 5}, {8004, 1}, {8004, 5}, {8005, 1}, {8005, 5}, {8007, 1},
+    {2002, 3},  {2004, 5}, {2005, 1},  {2005, 2}, {2006, 3},  {2007, 3}, {2008, 3},  {2009, 3}, {2015, 1},  {2015, 3},
+    {2044, 3},  {2045, 1}, {2045, 5},  {2046, 1}, {2046, 5},  {2047, 1}, {2047, 5},  {2048, 1}, {2048, 5},  {2049, 1},
+    {2049, 5},  {3001, 1}, {3001, 5},  {3003, 1}, {3003, 5},  {3004, 1}, {3004, 5},  {3005, 1}, {3005, 5},  {3006, 1},
+    {3006, 5},  {3007, 1}, {3007, 5},  {3008, 1}, {3008, 5},  {3012, 1}, {3012, 5},  {3013, 1}, {3013, 3},  {3014, 3},
+    {3016, 1},  {3016, 5}, {3018, 1},  {3018, 5}, {3021, 1},  {3021, 5}, {3026, 5},  {3027, 1}, {3027, 3},  {3028, 1},
+    {3028, 3},  {3029, 1}, {3029, 3},  {3030, 1}, {3030, 3},  {3031, 1}, {3031, 3},  {3037, 3}, {3038, 3},  {3039, 3},
+    {3040, 3},  {3041, 3}, {3046, 1},  {3046, 3}, {4002, 1},  {4002, 5}, {4003, 1},  {4003, 5}, {4005, 1},  {4005, 3},
+    {4006, 1},  {4006, 3}, {4007, 1},  {4007, 5}, {4009, 1},  {4009, 5}, {4010, 1},  {4010, 5}, {4012, 1},  {4012, 5},
+    {4013, 1},  {4013, 5}, {4014, 1},  {4014, 5}, {4015, 1},  {4015, 5}, {4016, 1},  {4016, 5}, {4017, 1},  {4017, 5},
+    {4018, 1},  {4018, 5}, {4020, 1},  {4020, 5}, {4021, 1},  {4021, 5}, {4023, 1},  {4023, 5}, {4024, 1},  {4024, 5},
+    {5001, 1},  {5001, 5}, {6002, 1},  {6002, 3}, {6006, 3},  {6007, 1}, {6007, 3},  {7001, 1}, {7001, 5},  {7002, 1},
+    {7002, 10}, {7003, 1}, {7003, 10}, {8001, 1}, {8001, 5},  {8004, 1}, {8004, 5},  {8005, 1}, {8005, 5},  {8007, 1},
     {8007, 10}, {8008, 1}, {8008, 10}, {8009, 1}, {8009, 10}, {8010, 1}, {8010, 10}, {8012, 1}, {8012, 10}, {8013, 1},
-    {8013, 10}, {8015, 1}, {8015, 10}, {8017, 1}, {8017, 5}, {8018, 1}, {8018, 5}, {8019, 1}, {8019, 5}, {8020, 1},
-    {8020, 5}, {8021, 1}, {8021, 10}, {8022, 1}, {8022, 10}, {8024, 1}, {8024, 10}, {8025, 1}, {8025, 10}, {8026, 1},
-    {8026, 10}, {8027, 1}, {8027, 10}, {8029, 1}, {8029, 10}, {8030, 1}, {8030, 10}, {8112, 1}, {8112, 5}, {8113, 1},
-    {8113, 5}, {8114, 1}, {8114, 10}, {8115, 1}, {8115, 5}, {8116, 1}, {8116, 5}, {8117, 1}, {8117, 5}, {8118, 1},
-    {8118, 5}, {8119, 1}, {8119, 5}, {8120, 1}, {8120, 5},
+    {8013, 10}, {8015, 1}, {8015, 10}, {8017, 1}, {8017, 5},  {8018, 1}, {8018, 5},  {8019, 1}, {8019, 5},  {8020, 1},
+    {8020, 5},  {8021, 1}, {8021, 10}, {8022, 1}, {8022, 10}, {8024, 1}, {8024, 10}, {8025, 1}, {8025, 10}, {8026, 1},
+    {8026, 10}, {8027, 1}, {8027, 10}, {8029, 1}, {8029, 10}, {8030, 1}, {8030, 10}, {8112, 1}, {8112, 5},  {8113, 1},
+    {8113, 5},  {8114, 1}, {8114, 10}, {8115, 1}, {8115, 5},  {8116, 1}, {8116, 5},  {8117, 1}, {8117, 5},  {8118, 1},
+    {8118, 5},  {8119, 1}, {8119, 5},  {8120, 1}, {8120, 5},
 };
 
 struct sums {
@@ -152,9 +152,15 @@ void rowsAddUp(uint32_t low, uint32_t high)
     }
 }
 
-TEST(PaySheetSumsBelow3000, TheRowsAddUpToTheExactLineReturn) { rowsAddUp(0, 3000); }
+TEST(PaySheetSumsBelow3000, TheRowsAddUpToTheExactLineReturn)
+{
+    rowsAddUp(0, 3000);
+}
 
-TEST(PaySheetSumsFrom3000, TheRowsAddUpToTheExactLineReturn) { rowsAddUp(3000, 100000); }
+TEST(PaySheetSumsFrom3000, TheRowsAddUpToTheExactLineReturn)
+{
+    rowsAddUp(3000, 100000);
+}
 
 // The reading itself on small sheets: the best row a line makes, a wild
 // standing in on its reels only and not for the symbols its note names,
@@ -173,23 +179,23 @@ TEST(PaySheetSums, ALineReadsAsThePlayerReadsTheSheet)
     s.rows = {row({A, A, A, 0, 0}, 10, 50), row({A, A, A, A, 0}, 40, 200), row({B, B, B, 0, 0}, 5, 25),
               row({0, 0, B, B, B}, 5, 25), row({S, S, S, 0, 0}, 2, 10, 20, 100)};
     s.rows.push_back(row({A, 0, 0, 0, 0}, 99, 99));
-    s.rows.back().anywhere = true;  // no line's
+    s.rows.back().anywhere = true; // no line's
     s.wilds = {{W, 0b01110, B, {{}, {2}, {}, {2, 3}, {}}}};
     const struct {
         std::vector<uint32_t> line;
         int column;
         long double low, high;
     } cases[] = {
-        {{A, A, A, kB, kB}, 0, 10, 10},   // the run of three
-        {{A, A, A, A, kB}, 1, 40, 40},    // the best row: four, per coin of the five
-        {{A, W, A, kB, kB}, 0, 20, 20},   // the wild on reel 2 doubles
-        {{A, A, A, W, kB}, 0, 80, 120},   // four with the wild on reel 4: 2 or 3 times
-        {{W, A, A, kB, kB}, 0, 0, 0},     // not on reel 1
-        {{B, W, B, kB, kB}, 0, 0, 0},     // not for B
-        {{B, B, B, B, B}, 0, 5, 5},       // either end, not added
-        {{S, S, S, kB, kB}, 0, 2, 20},    // a drawn pay's range
-        {{W, W, W, kB, kB}, 0, 0, 0},     // wilds alone make no row of another symbol
-        {{A, kB, kB, kB, kB}, 0, 0, 0},   // a row counted anywhere is no line's
+        {{A, A, A, kB, kB}, 0, 10, 10}, // the run of three
+        {{A, A, A, A, kB}, 1, 40, 40},  // the best row: four, per coin of the five
+        {{A, W, A, kB, kB}, 0, 20, 20}, // the wild on reel 2 doubles
+        {{A, A, A, W, kB}, 0, 80, 120}, // four with the wild on reel 4: 2 or 3 times
+        {{W, A, A, kB, kB}, 0, 0, 0},   // not on reel 1
+        {{B, W, B, kB, kB}, 0, 0, 0},   // not for B
+        {{B, B, B, B, B}, 0, 5, 5},     // either end, not added
+        {{S, S, S, kB, kB}, 0, 2, 20},  // a drawn pay's range
+        {{W, W, W, kB, kB}, 0, 0, 0},   // wilds alone make no row of another symbol
+        {{A, kB, kB, kB, kB}, 0, 0, 0}, // a row counted anywhere is no line's
     };
     for (const auto& c : cases) {
         const sheetFigure f = sheetLinePay(s, c.line, c.column);
@@ -199,13 +205,13 @@ TEST(PaySheetSums, ALineReadsAsThePlayerReadsTheSheet)
     s.eitherEnd = s.endsAdd = true;
     s.rows[3].cells = {0, 0, B, B, B};
     EXPECT_EQ(sheetLinePay(s, {B, B, B, kB, kB}, 0).low, 5);
-    EXPECT_EQ(sheetLinePay(s, {B, B, B, B, B}, 0).low, 10);  // both ends, added
+    EXPECT_EQ(sheetLinePay(s, {B, B, B, B, B}, 0).low, 10); // both ends, added
     // A wild whose multiplier counts once a line, however many stand in.
     s.wilds[0].times = {{}, {2}, {}, {2}, {}};
     s.wilds[0].reels = 0b01010;
-    EXPECT_EQ(sheetLinePay(s, {A, W, A, W, kB}, 0).low, 160);  // each doubles: 40 x 2 x 2
+    EXPECT_EQ(sheetLinePay(s, {A, W, A, W, kB}, 0).low, 160); // each doubles: 40 x 2 x 2
     s.wilds[0].once = true;
-    EXPECT_EQ(sheetLinePay(s, {A, W, A, W, kB}, 0).low, 80);  // once: 40 x 2
+    EXPECT_EQ(sheetLinePay(s, {A, W, A, W, kB}, 0).low, 80); // once: 40 x 2
     // A line's chances: the sum weighs every line by its reels' shares.
     const std::vector<reelShares> shares(5, reelShares{{A, 0.5L}, {kB, 0.5L}});
     EXPECT_EQ(sheetLineReturn(s, shares, 0).low, 10 * 0.125L * 0.5L + 40 * 0.0625L);

@@ -80,17 +80,22 @@ TEST(ScriptData, EveryHookAnExportReachesIsNamed)
             ++named;
         };
         if (b->header)
-            calls(srv::findRuleHookName(b->header), "bookHeader() { " + std::string(srv::findRuleHookName(b->header)->name) + "(); }");
+            calls(srv::findRuleHookName(b->header),
+                  "bookHeader() { " + std::string(srv::findRuleHookName(b->header)->name) + "(); }");
         if (b->onEntry)
-            calls(srv::findRuleHookName(b->onEntry), "bookEntry() { " + std::string(srv::findRuleHookName(b->onEntry)->name) + "(); }");
+            calls(srv::findRuleHookName(b->onEntry),
+                  "bookEntry() { " + std::string(srv::findRuleHookName(b->onEntry)->name) + "(); }");
         if (b->then)
-            calls(srv::findRuleHookName(b->then), "bookThen() { " + std::string(srv::findRuleHookName(b->then)->name) + "(); }");
+            calls(srv::findRuleHookName(b->then),
+                  "bookThen() { " + std::string(srv::findRuleHookName(b->then)->name) + "(); }");
         if (b->linePlays)
-            calls(srv::findRuleHookName(b->linePlays), "return " + std::string(srv::findRuleHookName(b->linePlays)->name) + "(line);");
+            calls(srv::findRuleHookName(b->linePlays),
+                  "return " + std::string(srv::findRuleHookName(b->linePlays)->name) + "(line);");
         for (int t = 0; t < b->nTables; ++t)
             for (int r = 0; r < b->tables[t].nRows; ++r)
                 if (srv::rowTest test = b->tables[t].rows[r].test)
-                    calls(srv::findRuleHookName(test), "return " + std::string(srv::findRuleHookName(test)->name) + "();");
+                    calls(srv::findRuleHookName(test),
+                          "return " + std::string(srv::findRuleHookName(test)->name) + "();");
     }
     EXPECT_GT(named, 0);
     EXPECT_EQ(size_t(refused) + ids.size() + 4, n) << "2051-2054 are never listed";

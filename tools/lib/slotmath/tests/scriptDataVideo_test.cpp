@@ -27,7 +27,10 @@ namespace srv = QV_SERVER_NS;
 using scriptconst::constantOf;
 using values = std::vector<long long>;
 
-values shorts(const int16_t* v, int rows, int width) { return values(v, v + size_t(rows) * size_t(width)); }
+values shorts(const int16_t* v, int rows, int width)
+{
+    return values(v, v + size_t(rows) * size_t(width));
+}
 
 void expectClassRow(std::string const& source, const srv::videoClass& c, srv::SlotsMachine& m)
 {
@@ -44,7 +47,8 @@ void expectClassRow(std::string const& source, const srv::videoClass& c, srv::Sl
     ASSERT_EQ(nodes, values(m.reelNodeCounts, m.reelNodeCounts + 5));
     for (int r = 0; r < m.reelCount; ++r)
         for (int i = 0; i < m.reelNodeCounts[r]; ++i)
-            ASSERT_EQ(uint32_t(strips.at(size_t(r * stride + i))), m.getReelSymbol(r, i)) << "reel " << r << " node " << i;
+            ASSERT_EQ(uint32_t(strips.at(size_t(r * stride + i))), m.getReelSymbol(r, i))
+                << "reel " << r << " node " << i;
 }
 
 void expectData(std::string const& source, uint32_t id)

@@ -35,7 +35,8 @@ TEST(ScriptData, ExportsEqualTheFactorysMachines)
         for (size_t i = 0; i < strips.size(); ++i)
             ASSERT_EQ(static_cast<uint32_t>(strips[i]), machine->reelStrips[i].symbol) << "node " << i;
         QV_SERVER_NS::spinGroup group = QV_SERVER_NS::spinGroupOf(id);
-        EXPECT_EQ(scriptconst::constantOf(source, "REQUEST_GROUP"), std::vector<long long>{static_cast<long long>(group)});
+        EXPECT_EQ(scriptconst::constantOf(source, "REQUEST_GROUP"),
+                  std::vector<long long>{static_cast<long long>(group)});
         long long most = group == QV_SERVER_NS::spinGroup::multiLine ? machine->payLines : machine->maxCoins;
         EXPECT_EQ(scriptconst::constantOf(source, "BET_MIN"), std::vector<long long>{1});
         EXPECT_EQ(scriptconst::constantOf(source, "BET_MAX"), std::vector<long long>{most});

@@ -27,10 +27,10 @@ struct roleName {
     bool button;
 };
 constexpr roleName kRoles[] = {
-    {"spin", "SPRITE_SPIN", true},      {"stop", "SPRITE_STOP", true},     {"betone", "SPRITE_BETONE", true},
-    {"betmax", "SPRITE_BETMAX", true},  {"lines", "SPRITE_LINES", true},   {"betperline", "SPRITE_BETPERLINE", true},
-    {"choose", "SPRITE_CHOOSE", true},  {"lobby", "SPRITE_LOBBY", true},   {"help", "SPRITE_HELP", true},
-    {"credit", "NUMBER_CREDIT", false}, {"win", "NUMBER_WIN", false},      {"bet", "NUMBER_BET", false},
+    {"spin", "SPRITE_SPIN", true},      {"stop", "SPRITE_STOP", true},   {"betone", "SPRITE_BETONE", true},
+    {"betmax", "SPRITE_BETMAX", true},  {"lines", "SPRITE_LINES", true}, {"betperline", "SPRITE_BETPERLINE", true},
+    {"choose", "SPRITE_CHOOSE", true},  {"lobby", "SPRITE_LOBBY", true}, {"help", "SPRITE_HELP", true},
+    {"credit", "NUMBER_CREDIT", false}, {"win", "NUMBER_WIN", false},    {"bet", "NUMBER_BET", false},
 };
 
 TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
@@ -60,7 +60,8 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
             for (size_t i = 0; i < choices.size(); ++i)
                 EXPECT_EQ(values[i], choices[i]) << "choice " << i;
         }
-        const srv::machineListEntry* entry = std::find_if(listed, listed + n, [id](auto const& e) { return e.id == id; });
+        const srv::machineListEntry* entry =
+            std::find_if(listed, listed + n, [id](auto const& e) { return e.id == id; });
         ASSERT_NE(entry, listed + n) << "only listed machines get a script";
         std::string code = entry->code;
         std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -96,7 +97,7 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
         }
         EXPECT_NE(source.find("include \"shell.mcs\";"), std::string::npos);
     }
-    EXPECT_EQ(scripts, 239);   // every listed machine has an export
+    EXPECT_EQ(scripts, 239); // every listed machine has an export
     srv::g_random = saved;
 }
 

@@ -68,8 +68,8 @@ long long numberAt(const std::string& text, const std::string& key)
 struct familyCase {
     const char* family;
     std::function<std::string()> json;
-    const char* group;   // today's grouping name
-    const char* betKey;  // "played" on the classic machines, else "bet"
+    const char* group;  // today's grouping name
+    const char* betKey; // "played" on the classic machines, else "bet"
     const char* method;
 };
 
@@ -77,15 +77,23 @@ TEST(SlotmathJson, EveryFamilyWritesTheSameRowKeys)
 {
     QV_SERVER_NS::registerAllMachines();
     const familyCase cases[] = {
-        {"classic", [] { auto* d = QV_SERVER_NS::findClassicDesign(1044);
-                         return d ? figuresJson(*d, exactFigures(*d)) : std::string(); },
+        {"classic",
+         [] {
+             auto* d = QV_SERVER_NS::findClassicDesign(1044);
+             return d ? figuresJson(*d, exactFigures(*d)) : std::string();
+         },
          "by_played", "played", "exact"},
         {"shared pay", [] { return sharedFiguresJson(2001, sharedExactFigures(2001)); }, "by_bet", "bet", "exact"},
-        {"first video series", [] {
-             return videoJson(3001, {simulateVideo(3001, 1, 1, 300, 5), simulateVideo(3001, 9, 5, 300, 5)}); },
+        {"first video series",
+         [] {
+             return videoJson(3001, {simulateVideo(3001, 1, 1, 300, 5), simulateVideo(3001, 9, 5, 300, 5)});
+         },
          "by_bet", "bet", "simulated"},
-        {"second video series", [] { auto* d = QV_SERVER_NS::findVideo2Data(4001);
-                                     return d ? video2Report(*d, 0, 0, 300, 5, true) : std::string(); },
+        {"second video series",
+         [] {
+             auto* d = QV_SERVER_NS::findVideo2Data(4001);
+             return d ? video2Report(*d, 0, 0, 300, 5, true) : std::string();
+         },
          "by_betpl", "bet", "simulated"},
     };
     for (const familyCase& c : cases) {
@@ -93,12 +101,11 @@ TEST(SlotmathJson, EveryFamilyWritesTheSameRowKeys)
         std::string json = c.json();
         std::vector<row> rows = rowsOf(json, c.group);
         ASSERT_GE(rows.size(), 2u) << json;
-        const std::vector<std::string> shape = {c.betKey, "lines", "betpl", "rtp", "hit", "rtp_steered",
-                                                "hit_steered", "jackpot_hit", "spins", "method"};
+        const std::vector<std::string> shape = {c.betKey,      "lines",       "betpl",       "rtp",   "hit",
+                                                "rtp_steered", "hit_steered", "jackpot_hit", "spins", "method"};
         for (const row& r : rows) {
             ASSERT_GE(r.keys.size(), shape.size()) << r.text;
-            EXPECT_EQ(std::vector<std::string>(r.keys.begin(), r.keys.begin() + long(shape.size())), shape)
-                << r.text;
+            EXPECT_EQ(std::vector<std::string>(r.keys.begin(), r.keys.begin() + long(shape.size())), shape) << r.text;
             EXPECT_NE(r.text.find(std::string("\"method\": \"") + c.method + "\""), std::string::npos) << r.text;
             EXPECT_EQ(numberAt(r.text, "spins") == 0, std::string(c.method) == "exact") << r.text;
             long long lines = numberAt(r.text, "lines"), betpl = numberAt(r.text, "betpl");
@@ -115,14 +122,14 @@ TEST(SlotmathJson, EveryFamilyWritesTheSameRowKeys)
 TEST(SlotmathJson, SharedPayBetShape)
 {
     struct shapeCase {
-        uint32_t id;  // a machine of the bet word
+        uint32_t id; // a machine of the bet word
         sharedBet bet;
         int lines, betpl;
     } const cases[] = {
-        {2001, {2, 0, 2}, 1, 2},   // coins played on one line
-        {6001, {4, 0, 4}, 3, 2},   // coins filling three lines: at most 2 on one
+        {2001, {2, 0, 2}, 1, 2}, // coins played on one line
+        {6001, {4, 0, 4}, 3, 2}, // coins filling three lines: at most 2 on one
         {6001, {2, 0, 2}, 2, 1},
-        {3010, {3, 0, 3}, 1, 3},   // coins a line
+        {3010, {3, 0, 3}, 1, 3}, // coins a line
     };
     for (const shapeCase& c : cases) {
         int lines = 0, betpl = 0;
@@ -137,7 +144,9 @@ sideBySide numbered(int jobs, std::vector<std::string>& shown)
 {
     sideBySide run;
     run.jobs = jobs;
-    run.work = [](size_t i) { return pieceResult{0, "piece " + std::to_string(i) + " in " + std::to_string(::getpid())}; };
+    run.work = [](size_t i) {
+        return pieceResult{0, "piece " + std::to_string(i) + " in " + std::to_string(::getpid())};
+    };
     run.done = [&shown](size_t i, const pieceResult& r) {
         EXPECT_EQ(r.text.rfind("piece " + std::to_string(i) + " ", 0), 0u) << r.text;
         shown.push_back(r.text);
@@ -157,8 +166,7 @@ TEST(SideBySide, ResultsComeBackInPieceOrder)
         ASSERT_EQ(shown.size(), 7u);
         const std::string self = " in " + std::to_string(::getpid());
         for (const std::string& s : shown)
-            EXPECT_EQ(s.size() > self.size() && s.compare(s.size() - self.size(), self.size(), self) == 0,
-                      jobs == 1)
+            EXPECT_EQ(s.size() > self.size() && s.compare(s.size() - self.size(), self.size(), self) == 0, jobs == 1)
                 << s;
     }
 }
@@ -175,12 +183,14 @@ TEST(SideBySide, PiecesRunAtTheSameTime)
         std::FILE* f = std::fopen((dir + "/" + std::to_string(i)).c_str(), "w");
         if (f)
             std::fclose(f);
-        bool const met = testwait::poll([&dir] {
-            size_t begun = 0;
-            for (size_t k = 0; k < 4; ++k)
-                begun += std::filesystem::exists(dir + "/" + std::to_string(k));
-            return begun == 4;
-        }, 10);
+        bool const met = testwait::poll(
+            [&dir] {
+                size_t begun = 0;
+                for (size_t k = 0; k < 4; ++k)
+                    begun += std::filesystem::exists(dir + "/" + std::to_string(k));
+                return begun == 4;
+            },
+            10);
         return met ? pieceResult{0, "met"} : pieceResult{1, "alone"};
     };
     std::vector<std::string> texts;

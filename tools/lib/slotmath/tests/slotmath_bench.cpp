@@ -25,8 +25,8 @@ void enumerate(benchmark::State& state, uint32_t id)
                 }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["windows"] = benchmark::Counter(double(state.iterations()) * kN * kN * kN * d->payLines,
-                                                   benchmark::Counter::kIsRate);
+    state.counters["windows"] =
+        benchmark::Counter(double(state.iterations()) * kN * kN * kN * d->payLines, benchmark::Counter::kIsRate);
 }
 
 void floorLoop(benchmark::State& state)
@@ -51,11 +51,26 @@ void floorLoop(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * kN * kN * kN, benchmark::Counter::kIsRate);
 }
 
-void BM_Floor(benchmark::State& s) { floorLoop(s); }
-void BM_Exact1001(benchmark::State& s) { enumerate(s, 1001); }
-void BM_Exact1017(benchmark::State& s) { enumerate(s, 1017); }
-void BM_Exact1011(benchmark::State& s) { enumerate(s, 1011); }
-void BM_Exact1044(benchmark::State& s) { enumerate(s, 1044); }
+void BM_Floor(benchmark::State& s)
+{
+    floorLoop(s);
+}
+void BM_Exact1001(benchmark::State& s)
+{
+    enumerate(s, 1001);
+}
+void BM_Exact1017(benchmark::State& s)
+{
+    enumerate(s, 1017);
+}
+void BM_Exact1011(benchmark::State& s)
+{
+    enumerate(s, 1011);
+}
+void BM_Exact1044(benchmark::State& s)
+{
+    enumerate(s, 1044);
+}
 
 } // namespace
 

@@ -39,7 +39,8 @@ struct tinyMachine {
             for (int i = 0; i < kClassicNodes; ++i)
                 strips[r * kClassicNodes + i] = {i == 0 ? 0x1u : B, uint16_t(i == 0 ? 2 : 1), int16_t(i + 2)};
         steer.assign(size_t(rows) * 3, int32_t(word));
-        d = classicDesign{4242, 3, 1, strips, steer.data(), rows, threeOnes, 0, nullptr, 7, classicPack::wubrik1, false};
+        d = classicDesign{4242,      3, 1,       strips, steer.data(),         rows,
+                          threeOnes, 0, nullptr, 7,      classicPack::wubrik1, false};
     }
 };
 

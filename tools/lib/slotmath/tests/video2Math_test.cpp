@@ -153,7 +153,7 @@ TEST(Video2Math, The8016MeterNeitherSteersNorKeepsACalculation)
     registerAllMachines();
     const v2Data* d = findVideo2Data(8016);
     ASSERT_NE(d, nullptr);
-    plukMeter const nearlyFull{24, 49};  // the next coin fills the 50th
+    plukMeter const nearlyFull{24, 49}; // the next coin fills the 50th
     plukMeter const outside = swapPlukMeter({});
     slotmath::video2Sim const fresh = slotmath::simulateVideo2(8016, 3, d->lines, 40, 11);
     swapPlukMeter(nearlyFull);

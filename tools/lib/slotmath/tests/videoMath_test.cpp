@@ -42,7 +42,7 @@ TEST(VideoMath, ExactLineReturnAgreesWithTheSpins)
         videoFigures f = simulateVideo(id, c->lines, 1, kShort ? 20000 : 100000, 11, -1, false);
         ASSERT_GT(f.lineRtp, 0) << id;
         if (videoPlaysThroughDriver(id))
-            continue;  // its spins pay respins too
+            continue; // its spins pay respins too
         EXPECT_NEAR(f.lineSimulated, f.lineRtp, 4 * f.lineSimulatedError + 1e-9) << id;
     }
 }

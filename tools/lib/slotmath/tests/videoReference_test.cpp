@@ -26,7 +26,7 @@ namespace {
 using namespace QV_SERVER_NS;
 
 constexpr uint64_t kSpins = 20;
-constexpr uint32_t kSeed = 1;  // slotmath's own default
+constexpr uint32_t kSeed = 1; // slotmath's own default
 
 // What slotmath prints for the machine, without its line end.
 std::string figuresOf(uint32_t id)

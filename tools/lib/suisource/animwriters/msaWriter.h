@@ -16,9 +16,9 @@ using stm2::le32;
 struct frame {
     unsigned flags = 0, xFrame = 0, yFrame = 0;
     int next = -1, prevAlt = -1, nextAlt = -1, base = 0, sound = 0;
-    std::vector<int> command;                  // 5 words: a command frame
-    std::vector<std::vector<int>> entries;     // (entry, x, y) each
-    std::vector<unsigned char> trailer;        // L + 1 bytes: empty, or at least 2
+    std::vector<int> command;              // 5 words: a command frame
+    std::vector<std::vector<int>> entries; // (entry, x, y) each
+    std::vector<unsigned char> trailer;    // L + 1 bytes: empty, or at least 2
 };
 
 struct control {

@@ -65,7 +65,7 @@ inline bytes wav(int frames, int value = 0, int rate = 22050)
 struct sound {
     unsigned type = 3; // 3 WAV, 22 speech, 23 Vorbis
     bool loop = false;
-    bytes data;        // the blob after its length prefix
+    bytes data; // the blob after its length prefix
 };
 
 struct picture {

@@ -12,10 +12,9 @@ namespace {
 Qor::msaControl readBack(std::vector<unsigned char> const& payload)
 {
     // The archive writer puts the length in front; the reader skips it.
-    std::vector<unsigned char> blob = {static_cast<unsigned char>(payload.size()),
-                                       static_cast<unsigned char>(payload.size() >> 8),
-                                       static_cast<unsigned char>(payload.size() >> 16),
-                                       static_cast<unsigned char>(payload.size() >> 24)};
+    std::vector<unsigned char> blob = {
+        static_cast<unsigned char>(payload.size()), static_cast<unsigned char>(payload.size() >> 8),
+        static_cast<unsigned char>(payload.size() >> 16), static_cast<unsigned char>(payload.size() >> 24)};
     blob.insert(blob.end(), payload.begin(), payload.end());
     Qor::mIMemFile in(blob.data(), blob.size(), false);
     return Qor::msaControl::read(in);
@@ -23,13 +22,14 @@ Qor::msaControl readBack(std::vector<unsigned char> const& payload)
 
 TEST(AnimSource, TheReaderGivesBackTheSource)
 {
-    std::string const source = "# a test\r\n"
-                               "anim 320 200 objects=2 frametime=80\n"
-                               "frame 0 base=3 obj=1@10,-20 obj=2@0,5 sound=4 x=7 y=9 flags=preload,selected next=1\r"
-                               "command 1 3 2 -1 50 2 next=2\n"
-                               "frame 2 base=1 next=end\n"
-                               "frame 3 base=2 flags=0x10 next=0\n"
-                               "alts 2 3\n";
+    std::string const source =
+        "# a test\r\n"
+        "anim 320 200 objects=2 frametime=80\n"
+        "frame 0 base=3 obj=1@10,-20 obj=2@0,5 sound=4 x=7 y=9 flags=preload,selected next=1\r"
+        "command 1 3 2 -1 50 2 next=2\n"
+        "frame 2 base=1 next=end\n"
+        "frame 3 base=2 flags=0x10 next=0\n"
+        "alts 2 3\n";
     Qor::msaControl c = readBack(suianim::compileAnim(source, "t.anim"));
     EXPECT_EQ(c.width, 320);
     EXPECT_EQ(c.height, 200);

@@ -14,8 +14,8 @@ TEST(TestWait, TheDeadlineComesFromOneVariable)
     struct {
         char const* text;
         long seconds;
-    } const cases[] = {{nullptr, 60}, {"", 60}, {"5", 5}, {"3600", 3600}, {"0", 60}, {"-3", 60},
-                       {"3601", 60},  {"7x", 60}, {"x", 60}};
+    } const cases[] = {{nullptr, 60}, {"", 60},     {"5", 5},   {"3600", 3600}, {"0", 60},
+                       {"-3", 60},    {"3601", 60}, {"7x", 60}, {"x", 60}};
     for (auto const& c : cases)
         EXPECT_EQ(testwait::secondsFrom(c.text), c.seconds) << (c.text ? c.text : "(unset)");
 }

@@ -39,7 +39,8 @@ public:
     bool ok() const { return m->compiled.ok; }
     void set(char const* name, int i, std::int32_t v)
     {
-        slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4), static_cast<std::uint32_t>(v));
+        slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4),
+                         static_cast<std::uint32_t>(v));
     }
     QV_SERVER_NS::linePay run(int const* stops, int bet)
     {
@@ -59,7 +60,8 @@ std::vector<uint32_t> portedMachines()
 {
     std::vector<uint32_t> ids;
     for (uint32_t id : slotmath::scriptDataMachines())
-        if (slotmath::scriptFamily(id) == "classic" && std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::scriptRuleModule(id)))
+        if (slotmath::scriptFamily(id) == "classic" &&
+            std::filesystem::exists(std::filesystem::path(MCC_SCRIPTS_DIR) / slotmath::scriptRuleModule(id)))
             ids.push_back(id);
     return ids;
 }

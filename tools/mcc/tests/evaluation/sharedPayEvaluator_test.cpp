@@ -43,7 +43,8 @@ public:
     {
         std::string source, why;
         EXPECT_TRUE(slotmath::scriptData(id, source, why)) << why;
-        m = std::make_unique<mcckit::Loaded>(mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kSharedPayDriver}}));
+        m = std::make_unique<mcckit::Loaded>(
+            mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kSharedPayDriver}}));
     }
     bool ok() const { return m->compiled.ok; }
     void set(char const* name, int i, std::int32_t v)
@@ -51,10 +52,7 @@ public:
         slotsvm::putLe32(m->vm.globals().plus(m->compiled.globalOffset.at(name) + 4 * i).span(4),
                          static_cast<std::uint32_t>(v));
     }
-    std::int32_t get(char const* name, int i) const
-    {
-        return m->g(m->compiled.globalOffset.at(name) + 4 * i);
-    }
+    std::int32_t get(char const* name, int i) const { return m->g(m->compiled.globalOffset.at(name) + 4 * i); }
     // Runs the script from the spin words `start`; returns the words it leaves.
     std::vector<std::int32_t> run(const srv::tag_SLOTS_RESULT& r, std::vector<std::int32_t> const& start)
     {

@@ -41,12 +41,11 @@ on event(15, 1)
 }
 )";
 
-
 struct spinWord {
     char const* name;
     std::int32_t* server;
     int count;
-    bool cleared = false;  // the spin driver clears it before every evaluation
+    bool cleared = false; // the spin driver clears it before every evaluation
 };
 
 // The words the server's evaluation reads or leaves, by the script's names;
@@ -157,7 +156,7 @@ private:
 
     std::unique_ptr<mcckit::Loaded> m;
     int stops = -1, resultWords = -1;
-    std::vector<int> spinOffsets;  // by kWords
+    std::vector<int> spinOffsets; // by kWords
 };
 
 words serverEvaluates(srv::SlotsMachine& machine, srv::tag_SLOTS_RESULT r, words const& start)
@@ -285,8 +284,9 @@ srv::tag_SLOTS_RESULT resultAt(srv::SlotsMachine& m, int n, int randomResults, i
 {
     srv::tag_SLOTS_RESULT r{};
     int32_t used = 0;
-    const int32_t* row =
-        n >= randomResults && m.steerTable ? m.steerTable + size_t(n - randomResults) * size_t(step) * m.reelCount : nullptr;
+    const int32_t* row = n >= randomResults && m.steerTable
+                             ? m.steerTable + size_t(n - randomResults) * size_t(step) * m.reelCount
+                             : nullptr;
     for (int i = 0; i < m.reelCount && i < 5; ++i)
         r.stops[i] = std::int16_t(row ? m.getPositionRand(i, row, used) : m.randomPosition(i));
     for (auto& w : r.words)
@@ -339,10 +339,9 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
             if (id == 7003 && n % 4 == 0)
                 r.words[18] = r.words[19] = 2;
             int32_t used = 0;
-            const int32_t* row = n >= randomResults
-                                     ? machine->steerTable + size_t((n - randomResults) / perSteerRow) * size_t(steerStep) *
-                                                                 machine->reelCount
-                                     : nullptr;
+            const int32_t* row = n >= randomResults ? machine->steerTable + size_t((n - randomResults) / perSteerRow) *
+                                                                                size_t(steerStep) * machine->reelCount
+                                                    : nullptr;
             for (int i = 0; i < machine->reelCount && i < 5; ++i)
                 r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
             words start = startWords(g, *machine);
@@ -363,13 +362,15 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
 TEST(VideoEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
     expectServersPays(portedMachines("video"),
-                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3012, 7001, 7002, 7003,
-                       3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002});
+                      {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
+                       3009, 3012, 7001, 7002, 7003, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002});
 }
 
 TEST(Video2Evaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
 {
-    expectServersPays(portedMachines("video2"), {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015, 4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004, 8005});
+    expectServersPays(portedMachines("video2"),
+                      {4001, 4002, 4003, 4004, 4005, 4006, 4007, 4008, 4009, 4010, 4011, 4012, 4013, 4014, 4015,
+                       4016, 4017, 4018, 4019, 4020, 4021, 4022, 4023, 4024, 4025, 8001, 8002, 8003, 8004, 8005});
 }
 
 TEST(TwoWayEvaluator, PaysWhatTheServerPaysOnRandomAndSteeredResults)
@@ -437,9 +438,9 @@ TEST(LinePayEvaluator, ClientReportsPayAsTheServerCountsThem)
     // the reports are gone after it.
     struct Case {
         uint32_t id;
-        int reset, report;  // sub-commands
+        int reset, report; // sub-commands
         char const* handler;
-        char const* feature;  // the spin word that says the bonus was held
+        char const* feature; // the spin word that says the bonus was held
     } const cases[] = {
         {8019, 130, 131, "if (g_sub == 130) clearMoves(); else recordMove(g_sub);", "nFeature2"},
         {8022, 135, 136, "if (g_sub == 135) clearPickReports(); else reportPick(g_a, g_b);", "nFeature1"},
@@ -453,7 +454,8 @@ TEST(LinePayEvaluator, ClientReportsPayAsTheServerCountsThem)
         SCOPED_TRACE(c.id);
         auto machine = srv::machineFactory::create(c.id);
         ASSERT_TRUE(machine);
-        VideoScript script(c.id, std::string("int g_sub;\nint g_a;\nint g_b;\non event(15, 5) { ") + c.handler + " }\n");
+        VideoScript script(c.id,
+                           std::string("int g_sub;\nint g_a;\nint g_b;\non event(15, 5) { ") + c.handler + " }\n");
         ASSERT_TRUE(script.ok());
         std::mt19937 g(c.id);
         int held = 0;
@@ -551,10 +553,8 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
         uint32_t id;
         char const* call;
     } const cases[] = {
-        {3017, "respin3017(g_stops, g_words, g_held);"},
-        {4002, "respinLines(g_stops, g_words);"},
-        {4003, "respinLines(g_stops, g_words);"},
-        {8004, "respinLines(g_stops, g_words);"},
+        {3017, "respin3017(g_stops, g_words, g_held);"}, {4002, "respinLines(g_stops, g_words);"},
+        {4003, "respinLines(g_stops, g_words);"},        {8004, "respinLines(g_stops, g_words);"},
         {7002, "freeGame7002(g_stops, g_words);"},
     };
     srv::registerAllMachines();

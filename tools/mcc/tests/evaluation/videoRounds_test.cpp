@@ -42,7 +42,8 @@ public:
     {
         std::string source, why;
         EXPECT_TRUE(slotmath::scriptData(id, source, why)) << why;
-        m = std::make_unique<mcckit::Loaded>(mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kRoundsDriver}}));
+        m = std::make_unique<mcckit::Loaded>(
+            mcckit::compileFiles({{"machine.mcs", source}, {"main.mcs", kRoundsDriver}}));
     }
     bool ok() const { return m->compiled.ok; }
     void set(char const* name, int i, std::int32_t v)
@@ -119,8 +120,8 @@ TEST_F(VideoRounds, ScriptPlaysTheSeriesTheServerPlays)
         uint32_t id;
         std::int32_t perLine, lineCount;
     } const cases[] = {
-        {3012, 2, 5}, {3015, 1, 9}, {3017, 3, 9}, {4002, 1, 9}, {4003, 2, 15}, {7002, 2, 25},
-        {8111, 2, 9}, {8115, 1, 9}, {8119, 3, 7},
+        {3012, 2, 5},  {3015, 1, 9}, {3017, 3, 9}, {4002, 1, 9}, {4003, 2, 15},
+        {7002, 2, 25}, {8111, 2, 9}, {8115, 1, 9}, {8119, 3, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

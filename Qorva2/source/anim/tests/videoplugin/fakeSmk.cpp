@@ -16,9 +16,9 @@ public:
             unsigned rgb, int count)
         : mSmk(layerId, into, at, prio), frames(count)
     {
-        Qor::mBitmap* picture = Qor::mBitmap::create(Qor::mSize<short>(static_cast<short>(w), static_cast<short>(h)),
-                                                     Qor::mColorSpec(0xFF000000u | rgb), Qor::mBitmap::pf32Bit,
-                                                     nullptr);
+        Qor::mBitmap* picture =
+            Qor::mBitmap::create(Qor::mSize<short>(static_cast<short>(w), static_cast<short>(h)),
+                                 Qor::mColorSpec(0xFF000000u | rgb), Qor::mBitmap::pf32Bit, nullptr);
         setFrame(picture);
         picture->release();
         size = Qor::mSize<short>(static_cast<short>(w), static_cast<short>(h));
@@ -58,8 +58,9 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) Qor::mSmk*
-createSmk(const char* path, unsigned long id, Qor::mCompLayer* parent, const Qor::mPoint<short>& at, short priority)
+extern "C" __attribute__((visibility("default"))) Qor::mSmk* createSmk(const char* path, unsigned long id,
+                                                                       Qor::mCompLayer* parent,
+                                                                       const Qor::mPoint<short>& at, short priority)
 {
     std::ifstream in(path);
     int w = 0, h = 0, frames = 1;

@@ -52,12 +52,14 @@ struct scene {
         back->setParent(display);
         back->setVisible(true);
         for (int i = 0; i < 20; ++i) {
-            mBitmap* pic = demoapp::softDisc(static_cast<short>(40 + (i % 5) * 12), 0x4080E0u + 0x101010u * static_cast<unsigned>(i));
+            mBitmap* pic = demoapp::softDisc(static_cast<short>(40 + (i % 5) * 12),
+                                             0x4080E0u + 0x101010u * static_cast<unsigned>(i));
             auto* s = new mSprite(static_cast<std::uint32_t>(10 + i), pic, nullptr);
             pic->release();
             s->setParent(display);
             s->setVisible(true);
-            s->setPosition(mPoint<short>(static_cast<short>(60 + (i % 5) * 180), static_cast<short>(80 + (i / 5) * 160)));
+            s->setPosition(
+                mPoint<short>(static_cast<short>(60 + (i % 5) * 180), static_cast<short>(80 + (i / 5) * 160)));
             sprites.push_back(s);
         }
         std::vector<unsigned char> ramp(256 * 64);

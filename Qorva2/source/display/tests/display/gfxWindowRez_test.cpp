@@ -110,7 +110,11 @@ TEST(WindowRez, NoPartOfAWindowLiesPastTheScreen)
         {"past the bottom", {0, 22, 1024, 746}, {50, 400}, {800, 600}, {50, 168}},
         {"fits where it is", {0, 0, 1280, 1024}, {112, 84}, {1024, 768}, {112, 84}},
         {"partly off the left", {0, 0, 1024, 768}, {-300, 100}, {800, 600}, {0, 100}},
-        {"partly off the left of an area that starts further right", {40, 0, 984, 768}, {0, 100}, {800, 600}, {40, 100}},
+        {"partly off the left of an area that starts further right",
+         {40, 0, 984, 768},
+         {0, 100},
+         {800, 600},
+         {40, 100}},
     };
     for (Case const& c : cases) {
         mSize<short> s = c.size;
@@ -129,11 +133,11 @@ TEST(WindowRez, DoubleClicksNeedTimeAndPlace)
         std::uint32_t gap;
         short dx, dy;
         bool twice;
-    } const cases[] = {{300, 3, 3, true}, {300, 4, 0, false}, {300, -3, -3, true}, {300, 0, -4, false},
-                       {500, 0, 0, false}, {499, 0, 0, true}};
+    } const cases[] = {{300, 3, 3, true},   {300, 4, 0, false}, {300, -3, -3, true},
+                       {300, 0, -4, false}, {500, 0, 0, false}, {499, 0, 0, true}};
     for (Case const& c : cases)
-        EXPECT_EQ(Qor::isDoubleClick(1000, {10, 10}, 1000 + c.gap, {static_cast<short>(10 + c.dx),
-                                                                    static_cast<short>(10 + c.dy)}, 500),
+        EXPECT_EQ(Qor::isDoubleClick(1000, {10, 10}, 1000 + c.gap,
+                                     {static_cast<short>(10 + c.dx), static_cast<short>(10 + c.dy)}, 500),
                   c.twice)
             << c.gap << " ms, " << c.dx << "," << c.dy;
 }
@@ -146,10 +150,10 @@ TEST(WindowRez, TextCrossesBetweenUtf8AndOneBytePerCharacter)
     } const cases[] = {
         {"abc", "abc"},
         {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
-        {"\xE2\x82\xAC", ""},          // the euro sign has no byte
-        {"a\xF0\x9F\x98\x80z", "az"},  // nor has an emoji
-        {"\xC3", ""},                  // cut short
-        {"\x80x", "x"},                // a stray continuation byte
+        {"\xE2\x82\xAC", ""},         // the euro sign has no byte
+        {"a\xF0\x9F\x98\x80z", "az"}, // nor has an emoji
+        {"\xC3", ""},                 // cut short
+        {"\x80x", "x"},               // a stray continuation byte
     };
     for (Case const& c : cases)
         EXPECT_EQ(Qor::utf8ToLatin1(c.utf8), c.latin1) << c.utf8;

@@ -38,8 +38,7 @@ using Qor::mSysEvent;
 namespace {
 // The tests run headless whatever the caller's environment says.
 int const dummyVideo = ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-::testing::Environment* const appEnv =
-    testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_window"));
+::testing::Environment* const appEnv = testkit::addSourceEnvironment(new coretest::AppEnvironment(true, "gfx_window"));
 
 std::vector<std::string> seen;
 
@@ -57,8 +56,8 @@ struct recorder : mLayer {
     {
         if (e.action == mKbdEvent::kaNone)
             return true;
-        std::string s = std::string(e.down ? "down " : "up ") + std::to_string(e.key) + " q" +
-                        std::to_string(e.qualifiers);
+        std::string s =
+            std::string(e.down ? "down " : "up ") + std::to_string(e.key) + " q" + std::to_string(e.qualifiers);
         if (e.count > 0)
             s += " char " + std::to_string(static_cast<unsigned char>(e.chars[0]));
         seen.push_back(s);
@@ -66,11 +65,11 @@ struct recorder : mLayer {
     }
     void internalUpdate(mBitmap& t, mPoint<short> const& o, mRect<short> const&) override
     {
-        t.fill(0xFF336699u, mRect<short>(static_cast<short>(o.x + position.x),
-                                         static_cast<short>(o.y + position.y), size.width, size.height));
+        t.fill(0xFF336699u, mRect<short>(static_cast<short>(o.x + position.x), static_cast<short>(o.y + position.y),
+                                         size.width, size.height));
         if (nested) {
             nested = false;
-            mApp::display->update();   // only noted: a full repaint follows
+            mApp::display->update(); // only noted: a full repaint follows
         }
     }
     bool nested = false;
@@ -125,7 +124,8 @@ struct Window : ::testing::Test {
     // A pixel of the back buffer, and of the window's surface (no alpha).
     std::uint32_t backPixel(int x, int y) const
     {
-        auto const* row = static_cast<unsigned char const*>(disp->getBuf()->getData()) + y * disp->getBuf()->getStride();
+        auto const* row =
+            static_cast<unsigned char const*>(disp->getBuf()->getData()) + y * disp->getBuf()->getStride();
         return reinterpret_cast<std::uint32_t const*>(row)[x];
     }
     std::uint32_t screenPixel(int x, int y) const
@@ -134,8 +134,8 @@ struct Window : ::testing::Test {
         if (!screen)
             return 0xDEADBEEFu;
         SDL_LockSurface(screen);
-        std::uint32_t p = reinterpret_cast<std::uint32_t const*>(static_cast<unsigned char*>(screen->pixels) +
-                                                                 y * screen->pitch)[x];
+        std::uint32_t p =
+            reinterpret_cast<std::uint32_t const*>(static_cast<unsigned char*>(screen->pixels) + y * screen->pitch)[x];
         SDL_UnlockSurface(screen);
         return p & 0xFFFFFFu;
     }
@@ -207,32 +207,50 @@ TEST_F(Window, PushedEventsArriveAsFrameworkEvents)
         Uint16 mod;
         std::vector<std::string> want;
     } const cases[] = {
-        {"left press and release", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 6)}, KMOD_NONE,
+        {"left press and release",
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 6)},
+         KMOD_NONE,
          {"mouse 1 at 5,6 buttons 0", "mouse 4 at 5,6 buttons 0"}},
-        {"right", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 8)}, KMOD_NONE,
+        {"right",
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 7, 8), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 7, 8)},
+         KMOD_NONE,
          {"mouse 2 at 7,8 buttons 0", "mouse 5 at 7,8 buttons 0"}},
-        {"middle", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 1)}, KMOD_NONE,
+        {"middle",
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 1), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 1)},
+         KMOD_NONE,
          {"mouse 3 at 1,1 buttons 0", "mouse 6 at 1,1 buttons 0"}},
-        {"super-click is the right button", {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 2)}, KMOD_LGUI,
+        {"super-click is the right button",
+         {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 2)},
+         KMOD_LGUI,
          {"mouse 2 at 2,2 buttons 0"}},
-        {"a letter with its text", {key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE), text("a"), key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE)}, KMOD_NONE,
+        {"a letter with its text",
+         {key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE), text("a"), key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE)},
+         KMOD_NONE,
          {"down 62 q0 char 97", "up 62 q0"}},
-        {"text becomes one byte per character", {key(SDL_KEYDOWN, SDL_SCANCODE_E, KMOD_RALT), text("\xC3\xA9")}, KMOD_NONE,
+        {"text becomes one byte per character",
+         {key(SDL_KEYDOWN, SDL_SCANCODE_E, KMOD_RALT), text("\xC3\xA9")},
+         KMOD_NONE,
          {"down 66 q2 char 233"}},
-        {"ctrl is the command key and carries no character", {key(SDL_KEYDOWN, SDL_SCANCODE_C, KMOD_LCTRL), text("c")}, KMOD_NONE,
+        {"ctrl is the command key and carries no character",
+         {key(SDL_KEYDOWN, SDL_SCANCODE_C, KMOD_LCTRL), text("c")},
+         KMOD_NONE,
          {"down 64 q40"}},
-        {"ctrl-q quits without a key event", {key(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LCTRL)}, KMOD_NONE,
-         {"system 2"}},
+        {"ctrl-q quits without a key event", {key(SDL_KEYDOWN, SDL_SCANCODE_Q, KMOD_LCTRL)}, KMOD_NONE, {"system 2"}},
         {"a key takes only the text right after it: a fast Return keeps its own",
          {key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE), text("a"), key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE),
           key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_NONE), key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_NONE),
-          key(SDL_KEYDOWN, SDL_SCANCODE_B, KMOD_NONE), text("b")}, KMOD_NONE,
+          key(SDL_KEYDOWN, SDL_SCANCODE_B, KMOD_NONE), text("b")},
+         KMOD_NONE,
          {"down 62 q0 char 97", "up 62 q0", "down 3 q0 char 13", "up 3 q0", "down 63 q0 char 98"}},
         {"keys without text carry their control character",
-         {key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, KMOD_NONE), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LSHIFT), key(SDL_KEYDOWN, SDL_SCANCODE_DELETE, KMOD_NONE)}, KMOD_NONE,
+         {key(SDL_KEYDOWN, SDL_SCANCODE_LEFT, KMOD_NONE), key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LSHIFT),
+          key(SDL_KEYDOWN, SDL_SCANCODE_DELETE, KMOD_NONE)},
+         KMOD_NONE,
          {"down 15 q0 char 28", "down 3 q4 char 13", "down 20 q0 char 127"}},
         {"the close box quits", {windowEvent(SDL_WINDOWEVENT_CLOSE)}, KMOD_NONE, {"system 2"}},
-        {"losing and regaining the front", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, KMOD_NONE,
+        {"losing and regaining the front",
+         {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+         KMOD_NONE,
          {"system 11", "system 10"}},
     };
     for (Case const& c : cases) {
@@ -256,9 +274,13 @@ TEST_F(Window, AReleaseKeepsTheButtonOfItsPress)
         Uint16 atPress, atRelease;
         std::vector<std::string> want;
     } const cases[] = {
-        {"super let go before the release", KMOD_LGUI, KMOD_NONE,
+        {"super let go before the release",
+         KMOD_LGUI,
+         KMOD_NONE,
          {"mouse 2 at 4,4 buttons 0", "mouse 5 at 4,4 buttons 0"}},
-        {"super pressed before the release", KMOD_NONE, KMOD_LGUI,
+        {"super pressed before the release",
+         KMOD_NONE,
+         KMOD_LGUI,
          {"mouse 1 at 4,4 buttons 0", "mouse 4 at 4,4 buttons 0"}},
     };
     for (Case const& c : cases) {
@@ -338,7 +360,7 @@ TEST_F(Window, ABurstOfKeysIsPresentedOnce)
         {
             ++keys;
             setDirty();
-            mApp::display->update();   // as an edit field does after each key
+            mApp::display->update(); // as an edit field does after each key
             return recorder::handleKbd(e);
         }
         int keys = 0;
@@ -440,7 +462,7 @@ TEST_F(Window, FullScreenCoversTheScreenAndRefusesUnknownResolutions)
             EXPECT_STREQ(e.getMessage(), c.error);
         }
     }
-    disp->update();   // a failed switch leaves a display that draws nothing
+    disp->update(); // a failed switch leaves a display that draws nothing
     EXPECT_EQ(disp->getMode(), mDisplay::modeNone);
 }
 
@@ -456,14 +478,18 @@ TEST_F(Window, AWindowMovedOrGrownStaysWholeOnTheScreen)
     struct Case {
         char const* what;
         mPoint<short> asked;
-        mSize<short> grownTo;   // 0 by 0: the size stays 800x600
+        mSize<short> grownTo; // 0 by 0: the size stays 800x600
         mPoint<short> at;
     } const cases[] = {
         {"fits where asked", {short(a.x + 10), short(a.y + 20)}, {0, 0}, {short(a.x + 10), short(a.y + 20)}},
-        {"half past the right and bottom", {short(right - 400), short(bottom - 300)}, {0, 0},
+        {"half past the right and bottom",
+         {short(right - 400), short(bottom - 300)},
+         {0, 0},
          {short(right - 800), short(bottom - 600)}},
         {"partly off the left and top", {short(a.x - 300), short(a.y - 50)}, {0, 0}, {a.x, a.y}},
-        {"grown to the whole screen where it stood", {short(a.x + 112), short(a.y + 84)}, {a.width, a.height},
+        {"grown to the whole screen where it stood",
+         {short(a.x + 112), short(a.y + 84)},
+         {a.width, a.height},
          {a.x, a.y}},
     };
     for (Case const& c : cases) {
@@ -521,7 +547,7 @@ TEST_F(Window, EventsOfAWindowGivenUpByASwitchAreIgnored)
 
 TEST_F(Window, BusyMainLoopStepsStillTakeTheWindowsInput)
 {
-    Qor::macIFace platform;   // the real platform interface, beside the test's clock
+    Qor::macIFace platform; // the real platform interface, beside the test's clock
     SDL_Event e = key(SDL_KEYDOWN, SDL_SCANCODE_B, KMOD_NONE);
     SDL_PushEvent(&e);
     platform.nextEvent(Qor::sysIFace::waitNested);

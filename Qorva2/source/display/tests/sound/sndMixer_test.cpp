@@ -49,7 +49,7 @@ TEST(SndMixer, GainsFromVolumeAndPan)
     struct {
         int volume, pan, left, right;
     } const cases[] = {{200, 64, 99, 200}, {200, -64, 200, 99}, {255, 0, 255, 255},
-                       {255, 127, 0, 255}, {255, -127, 255, 0},  {0, 30, 0, 0}};
+                       {255, 127, 0, 255}, {255, -127, 255, 0}, {0, 30, 0, 0}};
     for (auto const& c : cases) {
         int l = -1, r = -1;
         Qor::sndGains(c.volume, c.pan, l, r);

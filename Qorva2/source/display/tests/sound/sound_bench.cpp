@@ -55,8 +55,8 @@ void BM_MixOneSecondFromEightVoices(benchmark::State& state)
             mixer.mix(out.data(), 1024);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["x_realtime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MixOneSecondFromEightVoices)->Unit(benchmark::kMillisecond);
 

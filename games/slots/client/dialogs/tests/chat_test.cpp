@@ -107,8 +107,8 @@ TEST_F(Chat, ResizingKeepsTheHeightAndTheWidthLimits)
     struct row {
         short width, height;
         bool accepted;
-    } const rows[] = {{250, h, true}, {300, h, true}, {301, h, false}, {24, h, false},
-                      {25, h, true},  {220, short(h - 100), false}};
+    } const rows[] = {{250, h, true}, {300, h, true}, {301, h, false},
+                      {24, h, false}, {25, h, true},  {220, short(h - 100), false}};
     for (row const& r : rows)
         EXPECT_EQ(d->validateResize(Qor::mSize<short>(r.width, r.height)), r.accepted) << r.width << "x" << r.height;
     spinning = true;
@@ -396,7 +396,7 @@ TEST_F(TopTen, StandingsShowTheOwnLineAndKeepTheSelectionOnItsRecord)
         texts.push_back(l->getItemText(i->id));
     EXPECT_EQ(texts, (std::vector<std::string>{"User ann current position is 2", " 0 (Round  1) credit =  900 bob",
                                                " 1 (Round  2) credit =   40 cy", " 2 (Round  1) credit =  500 ann"}));
-    l->selectItem(102);   // cy
+    l->selectItem(102); // cy
     rows[2].position = 3;
     rows[1].position = 1;
     slotsTopTenDialog::UpdateTopTen(list);

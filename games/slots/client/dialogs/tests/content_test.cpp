@@ -32,13 +32,29 @@ struct definitionCase {
 };
 
 std::vector<definitionCase> const kDefinitions = {
-    {54, 34, 54, {{mCtl::ctPushButton, {1, 2, 4, 7, 8, 9, 10}}, {mCtl::ctEdit, {3}}, {mCtl::ctNumEdit, {5}},
-                  {mCtl::ctList, {6}}, {mCtl::ctCombo, {11}}}},
+    {54,
+     34,
+     54,
+     {{mCtl::ctPushButton, {1, 2, 4, 7, 8, 9, 10}},
+      {mCtl::ctEdit, {3}},
+      {mCtl::ctNumEdit, {5}},
+      {mCtl::ctList, {6}},
+      {mCtl::ctCombo, {11}}}},
     {72, 29, 72, {{mCtl::ctPushButton, {1, 2, 3, 4, 5, 6}}, {mCtl::ctStatic, {8}}}},
-    {77, 13, 77, {{mCtl::ctRadio, {1, 3, 10, 11, 12, 13, 14, 15, 16}}, {mCtl::ctList, {2}},
-                  {mCtl::ct2State, {8, 9, 17, 18, 19, 20}}, {mCtl::ctPushButton, {34, 36}}}},
-    {58, 1, 58, {{mCtl::ct2State, {1, 3, 5, 6, 16}}, {mCtl::ctRadio, {2, 7, 9, 14, 4, 11, 13, 8, 10, 15, 18, 19}},
-                 {mCtl::ctStatic, {12}}, {mCtl::ctPushButton, {20, 21}}}},
+    {77,
+     13,
+     77,
+     {{mCtl::ctRadio, {1, 3, 10, 11, 12, 13, 14, 15, 16}},
+      {mCtl::ctList, {2}},
+      {mCtl::ct2State, {8, 9, 17, 18, 19, 20}},
+      {mCtl::ctPushButton, {34, 36}}}},
+    {58,
+     1,
+     58,
+     {{mCtl::ct2State, {1, 3, 5, 6, 16}},
+      {mCtl::ctRadio, {2, 7, 9, 14, 4, 11, 13, 8, 10, 15, 18, 19}},
+      {mCtl::ctStatic, {12}},
+      {mCtl::ctPushButton, {20, 21}}}},
     {56, 1, 56, {{mCtl::ctStatic, {1, 2, 3}}, {mCtl::ctPushButton, {4}}}},
     {55, 1, 55, {{mCtl::ct2State, {1}}, {mCtl::ctPushButton, {2}}}},
     {57, 1, 57, {{mCtl::ct2State, {1}}, {mCtl::ctPushButton, {2}}}},
@@ -97,11 +113,11 @@ Qor::mSize<short> sizeOf(Qor::mSuitCase& a, int n)
 TEST_F(Content, FloorPicturesHaveTheSizesTheirPlacesNeed)
 {
     constexpr short kPlace[26][4] = {
-        {36, 36, 200, 401},   {240, 46, 378, 380},  {405, 59, 526, 363},  {542, 70, 649, 349},  {48, 23, 147, 262},
-        {180, 33, 285, 294},  {272, 36, 397, 355},  {373, 37, 559, 455},  {84, 80, 168, 329},   {181, 73, 286, 358},
-        {305, 56, 443, 395},  {481, 35, 678, 451},  {138, 101, 207, 335}, {197, 92, 286, 368},  {275, 80, 395, 414},
-        {386, 62, 566, 483},  {101, 95, 189, 360},  {186, 88, 297, 396},  {293, 78, 446, 448},  {453, 63, 684, 526},
-        {183, 174, 281, 421}, {315, 145, 427, 434}, {484, 90, 627, 452},  {91, 99, 194, 333},   {245, 92, 359, 354},
+        {36, 36, 200, 401},   {240, 46, 378, 380},  {405, 59, 526, 363},  {542, 70, 649, 349}, {48, 23, 147, 262},
+        {180, 33, 285, 294},  {272, 36, 397, 355},  {373, 37, 559, 455},  {84, 80, 168, 329},  {181, 73, 286, 358},
+        {305, 56, 443, 395},  {481, 35, 678, 451},  {138, 101, 207, 335}, {197, 92, 286, 368}, {275, 80, 395, 414},
+        {386, 62, 566, 483},  {101, 95, 189, 360},  {186, 88, 297, 396},  {293, 78, 446, 448}, {453, 63, 684, 526},
+        {183, 174, 281, 421}, {315, 145, 427, 434}, {484, 90, 627, 452},  {91, 99, 194, 333},  {245, 92, 359, 354},
         {400, 60, 533, 394}};
     Qor::mSuitCase stops("DRUVSlots/UI_Stops.sui");
     for (int b = 0; b < 7; ++b)
@@ -154,7 +170,7 @@ TEST_F(Content, FloorButtonsKeepTheirWordsHoveredAndPressed)
 {
     struct floorButton {
         char const* word;
-        int normal, press, hover;   // normal: its picture in the floor's archive
+        int normal, press, hover; // normal: its picture in the floor's archive
     } const kButtons[] = {{"LIST", 0, 19, 13}, {"NEXT", 1, 22, 16}, {"OPTIONS", 2, 20, 14},
                           {"PREV", 3, 21, 15}, {"EXIT", 4, 24, 18}, {"BACK", 5, 23, 17}};
     Qor::mSuitCase floor("wubrikol/Lobbya.sui");
@@ -186,8 +202,8 @@ TEST_F(Content, EverySplitOfTheStreamsPlaysToItsEnd)
     struct streamCase {
         char const* path;
         int splits;
-    } const streams[] = {{"DRUVSlots/UI_Moves.MSA", 15}, {"DRUVSlots/UI1_viewer.MSA", 43},
-                         {"DRUVSlots/UI2_viewer.MSA", 43}};
+    } const streams[] = {
+        {"DRUVSlots/UI_Moves.MSA", 15}, {"DRUVSlots/UI1_viewer.MSA", 43}, {"DRUVSlots/UI2_viewer.MSA", 43}};
     for (streamCase const& c : streams) {
         SCOPED_TRACE(c.path);
         auto* s = new Qor::mAnimStream2(c.path, &display, 77, 1, false);

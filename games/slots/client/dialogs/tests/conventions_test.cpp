@@ -31,8 +31,8 @@ struct countedCase {
     char const* name;
     std::function<Qor::mDialog2*()> open;
     std::function<Qor::mDialog2*()> active;
-    int openEvent;    // 0: none
-    int closeEvent;   // 0: none
+    int openEvent;  // 0: none
+    int closeEvent; // 0: none
 };
 
 class Conventions : public DialogTest {
@@ -61,7 +61,8 @@ protected:
              [] { return CMsgDialog::activeDlg(); }, 0, 0},
             {"payout warning", [=] { return new CHighPayWarningDlg(load(57)); },
              [] { return CHighPayWarningDlg::activeDlg(); }, 0, 0},
-            {"magnify", [=] { return new CMagnifyDlg(load(55), false); }, [] { return CMagnifyDlg::activeDlg(); }, 0, 0},
+            {"magnify", [=] { return new CMagnifyDlg(load(55), false); }, [] { return CMagnifyDlg::activeDlg(); }, 0,
+             0},
             {"top ten", [=] { return new slotsTopTenDialog(load(46)); }, [] { return slotsTopTenDialog::activeDlg(); },
              0, 0},
         };
@@ -82,7 +83,7 @@ TEST_F(Conventions, EveryCountedDialogOpensAndClosesTheSameWay)
         dseams.log.clear();
         Qor::mDialog2* d = c.open();
         EXPECT_EQ(c.active(), d);
-        EXPECT_EQ(g_dialog_count, count);   // the top ten went, this one came
+        EXPECT_EQ(g_dialog_count, count); // the top ten went, this one came
         if (std::string(c.name) != "top ten") {
             EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
         } else {
@@ -108,13 +109,10 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
     struct row {
         int loadedMachine;
         uint32_t flags;
-        std::string expected;   // empty: no closing event
+        std::string expected; // empty: no closing event
     } const rows[] = {
-        {0, 0, "event 13 458758"},
-        {3000, 0, "event 13 46"},
-        {3999, 0, "event 13 46"},
-        {4000, 0, "event 13 458758"},
-        {0, sfDestroying, ""},
+        {0, 0, "event 13 458758"},    {3000, 0, "event 13 46"}, {3999, 0, "event 13 46"},
+        {4000, 0, "event 13 458758"}, {0, sfDestroying, ""},
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.loadedMachine);
@@ -175,15 +173,14 @@ TEST_F(Conventions, TheLoadedMachineTakesTheBackgroundAway)
     EXPECT_EQ(gBackSprite, nullptr);
     for (Qor::mLayer* l = display.getFirstChild(); l; l = l->getNext())
         EXPECT_TRUE(l->getId() != kBackSpriteId || l->getType() == Qor::mLayer::ltPlaceHolder);
-    dseams.deleteBackSprite();   // none left: nothing happens
+    dseams.deleteBackSprite(); // none left: nothing happens
     delete selection;
 }
 
 // A dialog whose own set-up fails after it registered.
 class failingDialog : public Qor::mDialog2 {
 public:
-    explicit failingDialog(CSlotSuitcase* archive)
-        : Qor::mDialog2(*archive, 1, true), registration(this, true)
+    explicit failingDialog(CSlotSuitcase* archive) : Qor::mDialog2(*archive, 1, true), registration(this, true)
     {
         throw Qor::mAppError("set-up failed", 0, "test", __LINE__, false);
     }

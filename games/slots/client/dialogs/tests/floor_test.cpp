@@ -140,8 +140,8 @@ TEST_F(Floor, ChoosingAMachine)
 {
     struct row {
         char const* name;
-        int loaded;           // the loaded machine, 0 none
-        int current;          // the record's machine
+        int loaded;  // the loaded machine, 0 none
+        int current; // the record's machine
         bool sendsInfo, asksLayout;
     } const rows[] = {
         {"new machine", 0, 0, true, true},
@@ -161,7 +161,7 @@ TEST_F(Floor, ChoosingAMachine)
         ASSERT_EQ(d->bank(), 0);
         conn.sent.clear();
         dseams.log.clear();
-        d->handleCtlEvent(d->handler()->button(0), 2);   // place 0: 8119
+        d->handleCtlEvent(d->handler()->button(0), 2); // place 0: 8119
         EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
         tag_SLOTS_USERINFO info{};
         EXPECT_EQ(lastSent(info), r.sendsInfo);
@@ -195,8 +195,8 @@ TEST_F(Floor, ItsButtonsShowTheirPictures)
 {
     struct row {
         uint32_t id;
-        int picture;   // in the floor's archive
-    } const rows[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 10 + 5}};   // back: disabled, no machine
+        int picture;                                                        // in the floor's archive
+    } const rows[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 10 + 5}}; // back: disabled, no machine
     DRUVLobbyDlg* d = open();
     display.draw();
     CSlotSuitcase* archive = CSlotSuitcase::Load(72);
@@ -230,24 +230,24 @@ TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
     EXPECT_FALSE(d->GoSlotBank(true));
     EXPECT_FALSE(d->handleCtlEvent(d->getCtl(2), 2));
     conn.sent.clear();
-    press(d, 3);   // options
+    press(d, 3); // options
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x8000FFEFu);
-    press(d, 1);   // the machine list takes its place
+    press(d, 1); // the machine list takes its place
     EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
     ASSERT_NE(CMachineDlg::activeDlg(), nullptr);
     EXPECT_NE(gBackSprite, nullptr) << "the selection keeps the background";
     delete CMachineDlg::activeDlg();
     d = open();
-    press(d, 5);   // exit
+    press(d, 5); // exit
     EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
     EXPECT_TRUE(session().flags & sfExitApp);
     EXPECT_EQ(goAways, 1);
     session().flags &= ~sfExitApp;
     session().userinfo.machineId = 8119;
     d = open();
-    press(d, 6);   // back to the machine
+    press(d, 6); // back to the machine
     EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
 }
 

@@ -21,8 +21,7 @@ TEST_F(HelpPages, EveryPageOpensAndEveryLinkLeadsToAPage)
     std::string const archive = std::string(SLOTS_CONTENT_BIN) + "/helpa.sui";
     auto* view = new Qor::mEnhEditCtl(64, &display, 0, Qor::mRect<short>(0, 0, 504, 354), "",
                                       Qor::mColorSpec(0xFF000000u), 0x60, Qor::mCtl::stdTheme);
-    char const* const headings[] = {"Tavrel Slots Help", "Playing a machine", "Lines and wins", "Features",
-                                    "Options"};
+    char const* const headings[] = {"Tavrel Slots Help", "Playing a machine", "Lines and wins", "Features", "Options"};
     auto open = [&](int page) {
         std::string target = archive;
         view->OpenHTMLPage(target, page, true);
@@ -92,8 +91,12 @@ TEST_F(HelpPages, AMachinesHelpFindsItsOwnPayPage)
         char const* heading;
     };
     machine const machines[] = {
-        {1001, "Zobble Kins - 2 Coin"}, {5002, "Felmrix Evening"},           {8011, "Quimbo Flurry"},
-        {4009, "Uxa Tycoon"},           {8020, "Dorpatink?"},                {8105, "Brimble Pods (machine 8105)"},
+        {1001, "Zobble Kins - 2 Coin"},
+        {5002, "Felmrix Evening"},
+        {8011, "Quimbo Flurry"},
+        {4009, "Uxa Tycoon"},
+        {8020, "Dorpatink?"},
+        {8105, "Brimble Pods (machine 8105)"},
         {1021, "Brimble Pods (machine 1021)"},
     };
     std::set<int> pages;

@@ -22,7 +22,7 @@ namespace selection_test_unit {
 
 using namespace dialogkit;
 
-constexpr int kZobble = 2;   // the list position of "Zobble Kins - 2 Coin"
+constexpr int kZobble = 2; // the list position of "Zobble Kins - 2 Coin"
 
 class Selection : public DialogTest {
 protected:
@@ -65,7 +65,11 @@ protected:
                 n += t->isActive() && dynamic_cast<MachineArtTimer*>(t) != nullptr;
         return n;
     }
-    void artOnDisk() { testkit::writeFile(environment->app.prefsPath("zobtest/zobkin28.sui"), ""), writeArchive(environment->app.prefsPath("zobtest/zobkin28.sui")); }
+    void artOnDisk()
+    {
+        testkit::writeFile(environment->app.prefsPath("zobtest/zobkin28.sui"), ""),
+            writeArchive(environment->app.prefsPath("zobtest/zobkin28.sui"));
+    }
     void TearDown() override
     {
         std::error_code ec;
@@ -158,10 +162,11 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         char const* bankroll;
         char const* title;
         char const* line1;
-        int discardsBefore;   // the session's discards this minute
+        int discardsBefore; // the session's discards this minute
     } const rows[] = {
         {"no credits", 0, "$25,000.00", "Invalid Credits", "You can't play with 0 credits.", 0},
-        {"too many", 400, "$10.00", "Invalid Credits", "Your bankroll is not large enough to play with 400 credits.", 0},
+        {"too many", 400, "$10.00", "Invalid Credits", "Your bankroll is not large enough to play with 400 credits.",
+         0},
         {"too little", 1, "$0.50", "Invalid Credits", "Your bankroll is not large enough to play at these stakes.", 0},
         {"above the limit", 400, "$10,000,000.01", "Bankroll Limit Exceeded",
          "You may not set your bankroll above $10,000,000.00. Your", 0},
@@ -263,7 +268,8 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     // Every item is an entry of the list now kept; the choice stays.
     for (auto const& item : listOf(d)->getItems()) {
         auto const* e = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
-        EXPECT_TRUE(e >= session().machinelist->machines && e < session().machinelist->machines + session().machinelist->count);
+        EXPECT_TRUE(e >= session().machinelist->machines &&
+                    e < session().machinelist->machines + session().machinelist->count);
     }
     ASSERT_NE(d->selectedEntry(), nullptr);
     EXPECT_EQ(d->selectedEntry()->machineId, 1001u);
@@ -318,14 +324,14 @@ TEST_F(Selection, ArtPlaysTheClosingPartBeforeTheNextMachine)
     Qor::mAnimStream2* viewer = viewerOf(d);
     ASSERT_NE(viewer, nullptr);
     viewer->setUpdateCallback(recordShown);
-    testkit::advance(60);    // the first machine, 8117, shows its art at once
+    testkit::advance(60); // the first machine, 8117, shows its art at once
     EXPECT_EQ(g_shown, std::vector<int>({11}));
-    choose(d, 1);            // 8101: its closing part, then 133 ms later its art
+    choose(d, 1); // 8101: its closing part, then 133 ms later its art
     testkit::advance(60);
     EXPECT_EQ(g_shown, std::vector<int>({11, 31}));
     testkit::advance(100);
     EXPECT_EQ(g_shown, std::vector<int>({11, 31, 1}));
-    choose(d, kZobble);      // 1001: the generic art
+    choose(d, kZobble); // 1001: the generic art
     testkit::advance(200);
     EXPECT_EQ(g_shown, std::vector<int>({11, 31, 1, 21, 42}));
 }
@@ -341,7 +347,7 @@ TEST_F(Selection, ArtChangesFasterThanTheTimerLeaveNoTimerBehind)
     EXPECT_EQ(artTimersPending(), 1) << "a newer choice replaces the older timer";
     delete d;
     EXPECT_EQ(artTimersPending(), 0) << "closing the dialog cancels its art timer";
-    testkit::advance(400);   // and nothing fires on the closed dialog
+    testkit::advance(400); // and nothing fires on the closed dialog
     EXPECT_EQ(artTimersPending(), 0);
 }
 
@@ -443,9 +449,9 @@ TEST(SelectionMoney, StakesChoiceFollowsTheDenominationThenTheText)
         char const* remembered;
         char const* expected;
     } const rows[] = {
-        {0x0004 | 0x0008, 25, "25c", "$1"},   // neither: the first
-        {0x0004 | 0x0008, 500, "$1", "$5"},   // the denomination wins over the text
-        {0x0004 | 0x0008, 700, "", "$5"},     // the last below it
+        {0x0004 | 0x0008, 25, "25c", "$1"}, // neither: the first
+        {0x0004 | 0x0008, 500, "$1", "$5"}, // the denomination wins over the text
+        {0x0004 | 0x0008, 700, "", "$5"},   // the last below it
         {0x0001 | 0x0002 | 0x0004, 77, "25c", "25c"},
         {0x7E0F, 10000, "", "$100"},
     };
@@ -466,9 +472,9 @@ TEST(SelectionMoney, BankrollTextParsesFiltersAndCompares)
         char const* text;
         int32_t units, billions;
     } const rows[] = {
-        {"$1,234.5", 123450, 0},  {"1,234.56", 123456, 0},      {"$ 7", 700, 0},
-        {"abc", 0, 0},            {"$10,000,000.00", 0, 1},     {"$10,000,000.01", 1, 1},
-        {"12x4", 0, 0},           {"$25,000", 2500000, 0},      {"99999999999999999999", 999999999, INT32_MAX},
+        {"$1,234.5", 123450, 0}, {"1,234.56", 123456, 0},  {"$ 7", 700, 0},
+        {"abc", 0, 0},           {"$10,000,000.00", 0, 1}, {"$10,000,000.01", 1, 1},
+        {"12x4", 0, 0},          {"$25,000", 2500000, 0},  {"99999999999999999999", 999999999, INT32_MAX},
     };
     for (row const& r : rows) {
         bankrollValue v = parseBankroll(r.text);
@@ -526,9 +532,15 @@ TEST(SelectionMoney, CreditsOfAStake)
         int32_t stake;
         int64_t paid, covering;
     } const rows[] = {
-        {0, 25, 0, 0},          {24, 25, 0, 1},           {25, 25, 1, 1},
-        {26, 25, 1, 2},         {B, 3, 333333333, 333333334}, {B + 1, 1, B + 1, B + 1},
-        {3 * B + 2, 2, 3 * B / 2 + 1, 3 * B / 2 + 1}, {-50, 25, 0, 0}, {100, 0, 0, 0},
+        {0, 25, 0, 0},
+        {24, 25, 0, 1},
+        {25, 25, 1, 1},
+        {26, 25, 1, 2},
+        {B, 3, 333333333, 333333334},
+        {B + 1, 1, B + 1, B + 1},
+        {3 * B + 2, 2, 3 * B / 2 + 1, 3 * B / 2 + 1},
+        {-50, 25, 0, 0},
+        {100, 0, 0, 0},
     };
     for (row const& r : rows) {
         EXPECT_EQ(creditsPaid(Money::cents(r.cents), r.stake), r.paid) << r.cents << " at " << r.stake;
@@ -572,8 +584,7 @@ TEST(SelectionMoney, PlayDecidesFromTheFieldsAlone)
          ccDenomination | ccCredits, 0, 200},
         {"no credits", 0, 25, 100000, 100000, 0, 1001, V::creditsNotPlayable, ccCredits, 0, 400},
         {"not one credit", 0, 25, 10, 10, 1, 1001, V::creditsNotPlayable, ccBankroll | ccCredits, 0, 0},
-        {"no credits on a large bankroll", 0, 25, B, B, 0, 1001, V::creditsNotPlayable, ccBankroll | ccCredits, 0,
-         400},
+        {"no credits on a large bankroll", 0, 25, B, B, 0, 1001, V::creditsNotPlayable, ccBankroll | ccCredits, 0, 400},
     };
     for (row const& r : rows) {
         machineChoiceInput in;
@@ -602,9 +613,9 @@ TEST(SelectionMoney, TheCaretStaysOverTheSameDigits)
         char const* next;
         int caret, expected;
     } const rows[] = {
-        {"1234", "$1,234.00", 2, 4},   // after "12": "$1,2|34"
+        {"1234", "$1,234.00", 2, 4}, // after "12": "$1,2|34"
         {"", "$0.00", 0, 1},
-        {"$12.50", "$12.50", 3, 3},    // on the point: the point
+        {"$12.50", "$12.50", 3, 3}, // on the point: the point
         {"$1234", "$1,234.00", 5, 6},
     };
     for (row const& r : rows)
@@ -616,8 +627,8 @@ TEST(SelectionMoney, CreditLimitCoversWhatIsInTheMachine)
     EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 100, Money()), 500);
     EXPECT_EQ(creditLimit(parseBankroll("$25,000"), 1, Money()), 50000);
     EXPECT_EQ(creditLimit(parseBankroll("$10,000,000"), 100, Money()), 500);
-    EXPECT_EQ(creditLimit(parseBankroll("$1,000"), 5, Money::cents(60000)), 12000);   // covered: raised
-    EXPECT_EQ(creditLimit(parseBankroll("$500"), 5, Money::cents(60000)), 10000);     // not covered
+    EXPECT_EQ(creditLimit(parseBankroll("$1,000"), 5, Money::cents(60000)), 12000); // covered: raised
+    EXPECT_EQ(creditLimit(parseBankroll("$500"), 5, Money::cents(60000)), 10000);   // not covered
     // What is in the machine past one word of cents, against both words of
     // the bankroll.
     struct limitCase {
@@ -627,9 +638,9 @@ TEST(SelectionMoney, CreditLimitCoversWhatIsInTheMachine)
         int32_t limit;
     };
     limitCase const cases[] = {
-        {"$10,000,000", 25, 1000000000, 40000000},            // exactly covered
-        {"$9,999,999.99", 25, 1000000000, 2000},              // a cent short
-        {"$10,000,000", 3, 1000000000, 333333334},            // a part credit counts whole
+        {"$10,000,000", 25, 1000000000, 40000000}, // exactly covered
+        {"$9,999,999.99", 25, 1000000000, 2000},   // a cent short
+        {"$10,000,000", 3, 1000000000, 333333334}, // a part credit counts whole
         {"$100,000,000,000", 1, INT64_C(5000000000), INT32_MAX},
         {"$100,000,000,000", 2, INT64_C(4294967294), INT32_MAX},
         {"$0", 5, 0, 0},

@@ -31,8 +31,12 @@ protected:
         DialogTest::SetUp();
         start();
         freshRecord();
-        hooks().initDisplay = [this](int mode, int size) { calls.push_back("display " + std::to_string(mode) + " " + std::to_string(size)); };
-        hooks().setArtPref = [this](char letter, bool, bool) { calls.push_back(std::string("art ") + (letter ? letter : '0')); };
+        hooks().initDisplay = [this](int mode, int size) {
+            calls.push_back("display " + std::to_string(mode) + " " + std::to_string(size));
+        };
+        hooks().setArtPref = [this](char letter, bool, bool) {
+            calls.push_back(std::string("art ") + (letter ? letter : '0'));
+        };
         hooks().navUpdateSettings = [this] { calls.push_back("nav"); };
     }
     std::vector<std::string> itemsOf(Qor::mDialog* d, uint32_t id)
@@ -55,8 +59,7 @@ TEST_F(Settings, ACustomWindowSizeIsListedOnlyInItsMode)
     EXPECT_EQ(itemsOf(d, 2), (std::vector<std::string>{"Custom*", " 800 x  600", "1024 x  768", "1280 x 1024"}));
     d->getCtl(1)->setSelected(true);
     press(d, 1);
-    EXPECT_EQ(itemsOf(d, 2),
-              (std::vector<std::string>{" 800 x  600", "1024 x  768", "1280 x 1024", "1600 x 1200"}));
+    EXPECT_EQ(itemsOf(d, 2), (std::vector<std::string>{" 800 x  600", "1024 x  768", "1280 x 1024", "1600 x 1200"}));
 }
 
 TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
@@ -96,7 +99,7 @@ TEST_F(Settings, ANewRowRestartsTheDisplay)
 {
     CSlotOptionsDlg* d = options();
     auto* l = dynamic_cast<Qor::mList*>(d->getCtl(2));
-    l->selectItem(l->getItems()[2]->id);   // 1280 x 1024
+    l->selectItem(l->getItems()[2]->id); // 1280 x 1024
     d->getCtl(1)->setSelected(true);
     press(d, 36);
     EXPECT_EQ(calls, (std::vector<std::string>{"display 1 16", "nav"}));
@@ -132,7 +135,7 @@ TEST_F(Settings, EverySizeOfferedIsTheSizeTheDisplayServiceShows)
             for (std::string const& c : calls)
                 std::sscanf(c.c_str(), "display %d %d", &mode, &code);
             if (!code)
-                continue;   // the size already shown
+                continue; // the size already shown
             EXPECT_TRUE(code == 1 || code == 2 || code == 4 || code == 8 || code == 16 || code == 32) << code;
             EXPECT_EQ(rezSize(code), Qor::mSize<short>(short(w), short(h))) << code;
         }
@@ -189,7 +192,10 @@ protected:
         std::filesystem::remove_all(environment->app.prefsPath("wubrik1"), ec);
         Settings::TearDown();
     }
-    void art(char letter) { writeArchive(environment->app.prefsPath(std::string("wubrik1/zobkin2") + letter + ".sui")); }
+    void art(char letter)
+    {
+        writeArchive(environment->app.prefsPath(std::string("wubrik1/zobkin2") + letter + ".sui"));
+    }
     CSlotPrefDlg* open() { return new CSlotPrefDlg(CSlotSuitcase::Load(58)); }
     machineListBuilder list;
 };
@@ -206,12 +212,14 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         int discardsBefore;
         bool made;
         bool offered;
-        char const* line1;   // of the box when the change is not made
+        char const* line1; // of the box when the change is not made
     } const rows[] = {
         {"options within the count", false, 9, true, true, ""},
-        {"options past it", false, 10, false, true, "The machine's results have been changed too often in the last minute."},
+        {"options past it", false, 10, false, true,
+         "The machine's results have been changed too often in the last minute."},
         {"preferences within the count", true, 9, true, true, ""},
-        {"preferences past it", true, 10, false, true, "The machine's results have been changed too often in the last minute."},
+        {"preferences past it", true, 10, false, true,
+         "The machine's results have been changed too often in the last minute."},
         {"options, not offered", false, 0, false, false, "This casino does not offer high pay."},
         {"preferences, not offered", true, 0, false, false, "This casino does not offer high pay."},
     };
@@ -267,7 +275,7 @@ TEST_F(Preferences, ADisabledSizeIsNeverLeftSelected)
 {
     art('8');
     display.rez = 4;
-    display.rezFits = 0;   // no window size fits
+    display.rezFits = 0; // no window size fits
     CSlotPrefDlg* d = open();
     for (uint32_t id : {8u, 10u, 15u}) {
         EXPECT_FALSE(d->getCtl(id)->isEnabled()) << id;

@@ -95,7 +95,7 @@ TEST_F(ShippedSteps, OptionsOkSwitchesTheDisplayThroughTheLobby)
     auto* sizes = dynamic_cast<Qor::mList*>(d->getCtl(2));
     ASSERT_NE(sizes, nullptr);
     ASSERT_GE(sizes->getItems().size(), 2u);
-    sizes->selectItem(sizes->getItems()[1]->id);   // 1024 x 768
+    sizes->selectItem(sizes->getItems()[1]->id); // 1024 x 768
     press(d, 36);
     EXPECT_EQ(g_switches, std::vector<std::string>{"2 4"});
 }
@@ -165,7 +165,7 @@ TEST_F(ShippedSteps, AScriptThatDoesNotLoadLeadsBackToTheChoice)
     start();
     freshRecord();
     installMachineList(list.add(11, "alpha", "steps", 0, "Alpha").record());
-    layout(11);   // no script stored for it
+    layout(11); // no script stored for it
     ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
     EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 2), "Failed to load the scripts needed for the machine.");
     EXPECT_FALSE(display.areUpdatesHeld());

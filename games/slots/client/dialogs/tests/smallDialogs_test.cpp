@@ -56,9 +56,12 @@ TEST_F(SmallDialogs, ReturnAndTheButtonConfirmEscapeDoesNotButNothingWithTheButt
         bool closes;
         int calls;
     } const rows[] = {
-        {"Return", true, 1, true, true, 1},      {"Escape", true, 2, true, true, 0},
-        {"button", false, 2, true, true, 1},     {"button focus", false, 3, true, false, 0},
-        {"Return disabled", true, 1, false, false, 0}, {"Escape disabled", true, 2, false, false, 0},
+        {"Return", true, 1, true, true, 1},
+        {"Escape", true, 2, true, true, 0},
+        {"button", false, 2, true, true, 1},
+        {"button focus", false, 3, true, false, 0},
+        {"Return disabled", true, 1, false, false, 0},
+        {"Escape disabled", true, 2, false, false, 0},
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.name);
@@ -80,9 +83,9 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         int archive;
         int16_t* setting;
         int16_t before;
-        bool tick;          // the player changes the box
+        bool tick; // the player changes the box
         bool viaReturn;
-        uint32_t flags;     // 0: nothing sent
+        uint32_t flags; // 0: nothing sent
         int16_t after;
     } const rows[] = {
         {"warning unchanged", 57, &session().userinfo.highPayWarning, 1, false, false, 0, 1},
@@ -94,8 +97,9 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         SCOPED_TRACE(r.name);
         *r.setting = r.before;
         conn.sent.clear();
-        Qor::mDialog2* d = r.archive == 57 ? static_cast<Qor::mDialog2*>(new CHighPayWarningDlg(CSlotSuitcase::Load(57)))
-                                           : new CMagnifyDlg(CSlotSuitcase::Load(55), false);
+        Qor::mDialog2* d = r.archive == 57
+                               ? static_cast<Qor::mDialog2*>(new CHighPayWarningDlg(CSlotSuitcase::Load(57)))
+                               : new CMagnifyDlg(CSlotSuitcase::Load(55), false);
         Qor::mCtl* box = d->getCtl(1);
         EXPECT_EQ(box->isSelected(), r.before == 0);
         if (r.tick)
@@ -140,7 +144,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     tag_SLOTS_SPRITEINFO rows[2] = {};
     rows[0].suitcase = 3;
     rows[1].suitcase = 1;
-    rows[1].entry = 11;  // 1001's name plate
+    rows[1].entry = 11; // 1001's name plate
     session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
     session().machinfo->sprites = rows;
     session().machinfo->nSprites = 2;
@@ -153,7 +157,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     EXPECT_EQ(face->getImage()->getSize().height, 100);
     delete m;
 
-    session().machinfo->nSprites = 1;  // no plate: the hint alone
+    session().machinfo->nSprites = 1; // no plate: the hint alone
     m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
     EXPECT_FALSE(m->getCtl(4)->isVisible());
     EXPECT_TRUE(m->getCtl(3)->isVisible());
@@ -176,7 +180,7 @@ TEST_F(SmallDialogs, TheSeamsOpenTheMagnifyAndPayoutWarningDialogs)
     press(m, 2);
     EXPECT_EQ(CMagnifyDlg::activeDlg(), nullptr);
     CHighPayWarningDlg* w = CHighPayWarningDlg::activeDlg();
-    ASSERT_NE(w, nullptr);   // asked for by the magnify dialog's warn flag
+    ASSERT_NE(w, nullptr); // asked for by the magnify dialog's warn flag
     dseams.openPayoutWarning();
     EXPECT_EQ(CHighPayWarningDlg::activeDlg(), w);
     delete w;

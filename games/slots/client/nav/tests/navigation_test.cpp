@@ -143,25 +143,52 @@ using actionOn = std::function<void(clientNavigation&)>;
 
 struct step {
     enum kind { move, down, up, wait, call } what;
-    layerOf at;          // the point the mouse is at
-    uint32_t ms;         // how long a wait lasts
-    actionOn action;     // a call on the navigation
+    layerOf at;      // the point the mouse is at
+    uint32_t ms;     // how long a wait lasts
+    actionOn action; // a call on the navigation
 };
 
-step moveTo(layerOf l) { return {step::move, std::move(l), 0, {}}; }
-step pressOn(layerOf l) { return {step::down, std::move(l), 0, {}}; }
-step releaseOn(layerOf l) { return {step::up, std::move(l), 0, {}}; }
-step waitFor(uint32_t ms) { return {step::wait, {}, ms, {}}; }
-step doing(actionOn a) { return {step::call, {}, 0, std::move(a)}; }
+step moveTo(layerOf l)
+{
+    return {step::move, std::move(l), 0, {}};
+}
+step pressOn(layerOf l)
+{
+    return {step::down, std::move(l), 0, {}};
+}
+step releaseOn(layerOf l)
+{
+    return {step::up, std::move(l), 0, {}};
+}
+step waitFor(uint32_t ms)
+{
+    return {step::wait, {}, ms, {}};
+}
+step doing(actionOn a)
+{
+    return {step::call, {}, 0, std::move(a)};
+}
 
 Qor::mPoint<short> centreOf(Qor::mLayer* l);
-layerOf panelButton(int i) { return [i](clientNavigation& n) { return centreOf(n.panel.buttons[i]); }; }
-layerOf mapButton(int i) { return [i](clientNavigation& n) { return centreOf(n.map.buttons[i]); }; }
+layerOf panelButton(int i)
+{
+    return [i](clientNavigation& n) { return centreOf(n.panel.buttons[i]); };
+}
+layerOf mapButton(int i)
+{
+    return [i](clientNavigation& n) { return centreOf(n.map.buttons[i]); };
+}
 // The map's own picture left of its buttons.
-layerOf mapPicture() { return [](clientNavigation&) { return Qor::mPoint<short>(2, 70); }; }
+layerOf mapPicture()
+{
+    return [](clientNavigation&) { return Qor::mPoint<short>(2, 70); };
+}
 
 // Points at a layer, presses and releases on it.
-std::vector<step> clickOn(layerOf l) { return {moveTo(l), pressOn(l), releaseOn(l)}; }
+std::vector<step> clickOn(layerOf l)
+{
+    return {moveTo(l), pressOn(l), releaseOn(l)};
+}
 
 std::vector<step> operator+(std::vector<step> a, std::vector<step> const& b)
 {
@@ -214,11 +241,21 @@ TEST_F(Navigation, MouseScenariosPostTheirEvents)
         events.start = Qor::mTimer::getCurTime();
         for (step const& st : s.steps) {
             switch (st.what) {
-            case step::move: mouse(Qor::mMouseEvent::meMove, st.at(*nav)); break;
-            case step::down: mouse(Qor::mMouseEvent::meLeftDown, st.at(*nav)); break;
-            case step::up: mouse(Qor::mMouseEvent::meLeftUp, st.at(*nav)); break;
-            case step::wait: wait(st.ms); break;
-            case step::call: st.action(*nav); break;
+            case step::move:
+                mouse(Qor::mMouseEvent::meMove, st.at(*nav));
+                break;
+            case step::down:
+                mouse(Qor::mMouseEvent::meLeftDown, st.at(*nav));
+                break;
+            case step::up:
+                mouse(Qor::mMouseEvent::meLeftUp, st.at(*nav));
+                break;
+            case step::wait:
+                wait(st.ms);
+                break;
+            case step::call:
+                st.action(*nav);
+                break;
             }
             if (st.what == step::down && events.seen.empty())
                 events.start = Qor::mTimer::getCurTime();
@@ -248,8 +285,10 @@ TEST_F(Navigation, PinSoundAndFoldButtonsSendTheSettings)
         int button;
         uint32_t flags;
         bool folds, muted;
-    } const presses[] = {{1, 0x40000200, false, false}, {8, 0x40000040, false, true},
-                         {7, 0x40000040, false, false}, {0, 0x40000200, true, false}};
+    } const presses[] = {{1, 0x40000200, false, false},
+                         {8, 0x40000040, false, true},
+                         {7, 0x40000040, false, false},
+                         {0, 0x40000200, true, false}};
     for (press const& p : presses) {
         SCOPED_TRACE("button " + std::to_string(p.button));
         conn.sent.clear();
@@ -351,8 +390,11 @@ TEST_F(Navigation, BankrollFigureFormatsCentsBelowOneBillionOnly)
     struct amount {
         int32_t cents, billions;
         char const* text;
-    } const amounts[] = {{2500000, 0, "$25,000.00"}, {0, 1, "$10,000,000"}, {5, 0, "$.05"},
-                         {999999999, 0, "$9,999,999.99"}, {50, 2, "$20,000,000"}};
+    } const amounts[] = {{2500000, 0, "$25,000.00"},
+                         {0, 1, "$10,000,000"},
+                         {5, 0, "$.05"},
+                         {999999999, 0, "$9,999,999.99"},
+                         {50, 2, "$20,000,000"}};
     for (amount const& a : amounts) {
         *session().userinfo.bankroll = a.cents;
         *session().userinfo.billions = a.billions;
@@ -368,8 +410,8 @@ TEST_F(Navigation, BankrollFigureFollowsEveryBankrollTheServerSends)
         uint32_t flags;
         int32_t bankroll;
         char const* shown;
-    } const updates[] = {{0x4000000E, 1234567, "$12,345.67"}, {0x40000008, 7654321, "$76,543.21"},
-                         {0x40000004, 1, "$76,543.21"}};
+    } const updates[] = {
+        {0x4000000E, 1234567, "$12,345.67"}, {0x40000008, 7654321, "$76,543.21"}, {0x40000004, 1, "$76,543.21"}};
     for (update const& u : updates) {
         tag_SLOTS_USERINFO r = blankUserinfo(u.flags);
         r.bankroll = u.bankroll;
@@ -490,7 +532,6 @@ TEST_F(Navigation, ShippedArchivesHoldWhatTheNavigationLoads)
     delete menu;
 }
 
-
 // The words on the panel's pictures, as the art sheet draws them: button 10
 // leaves the program through the lobby services (the machine's LOBBY button,
 // its menu and Ctrl+X go back to the lobby), so no picture of it may promise
@@ -506,7 +547,7 @@ TEST(PanelArt, EveryButtonSaysWhatItDoes)
             label[std::stoi(m[1])] = m[2];
     struct says {
         char const* what;
-        std::vector<int> entries;   // disabled, normal, hover, pressed; or a folded piece
+        std::vector<int> entries; // disabled, normal, hover, pressed; or a folded piece
         std::string word;
     } const kButtons[] = {
         {"button 10, unfolded", {30, 43, 56, 69}, "Quit"},

@@ -23,7 +23,7 @@ TEST(ClientTable, RowsFollowThePublishedIndexOrder)
         EXPECT_EQ(kLibraryBuiltins[i].index, i);
     EXPECT_EQ(getclientfunc(247), &donothing);
     EXPECT_EQ(getclientfunc(-1), &donothing);
-    EXPECT_EQ(getclientfunc(1), &donothing);   // not bound yet
+    EXPECT_EQ(getclientfunc(1), &donothing); // not bound yet
     EXPECT_NE(getclientfunc(0), &donothing);
     EXPECT_NE(getclientfunc(53), &donothing);
     EXPECT_NE(getclientfunc(58), &donothing);
@@ -66,14 +66,14 @@ TEST(ClientTable, BoundWordsCrossBothWaysAtOnce)
     EXPECT_EQ(c.m.g(40), 380);
     EXPECT_EQ(c.m.g(12), '1');
     EXPECT_TRUE(c.client.ScriptOnEvent(1, 1));
-    EXPECT_EQ(*c.host.figs.credit, 405);     // the script's write is the client's value
-    *c.host.figs.credit = 7;                 // and the client's is the script's
+    EXPECT_EQ(*c.host.figs.credit, 405); // the script's write is the client's value
+    *c.host.figs.credit = 7;             // and the client's is the script's
     c.client.ScriptOnEvent(1, 1);
     EXPECT_EQ(c.log, (std::vector<std::string>{"RT Trace: 405", "RT Trace: 12"}));
 
     TempSaveGlobalVar(c.client.words, c.host.figs, c.host.hold);
     c.m.vm.freeRTMem();
-    EXPECT_EQ(*c.host.figs.credit, 12);      // kept, now in the holding variable
+    EXPECT_EQ(*c.host.figs.credit, 12); // kept, now in the holding variable
     EXPECT_EQ(c.host.figs.credit, &c.host.hold.tempcredit);
     EXPECT_EQ(c.host.figs.lines, &c.host.hold.tempnLines);
     EXPECT_EQ(c.client.words.g_nCredit, nullptr);
@@ -92,7 +92,7 @@ TEST(ClientTable, BindingNeedsTheWholeWordBlock)
 TEST(ClientTable, RequestsToLeaveTakeEffectWhenTheEventEnds)
 {
     struct Case {
-        std::int32_t event;        // 0: no handler
+        std::int32_t event; // 0: no handler
         std::uint32_t flagsBefore;
         std::vector<std::string> log;
         bool handled;
@@ -102,7 +102,7 @@ TEST(ClientTable, RequestsToLeaveTakeEffectWhenTheEventEnds)
         {3, 0, {"goAway"}, true},
         {0, sessionFlag::toLobby, {"shutdown"}, false},
         {0, sessionFlag::quitApp, {"goAway"}, false},
-        {2, sessionFlag::quitApp, {"goAway"}, true},   // both flags: only goAway
+        {2, sessionFlag::quitApp, {"goAway"}, true}, // both flags: only goAway
         {1, 0, {"RT Trace: 5"}, true},
     };
     for (auto const& k : cases) {
@@ -112,7 +112,7 @@ TEST(ClientTable, RequestsToLeaveTakeEffectWhenTheEventEnds)
         EXPECT_EQ(c.client.ScriptOnEvent(1, k.event ? k.event : 99), k.handled);
         EXPECT_EQ(c.log, k.log) << k.event << " " << k.flagsBefore;
     }
-    Client c;   // a quit request without lobby services does nothing
+    Client c; // a quit request without lobby services does nothing
     ASSERT_EQ(c.m.load(kBinding), 1);
     c.host.services = false;
     c.client.ScriptOnEvent(1, 3);
@@ -126,7 +126,7 @@ TEST(ClientTable, OffsetCreditMovesTheBankrollAcrossItsWords)
     struct Case {
         char const* what;
         std::int32_t coins, denom, credit, units, billions;
-        std::int32_t unitsAfter, billionsAfter, creditAfter;   // unchanged figures: refused
+        std::int32_t unitsAfter, billionsAfter, creditAfter; // unchanged figures: refused
     };
     constexpr std::int32_t kMax = INT32_MAX, kMin = INT32_MIN;
     Case const cases[] = {
@@ -175,9 +175,9 @@ TEST(ClientTable, ArgumentFormsAreChecked)
     EXPECT_FALSE(c.client.argumentList(words));
     c.m.vm.setReg(1, 4);
     c.m.vm.setReg(2, 256);
-    ASSERT_TRUE(c.client.argumentArray(words));   // the 16 bytes of globals
+    ASSERT_TRUE(c.client.argumentArray(words)); // the 16 bytes of globals
     EXPECT_EQ(words.size(), 4u);
-    c.m.vm.setReg(1, 5);                          // one word past the end
+    c.m.vm.setReg(1, 5); // one word past the end
     EXPECT_FALSE(c.client.argumentArray(words));
     c.m.vm.setReg(1, -1);
     EXPECT_FALSE(c.client.argumentArray(words));
@@ -191,12 +191,12 @@ TEST(ClientTable, HandlesCheckKindAndGeneration)
     std::uint32_t hb = t.add(HandleKind::layer, &b);
     EXPECT_NE(ha, 0u);
     EXPECT_EQ(t.find(ha, HandleKind::bitmap), &a);
-    EXPECT_EQ(t.find(hb, HandleKind::bitmap), nullptr);   // another kind
+    EXPECT_EQ(t.find(hb, HandleKind::bitmap), nullptr); // another kind
     EXPECT_EQ(t.find(0, HandleKind::bitmap), nullptr);
     EXPECT_TRUE(t.remove(ha));
     EXPECT_FALSE(t.remove(ha));
-    EXPECT_EQ(t.find(ha, HandleKind::bitmap), nullptr);   // freed
-    std::uint32_t again = t.add(HandleKind::bitmap, &b);   // same slot, new generation
+    EXPECT_EQ(t.find(ha, HandleKind::bitmap), nullptr);  // freed
+    std::uint32_t again = t.add(HandleKind::bitmap, &b); // same slot, new generation
     EXPECT_NE(again, ha);
     EXPECT_EQ(t.find(ha, HandleKind::bitmap), nullptr);
     EXPECT_EQ(t.find(again, HandleKind::bitmap), &b);

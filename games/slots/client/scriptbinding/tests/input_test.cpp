@@ -12,10 +12,11 @@ constexpr std::int32_t kButton = 140, kDisabled = 141, kPlain = 142;
 
 std::string recordingScript()
 {
-    std::string s = ".func 0 init\n  repdata 72 u32 0\n  data u8 \"ev %d %d\\0\"\n  call client.InitGlobalMemory\n  ret\n"
-                    ".func 1 rec\n  mov r3, r2\n  mov r2, r1\n  mov r1, #544\n  mov r63, #3\n  call lib.mc_Trace\n  ret\n";
-    std::vector<std::pair<int, int>> events = {{27, 0}, {2, 168}, {3, 168}, {1, 168}, {24, 0}, {11, 0x241},
-                                               {11, 0x1C9}, {11, 0}, {11, 13}, {3, 0x70002}};
+    std::string s =
+        ".func 0 init\n  repdata 72 u32 0\n  data u8 \"ev %d %d\\0\"\n  call client.InitGlobalMemory\n  ret\n"
+        ".func 1 rec\n  mov r3, r2\n  mov r2, r1\n  mov r1, #544\n  mov r63, #3\n  call lib.mc_Trace\n  ret\n";
+    std::vector<std::pair<int, int>> events = {{27, 0},     {2, 168},    {3, 168}, {1, 168}, {24, 0},
+                                               {11, 0x241}, {11, 0x1C9}, {11, 0},  {11, 13}, {3, 0x70002}};
     for (int id : {kButton, kDisabled, kPlain})
         for (int kind : {2, 3, 15, 18})
             events.push_back({kind, id});
@@ -66,16 +67,21 @@ TEST(ScriptInput, MouseSequences)
          {{leftDown, kButton}, {moved, 0}, {moved, kButton}, {leftUp, kPlain}},
          {"ev 27 0", "ev 2 168", "pressed 140", "ev 2 140", "ev 15 140", "ev 1 168", "normal 140", "ev 1 168",
           "pressed 140", "ev 3 168", "normal 140"}},
-        {"press on a disabled sprite", {{leftDown, kDisabled}, {leftUp, kDisabled}},
+        {"press on a disabled sprite",
+         {{leftDown, kDisabled}, {leftUp, kDisabled}},
          {"ev 27 0", "ev 2 168", "ev 3 168"}},
         {"reels spinning: dragging leaves the images",
          {{leftDown, kButton}, {moved, 0}},
          {"ev 27 0", "ev 2 168", "pressed 140", "ev 2 140", "ev 15 140", "ev 1 168"},
          true},
-        {"hovering over an enabled sprite", {{moved, kPlain}, {moved, kDisabled}}, {"ev 1 168", "ev 18 142", "ev 1 168"}},
-        {"a plain sprite has no images", {{leftDown, kPlain}, {leftUp, kPlain}},
+        {"hovering over an enabled sprite",
+         {{moved, kPlain}, {moved, kDisabled}},
+         {"ev 1 168", "ev 18 142", "ev 1 168"}},
+        {"a plain sprite has no images",
+         {{leftDown, kPlain}, {leftUp, kPlain}},
          {"ev 27 0", "ev 2 168", "ev 2 142", "ev 15 142", "ev 3 168", "ev 3 142"}},
-        {"another button cancels the press", {{leftDown, kButton}, {rightDown, kButton}, {leftUp, kButton}},
+        {"another button cancels the press",
+         {{leftDown, kButton}, {rightDown, kButton}, {leftUp, kButton}},
          {"ev 27 0", "ev 2 168", "pressed 140", "ev 2 140", "ev 15 140", "normal 140", "ev 27 0", "ev 3 168"}},
     };
     for (auto const& c : cases) {
@@ -91,11 +97,11 @@ TEST(ScriptInput, MouseIdsLiveInTheScriptsWords)
 {
     Input in;
     in.mouse(mouseType::leftDown, kButton);
-    EXPECT_EQ(in.m.g(0), kButton);   // g_nIdMouseDown
-    EXPECT_EQ(in.m.g(4), kButton);   // g_nIdMouseOver
+    EXPECT_EQ(in.m.g(0), kButton); // g_nIdMouseDown
+    EXPECT_EQ(in.m.g(4), kButton); // g_nIdMouseOver
     in.mouse(mouseType::leftUp, kButton);
     EXPECT_EQ(in.m.g(0), 0);
-    EXPECT_EQ(in.m.g(8), 0);         // g_nIdMouseUp is set only while its event runs
+    EXPECT_EQ(in.m.g(8), 0); // g_nIdMouseUp is set only while its event runs
     EXPECT_FALSE(in.mouse(0, kButton));
     EXPECT_FALSE(in.mouse(8, kButton));
 }
@@ -109,14 +115,14 @@ TEST(ScriptInput, Keys)
     };
     using namespace keyQual;
     Case const cases[] = {
-        {16, command | control | option, {"offsetY 50"}, true},   // the framework's Ctrl+Alt
+        {16, command | control | option, {"offsetY 50"}, true}, // the framework's Ctrl+Alt
         {16, command | control, {"offsetY 10"}, true},
         {18, 0, {"offsetY -1"}, true},
-        {62, shift, {"ev 27 0", "ev 11 577"}, true},               // Shift+A: 0x241
-        {38, command | control, {"ev 27 0", "ev 11 457"}, true},   // Ctrl+F1: 0x1C9
-        {2, 0, {"ev 27 0", "ev 11 0"}, true},                      // Tab has no key value
+        {62, shift, {"ev 27 0", "ev 11 577"}, true},             // Shift+A: 0x241
+        {38, command | control, {"ev 27 0", "ev 11 457"}, true}, // Ctrl+F1: 0x1C9
+        {2, 0, {"ev 27 0", "ev 11 0"}, true},                    // Tab has no key value
         {3, 0, {"ev 27 0", "ev 11 13"}, true},
-        {9, 0, {"ev 27 0"}, false},                                // Escape: no handler
+        {9, 0, {"ev 27 0"}, false}, // Escape: no handler
     };
     for (auto const& c : cases) {
         Input in;
@@ -143,17 +149,28 @@ TEST(ScriptInput, NavigationCommands)
         bool consumed;
     };
     Case const cases[] = {
-        {2048, 0, {"8032 1073742336"}, true}, {2048, 1, {"8032 1073742336"}, true},
-        {2048, 2, {"about"}, true},           {2048, 3, {"choose 32"}, true},
-        {2048, 4, {"choose 4"}, true},        {2048, 5, {"choose 64"}, true},
-        {2048, 6, {"options"}, true},         {2048, 7, {"8032 1073741888"}, true},
-        {2048, 8, {"8032 1073741888"}, true}, {2048, 9, {"help 0"}, true},
-        {2048, 10, {"goAway"}, true},         {2048, 11, {"next 1"}, true},
-        {2048, 12, {"next 0"}, true},         {2048, 13, {}, true},
-        {4096, 0, {"location 101 0"}, true},  {4096, 1, {"location 107 0"}, true},
-        {4096, 2, {"location 0 0"}, true},    {4096, 3, {"location 104 0"}, true},
-        {4096, 4, {"offset 0 0 25"}, true},   {4096, 5, {"offset 0 0 -25"}, true},
-        {4096, 6, {}, true},                  {2, 0, {"shutdown"}, true},
+        {2048, 0, {"8032 1073742336"}, true},
+        {2048, 1, {"8032 1073742336"}, true},
+        {2048, 2, {"about"}, true},
+        {2048, 3, {"choose 32"}, true},
+        {2048, 4, {"choose 4"}, true},
+        {2048, 5, {"choose 64"}, true},
+        {2048, 6, {"options"}, true},
+        {2048, 7, {"8032 1073741888"}, true},
+        {2048, 8, {"8032 1073741888"}, true},
+        {2048, 9, {"help 0"}, true},
+        {2048, 10, {"goAway"}, true},
+        {2048, 11, {"next 1"}, true},
+        {2048, 12, {"next 0"}, true},
+        {2048, 13, {}, true},
+        {4096, 0, {"location 101 0"}, true},
+        {4096, 1, {"location 107 0"}, true},
+        {4096, 2, {"location 0 0"}, true},
+        {4096, 3, {"location 104 0"}, true},
+        {4096, 4, {"offset 0 0 25"}, true},
+        {4096, 5, {"offset 0 0 -25"}, true},
+        {4096, 6, {}, true},
+        {2, 0, {"shutdown"}, true},
         {7, 0, {}, false},
     };
     for (auto const& c : cases) {
@@ -167,10 +184,10 @@ TEST(ScriptInput, NavigationCommands)
 TEST(ScriptInput, PopupMenuAndSystemEvents)
 {
     Input in;
-    EXPECT_FALSE(in.input.onCtlEvent(5, 2));   // no menu
+    EXPECT_FALSE(in.input.onCtlEvent(5, 2)); // no menu
     in.host.menu = 5;
     in.host.selected = 2;
-    EXPECT_FALSE(in.input.onCtlEvent(6, 2));   // another control
+    EXPECT_FALSE(in.input.onCtlEvent(6, 2)); // another control
     EXPECT_TRUE(in.input.onCtlEvent(5, 3));
     in.host.menu = 5;
     EXPECT_TRUE(in.input.onCtlEvent(5, 4));
@@ -178,13 +195,13 @@ TEST(ScriptInput, PopupMenuAndSystemEvents)
 
     in.log.clear();
     EXPECT_TRUE(in.input.onSysEvent(1));
-    EXPECT_TRUE(in.input.onSysEvent(1));   // the second change reloads nothing, the machine follows it
+    EXPECT_TRUE(in.input.onSysEvent(1)); // the second change reloads nothing, the machine follows it
     in.host.flags = sessionFlag::switchingDisplay;
     EXPECT_TRUE(in.input.onSysEvent(3));
     EXPECT_TRUE(in.input.onSysEvent(5));
     EXPECT_FALSE(in.input.onSysEvent(2));
-    EXPECT_EQ(in.log, (Log{"art", "reload", "magnify", "follow", "layout", "chat", "ev 24 0", "update", "art",
-                           "follow", "layout", "chat", "ev 24 0", "update", "about"}));
+    EXPECT_EQ(in.log, (Log{"art", "reload", "magnify", "follow", "layout", "chat", "ev 24 0", "update", "art", "follow",
+                           "layout", "chat", "ev 24 0", "update", "about"}));
     EXPECT_EQ(in.input.m_disprez, 2);
 }
 

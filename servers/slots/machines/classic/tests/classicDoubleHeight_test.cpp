@@ -10,8 +10,8 @@ namespace {
 
 using namespace classicEvalKit;
 
-constexpr uint32_t X = 0x100;  // Wunketal's wild
-constexpr uint32_t F = 0x20;   // Flornibas' wild
+constexpr uint32_t X = 0x100; // Wunketal's wild
+constexpr uint32_t F = 0x20;  // Flornibas' wild
 
 TEST(ClassicDoubleHeight, WunketalCountsCoveredBlanks)
 {
@@ -85,12 +85,12 @@ TEST(ClassicDoubleHeight, StripsKeepTheirCountsAndSums)
         for (int r = 0; r < kClassicReels; ++r)
             EXPECT_TRUE(blanksAlternate(*findClassicDesign(id), r)) << id << " reel " << r;
     const uint32_t wunketal0[kClassicNodes][2] = {
-        {B, 3}, {0x1, 1}, {B, 7}, {0x4, 3}, {B, 3}, {0x80, 2}, {B, 5},   {X, 1}, {B, 5}, {0x2, 3},    {B, 3},
-        {0x40, 1}, {B, 5}, {0x1, 1}, {B, 7}, {0x4, 3}, {B, 5}, {X, 1}, {B, 5}, {0x10, 2}, {B, 4}, {0x2, 2}};
+        {B, 3},    {0x1, 1}, {B, 7},   {0x4, 3}, {B, 3},   {0x80, 2}, {B, 5}, {X, 1}, {B, 5},    {0x2, 3}, {B, 3},
+        {0x40, 1}, {B, 5},   {0x1, 1}, {B, 7},   {0x4, 3}, {B, 5},    {X, 1}, {B, 5}, {0x10, 2}, {B, 4},   {0x2, 2}};
     expectReel(*findClassicDesign(1022), 0, wunketal0);
     const uint32_t flornibas0[kClassicNodes][2] = {
-        {B, 1}, {0x8, 2}, {B, 4}, {0x4, 3}, {B, 1}, {0x10, 1}, {B, 4}, {0x2, 6}, {B, 2}, {0x1, 2}, {B, 3},
-        {0x4, 4}, {B, 1}, {0x2, 6}, {B, 2}, {0x8, 4}, {B, 4}, {0x4, 3}, {B, 5}, {F, 1}, {B, 5}, {0x2, 8}};
+        {B, 1},   {0x8, 2}, {B, 4},   {0x4, 3}, {B, 1},   {0x10, 1}, {B, 4},   {0x2, 6}, {B, 2}, {0x1, 2}, {B, 3},
+        {0x4, 4}, {B, 1},   {0x2, 6}, {B, 2},   {0x8, 4}, {B, 4},    {0x4, 3}, {B, 5},   {F, 1}, {B, 5},   {0x2, 8}};
     expectReel(*findClassicDesign(1024), 0, flornibas0);
     EXPECT_EQ(findClassicDesign(8106)->strips, findClassicDesign(1022)->strips);
     EXPECT_EQ(findClassicDesign(8106)->steer, findClassicDesign(1022)->steer);

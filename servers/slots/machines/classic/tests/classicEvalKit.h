@@ -24,7 +24,10 @@ struct window {
     uint32_t below[3];
 };
 
-inline window line(uint32_t a, uint32_t b, uint32_t c) { return {{B, B, B}, {a, b, c}, {B, B, B}}; }
+inline window line(uint32_t a, uint32_t b, uint32_t c)
+{
+    return {{B, B, B}, {a, b, c}, {B, B, B}};
+}
 
 struct evalCase {
     uint32_t id;
@@ -109,7 +112,8 @@ void expectSymbolFacts(const symbolFacts (&table)[N])
         const classicDesign& d = *findClassicDesign(f.id);
         for (int r = 0; r < kClassicReels; ++r) {
             EXPECT_EQ(symbolNodes(d, r, f.symbol), f.nodes[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
-            EXPECT_EQ(symbolWeight(d, r, f.symbol), f.weights[r]) << f.id << " reel " << r << std::hex << " " << f.symbol;
+            EXPECT_EQ(symbolWeight(d, r, f.symbol), f.weights[r])
+                << f.id << " reel " << r << std::hex << " " << f.symbol;
         }
     }
 }

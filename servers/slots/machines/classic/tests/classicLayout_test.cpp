@@ -28,12 +28,12 @@ struct machineFacts {
 // From the machine descriptions: bet limits, reel weight totals, steering
 // rows, sprites of the layout and pairs of the picture map.
 const machineFacts kFacts[] = {
-    {1001, 2, 1, 72, 100, 12, 7}, {1002, 3, 1, 72, 100, 12, 7}, {1003, 5, 1, 72, 100, 12, 7},
-    {9001, 5, 1, 72, 100, 22, 7}, {1026, 2, 1, 72, 100, 12, 7}, {1027, 3, 1, 72, 100, 12, 7},
+    {1001, 2, 1, 72, 100, 12, 7},  {1002, 3, 1, 72, 100, 12, 7},  {1003, 5, 1, 72, 100, 12, 7},
+    {9001, 5, 1, 72, 100, 22, 7},  {1026, 2, 1, 72, 100, 12, 7},  {1027, 3, 1, 72, 100, 12, 7},
     {1017, 2, 1, 64, 100, 12, 14}, {1018, 3, 1, 64, 100, 12, 14}, {1009, 2, 1, 64, 100, 12, 8},
-    {1010, 3, 1, 64, 100, 12, 8}, {1029, 2, 1, 72, 100, 12, 7}, {1030, 3, 1, 72, 100, 12, 7},
-    {1004, 1, 1, 64, 100, 12, 8}, {1011, 2, 1, 64, 100, 12, 9}, {1012, 3, 1, 90, 100, 12, 8},
-    {9002, 3, 1, 90, 100, 22, 8}, {1028, 3, 1, 72, 100, 12, 8}, {1044, 3, 3, 64, 100, 15, 7},
+    {1010, 3, 1, 64, 100, 12, 8},  {1029, 2, 1, 72, 100, 12, 7},  {1030, 3, 1, 72, 100, 12, 7},
+    {1004, 1, 1, 64, 100, 12, 8},  {1011, 2, 1, 64, 100, 12, 9},  {1012, 3, 1, 90, 100, 12, 8},
+    {9002, 3, 1, 90, 100, 22, 8},  {1028, 3, 1, 72, 100, 12, 8},  {1044, 3, 3, 64, 100, 15, 7},
     {1005, 2, 1, 72, 100, 12, 13}, {1006, 3, 1, 72, 100, 12, 13}, {8101, 3, 1, 72, 100, 22, 13},
     {1014, 3, 1, 72, 100, 12, 7},  {8102, 3, 1, 72, 100, 22, 7},  {1015, 5, 1, 72, 100, 12, 13},
     {1013, 3, 1, 64, 100, 12, 6},  {1047, 5, 5, 72, 100, 17, 7},  {9003, 5, 5, 72, 100, 27, 7},
@@ -43,14 +43,13 @@ const machineFacts kFacts[] = {
     {1041, 3, 1, 72, 99, 12, 6},   {1042, 5, 1, 72, 99, 12, 6},   {9006, 5, 1, 72, 99, 22, 6},
     {1035, 2, 1, 64, 100, 12, 8},  {1036, 3, 1, 64, 100, 12, 8},  {1019, 2, 1, 64, 100, 12, 12},
     {1020, 3, 1, 64, 100, 12, 12}, {8104, 3, 1, 64, 100, 22, 12}, {1033, 2, 1, 64, 100, 12, 6},
-    {1034, 3, 1, 64, 100, 12, 6},  {8108, 3, 1, 64, 100, 22, 6},
-    {1031, 3, 1, 64, 100, 12, 7},  {9004, 3, 1, 64, 100, 22, 7},  {1032, 3, 1, 64, 100, 12, 7},
-    {1045, 3, 3, 64, 100, 15, 7},  {1021, 3, 1, 72, 100, 12, 8},  {8105, 3, 1, 72, 100, 22, 8},
-    {1022, 2, 1, 72, 100, 12, 10}, {1023, 3, 1, 72, 100, 12, 10}, {8106, 2, 1, 72, 100, 22, 10},
-    {1024, 2, 1, 72, 100, 12, 7},  {1025, 3, 1, 72, 100, 12, 7},  {8107, 3, 1, 72, 100, 22, 7},
-    {1039, 2, 1, 72, 100, 12, 6},  {9005, 2, 1, 72, 100, 22, 6},  {1049, 5, 5, 72, 100, 17, 6},
-    {1050, 9, 9, 86, 100, 21, 6},  {8109, 9, 9, 86, 100, 31, 6},  {1040, 3, 1, 200, 100, 12, 7},
-    {1046, 3, 3, 200, 100, 15, 7},
+    {1034, 3, 1, 64, 100, 12, 6},  {8108, 3, 1, 64, 100, 22, 6},  {1031, 3, 1, 64, 100, 12, 7},
+    {9004, 3, 1, 64, 100, 22, 7},  {1032, 3, 1, 64, 100, 12, 7},  {1045, 3, 3, 64, 100, 15, 7},
+    {1021, 3, 1, 72, 100, 12, 8},  {8105, 3, 1, 72, 100, 22, 8},  {1022, 2, 1, 72, 100, 12, 10},
+    {1023, 3, 1, 72, 100, 12, 10}, {8106, 2, 1, 72, 100, 22, 10}, {1024, 2, 1, 72, 100, 12, 7},
+    {1025, 3, 1, 72, 100, 12, 7},  {8107, 3, 1, 72, 100, 22, 7},  {1039, 2, 1, 72, 100, 12, 6},
+    {9005, 2, 1, 72, 100, 22, 6},  {1049, 5, 5, 72, 100, 17, 6},  {1050, 9, 9, 86, 100, 21, 6},
+    {8109, 9, 9, 86, 100, 31, 6},  {1040, 3, 1, 200, 100, 12, 7}, {1046, 3, 3, 200, 100, 15, 7},
 };
 
 // Hands the three placement draws the starts a test sets.
@@ -80,7 +79,10 @@ protected:
 };
 
 using layoutPtr = std::unique_ptr<tag_SLOTS_MACHINEINFO, void (*)(tag_SLOTS_MACHINEINFO*)>;
-layoutPtr layoutOf(SlotsMachine& m) { return layoutPtr(m.getMachineInfo(0), SlotsMachine::DeleteMachineInfo); }
+layoutPtr layoutOf(SlotsMachine& m)
+{
+    return layoutPtr(m.getMachineInfo(0), SlotsMachine::DeleteMachineInfo);
+}
 
 TEST_F(ClassicLayout, EachIdMakesItsMachine)
 {
@@ -113,7 +115,7 @@ TEST_F(ClassicLayout, EachIdMakesItsMachine)
         }
         auto info = layoutOf(*m);
         EXPECT_EQ(info->MachineID, mShort(f.id));
-        EXPECT_EQ(info->nSprites, f.sprites + 1) << f.id;  // and the title plate
+        EXPECT_EQ(info->nSprites, f.sprites + 1) << f.id; // and the title plate
         EXPECT_EQ(info->maxCoinsPerLine, f.lines > 1 ? 1 : f.coins);
         EXPECT_EQ(info->nLines, f.lines);
         EXPECT_EQ(info->nButtons, f.id > 8000 ? 9 : 20);
@@ -130,7 +132,7 @@ TEST_F(ClassicLayout, RecordOf1001FieldByField)
     EXPECT_EQ(info->reelOverlayEntry, 0);
     EXPECT_EQ(info->reelOverlayId, 2000);
     EXPECT_EQ(info->stopSoundSuitcase, 9);
-    EXPECT_EQ(info->nSprites, 12 + 1);  // and the title plate
+    EXPECT_EQ(info->nSprites, 12 + 1); // and the title plate
     EXPECT_EQ(info->MachineID, 1001);
     EXPECT_EQ(info->nButtons, 20);
     EXPECT_EQ(info->buttons[0].sprite.entry, 17);
@@ -181,7 +183,7 @@ TEST_F(ClassicLayout, RecordOf1001FieldByField)
     EXPECT_EQ(s[0].image, -1);
     EXPECT_EQ(uint32_t(s[0].mask), B);
     EXPECT_EQ(s[0].weight, 2);
-    EXPECT_EQ(s[1].image, 8);  // 0x8: the fourth symbol picture from 5
+    EXPECT_EQ(s[1].image, 8); // 0x8: the fourth symbol picture from 5
     EXPECT_EQ(s[1].mask, 0x8);
     EXPECT_EQ(s[3].image, 7);
     EXPECT_EQ(s[3].weight, 4);
@@ -205,8 +207,8 @@ TEST_F(ClassicLayout, BetButtonFollowsTheLastMachine)
 // blanks, the opening nodes of 1005, the per-symbol sums and wild nodes.
 TEST_F(ClassicLayout, MelpoStripsKeepTheirFixedParts)
 {
-    const uint32_t opening[10][2] = {{B, 3}, {0x1, 1}, {B, 5}, {0x4, 3}, {B, 7},
-                                     {0x800, 2}, {B, 5}, {0x400, 1}, {B, 5}, {0x2, 3}};
+    const uint32_t opening[10][2] = {{B, 3},     {0x1, 1}, {B, 5},     {0x4, 3}, {B, 7},
+                                     {0x800, 2}, {B, 5},   {0x400, 1}, {B, 5},   {0x2, 3}};
     const ReelNode* m2 = findClassicDesign(1005)->strips;
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(m2[i].symbol, opening[i][0]) << i;
@@ -217,10 +219,10 @@ TEST_F(ClassicLayout, MelpoStripsKeepTheirFixedParts)
         uint32_t symbol;
         int m2[3], m3[3];
     } table[] = {
-        {0x1, {2, 2, 2}, {2, 2, 2}},       {0x2, {5, 2, 4}, {6, 2, 4}},    {0x4, {3, 0, 2}, {3, 0, 2}},
-        {0x8, {3, 1, 2}, {3, 2, 2}},       {0x10, {0, 4, 0}, {0, 4, 0}},   {0x20, {0, 2, 0}, {0, 2, 0}},
-        {0x40, {2, 2, 2}, {2, 2, 2}},      {0x100, {2, 2, 1}, {1, 1, 1}},  {0x200, {0, 1, 0}, {0, 1, 0}},
-        {0x400, {2, 2, 2}, {2, 2, 2}},     {0x800, {2, 1, 1}, {2, 1, 1}},  {B, {51, 53, 56}, {51, 53, 56}},
+        {0x1, {2, 2, 2}, {2, 2, 2}},   {0x2, {5, 2, 4}, {6, 2, 4}},   {0x4, {3, 0, 2}, {3, 0, 2}},
+        {0x8, {3, 1, 2}, {3, 2, 2}},   {0x10, {0, 4, 0}, {0, 4, 0}},  {0x20, {0, 2, 0}, {0, 2, 0}},
+        {0x40, {2, 2, 2}, {2, 2, 2}},  {0x100, {2, 2, 1}, {1, 1, 1}}, {0x200, {0, 1, 0}, {0, 1, 0}},
+        {0x400, {2, 2, 2}, {2, 2, 2}}, {0x800, {2, 1, 1}, {2, 1, 1}}, {B, {51, 53, 56}, {51, 53, 56}},
     };
     const ReelNode* m3 = findClassicDesign(1006)->strips;
     EXPECT_EQ(findClassicDesign(8101)->strips, m3);
@@ -245,10 +247,14 @@ TEST_F(ClassicLayout, MelpoStripsKeepTheirFixedParts)
         EXPECT_EQ(nodes, r == 1 ? 1 : 2) << r;
     }
     const int32_t* rows = findClassicDesign(1005)->steer;
-    const uint32_t quoted[][4] = {{0, 0x400, 0x400, 0x400},  {1, 0x400, 0x400, 0x1},
-                                  {10, 0x80000200, 0x400, 0x400}, {34, 0x380, 0x380, 0x380},
-                                  {58, 0x800, 0x800, 0x800}, {59, 0x400, 0x400, 0x800},
-                                  {69, 0x40000004, 0x40000120, 0x40000024}, {85, 0x800, 0x800, 0xFFFFF3FF}};
+    const uint32_t quoted[][4] = {{0, 0x400, 0x400, 0x400},
+                                  {1, 0x400, 0x400, 0x1},
+                                  {10, 0x80000200, 0x400, 0x400},
+                                  {34, 0x380, 0x380, 0x380},
+                                  {58, 0x800, 0x800, 0x800},
+                                  {59, 0x400, 0x400, 0x800},
+                                  {69, 0x40000004, 0x40000120, 0x40000024},
+                                  {85, 0x800, 0x800, 0xFFFFF3FF}};
     for (const auto& q : quoted)
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(uint32_t(rows[q[0] * 3 + r]), q[r + 1]) << "row " << q[0];
@@ -326,9 +332,7 @@ TEST_F(ClassicLayout, StartPositionsKeepTheirRule)
         {1025, [](uint32_t above, uint32_t, uint32_t) { return (above & 0x10) != 0; }},
         {8107, [](uint32_t above, uint32_t, uint32_t) { return (above & 0x10) != 0; }},
         {1017,
-         [](uint32_t above, uint32_t on, uint32_t below) {
-             return (below & 0x1240) || (above & 0x920) || on == 0x1;
-         }},
+         [](uint32_t above, uint32_t on, uint32_t below) { return (below & 0x1240) || (above & 0x920) || on == 0x1; }},
     };
     for (const auto& rule : rules) {
         auto m = machineFactory::create(rule.id);

@@ -84,7 +84,7 @@ TEST(ClassicSequence, BrimblePodsDoublesTheBestLine)
 
 struct stripFacts {
     uint32_t id;
-    int weights[7][3];  // 0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40 on reels 0-2
+    int weights[7][3]; // 0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40 on reels 0-2
     int blanks[3];
 };
 
@@ -110,8 +110,8 @@ TEST(ClassicSequence, StripsKeepTheirSums)
             EXPECT_EQ(symbolNodes(d, r, W), 1) << "one wild node a reel";
     }
     const uint32_t reel0[kClassicNodes][2] = {
-        {B, 1}, {0x10, 11}, {B, 1}, {0x1, 2}, {B, 2}, {0x8, 3},  {B, 2}, {0x4, 3}, {B, 1}, {0x20, 3}, {B, 3},
-        {0x2, 1}, {B, 3}, {0x1, 2},  {B, 2}, {0x10, 11}, {B, 1}, {0x8, 2}, {B, 2}, {0x4, 3}, {B, 2}, {0x20, 3}};
+        {B, 1}, {0x10, 11}, {B, 1}, {0x1, 2},   {B, 2}, {0x8, 3}, {B, 2}, {0x4, 3}, {B, 1}, {0x20, 3}, {B, 3}, {0x2, 1},
+        {B, 3}, {0x1, 2},   {B, 2}, {0x10, 11}, {B, 1}, {0x8, 2}, {B, 2}, {0x4, 3}, {B, 2}, {0x20, 3}};
     expectReel(*findClassicDesign(1031), 0, reel0);
     EXPECT_EQ(findClassicDesign(9004)->strips, findClassicDesign(1031)->strips);
     EXPECT_EQ(findClassicDesign(9004)->steer, findClassicDesign(1031)->steer);

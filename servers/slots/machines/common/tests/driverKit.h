@@ -21,7 +21,7 @@ namespace slotstest {
 class DriverFixture : public SlotsFixture {
 protected:
     recordingConnection conn;
-    SlotsPlayer* p = nullptr;  // freed with the user queue
+    SlotsPlayer* p = nullptr; // freed with the user queue
 
     void SetUp() override
     {

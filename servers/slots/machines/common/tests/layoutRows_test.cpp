@@ -116,8 +116,8 @@ TEST_F(ListedLayouts, EveryArchiveNamedHasANameAndSymbolsKeepOffTheReelBackgroun
 TEST_F(ListedLayouts, EveryRowHasARoleAndMenuButtonsAreTheStripsOwn)
 {
     static const std::set<std::string> buttonRoles = {
-        "spin",    "stop",    "betone",  "betmax",  "lines",  "betperline", "choice0", "choice1",
-        "choice2", "choice3", "choice4", "choose",  "lobby",  "help",       "menu",    "none"};
+        "spin",    "stop",    "betone",  "betmax", "lines", "betperline", "choice0", "choice1",
+        "choice2", "choice3", "choice4", "choose", "lobby", "help",       "menu",    "none"};
     static const std::set<std::string> numberRoles = {"credit", "win", "bet", "none"};
     eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
         layoutRoles buttons = layoutButtonRoles(id), numbers = layoutNumberRoles(id);

@@ -40,7 +40,7 @@ protected:
         ASSERT_FALSE(p->resultQueue.empty()) << id;
         const tag_SLOTS_RESULT& next = p->resultQueue.front();
         if (id == 7003 && next.words[18] == 2 && next.words[19] == 2)
-            charge = 0;  // the bet given back
+            charge = 0; // the bet given back
         int64_t before = worth();
         p->spin.nJackpot = 0;
         ASSERT_TRUE(p->CalcResult(words.data(), int(words.size()))) << id;
@@ -112,7 +112,7 @@ TEST_F(Catalogue, EveryButtonAndMeterHasAnIdOfItsOwn)
         std::map<int, std::string> owner;
         auto claim = [&](int spriteId, std::string const& what) {
             if (spriteId <= 0)
-                return;  // a row the machine leaves unused
+                return; // a row the machine leaves unused
             auto [at, fresh] = owner.emplace(spriteId, what);
             EXPECT_TRUE(fresh) << id << ": " << what << " has the id " << spriteId << " of " << at->second;
         };
@@ -142,7 +142,7 @@ TEST_F(Catalogue, SecondSeriesPlaysRandomBetsExactly)
         const v2Data& d = all[i];
         choose(d.id);
         ASSERT_EQ(p->machine->machineId, d.id);
-        int features = 0;  // picks claimed and respins won
+        int features = 0; // picks claimed and respins won
         for (int s = 0; s < spins; ++s) {
             int32_t bet = 1 + int32_t(rng->fallback.rand(d.coinsPerLine));
             int32_t lineCount = 1 + int32_t(rng->fallback.rand(d.lines));

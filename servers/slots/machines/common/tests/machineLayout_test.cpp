@@ -38,12 +38,30 @@ void countedFree(void* p) noexcept
 } // namespace machineLayout_test_unit
 
 // The replacements are the program's own, so they stand outside the file's namespace.
-void* operator new(std::size_t n) { return machineLayout_test_unit::countedAlloc(n); }
-void* operator new[](std::size_t n) { return machineLayout_test_unit::countedAlloc(n); }
-void operator delete(void* p) noexcept { machineLayout_test_unit::countedFree(p); }
-void operator delete[](void* p) noexcept { machineLayout_test_unit::countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { machineLayout_test_unit::countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { machineLayout_test_unit::countedFree(p); }
+void* operator new(std::size_t n)
+{
+    return machineLayout_test_unit::countedAlloc(n);
+}
+void* operator new[](std::size_t n)
+{
+    return machineLayout_test_unit::countedAlloc(n);
+}
+void operator delete(void* p) noexcept
+{
+    machineLayout_test_unit::countedFree(p);
+}
+void operator delete[](void* p) noexcept
+{
+    machineLayout_test_unit::countedFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    machineLayout_test_unit::countedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    machineLayout_test_unit::countedFree(p);
+}
 
 namespace machineLayout_test_unit {
 namespace {
@@ -251,7 +269,7 @@ TEST_F(Layout, TitlePlateOfTheMachinesOwnArchiveStandsOnTheReels)
     const int16_t boxes[18] = {140, 61, 220, 60, 300, 61, 175, 77, 275, 76, 375, 77, 224, 98, 352, 97, 480, 98};
     tag_SLOTS_SPRITEINFO own[2] = {};
     own[0].suitcase = 1;
-    own[0].entry = 12;  // an edge picture past the symbols (8, 9, 5)
+    own[0].entry = 12; // an edge picture past the symbols (8, 9, 5)
     own[1].suitcase = 3;
     own[1].entry = 40;
     machineLayout l = plainLayout();

@@ -83,17 +83,16 @@ TEST_F(Jackpots, LeavingAppliesTheCeilingAndSavesEitherWay)
         uint32_t elapsed;
         bool restarts;
     } cases[] = {
-        {2044, 900000, false},  // exactly 5,000,000: not past the ceiling
-        {2044, 900001, true},
-        {5002, 0, false},
-        {5002, 1, true},  // start value equals the ceiling
-        {3028, 7200000, false},
-        {3028, 7200001, true},
+        {2044, 900000, false},                                          // exactly 5,000,000: not past the ceiling
+        {2044, 900001, true},   {5002, 0, false},      {5002, 1, true}, // start value equals the ceiling
+        {3028, 7200000, false}, {3028, 7200001, true},
     };
     for (const Case& c : cases) {
         uint32_t start = now() - c.elapsed;
         jackpotStartTime(c.id) = start;
-        { jackpotMachine m(c.id); }
+        {
+            jackpotMachine m(c.id);
+        }
         uint32_t want = c.restarts ? now() : start;
         EXPECT_EQ(jackpotStartTime(c.id), want) << c.id << " after " << c.elapsed;
         EXPECT_EQ(savedTime(c.id), want) << c.id << " after " << c.elapsed;
@@ -133,8 +132,8 @@ TEST_F(Jackpots, AmountsStopAtTheLargestSignedWord)
 TEST_F(Jackpots, ServerStartResumesSavedTimesUnderTheCeiling)
 {
     saveStartingTime(3044, now() - 1000);
-    saveStartingTime(2044, now() - 900001);  // past its ceiling while the server was down
-    saveStartingTime(2001, now() + 50);      // in the future: not accepted
+    saveStartingTime(2044, now() - 900001); // past its ceiling while the server was down
+    saveStartingTime(2001, now() + 50);     // in the future: not accepted
     jackpotStartTime(3044) = jackpotStartTime(2044) = jackpotStartTime(2001) = 0;
     loadProgressiveJackpots();
     EXPECT_EQ(jackpotStartTime(3044), now() - 1000);

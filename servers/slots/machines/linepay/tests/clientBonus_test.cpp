@@ -66,15 +66,18 @@ TEST_F(Vusko, RecordedMovesReplayToTheFirstCollect)
         const char* what;
         std::vector<int> moves;
         int level;
-        std::initializer_list<int32_t> words;  // word 0: 0 gives value level 0
-        int32_t bonus;                         // in units of betpl x level
+        std::initializer_list<int32_t> words; // word 0: 0 gives value level 0
+        int32_t bonus;                        // in units of betpl x level
     } cases[] = {
         {"two stacks and a hitting grab", {131, 131, 132}, 2, {0, 5, 79, 39}, 30 + 30 + finalValues[0][0]},
         {"the same at level 1", {131, 131, 132}, 1, {0, 5, 79, 39}, 30 + 30 + finalValues[0][0]},
         {"one collect: the last grab is not replayed", {131, 132, 132}, 2, {0, 5, 0, 0}, 30 + finalValues[0][0]},
         {"a falling stack pays what it had", {131, 131, 131}, 2, {0, 5, 99, 0}, 30},
         {"the fourth grab hits without a draw", {132, 132, 132, 132}, 2, {0, 50, 50, 50, 99}, finalValues[0][3]},
-        {"stacks past the tables read their last column", {131, 131, 131, 131, 131, 132}, 2, {0, 0, 0, 0, 0, 0, 59},
+        {"stacks past the tables read their last column",
+         {131, 131, 131, 131, 131, 132},
+         2,
+         {0, 0, 0, 0, 0, 0, 59},
          150 + finalValues[0][0]},
         {"no moves, no bonus", {}, 2, {0}, 0},
         {"value level 6 from word 0", {132}, 2, {20, 14}, finalValues[6][0]},
@@ -93,7 +96,7 @@ TEST_F(Vusko, ANinthMoveOverwritesTheFirst)
 {
     record({131, 131, 131, 131, 131, 131, 131, 131, 132});
     EXPECT_EQ(m.recordedMoves(), 1);
-    monkeys(4, {0, 0});  // the one grab left hits at once
+    monkeys(4, {0, 0}); // the one grab left hits at once
     EXPECT_EQ(g_spin.nPay - g_spin.onScrItem[0] - g_spin.onScrItem[1], finalValues[0][0] * 2 * 2);
 }
 
@@ -112,7 +115,7 @@ TEST_F(Vusko, BananasMultiplyTheStake)
 {
     window w;
     w.above[0] = w.above[2] = w.below[4] = 0x4;
-    shown.spin(w, 1, 3, {1, 0, 0});  // 5, then 7, twice picked: 35
+    shown.spin(w, 1, 3, {1, 0, 0}); // 5, then 7, twice picked: 35
     EXPECT_EQ(g_spin.nFeature1, 35 * 3);
     EXPECT_EQ(g_spin.bnsSpecial[0], 2);
     EXPECT_EQ(g_spin.bnsSpecial[1], 5);
@@ -138,7 +141,7 @@ TEST_F(Brondivax, PrintingStagesPayUpToTheFirstValueOutside)
         int32_t perCoin;
     } cases[] = {
         {"3, 0, 2 pay stage 0 only", {3, 0, 2}, 3},
-        {"a value above its limit stops there", {5, 6, 4}, 5},  // stage 1's limit is 5
+        {"a value above its limit stops there", {5, 6, 4}, 5}, // stage 1's limit is 5
         {"every stage at its limit", {5, 5, 4, 4, 4, 3, 3}, 5 + 10 + 20 + 40 + 80 + 150 + 300},
         {"nothing reported", {}, 0},
         {"a negative value", {-2, 3}, 0},
@@ -148,8 +151,8 @@ TEST_F(Brondivax, PrintingStagesPayUpToTheFirstValueOutside)
         m.UpdateSomeValues(133, 0, 0, 0, 0);
         for (size_t i = 0; i < c.values.size(); ++i)
             m.UpdateSomeValues(134, int(i), c.values[i], 0, 0);
-        m.UpdateSomeValues(134, 7, 99, 0, 0);  // no such stage
-        printing({2, 2, 2, 2, 2, 2, 2});  // every limit at its top
+        m.UpdateSomeValues(134, 7, 99, 0, 0); // no such stage
+        printing({2, 2, 2, 2, 2, 2, 2});      // every limit at its top
         EXPECT_EQ(g_spin.nFeature1, 1) << c.what;
         EXPECT_EQ(g_spin.bnsSLine[0], 17) << c.what;
         EXPECT_EQ(g_spin.nPay, (2 + c.perCoin) * 2) << c.what;

@@ -74,9 +74,9 @@ TEST_F(Uvq, SurvivalRoundsPayOnceUpToTheFirstAbove35)
 TEST_F(Uvq, RoundsBelongToTheNextSpinAndToIndexesZeroToSeven)
 {
     report({10});
-    m.UpdateSomeValues(138, 8, 20, 0, 0);   // no such round
-    m.UpdateSomeValues(138, -1, 20, 0, 0);  // nor this one
-    m.UpdateSomeValues(139, 1, 20, 0, 0);   // another machine's sub-command
+    m.UpdateSomeValues(138, 8, 20, 0, 0);  // no such round
+    m.UpdateSomeValues(138, -1, 20, 0, 0); // nor this one
+    m.UpdateSomeValues(139, 1, 20, 0, 0);  // another machine's sub-command
     survival(1);
     EXPECT_EQ(g_spin.nPay, 10 * 2);
     clearSpin();
@@ -93,9 +93,12 @@ TEST_F(Uvq, GeneSplicingPaysItsDrawnFactorOnEveryLine)
 {
     struct Case {
         std::initializer_list<int32_t> words;
-        int32_t perBet;  // f x m
+        int32_t perBet; // f x m
     } cases[] = {
-        {{0, 0, 0, 0, 0}, 100 * 1}, {{2, 1, 1, 1, 1}, 60 * 3}, {{1, 3, 3, 3, 0}, 10 * 2}, {{3, 3, 3, 3, 3}, 2 * 4},
+        {{0, 0, 0, 0, 0}, 100 * 1},
+        {{2, 1, 1, 1, 1}, 60 * 3},
+        {{1, 3, 3, 3, 0}, 10 * 2},
+        {{3, 3, 3, 3, 3}, 2 * 4},
     };
     for (const Case& c : cases) {
         clearSpin();
@@ -141,7 +144,7 @@ TEST_F(Uvq, RabbitsCountReelsInAnyRowOnTheTotalBet)
     for (const Case& c : cases) {
         clearSpin();
         window w;
-        w.above[0] = w.below[0] = kRabbit;  // one reel, counted once
+        w.above[0] = w.below[0] = kRabbit; // one reel, counted once
         w.stop[1] = kRabbit;
         w.below[3] = kRabbit;
         shown.spin(w, 2, 5, {c.word0});
@@ -236,7 +239,7 @@ TEST_F(Blismo, ClockRoundsFromTheWords)
     struct Case {
         const char* what;
         std::initializer_list<int32_t> words;
-        std::vector<int32_t> rounds;  // compete from entry 0
+        std::vector<int32_t> rounds; // compete from entry 0
         int32_t perStake;
     } cases[] = {
         {"three rounds, none multiplies", {0, 0, 0, 0, 0}, {3, 0, 0, 0}, 3},
@@ -248,7 +251,7 @@ TEST_F(Blismo, ClockRoundsFromTheWords)
     for (const Case& c : cases) {
         clearSpin();
         window w;
-        w.above[1] = w.stop[1] = w.below[1] = kClock;  // stacked on one reel
+        w.above[1] = w.stop[1] = w.below[1] = kClock; // stacked on one reel
         shown.spin(w, 2, 4, c.words);
         EXPECT_EQ(g_spin.nFeature1, 2) << c.what;
         EXPECT_EQ(g_spin.nFeature2, c.perStake * 8) << c.what;
@@ -317,7 +320,7 @@ TEST_F(ClientRoundsTwoPlayers, ReportsReachOnlyTheReportersNextSpin)
     struct Case {
         uint32_t id, symbol;
         std::vector<std::vector<int32_t>> reports;
-        int32_t perBet;  // what the reports add on each survival or pick line
+        int32_t perBet; // what the reports add on each survival or pick line
     } cases[] = {
         {8026, kSurvival, {{138, 0, 10}, {138, 1, 20}, {138, 2, 36}, {138, 3, 5}}, 30},
         {8022, kPick, {{136, 1, 60}, {136, 2, 60}}, 120},

@@ -87,7 +87,7 @@ TEST_F(Qyb, ScattersCountPositionsAndUseTheFirstTwoWords)
         window w;
         uint32_t* rows[3] = {w.stop, w.above, w.below};
         for (int i = 0; i < c.shown; ++i)
-            rows[i % 2][1 + i / 2] = c.symbol;  // two on a reel may count
+            rows[i % 2][1 + i / 2] = c.symbol; // two on a reel may count
         shown.spin(w, 2, 25, {c.w0, c.w1});
         EXPECT_EQ(g_spin.nFeature1, c.grinder * 50) << c.what;
         EXPECT_EQ(g_spin.nFeature2, c.windfall * 50) << c.what;
@@ -145,7 +145,7 @@ TEST_F(Pimmrot, SporesCountWithinTheAllowanceOfTheNextSpinOnly)
     } cases[] = {
         {"a claim above the allowance of 3 pays nothing", 4, 0, 0, 0, true},
         {"two of five allowed", 2, 2, 8, 3 + 9, true},
-        {"all of seven allowed", 7, 4, 0, 5 + 1 + 2 + 2 + 2 + 2 + 2, true},  // words 2-6 are 1
+        {"all of seven allowed", 7, 4, 0, 5 + 1 + 2 + 2 + 2 + 2 + 2, true}, // words 2-6 are 1
         {"a negative claim", -3, 4, 0, 0, true},
         {"no mushrooms, no allowance", 3, 4, 0, 0, false},
     };
@@ -170,7 +170,7 @@ TEST_F(Pimmrot, OnePlayersReportNeverReachesAnothersSpin)
     mchPIMMROT other;
     shownMachine otherShown{other};
     other.UpdateSomeValues(139, 3, 0, 0, 0);
-    m.UpdateSomeValues(138, 3, 0, 0, 0);  // another machine's sub-command
+    m.UpdateSomeValues(138, 3, 0, 0, 0); // another machine's sub-command
     shown.spin(mushrooms(), 1, 1, {0});
     EXPECT_EQ(g_spin.nPay, 0);
     clearSpin();

@@ -32,11 +32,16 @@ TEST_F(Vreltom, AsteroidLinesPayTheirTotalOnly)
         std::initializer_list<int32_t> words;
         int32_t perCoin;
     } cases[] = {
-        {"three asteroids, one hit of round 1's fourth entry", {kAsteroid, kAsteroid, kAsteroid, 0x10, 0x20}, {0, 3}, 25},
+        {"three asteroids, one hit of round 1's fourth entry",
+         {kAsteroid, kAsteroid, kAsteroid, 0x10, 0x20},
+         {0, 3},
+         25},
         {"five asteroids are recorded as three", {kAsteroid, kAsteroid, kAsteroid, kAsteroid, kAsteroid}, {0, 3}, 25},
         {"a disabled entry is drawn again", {kAsteroid, kAsteroid, kAsteroid, 0x1, 0x1}, {0, (3 << 16) | 4}, 25},
-        {"two rounds, two hits in the last", {kAsteroid, kAsteroid, kAsteroid, 0x1, 0x1},
-         {(1 << 16) | 1, (1 << 16) | 1, (3 << 16) | 1, (3 << 16) | 4}, 5 + 5 + 5 + 125 + 125},
+        {"two rounds, two hits in the last",
+         {kAsteroid, kAsteroid, kAsteroid, 0x1, 0x1},
+         {(1 << 16) | 1, (1 << 16) | 1, (3 << 16) | 1, (3 << 16) | 4},
+         5 + 5 + 5 + 125 + 125},
     };
     for (const Case& c : cases) {
         spinLine(kLinesTwentyFive[0], c.line, 2, 1, c.words);
@@ -57,8 +62,8 @@ TEST_F(Vreltom, DrawsPastTheFortiethAreZero)
     // Every half is 0x7FFF: four rounds, entry 2 each hit, two hits last.
     constexpr int32_t X = 0x7FFF7FFF;
     shown.spin(w, 1, 25, {X, X, X, X, X, X, X, X, X, X, X, X, X, X, X, X, X, X, X, X});
-    const int32_t full = 3 * (10 + 50 + 100) + 2 * 200;  // 13 draws each
-    const int32_t cut = 3 * (1 + 5 + 10) + 20;           // draws from the 40th on are 0
+    const int32_t full = 3 * (10 + 50 + 100) + 2 * 200; // 13 draws each
+    const int32_t cut = 3 * (1 + 5 + 10) + 20;          // draws from the 40th on are 0
     EXPECT_EQ(m.drawsUsed(), 40);
     EXPECT_EQ(g_spin.nPay, 3 * full + cut + 21 * 1);
     EXPECT_EQ(g_spin.nFeature1, 0) << "no landing bays";
@@ -107,13 +112,17 @@ TEST_F(Gwv, SliceMatchPicksTheFirstSlots)
         const char* what;
         std::initializer_list<int32_t> words;
         int32_t perBet;
-        std::vector<int32_t> slots;  // compete 1-8
+        std::vector<int32_t> slots; // compete 1-8
     } cases[] = {
-        {"seven picks, three targets", {4, 0, 0, 1, 2, 0, 3, 1, 4, 2, 5, 3, 6, 4, 7}, 133 * 3,
+        {"seven picks, three targets",
+         {4, 0, 0, 1, 2, 0, 3, 1, 4, 2, 5, 3, 6, 4, 7},
+         133 * 3,
          {0, 0, 0, 6, 1, 2, 3, 4}},
         {"three picks, three targets", {0, 0, 0, 1, 2, 0, 3, 1, 4, 2, 5, 3, 6, 4, 7}, 3 * 3, {0, 0, 0, 6, 1, 2, 3, 4}},
         {"seven picks, two targets", {4, 0, 0, 1, 7, 0, 2, 1, 3, 2, 4, 3, 5, 4, 6}, 152 * 2, {0, 0, 6, 1, 2, 3, 4, 0}},
-        {"taken slots and slices move on", {4, 5, 0, 0, 0, 5, 7, 5, 7, 5, 7, 5, 7, 5, 7}, 106 * 3,
+        {"taken slots and slices move on",
+         {4, 5, 0, 0, 0, 5, 7, 5, 7, 5, 7, 5, 7, 5, 7},
+         106 * 3,
          {5, 5, 5, 0, 1, 2, 3, 6}},
         {"no target among three picks", {0, 1, 3, 3, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 111, {0, 6, 2, 1, 1, 1, 3, 4}},
     };
@@ -213,7 +222,7 @@ TEST_F(Vrit34, TunnelsAnywhereOnTheTotalBet)
         clearSpin();
         window w;
         w.above[0] = 8;
-        w.below[2] = w.stop[2] = 8;  // one reel, counted once
+        w.below[2] = w.stop[2] = 8; // one reel, counted once
         w.below[4] = 8;
         shown.spin(w, 2, 10, {c.word0, c.word1});
         EXPECT_EQ(g_spin.nFeature2, c.m * 2 * 10 * c.doubled);

@@ -113,8 +113,8 @@ TEST_F(Gumbax, LastQualifyingLineSetsTheHeldCount)
 {
     constexpr uint32_t W = mchDRUV08_GUMBAX::kWild;
     window w;
-    w.onLine(kLinesRespin[1], {W, W, W, 0x4, 0x4});  // line 2: three
-    w.onLine(kLinesRespin[6], {W, W, 0x4, 0x4, 0x4});  // line 7: two
+    w.onLine(kLinesRespin[1], {W, W, W, 0x4, 0x4});   // line 2: three
+    w.onLine(kLinesRespin[6], {W, W, 0x4, 0x4, 0x4}); // line 7: two
     shown.spin(w, 1, 7);
     EXPECT_EQ(g_spin.nFeature2, 2);
     EXPECT_EQ(g_spin.nFeature3, 6);
@@ -283,8 +283,8 @@ protected:
     static int64_t respinPay(SlotsMachine& judge, tag_SLOTS_RESULT record, const tag_SLOTS_RESULT& trigger,
                              int heldCount)
     {
-        int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2], trigger.stops[3], trigger.stops[4],
-                       heldCount};
+        int held[6] = {trigger.stops[0], trigger.stops[1], trigger.stops[2],
+                       trigger.stops[3], trigger.stops[4], heldCount};
         g_spin.nPay = 0;
         judge.CalcRespinResult(g_spin, &record, held);
         return g_spin.nPay;

@@ -25,7 +25,7 @@ TEST_F(Noskret, TalonPaysTheDrawnSumOnEveryTriggeringLine)
     window w;
     w.onLine(kLinesTwentyFive[0], {0x400, 2, 0x400, 4, 0x400});
     w.onLine(kLinesTwentyFive[1], {0x400, 8, 0x400, 0x10, 0x400});
-    shown.spin(w, 3, 2, {32, 33, 65});  // 33, 1 and 33
+    shown.spin(w, 3, 2, {32, 33, 65}); // 33, 1 and 33
     EXPECT_EQ(g_spin.nFeature1, (33 << 16) | (1 << 8) | 33);
     EXPECT_EQ(g_spin.onScrItem[0], 67 * 3);
     EXPECT_EQ(g_spin.onScrItem[1], 67 * 3);
@@ -43,8 +43,10 @@ TEST_F(Noskret, CliffClimbsByTheWordsInOrder)
     } cases[] = {
         {"a ledge, then the end", {3, 4}, 2 | 3 << 2, 100},
         {"a ledge, a prize, then the end", {3, 2, 3}, 2 | 1 << 2 | 3 << 4, 110},
-        {"the longest climb sums 350 and pays 500", {1, 1, 2, 2, 1, 2, 1},
-         1 | 1 << 2 | 2 << 4 | 1 << 6 | 1 << 8 | 2 << 10 | 1 << 12 | 2 << 14, 500},
+        {"the longest climb sums 350 and pays 500",
+         {1, 1, 2, 2, 1, 2, 1},
+         1 | 1 << 2 | 2 << 4 | 1 << 6 | 1 << 8 | 2 << 10 | 1 << 12 | 2 << 14,
+         500},
         {"310 reaches the ledge bonus", {2, 2, 1, 1}, 1 | 2 << 2 | 2 << 4 | 2 << 6, 460},
         {"an even word after two prizes ends it", {3, 2, 2, 2}, 2 | 1 << 2 | 1 << 4 | 3 << 6, 120},
     };
@@ -62,7 +64,7 @@ TEST_F(Noskret, FreeSpinsFromEitherEndPayNothing)
 {
     window w;
     w.onLine(kLinesTwentyFive[0], {0x1, 0x2, 0x200, 0x200, 0x200});
-    shown.spin(w, 1, 1, {13});  // 13 mod 11 + 5
+    shown.spin(w, 1, 1, {13}); // 13 mod 11 + 5
     EXPECT_EQ(g_spin.nFeature3, 7);
     EXPECT_EQ(g_spin.bnsSLine[0], 8);
     EXPECT_EQ(g_spin.bnsSLine[25], 3);
@@ -99,7 +101,7 @@ TEST_F(Gwombs, FreeSpinRunPaysAsALineAndDrawsOnce)
 {
     window w;
     w.onLine(kLinesTwentyFive[0], {0x200, 0x200, 0x200, 0x2, 0x4});
-    shown.spin(w, 2, 1, {(9 << 16) | 3});  // low half 3: 3 x 5 + 5
+    shown.spin(w, 2, 1, {(9 << 16) | 3}); // low half 3: 3 x 5 + 5
     EXPECT_EQ(m.drawsUsed(), 1);
     EXPECT_EQ(g_spin.nFeature3, 20);
     EXPECT_EQ(g_spin.nPay, 13 * 2);
@@ -177,7 +179,7 @@ TEST_F(FreeSpinLedger, OwedSpinsAreFreeAndNoMore)
     EXPECT_EQ(p->bankrollCents(), cents) << "a free spin nothing granted";
     EXPECT_EQ(p->spin.nPay, 777);
 
-    placeNext(true, 13);  // 13 mod 11 + 5 = 7
+    placeNext(true, 13); // 13 mod 11 + 5 = 7
     EXPECT_TRUE(spin({110, 0, 2, 25, 0}));
     EXPECT_EQ(p->spin.nFeature3, 7);
     EXPECT_EQ(p->ledger.respins, 7);
@@ -205,10 +207,10 @@ TEST_F(FreeSpinLedger, SpinsWonInAFreeSpinAreOwedToo)
 {
     ASSERT_TRUE(choose(8030, 100000, 10000000));
     // One line, so that only its trigger draws.
-    placeNext(true, 0);  // draw 0: five spins
+    placeNext(true, 0); // draw 0: five spins
     EXPECT_TRUE(spin({110, 0, 1, 1, 0}));
     ASSERT_EQ(p->ledger.respins, 5);
-    placeNext(true, 1);  // ten more, won in a free spin
+    placeNext(true, 1); // ten more, won in a free spin
     EXPECT_TRUE(spin({110, 0, 1, 1, 1}));
     EXPECT_EQ(p->ledger.respins, 4 + 10);
     p->setMachine(8030);

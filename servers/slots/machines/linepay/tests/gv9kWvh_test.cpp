@@ -35,14 +35,20 @@ TEST_F(Gv9k, JewelBoxesOnEveryReel)
     struct Case {
         const char* what;
         std::initializer_list<int32_t> words;
-        int32_t total;  // times the stake
+        int32_t total; // times the stake
         int32_t doubledAt;
         int32_t boxes[15];
     } const cases[] = {
-        {"the double as the fifth pick gives a sixth and doubles", {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         2 * (1 + 2 + 2 + 3 + 3), 4, {1, 2, 2, 3, -1, 3, 3, 4, 4, 5, 5, 5, 6, 6, 10}},
-        {"the double as the sixth pick does nothing", {0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         1 + 2 + 2 + 3 + 3, -1, {1, 2, 2, 3, 3, -1, 3, 4, 4, 5, 5, 5, 6, 6, 10}},
+        {"the double as the fifth pick gives a sixth and doubles",
+         {0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         2 * (1 + 2 + 2 + 3 + 3),
+         4,
+         {1, 2, 2, 3, -1, 3, 3, 4, 4, 5, 5, 5, 6, 6, 10}},
+        {"the double as the sixth pick does nothing",
+         {0, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         1 + 2 + 2 + 3 + 3,
+         -1,
+         {1, 2, 2, 3, 3, -1, 3, 4, 4, 5, 5, 5, 6, 6, 10}},
     };
     for (const auto& c : cases) {
         clearSpin();
@@ -103,9 +109,19 @@ TEST_F(Wvh, SaucerPicks)
         int32_t compete[11];
     } const cases[] = {
         // A 0 first: nine saucers shown (the 0s as 50 for word 0 = 1), 2 each.
-        {"three saucers, a 0 first", {S, S, S, 0x2, 0x4}, {1, 7}, 9 * 2, 1, 3,
+        {"three saucers, a 0 first",
+         {S, S, S, 0x2, 0x4},
+         {1, 7},
+         9 * 2,
+         1,
+         3,
          {1, 0, -100, -75, -50, -40, -30, -20, -15, -50, -50}},
-        {"four saucers, the 0 third", {S, S, S, S, 0x2}, {2, 0, 0, 6}, 150 + 100 + 7 * 2, 3, 4,
+        {"four saucers, the 0 third",
+         {S, S, S, S, 0x2},
+         {2, 0, 0, 6},
+         150 + 100 + 7 * 2,
+         3,
+         4,
          {3, 150, 100, 0, -75, -60, -50, -40, -30, -20, -100}},
     };
     for (const auto& c : cases) {
@@ -126,7 +142,7 @@ TEST_F(Wvh, AbductionAwardByWordZero)
         std::initializer_list<uint32_t> line;
         int32_t word0, award, code;
     } const cases[] = {
-        {{A, A, A, A, A}, 99, 500, 5}, {{A, A, A, 0x2, 0x4}, 20, 50, 3}, {{A, A, A, 0x2, 0x4}, 19, 40, 3},
+        {{A, A, A, A, A}, 99, 500, 5},   {{A, A, A, 0x2, 0x4}, 20, 50, 3}, {{A, A, A, 0x2, 0x4}, 19, 40, 3},
         {{A, A, A, A, 0x2}, 89, 150, 4}, {{A, A, A, A, 0x2}, 90, 200, 4},
     };
     for (const auto& c : cases) {

@@ -41,7 +41,7 @@ TEST_F(Keldrip, VineClimbByTheWords)
 {
     struct Case {
         const char* what;
-        std::initializer_list<int32_t> words;  // from word 0
+        std::initializer_list<int32_t> words; // from word 0
         int32_t total;
         int32_t vines[5];
     } cases[] = {
@@ -62,7 +62,7 @@ TEST_F(Keldrip, VineClimbByTheWords)
     }
 }
 
-constexpr uint32_t kWevWild = mchWEVORKA::kWild, kWevBlank = 0x4000;  // kWevBlank: a symbol nothing pays
+constexpr uint32_t kWevWild = mchWEVORKA::kWild, kWevBlank = 0x4000; // kWevBlank: a symbol nothing pays
 
 class Wevorka : public shownFixture<mchWEVORKA> {
 protected:
@@ -106,7 +106,7 @@ TEST_F(Wevorka, WalletsPayOncePerSpinByTheStake)
 {
     window w = filled();
     w.above[0] = w.stop[2] = w.below[3] = 0x2;
-    shown.spin(w, 3, 25, {6});  // 6 mod 4 = 2: 40 times the stake
+    shown.spin(w, 3, 25, {6}); // 6 mod 4 = 2: 40 times the stake
     EXPECT_EQ(g_spin.nFeature1, 40 * 3 * 25);
     EXPECT_EQ(g_spin.nPay, g_spin.nFeature1);
     const int32_t rows[5] = {1, -1, 0, 2, -1};

@@ -14,6 +14,9 @@
 #include "../../../tests/testSpin.h"
 #include "video2Data.h"
 
+// The case tables keep their hand layout, a case to a line or two.
+// clang-format off
+
 namespace linePayData_test_unit {
 
 namespace {
@@ -336,3 +339,4 @@ TEST(LinePayData, EveryTestedMachineIsDescribed)
 } // namespace linePayData_test_unit
 #undef A6
 #undef A3
+// clang-format on

@@ -64,8 +64,8 @@ TEST_F(LinePayDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
     for (uint32_t id : linePayTestIds()) {
         const v2Data& d = *findVideo2Data(id);
         const std::vector<int32_t> refused[] = {
-            {110, 0, d.coinsPerLine + 1, 1, 0}, {110, 0, 0, 1, 0},  {110, 0, -1, 1, 0},
-            {110, 0, 1, d.lines + 1, 0},        {110, 0, 1, 0, 0},  {110, 0, 1, -25, 0},
+            {110, 0, d.coinsPerLine + 1, 1, 0}, {110, 0, 0, 1, 0}, {110, 0, -1, 1, 0},
+            {110, 0, 1, d.lines + 1, 0},        {110, 0, 1, 0, 0}, {110, 0, 1, -25, 0},
         };
         for (const auto& w : refused) {
             ASSERT_TRUE(choose(id)) << id;

@@ -19,7 +19,10 @@ using namespace QV_SERVER_NS::v2test;
 
 constexpr uint32_t kMiffWild = 0x400;
 
-constexpr int32_t code(uint32_t q, uint32_t h) { return int32_t(q + (h << 27)); }
+constexpr int32_t code(uint32_t q, uint32_t h)
+{
+    return int32_t(q + (h << 27));
+}
 
 using Mifflort = shownFixture<mchDRUV08_MIFFLORT>;
 
@@ -28,24 +31,66 @@ TEST_F(Mifflort, ExpandedReelsStandInAndDouble)
     struct Case {
         const char* what;
         std::initializer_list<uint32_t> line;
-        bool wild2, wild3, wild4;  // a wild shown above the line on that reel
+        bool wild2, wild3, wild4; // a wild shown above the line on that reel
         int32_t pay, record, feature2;
     } cases[] = {
-        {"reel 3 expanded: 4 4 8 4 4 is the top row, not doubled", {0x4, 0x4, 0x8, 0x4, 0x4}, false, true, false,
-         5000, code(5, 1 | 2 | 8 | 16), 2},
-        {"reel 2 expanded by the line's own wild doubles", {0x4, kMiffWild, 0x4, 0x4, 0x4}, false, false, false, 5000 * 2,
-         code(5, 1 | 4 | 8 | 16), 1},
-        {"each expanded reel repeating reel 1 doubles again", {0x4, 0x4, 0x4, 0x4, 0x4}, true, true, true,
-         5000 * 8, code(5, 1 | 16), 7},
-        {"the top award: wilds on reels 2-4", {0x4, kMiffWild, kMiffWild, kMiffWild, 0x4}, false, false, false, 5000 * 8, code(5, 1 | 16),
+        {"reel 3 expanded: 4 4 8 4 4 is the top row, not doubled",
+         {0x4, 0x4, 0x8, 0x4, 0x4},
+         false,
+         true,
+         false,
+         5000,
+         code(5, 1 | 2 | 8 | 16),
+         2},
+        {"reel 2 expanded by the line's own wild doubles",
+         {0x4, kMiffWild, 0x4, 0x4, 0x4},
+         false,
+         false,
+         false,
+         5000 * 2,
+         code(5, 1 | 4 | 8 | 16),
+         1},
+        {"each expanded reel repeating reel 1 doubles again",
+         {0x4, 0x4, 0x4, 0x4, 0x4},
+         true,
+         true,
+         true,
+         5000 * 8,
+         code(5, 1 | 16),
          7},
-        {"an expanded reel under another symbol matches but does not double", {0x4, 0x8, 0x4, 0x1, 0x1}, true,
-         false, false, 100, code(3, 1 | 4), 1},
-        {"a reel past the combination neither doubles nor counts", {0x8, 0x8, 0x1, 0x4, 0x4}, false, false, true,
-         5, code(2, 1 | 2), 0},
+        {"the top award: wilds on reels 2-4",
+         {0x4, kMiffWild, kMiffWild, kMiffWild, 0x4},
+         false,
+         false,
+         false,
+         5000 * 8,
+         code(5, 1 | 16),
+         7},
+        {"an expanded reel under another symbol matches but does not double",
+         {0x4, 0x8, 0x4, 0x1, 0x1},
+         true,
+         false,
+         false,
+         100,
+         code(3, 1 | 4),
+         1},
+        {"a reel past the combination neither doubles nor counts",
+         {0x8, 0x8, 0x1, 0x4, 0x4},
+         false,
+         false,
+         true,
+         5,
+         code(2, 1 | 2),
+         0},
         {"no wild: the plain row and its code", {0x8, 0x8, 0x8, 0x1, 0x1}, false, false, false, 10, 3, 0},
-        {"a wild on the line expands its own reel", {0x8, 0x8, kMiffWild, 0x1, 0x1}, false, false, false, 10 * 2,
-         code(3, 1 | 2), 2},
+        {"a wild on the line expands its own reel",
+         {0x8, 0x8, kMiffWild, 0x1, 0x1},
+         false,
+         false,
+         false,
+         10 * 2,
+         code(3, 1 | 2),
+         2},
     };
     for (const Case& c : cases) {
         clearSpin();
@@ -67,8 +112,8 @@ TEST_F(Mifflort, ExpandedReelsStandInAndDouble)
 TEST_F(Mifflort, EveryLineCrossingAnExpandedReelCountsIt)
 {
     window w;
-    w.onLine(kLinesSecond[0], {0x20, 0x8, 0x20, 0x20, 0x20});  // stop row
-    w.onLine(kLinesSecond[1], {0x40, 0x40, 0x1, 0x40, 0x40});  // row above
+    w.onLine(kLinesSecond[0], {0x20, 0x8, 0x20, 0x20, 0x20}); // stop row
+    w.onLine(kLinesSecond[1], {0x40, 0x40, 0x1, 0x40, 0x40}); // row above
     w.below[1] = kMiffWild;
     shown.spin(w, 1, 2, {1});
     EXPECT_EQ(g_spin.onScrItem[0], 100) << "reel 2 stands in for 0x20";
@@ -88,11 +133,20 @@ TEST_F(Mifflort, TreasureRowsFromTheWords)
     } cases[] = {
         {"row 1, collect-all first: the five values after it", 0, {30}, 1 + 3 + 5 + 2 + 1, {-1, 1, 3, 5, 2, 1}},
         {"row 1, a value first wins only that value", 0, {31, 5}, 1, {1, -1, 3, 5, 3, 2}},
-        {"row 5: four ending items first, then its two values, winning nothing", 4,
-         {1, 1, 1, 1, 3, 5, 4, 3, 2, 1}, 0, {-2, -2, -2, -2, 3, 4}},
-        {"row 5: a value first, then its four ending items", 4, {1, 1, 1, 1, 4, 60, 60, 60, 60, 60}, 4,
+        {"row 5: four ending items first, then its two values, winning nothing",
+         4,
+         {1, 1, 1, 1, 3, 5, 4, 3, 2, 1},
+         0,
+         {-2, -2, -2, -2, 3, 4}},
+        {"row 5: a value first, then its four ending items",
+         4,
+         {1, 1, 1, 1, 4, 60, 60, 60, 60, 60},
+         4,
          {4, -2, -2, -2, -2, 4}},
-        {"row 3: an ending item or a late collect-all after a value changes nothing", 2, {1, 1, 2, 60}, 2,
+        {"row 3: an ending item or a late collect-all after a value changes nothing",
+         2,
+         {1, 1, 2, 60},
+         2,
          {2, -2, 2, 3, 3, -1}},
     };
     for (const Case& c : cases) {

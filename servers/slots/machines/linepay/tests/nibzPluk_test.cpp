@@ -85,7 +85,7 @@ TEST_F(Nibz, CherriesPayTheirDessertsAndPicks)
 {
     window w;
     w.stop[0] = w.stop[1] = w.below[3] = 0x400;
-    shown.spin(w, 1, 5, {0, 9, 5, 0});  // three picks: desserts 5, 3, 0
+    shown.spin(w, 1, 5, {0, 9, 5, 0}); // three picks: desserts 5, 3, 0
     EXPECT_EQ(g_spin.bnsSpecial[0], 3);
     EXPECT_EQ(g_spin.nFeature1, (0 + 5 + 2 + 3) * 5);
     EXPECT_EQ(g_spin.nPay, g_spin.nFeature1);
@@ -146,7 +146,7 @@ TEST_F(Pluk, MeterFillsByTheStakeAndWildsOnBothEndsFireIt)
 {
     window fuse;
     fuse.stop[0] = fuse.below[4] = 0x1000;
-    shown.spin(fuse, 1, 1);  // empties whatever earlier spins left
+    shown.spin(fuse, 1, 1); // empties whatever earlier spins left
     int32_t start = plukCreditCount();
     for (int i = 0; i < 25; ++i)
         spinPlain(1, 1);
@@ -156,11 +156,11 @@ TEST_F(Pluk, MeterFillsByTheStakeAndWildsOnBothEndsFireIt)
         spinPlain(5, 5);
     EXPECT_EQ(plukFirecrackers(), 4);
     {
-        mchPLUK another;  // another player choosing the machine
+        mchPLUK another; // another player choosing the machine
         EXPECT_EQ(plukFirecrackers(), 4);
     }
     clearSpin();
-    const int32_t owed = 4 + (plukCreditCount() == 24);  // this spin's coin may add one
+    const int32_t owed = 4 + (plukCreditCount() == 24); // this spin's coin may add one
     shown.spin(fuse, 1, 1);
     EXPECT_EQ(g_spin.nFeature3, owed);
     EXPECT_EQ(g_spin.nPay, 2 + owed) << "the wild alone on reel 1 pays, the meter pays coins";

@@ -30,7 +30,7 @@ TEST_F(Preltomunk, CanvasPicksFromTheWords)
         int32_t total;
         int32_t lastRound;
         std::vector<int32_t> picks;
-        bool endMark;  // an end mark 0 follows when no collect ended it
+        bool endMark; // an end mark 0 follows when no collect ended it
     } cases[] = {
         {"a collect on the second pick of round 1, word mod 25 = 7", 3, {12, 32}, 5 + 25, 1, {5, -25}, false},
         {"five symbols and no collect: 43 picks",
@@ -41,13 +41,13 @@ TEST_F(Preltomunk, CanvasPicksFromTheWords)
              (40 + 50 + 60 + 75 + 80 + 90 + 100 + 150) + (50 + 60 + 75 + 90 + 100 + 150 + 200 + 250 + 400 + 500) +
              (75 + 100 + 125 + 150 + 200 + 250 + 300 + 400 + 500 + 1000),
          5,
-         {20, 30, 40, 50, 60, 75, 90, 30, 40, 50, 60, 75, 90, 100, 150, 40, 50, 60, 75, 80, 90, 100, 150,
-          50, 60, 75, 90, 100, 150, 200, 250, 400, 500, 75, 100, 125, 150, 200, 250, 300, 400, 500, 1000},
+         {20,  30, 40, 50, 60, 75,  90,  30,  40,  50,  60,  75, 90,  100, 150, 40,  50,  60,  75,  80,  90,  100,
+          150, 50, 60, 75, 90, 100, 150, 200, 250, 400, 500, 75, 100, 125, 150, 200, 250, 300, 400, 500, 1000},
          true},
         {"three rounds for three symbols, word 0 again at the sixteenth pick",
          3,
-         {kFirst + 1, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst,
-          kFirst, kFirst, kFirst},
+         {kFirst + 1, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst, kFirst,
+          kFirst, kFirst},
          (8 + 5 + 10 + 15 + 20) + (8 + 10 + 15 + 20 + 25 + 30) + (10 + 15 + 20 + 25 + 40 + 30 + 50),
          3,
          {8, 5, 10, 15, 20, 8, 10, 15, 20, 25, 30, 10, 15, 20, 25, 40, 30, 50},
@@ -64,8 +64,8 @@ TEST_F(Preltomunk, CanvasPicksFromTheWords)
         clearSpin();
         window w;
         const uint32_t canvas = 0x2, other = 0x8;
-        w.onLine(kLinesSecond[2], {canvas, canvas, canvas, c.symbols > 3 ? canvas : other,
-                                   c.symbols > 4 ? canvas : other});
+        w.onLine(kLinesSecond[2],
+                 {canvas, canvas, canvas, c.symbols > 3 ? canvas : other, c.symbols > 4 ? canvas : other});
         shown.spin(w, 2, 3, c.words);
         EXPECT_EQ(g_spin.nPay, c.total * 2) << c.what;
         EXPECT_EQ(g_spin.onScrItem[2], c.total * 2) << c.what;
@@ -88,8 +88,8 @@ TEST_F(Preltomunk, RoundsAndCollectSquares)
         int symbols, round;
         bool exists;
         int picks;
-    } rounds[] = {{3, 3, true, 7}, {3, 4, false, 0}, {4, 4, true, 8}, {4, 5, false, 0}, {5, 5, true, 10},
-                  {5, 6, false, 0}};
+    } rounds[] = {{3, 3, true, 7},  {3, 4, false, 0}, {4, 4, true, 8},
+                  {4, 5, false, 0}, {5, 5, true, 10}, {5, 6, false, 0}};
     for (const Round& r : rounds) {
         picks = 0;
         EXPECT_EQ(mchDRUV08_PRELTOMUNK::GetCCAwardInfo(r.symbols, r.round, awards, collects, percentages, &picks),
@@ -101,7 +101,7 @@ TEST_F(Preltomunk, RoundsAndCollectSquares)
     // the collect award chosen by the word mod 25 (chances 7, 10, 4, 3, 1).
     struct Pick {
         int32_t word, award;
-    } cases[] = {{106, -80}, {131, -80}, {10, -90}, {11, -90}, {70, -100}, {95, -100},
+    } cases[] = {{106, -80}, {131, -80}, {10, -90},   {11, -90},   {70, -100}, {95, -100},
                  {22, -125}, {23, -125}, {274, -150}, {299, -150}, {9, 300}};
     for (const Pick& c : cases) {
         ASSERT_TRUE(mchDRUV08_PRELTOMUNK::GetCCAwardInfo(4, 4, awards, collects, percentages, &picks));
@@ -133,10 +133,8 @@ TEST_F(Preltomunk, ModernArtNeedsReelsOneThreeAndFive)
         bool reel5;
         int32_t word0, value;
     } cases[] = {
-        {"r = 154 falls through to 5", true, 154, 5},
-        {"r = 0", true, 155, 5},
-        {"r = 20 is the second value", true, 20, 7},
-        {"r = 153 the last weight", true, 153, 30},
+        {"r = 154 falls through to 5", true, 154, 5}, {"r = 0", true, 155, 5},
+        {"r = 20 is the second value", true, 20, 7},  {"r = 153 the last weight", true, 153, 30},
         {"reels 1 and 3 only", false, 20, 0},
     };
     for (const Case& c : cases) {

@@ -16,7 +16,10 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-std::array<int, 5> rows(const lineShape& s) { return {s[0], s[1], s[2], s[3], s[4]}; }
+std::array<int, 5> rows(const lineShape& s)
+{
+    return {s[0], s[1], s[2], s[3], s[4]};
+}
 
 TEST(SecondLines, SharesTheCommonLinesAndRepeatsNone)
 {

@@ -15,7 +15,6 @@ using namespace QV_SERVER_NS::v2test;
 
 class Spaveln : public shownFixture<mchSPAVELN> {
 protected:
-
     void line1(std::initializer_list<uint32_t> s, int32_t bet, int32_t lineCount = 25,
                std::initializer_list<int32_t> words = {})
     {
@@ -25,7 +24,7 @@ protected:
     }
 };
 
-constexpr int32_t k99x3 = 127 | (127 << 7) | (127 << 14);  // three bulbs or fish of 99
+constexpr int32_t k99x3 = 127 | (127 << 7) | (127 << 14); // three bulbs or fish of 99
 
 TEST_F(Spaveln, LinePaysWithTheTopBonusAtExactlyTenCoins)
 {
@@ -59,7 +58,7 @@ TEST_F(Spaveln, ALosingLineReadsZeroAndMinusOne)
     EXPECT_EQ(g_spin.bnsSLine[0], 0);
     EXPECT_EQ(g_spin.bnsSLine[25], -1);
     EXPECT_EQ(g_spin.bnsSLine[50], -1);
-    EXPECT_EQ(g_spin.bnsSLine[1], -1);  // an unplayed line
+    EXPECT_EQ(g_spin.bnsSLine[1], -1); // an unplayed line
 }
 
 TEST_F(Spaveln, AnglerFishPaysItsFishOnEveryTriggeringLine)
@@ -68,7 +67,7 @@ TEST_F(Spaveln, AnglerFishPaysItsFishOnEveryTriggeringLine)
     window w;
     w.onLine(kLinesTwentyFive[0], {0x40, 0x40, 0x40, 0x40, 0x40});
     w.onLine(kLinesTwentyFive[1], {0x40, 2, 0x40, 4, 0x40});
-    shown.spin(w, 3, 2, {0, k99x3, 0});  // lines 1 and 2 only
+    shown.spin(w, 3, 2, {0, k99x3, 0}); // lines 1 and 2 only
     EXPECT_EQ(g_spin.onScrItem[0], 298 * 3);
     EXPECT_EQ(g_spin.onScrItem[1], 298 * 3);
     EXPECT_EQ(g_spin.nFeature3, 2);
@@ -102,7 +101,7 @@ TEST_F(Spaveln, ThreeChestsPayTheStakeOncePerSpin)
 {
     window w;
     w.above[0] = w.stop[1] = w.below[3] = 0x100;
-    shown.spin(w, 2, 20, {16});  // 16 mod 9 + 2 = 9
+    shown.spin(w, 2, 20, {16}); // 16 mod 9 + 2 = 9
     EXPECT_EQ(g_spin.nFeature1, 3);
     EXPECT_EQ(g_spin.nPay, 9 * 2 * 20);
     clearSpin();

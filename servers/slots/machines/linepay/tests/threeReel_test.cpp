@@ -20,7 +20,10 @@ using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::v2test;
 
 // 7, 3, 5, 6, 1 x 2^29: the reels a line's win covers, bit 31 included.
-constexpr int32_t reelBits(uint32_t code) { return int32_t(code << 29); }
+constexpr int32_t reelBits(uint32_t code)
+{
+    return int32_t(code << 29);
+}
 
 using Pqk = shownFixture<mchDRUV08_PQK>;
 
@@ -31,10 +34,8 @@ TEST_F(Pqk, RowsOfThreeReels)
         std::initializer_list<uint32_t> line;
         int32_t pay;
     } const cases[] = {
-        {"the top: 0x20, 0x100, 0x4", {0x20, 0x100, 0x4}, 2500},
-        {"three 0x20", {0x20, 0x20, 0x20}, 1000},
-        {"a mix of 0x20, 0x100 and 0x4", {0x100, 0x4, 0x20}, 20},
-        {"one of each group", {0x40, 0x400, 0x10}, 20},
+        {"the top: 0x20, 0x100, 0x4", {0x20, 0x100, 0x4}, 2500},  {"three 0x20", {0x20, 0x20, 0x20}, 1000},
+        {"a mix of 0x20, 0x100 and 0x4", {0x100, 0x4, 0x20}, 20}, {"one of each group", {0x40, 0x400, 0x10}, 20},
         {"two reels are no line", {0x20, 0x20, 0x8}, 0},
     };
     for (const auto& c : cases) {
@@ -63,9 +64,9 @@ TEST_F(Pqk, FirecrackerPicks)
     struct Case {
         const char* what;
         std::initializer_list<int32_t> words;
-        int32_t total;   // coins at one coin a line
-        int32_t table;   // 1 or 2
-        int picks;       // positions picked (0, 1, 2 ... in order)
+        int32_t total; // coins at one coin a line
+        int32_t table; // 1 or 2
+        int picks;     // positions picked (0, 1, 2 ... in order)
         std::initializer_list<int32_t> positions;
     } const cases[] = {
         // H0 = 3: three picks; H1 = 5: the second table; each H = 1 picks
@@ -73,8 +74,12 @@ TEST_F(Pqk, FirecrackerPicks)
         {"three picks, no zero", {3, 5, 1, 1, 1}, 10 + 20 + 25, 2, 3, {1, 2, 3}},
         // Every H 0: the first table and the lowest free position each
         // time; the zeros at 0, 5 and 10 add four picks each.
-        {"zeros add four picks", {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-         3 * (10 + 20 + 30 + 50), 1, 15, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"zeros add four picks",
+         {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         3 * (10 + 20 + 30 + 50),
+         1,
+         15,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
     };
     constexpr uint32_t K = mchDRUV08_PQK::kBonus;
     for (const auto& c : cases) {
@@ -112,7 +117,7 @@ TEST_F(Nfj, RevealBonusByTheWords)
     struct Case {
         const char* what;
         std::initializer_list<int32_t> words;
-        int32_t pay;  // at one coin
+        int32_t pay; // at one coin
         int32_t positions[11];
     } const cases[] = {
         // End at 0, then -2 and -3 on the first free positions.
@@ -121,8 +126,10 @@ TEST_F(Nfj, RevealBonusByTheWords)
         {"both multipliers before the end", {10, 0, 0}, (8 * 2 + 10) * 6, {-2, -3, 2, 2, 2, 2, 2, 2, 2, 2, -1}},
         // -2 the tenth free position (9), -3 the ninth (8); x = 44 for
         // position 3: 50; x = 6 for position 4: 5.
-        {"values by their thresholds", {10, 9, 8, 0, 0, 0, 44, 6, 0, 0, 0, 0, 0, 0},
-         (2 + 2 + 2 + 50 + 5 + 2 + 2 + 2 + 10) * 6, {2, 2, 2, 50, 5, 2, 2, 2, -3, -2, -1}},
+        {"values by their thresholds",
+         {10, 9, 8, 0, 0, 0, 44, 6, 0, 0, 0, 0, 0, 0},
+         (2 + 2 + 2 + 50 + 5 + 2 + 2 + 2 + 10) * 6,
+         {2, 2, 2, 50, 5, 2, 2, 2, -3, -2, -1}},
     };
     for (const auto& c : cases) {
         clearSpin();
@@ -139,7 +146,8 @@ TEST_F(Nfj, RevealBonusByTheWords)
     }
     // Through the line: the bonus replaces the row's pay and covers all
     // three reels.
-    spinLine(kLinesThreeReel[4], {mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus}, 3, 5, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    spinLine(kLinesThreeReel[4], {mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus, mchDRUV08_NFJ::kBonus}, 3, 5,
+             {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(g_spin.nPay, 10 * 3);
     EXPECT_EQ(g_spin.bnsSLine[4], reelBits(7));
     EXPECT_EQ(g_spin.nFeature1, 5);

@@ -28,7 +28,9 @@ TEST_F(Tombrik, JoustingPassesEndOnOutcomeTwo)
         {"r = 99 in pass 1 ends at once", {99}, 1, {2}},
         {"r = 40 in pass 1 is outcome 0", {40, 0, 0, 0, 0, 0}, 5 + 6 + 8 + 10 + 14 + 20, {0, 0, 0, 0, 0, 0}},
         {"r = 41 is outcome 1, then 86 of pass 2 ends", {41, 86}, 2 + 1, {1, 2}},
-        {"every sum's top value stays below the next outcome", {98, 85, 75, 62, 85, 7}, 2 + 2 + 3 + 4 + 6 + 4,
+        {"every sum's top value stays below the next outcome",
+         {98, 85, 75, 62, 85, 7},
+         2 + 2 + 3 + 4 + 6 + 4,
          {1, 1, 1, 1, 1, 1}},
         {"words past 100 are taken mod 100", {1000000040, 186, 2, 3, 76}, 5 + 1, {0, 2}},
     };
@@ -52,7 +54,9 @@ TEST_F(Tombrik, JoustingNeedsBothLancesOnOneRow)
         int leftRow, rightRow;
         bool jousts;
     } cases[] = {
-        {"stop row", 0, 0, true}, {"row below", 2, 2, true}, {"above against below", 1, 2, false},
+        {"stop row", 0, 0, true},
+        {"row below", 2, 2, true},
+        {"above against below", 1, 2, false},
         {"stop against above", 0, 1, false},
     };
     for (const Case& c : cases) {

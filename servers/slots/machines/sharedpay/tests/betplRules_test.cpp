@@ -18,7 +18,7 @@ struct Case {
     void (*routine)(SpinContext&);
     uint32_t s0, s1, s2;
     int32_t coins;
-    int32_t feature1;  // stored in nFeature1 before the routine
+    int32_t feature1; // stored in nFeature1 before the routine
     int32_t pay, top;
     int32_t feature1After, feature2After;
 };
@@ -77,7 +77,7 @@ const Case kCases[] = {
 TEST(BetplRules, EdgeAndTopRows)
 {
     for (const Case& c : kCases) {
-        showCentre(c.s0, c.s1, c.s2, 3);  // `played` as another machine left it
+        showCentre(c.s0, c.s1, c.s2, 3); // `played` as another machine left it
         g_spin.betpl = c.coins;
         g_spin.nFeature1 = c.feature1;
         c.routine(g_spin);

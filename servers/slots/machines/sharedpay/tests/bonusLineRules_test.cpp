@@ -12,14 +12,14 @@ namespace {
 
 using namespace QV_SERVER_NS;
 using namespace QV_SERVER_NS::paytest;
-constexpr int32_t X = -1;  // not checked
+constexpr int32_t X = -1; // not checked
 
 struct Case {
     const char* what;
     void (*routine)(SpinContext&);
     uint32_t s0, s1, s2;
     int32_t coins;
-    int32_t respin, feature1, feature2;  // on entry
+    int32_t respin, feature1, feature2; // on entry
     int32_t pay, top, jackpot;
     int32_t respinAfter, feature1After, feature2After, feature3After;
 };

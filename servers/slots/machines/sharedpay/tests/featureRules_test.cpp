@@ -17,10 +17,10 @@ struct Case {
     void (*routine)(SpinContext&);
     uint32_t s0, s1, s2;
     int32_t coins;
-    int32_t word;  // stored in the global the routine reads (-1: left at 0)
+    int32_t word; // stored in the global the routine reads (-1: left at 0)
     int32_t SpinContext::*global;
     int32_t pay, top, jackpot;
-    int32_t count;  // the global after the routine
+    int32_t count; // the global after the routine
 };
 
 void run(const Case& c)

@@ -15,7 +15,7 @@ using namespace QV_SERVER_NS::paytest;
 struct Case {
     const char* what;
     void (*routine)(SpinContext&);
-    uint32_t centre[4], above[4], below[4];  // reels 0-3; 0 stands for the blank
+    uint32_t centre[4], above[4], below[4]; // reels 0-3; 0 stands for the blank
     int32_t coins, respin;
     int32_t pay, top, respinAfter;
 };

@@ -65,11 +65,10 @@ TEST_F(PayRules, ReelCellsTestBits)
         uint32_t cell, word;
         bool holds;
     } cases[] = {
-        {kEveryWord, B, true},  {kEveryWord, 0x01, true}, {kEveryWord, 0, false},
-        {kNoBlank, B, false},   {kNoBlank, 0x800, true},  {kNoBlank, 0, false},
-        {kBlankCell, B, true},  {kBlankCell, 0x01, false}, {0x30, B, false},
-        {0x30, 0x10, true},     {0x30, 0x30, true},       {0x30, 0x08, false},
-        {kAnyReel, 0, true},    {kAnyReel, B, true},
+        {kEveryWord, B, true},   {kEveryWord, 0x01, true}, {kEveryWord, 0, false}, {kNoBlank, B, false},
+        {kNoBlank, 0x800, true}, {kNoBlank, 0, false},     {kBlankCell, B, true},  {kBlankCell, 0x01, false},
+        {0x30, B, false},        {0x30, 0x10, true},       {0x30, 0x30, true},     {0x30, 0x08, false},
+        {kAnyReel, 0, true},     {kAnyReel, B, true},
     };
     for (const Case& c : cases) {
         lineJudge j;
@@ -98,7 +97,7 @@ TEST_F(PayRules, WildMultiplierCountsEveryReelAndKind)
     j.P = 1;
     lineHeader(g_spin, b, j);
     EXPECT_EQ(j.W, 125);
-    b.wild[1] = {0x02, 5, 2};  // only from two coins
+    b.wild[1] = {0x02, 5, 2}; // only from two coins
     j.s[1] = 0x06;
     g_spin.played = 1;
     lineHeader(g_spin, b, j);
@@ -219,8 +218,8 @@ TEST_F(PayRules, MultiLineAddsPerLineAndClampsToOwnLines)
     struct Case {
         int32_t lines, pay;
         bool top;
-    } cases[] = {{0, 0, false},  {-3, 0, false},        {1, 10, false},
-                 {3, 30, false}, {4, 40, false}, {5, 25040, true}, {9, 25040, true}};
+    } cases[] = {{0, 0, false},  {-3, 0, false},   {1, 10, false},  {3, 30, false},
+                 {4, 40, false}, {5, 25040, true}, {9, 25040, true}};
     for (const Case& c : cases) {
         g_spin.lines = c.lines;
         g_spin.nPay = 0;
@@ -274,11 +273,13 @@ TEST_F(PayRules, DrawKeepsRemainderAndMayBeTheJackpot)
 }
 
 // Every own line the switch turns on, and a row that holds on one line only.
-constexpr payRow kSwitchRows[] = {R(0x01, 0x01, 0x01).andIf(onLine(2)).pay(num(100)),
-                                  R(0x01, 0x01, 0x01).pay(num(1))};
+constexpr payRow kSwitchRows[] = {R(0x01, 0x01, 0x01).andIf(onLine(2)).pay(num(100)), R(0x01, 0x01, 0x01).pay(num(1))};
 const payTable kSwitchTables[] = {tableOf(kSwitchRows)};
 bool g_linesOn[3] = {true, true, true};
-bool switchedOn(SpinContext&, int line) { return g_linesOn[line - 1]; }
+bool switchedOn(SpinContext&, int line)
+{
+    return g_linesOn[line - 1];
+}
 
 TEST_F(PayRules, LineSwitchAndLineTest)
 {
@@ -292,7 +293,8 @@ TEST_F(PayRules, LineSwitchAndLineTest)
     struct Case {
         bool on[3];
         int32_t pay;
-    } cases[] = {{{true, true, true}, 102}, {{false, true, true}, 101}, {{true, false, false}, 1}, {{false, false, false}, 0}};
+    } cases[] = {
+        {{true, true, true}, 102}, {{false, true, true}, 101}, {{true, false, false}, 1}, {{false, false, false}, 0}};
     for (const Case& c : cases) {
         std::copy(c.on, c.on + 3, g_linesOn);
         g_spin.nPay = 0;

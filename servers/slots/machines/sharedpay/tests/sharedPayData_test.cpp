@@ -37,7 +37,7 @@ const std::vector<uint32_t> kPluv0 = {0x01, 0x08, 0x10, 0x20, 0x40, B};
 const std::vector<uint32_t> kPluv1 = {0x02, 0x08, 0x10, 0x20, 0x40, B};
 const std::vector<uint32_t> kPluv2 = {0x04, 0x08, 0x10, 0x20, 0x40, B};
 const std::vector<uint32_t> kMorbexOuter = {0x01, 0x02, 0x08, 0x20, 0x80, 0x100, 0x200, 0x400, 0x800, B};
-const std::vector<uint32_t> kMorbexMiddle = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40,
+const std::vector<uint32_t> kMorbexMiddle = {0x01, 0x02,  0x04,  0x08,  0x10,  0x20,   0x40,
                                              0x80, 0x100, 0x200, 0x400, 0x800, 0x1000, B};
 
 std::vector<uint32_t> bitsUpTo(uint32_t top, bool blank = true)
@@ -56,14 +56,17 @@ const std::vector<uint32_t> kSwitched = {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B};
 const reelWords kWords[] = {
     {2001, {kSix, kSix, kSix}},
     {2002, {kPos0, kPos1, kPos2}},
-    {2003, {{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B}, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B},
-            {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B}}},
+    {2003,
+     {{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B},
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B},
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, B}}},
     {2004, {kPos0, kPos1, kPos2}},
     {2005, {kSix, kSix, kSix}},
     {2006, {kPluv0, kPluv1, kPluv2}},
-    {2007, {{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B},
-            {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B},
-            {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B}}},
+    {2007,
+     {{0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B},
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B},
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80, 0x100, B}}},
     {2008, {kPluv0, kPluv1, kPluv2}},
     {2009, {kPluv0, kPluv1, kPluv2}},
     {2014, {kMorbexOuter, kMorbexMiddle, kMorbexOuter}},
@@ -86,9 +89,10 @@ const reelWords kWords[] = {
     {2022, {kSix, kSix, kSix}},
     {2025, {kSix, kSix, kSix}},
     {2054, {kSix, kSix, kSix}},
-    {2032, {{0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
-            {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
-            {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B}}},
+    {2032,
+     {{0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B},
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x80, 0x400, 0x2000, B}}},
     {2038, {kFive, kFive, kFive}},
     {2039, {kFive, kFive, kFive}},
     {2034, {kFive, kFive, kFive}},
@@ -142,8 +146,11 @@ const reelWords kWords[] = {
     {6003, {bitsUpTo(0x40), bitsUpTo(0x40), bitsUpTo(0x40)}},
     {6004, {bitsUpTo(0x400), {0x01, 0x02, 0x08, 0x10, 0x80, 0x100, 0x200, 0x400, B}, bitsUpTo(0x400)}},
     {6005, {kSix, kSix, kSix}},
-    {6006, {{0x01, 0x08, 0x10, 0x20, 0x40, B}, {0x02, 0x08, 0x10, 0x20, 0x40, B}, {0x04, 0x08, 0x10, 0x20, 0x40, 0x80, B}}},
-    {6007, {bitsUpTo(0x40, false), bitsUpTo(0x40, false), bitsUpTo(0x40, false), bitsUpTo(0x40, false), bitsUpTo(0x40, false)}},
+    {6006,
+     {{0x01, 0x08, 0x10, 0x20, 0x40, B}, {0x02, 0x08, 0x10, 0x20, 0x40, B}, {0x04, 0x08, 0x10, 0x20, 0x40, 0x80, B}}},
+    {6007,
+     {bitsUpTo(0x40, false), bitsUpTo(0x40, false), bitsUpTo(0x40, false), bitsUpTo(0x40, false),
+      bitsUpTo(0x40, false)}},
 };
 
 std::vector<uint32_t> wordsOnReel(const sharedPayData& d, int r)
@@ -190,10 +197,11 @@ TEST(SharedPayData, NodesTotalsAndSharing)
     struct shared {
         uint32_t a, b;
         bool strips, steer;
-    } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true}, {2025, 2054, true, true},
-               {2038, 2039, true, true}, {2038, 2034, true, false}, {2038, 2051, true, true}, {2038, 2044, false, true},
-               {2040, 2043, false, true}, {2013, 2053, true, true},   {3033, 3034, true, true},
-               {3041, 3037, true, false},  {2015, 3046, true, false},  {2031, 3025, false, true}};
+    } pairs[] = {{2006, 2008, true, false}, {2031, 2019, true, false}, {2019, 2052, true, true},
+                 {2025, 2054, true, true},  {2038, 2039, true, true},  {2038, 2034, true, false},
+                 {2038, 2051, true, true},  {2038, 2044, false, true}, {2040, 2043, false, true},
+                 {2013, 2053, true, true},  {3033, 3034, true, true},  {3041, 3037, true, false},
+                 {2015, 3046, true, false}, {2031, 3025, false, true}};
     for (const shared& s : pairs) {
         const sharedPayData* a = findSharedPayData(s.a);
         const sharedPayData* b = findSharedPayData(s.b);
@@ -262,8 +270,8 @@ TEST(SharedPayData, QuotedPartsOf2031)
 {
     const sharedPayData* d = findSharedPayData(2031);
     ASSERT_NE(d, nullptr);
-    const ReelNode first[8] = {{B, 1, 1},    {0x04, 1, 2}, {B, 1, 3},    {0x08, 1, 4},
-                               {B, 1, 5},    {0x02, 2, 7}, {B, 3, 10},   {0x10, 2, 12}};
+    const ReelNode first[8] = {{B, 1, 1}, {0x04, 1, 2}, {B, 1, 3},  {0x08, 1, 4},
+                               {B, 1, 5}, {0x02, 2, 7}, {B, 3, 10}, {0x10, 2, 12}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(d->strips[i].symbol, first[i].symbol) << i;
         EXPECT_EQ(d->strips[i].weight, first[i].weight) << i;
@@ -271,7 +279,8 @@ TEST(SharedPayData, QuotedPartsOf2031)
     }
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(d->strips[r * 22 + 21].cumWeight, 64) << r;
-    const uint32_t rows[4][4] = {{0, 0x20, 0x20, 0x20}, {1, 0x10, 0x10, 0x10}, {34, 0x04, 0x04, 0x04}, {67, 0x02, 0x02, 0x01}};
+    const uint32_t rows[4][4] = {
+        {0, 0x20, 0x20, 0x20}, {1, 0x10, 0x10, 0x10}, {34, 0x04, 0x04, 0x04}, {67, 0x02, 0x02, 0x01}};
     for (const auto& row : rows)
         for (int r = 0; r < 3; ++r)
             EXPECT_EQ(uint32_t(d->steer[row[0] * 3 + r]), row[1 + r]) << "row " << row[0];

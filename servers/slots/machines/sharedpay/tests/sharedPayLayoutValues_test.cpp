@@ -42,7 +42,7 @@ struct layoutValues {
     int16_t heights[3];
     const int16_t* window;
     int16_t reelArt[2];
-    int16_t fourthReelEntry;  // -1: every reel shows reelArt
+    int16_t fourthReelEntry; // -1: every reel shows reelArt
     uint32_t zeroSizeMask;
     bool meter, payLines;
     int16_t texts;
@@ -173,7 +173,7 @@ void checkHeader(const layoutValues& v, const tag_SLOTS_MACHINEINFO& info)
     EXPECT_EQ(info.mismatchOffsetY[2], 60);
     EXPECT_EQ(info.maxCoinsPerLine, v.coinsPerLine);
     EXPECT_EQ(info.nLines, v.lines);
-    EXPECT_EQ(info.nSprites, v.sprites + 1);  // and the title plate
+    EXPECT_EQ(info.nSprites, v.sprites + 1); // and the title plate
     EXPECT_NE(info.sprites, nullptr);
     EXPECT_EQ(info.nButtons, v.buttonCount);
     EXPECT_NE(info.buttons, nullptr);

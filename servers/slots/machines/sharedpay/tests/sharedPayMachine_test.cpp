@@ -40,7 +40,10 @@ struct madeStrips {
     }
 };
 
-uint32_t word(int reel, int node) { return uint32_t((reel + 1) << 8 | node); }
+uint32_t word(int reel, int node)
+{
+    return uint32_t((reel + 1) << 8 | node);
+}
 
 // What the routine saw, and what it leaves.
 struct routineScript {
@@ -64,8 +67,9 @@ void scriptedRoutine(SpinContext& spin)
 sharedPayClass classOf(windowShape window, afterStep after = afterStep::none, int8_t perCount = 0, uint8_t reels = 3,
                        uint8_t nodes = 22)
 {
-    return sharedPayClass{"TEST", 9999, reels, nodes, 1, 3, betWord::played, window, wordInput::respin,
-                          wordInput::feature2, after, perCount, false, scriptedRoutine};
+    return sharedPayClass{
+        "TEST", 9999,     reels, nodes,          1, 3, betWord::played, window, wordInput::respin, wordInput::feature2,
+        after,  perCount, false, scriptedRoutine};
 }
 
 tag_SLOTS_RESULT resultAt(std::initializer_list<int> stops)

@@ -108,7 +108,9 @@ TEST_P(SharedPaySmokeEach, BooksStayExact)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, SharedPaySmokeEach, ::testing::ValuesIn(everyClassId()),
-                         [](const ::testing::TestParamInfo<uint32_t>& machine) { return std::to_string(machine.param); });
+                         [](const ::testing::TestParamInfo<uint32_t>& machine) {
+                             return std::to_string(machine.param);
+                         });
 
 TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
 {
@@ -116,12 +118,11 @@ TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
         uint32_t id;
         std::vector<int32_t> words;
     } cases[] = {
-        {2001, {110, 0, 0}},  {2001, {110, 0, 3}}, {2001, {110, 0, -2}},
-        {2004, {110, 0, 6}},  {2014, {110, 0, 4}}, {2015, {110, 0, 2147483647}},
-        {6001, {110, 0, 10}}, {6003, {110, 0, 6}}, {6005, {110, 0, 0}},
-        {6007, {110, 0, 4, 9}}, {6007, {110, 0, 1, 10}}, {6007, {110, 0, 1, 0}}, {6007, {110, 0, -1, 9}},
-        {3010, {110, 0, 4}},  {3019, {110, 0, 0}}, {3026, {110, 0, 6}},         {3036, {110, 0, 6}},
-        {3045, {110, 0, -1}},
+        {2001, {110, 0, 0}},     {2001, {110, 0, 3}},          {2001, {110, 0, -2}},    {2004, {110, 0, 6}},
+        {2014, {110, 0, 4}},     {2015, {110, 0, 2147483647}}, {6001, {110, 0, 10}},    {6003, {110, 0, 6}},
+        {6005, {110, 0, 0}},     {6007, {110, 0, 4, 9}},       {6007, {110, 0, 1, 10}}, {6007, {110, 0, 1, 0}},
+        {6007, {110, 0, -1, 9}}, {3010, {110, 0, 4}},          {3019, {110, 0, 0}},     {3026, {110, 0, 6}},
+        {3036, {110, 0, 6}},     {3045, {110, 0, -1}},
     };
     for (const Case& c : cases) {
         if (!findSharedPayData(c.id))

@@ -28,16 +28,37 @@ void* countedAlloc(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
-void plainFree(void* p) noexcept { std::free(p); }
+void plainFree(void* p) noexcept
+{
+    std::free(p);
+}
 
 } // namespace
 
-void* operator new(std::size_t n) { return countedAlloc(n); }
-void* operator new[](std::size_t n) { return countedAlloc(n); }
-void operator delete(void* p) noexcept { plainFree(p); }
-void operator delete[](void* p) noexcept { plainFree(p); }
-void operator delete(void* p, std::size_t) noexcept { plainFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { plainFree(p); }
+void* operator new(std::size_t n)
+{
+    return countedAlloc(n);
+}
+void* operator new[](std::size_t n)
+{
+    return countedAlloc(n);
+}
+void operator delete(void* p) noexcept
+{
+    plainFree(p);
+}
+void operator delete[](void* p) noexcept
+{
+    plainFree(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    plainFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    plainFree(p);
+}
 
 namespace {
 
@@ -45,7 +66,10 @@ using namespace QV_SERVER_NS;
 
 // The thread's own processor time, so that other work on the host does not
 // tilt the ratio.
-double cpuNanos() { return testkit::threadCpuSeconds() * 1e9; }
+double cpuNanos()
+{
+    return testkit::threadCpuSeconds() * 1e9;
+}
 
 // The machine without its jackpot step, which would restart and save the
 // server's jackpot on a hit.
@@ -105,7 +129,8 @@ void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
     const sharedPayMachine* m = p.machine.get();
-    benchkit::timeWindowFill(state, p.results, [m](SpinContext& spin, const tag_SLOTS_RESULT& r) { m->fillWindow(spin, r); });
+    benchkit::timeWindowFill(state, p.results,
+                             [m](SpinContext& spin, const tag_SLOTS_RESULT& r) { m->fillWindow(spin, r); });
     benchkit::countSpins(state);
 }
 

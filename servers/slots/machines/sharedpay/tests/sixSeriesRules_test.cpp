@@ -33,9 +33,27 @@ const window kOnesRising = {{B, B, 0x01}, {B, 0x01, B}, {0x01, B, B}};
 const Case kCases[] = {
     {"6001 seven coins, ones on the centre", PayoutKWIB7VN, kOnesCentre, 7, 15000 + 3000 + 2000, 1, 0},
     {"6001 one coin", PayoutKWIB7VN, kOnesCentre, 1, 2000, 1, 0},
-    {"6001 two coins judge centre and above", PayoutKWIB7VN, {{0x10, 0x10, 0x10}, {0x20, 0x20, 0x20}, {0x08, 0x08, 0x08}}, 2, 20 + 10, 0, 0},
-    {"6001 three coins add the row below", PayoutKWIB7VN, {{0x10, 0x10, 0x10}, {0x20, 0x20, 0x20}, {0x08, 0x08, 0x08}}, 3, 20 + 10 + 100, 0, 0},
-    {"6001 a one multiplies", PayoutKWIB7VN, {{B, B, B}, {0x01, 0x02, 0x02}, {B, B, B}}, 7, 2 * 400 + 2 * 300 + 2 * 300, 0, 0},
+    {"6001 two coins judge centre and above",
+     PayoutKWIB7VN,
+     {{0x10, 0x10, 0x10}, {0x20, 0x20, 0x20}, {0x08, 0x08, 0x08}},
+     2,
+     20 + 10,
+     0,
+     0},
+    {"6001 three coins add the row below",
+     PayoutKWIB7VN,
+     {{0x10, 0x10, 0x10}, {0x20, 0x20, 0x20}, {0x08, 0x08, 0x08}},
+     3,
+     20 + 10 + 100,
+     0,
+     0},
+    {"6001 a one multiplies",
+     PayoutKWIB7VN,
+     {{B, B, B}, {0x01, 0x02, 0x02}, {B, B, B}},
+     7,
+     2 * 400 + 2 * 300 + 2 * 300,
+     0,
+     0},
     {"6001 twelve coins play as nine", PayoutKWIB7VN, kOnesCentre, 12, 20000, 1, 0},
     {"6003 one line, ones", PayoutNUBZOPH, kOnesCentre, 1, 10000, 1, 0},
     {"6003 ones on line 5", PayoutNUBZOPH, kOnesRising, 5, 50000, 1, 0},
@@ -62,7 +80,7 @@ TEST(SixSeriesRules, EdgeAndTopRows)
     for (const Case& c : kCases) {
         show(c.w);
         g_spin.played = c.coins;
-        g_spin.nPay = 999;  // every routine starts from nothing
+        g_spin.nPay = 999; // every routine starts from nothing
         c.routine(g_spin);
         EXPECT_EQ(g_spin.nPay, c.pay) << c.what;
         EXPECT_EQ(g_spin.bHighestPay, c.top) << c.what;

@@ -43,8 +43,8 @@ private:
     lineTable table;
 };
 
-constexpr videoClass kFive{"test5", 1, 5, 9, 45, kStride, {kNodes, kNodes, kNodes, kNodes, kNodes}, videoLines::setA,
-                           false};
+constexpr videoClass kFive{"test5",          1,    5, 9, 45, kStride, {kNodes, kNodes, kNodes, kNodes, kNodes},
+                           videoLines::setA, false};
 constexpr videoClass kFour{"test4", 2, 4, 9, 45, kStride, {kNodes, kNodes, kNodes, kNodes, 0}, videoLines::own, false};
 
 // Node i of reel r shows symbol (r + 1) * 100 + i, unless set otherwise.
@@ -183,7 +183,7 @@ TEST_F(videoEngine, firstMatchRowInLongTables)
     const uint32_t syms[][5] = {
         {1u << 5, 0x1, 7, 7, 7},
         {1u << 5, 0x10000, 7, 7, 7},
-        {1u << 3, 0x10000, 7, 7, 1u << 3},  // reel 5 decides between rows
+        {1u << 3, 0x10000, 7, 7, 1u << 3}, // reel 5 decides between rows
         {1u << 3, 0x10000, 7, 7, 1},
         {(1u << 9) | (1u << 20), 0x10000, 1, 1, 1},
         {0, 0x1, 7, 7, 7},
@@ -259,15 +259,20 @@ TEST_F(videoEngine, lineShapesReadTheirRows)
     for (int i = 0; i < kVideoWindow; ++i)
         g_spin.RR[i] = 1 << i;
     uint32_t sym[5];
-    lineSymbols(g_spin, kLineSetA[3], sym);  // 1 0 2 0 1
-    EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5), (std::vector<uint32_t>{1u << 5, 1u << 1, 1u << 12, 1u << 3, 1u << 9}));
-    lineSymbols(g_spin, kLineSetB[5], sym);  // B departs from A from line 6: 1 1 0 2 2
-    EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5), (std::vector<uint32_t>{1u << 5, 1u << 6, 1u << 2, 1u << 13, 1u << 14}));
+    lineSymbols(g_spin, kLineSetA[3], sym); // 1 0 2 0 1
+    EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5),
+              (std::vector<uint32_t>{1u << 5, 1u << 1, 1u << 12, 1u << 3, 1u << 9}));
+    lineSymbols(g_spin, kLineSetB[5], sym); // B departs from A from line 6: 1 1 0 2 2
+    EXPECT_EQ(std::vector<uint32_t>(sym, sym + 5),
+              (std::vector<uint32_t>{1u << 5, 1u << 6, 1u << 2, 1u << 13, 1u << 14}));
     EXPECT_EQ(videoLineShapes(videoLines::own), nullptr);
     EXPECT_EQ(videoLineShapes(videoLines::firstFiveA), kLineSetA);
 }
 
-void place(int reel, int row, uint32_t sym) { g_spin.RR[row * kVideoReels + reel] = int32_t(sym); }
+void place(int reel, int row, uint32_t sym)
+{
+    g_spin.RR[row * kVideoReels + reel] = int32_t(sym);
+}
 
 TEST_F(videoEngine, scatterRecordsTheFirstRowInStopAboveBelowOrder)
 {

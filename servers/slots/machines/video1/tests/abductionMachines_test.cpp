@@ -91,8 +91,8 @@ TEST_F(abductionMachines, knurbRaceOfAbductors)
     window w;
     w.stop[0] = w.above[2] = w.below[4] = 0x10;
     // Every try draws the same: a three-way tie, which the player wins.
-    std::vector<int32_t> words(20, 50);  // each try v 50: 2 a try
-    words[17] = 201;                       // bonus v 1: 75
+    std::vector<int32_t> words(20, 50); // each try v 50: 2 a try
+    words[17] = 201;                    // bonus v 1: 75
     std::initializer_list<int32_t> list = {words[0],  words[1],  words[2],  words[3],  words[4],  words[5],  words[6],
                                            words[7],  words[8],  words[9],  words[10], words[11], words[12], words[13],
                                            words[14], words[15], words[16], words[17], words[18], words[19]};

@@ -37,7 +37,7 @@ TEST_F(burglarMachines, kwoblLinesPayFromBothTables)
         {onLineOne({0x8, 0x8, B, 0x8, 0x8}), 0, 0, "no three in a row"},
     };
     for (const auto& c : cases) {
-        g_spin.spinbtn = 1;  // no reel chosen: the burglar stays out
+        g_spin.spinbtn = 1; // no reel chosen: the burglar stays out
         spin<mchKWOBL>(3009, c.w, 2, 1, {0, 0});
         EXPECT_EQ(g_spin.nPay, c.pay * 2) << c.why;
         EXPECT_EQ(g_spin.bHighestPay, c.top) << c.why;
@@ -52,8 +52,8 @@ TEST_F(burglarMachines, kwoblBurglarOnlyOnTheChosenReel)
         int32_t word;
         int32_t multiple;
     } const cases[] = {
-        {2, 2, 2, 999, 20}, {2, 2, 0, 150, 2},  {2, 2, 1, 149, 1}, {0, 0, 1, 994, 10}, {4, 4, 0, 985, 10},
-        {4, 0, 0, 999, 0},  {3, 3, 0, 999, 0},  {-2, 2, 0, 999, 0},
+        {2, 2, 2, 999, 20}, {2, 2, 0, 150, 2}, {2, 2, 1, 149, 1}, {0, 0, 1, 994, 10},
+        {4, 4, 0, 985, 10}, {4, 0, 0, 999, 0}, {3, 3, 0, 999, 0}, {-2, 2, 0, 999, 0},
     };
     for (const auto& c : cases) {
         window w;
@@ -73,11 +73,11 @@ TEST_F(burglarMachines, kwoblSafePrizeWhateverTheShownOrder)
     ASSERT_EQ(t.rows, 69);
     window w;
     w.stop[0] = w.above[2] = w.below[4] = 0x4;
-    g_spin.spinbtn = 3;  // no burglar; the safes still open
+    g_spin.spinbtn = 3; // no burglar; the safes still open
     std::vector<int32_t> first;
     for (long seed : {1L, 2L, 99L}) {
         srand48(seed);
-        spin<mchKWOBL>(3009, w, 1, 9, {0, 1999});  // 999: the last row
+        spin<mchKWOBL>(3009, w, 1, 9, {0, 1999}); // 999: the last row
         EXPECT_EQ(g_spin.nFeature2, 200 * 9);
         EXPECT_EQ(g_spin.nPay, 200 * 9);
         EXPECT_EQ(g_spin.onScrItem[0], 19);
@@ -92,7 +92,7 @@ TEST_F(burglarMachines, kwoblSafePrizeWhateverTheShownOrder)
     EXPECT_EQ((std::vector<int32_t>{g_spin.posSpecial2[0], g_spin.posSpecial2[1], g_spin.posSpecial2[2],
                                     g_spin.posSpecial2[3], g_spin.posSpecial2[4]}),
               (std::vector<int32_t>{0, -1, 1, -1, 2}));
-    spin<mchKWOBL>(3009, w, 1, 9, {0, 0});  // the first row: three safes of one
+    spin<mchKWOBL>(3009, w, 1, 9, {0, 0}); // the first row: three safes of one
     EXPECT_EQ(g_spin.nFeature2, 3 * 9);
     w.below[4] = B;
     spin<mchKWOBL>(3009, w, 1, 9, {0, 0});

@@ -69,7 +69,7 @@ TEST_F(diverMachines, LinePaysTheOuterSymbolsAndBothTables)
 // One machine's symbols for the feature cases.
 struct design {
     uint32_t id;
-    uint32_t award[3];  // reels 2, 3, 4
+    uint32_t award[3]; // reels 2, 3, 4
     uint32_t trigger;
     void (*play)(uint32_t, const window&, int32_t, int32_t, std::initializer_list<int32_t>);
 };
@@ -81,7 +81,7 @@ TEST_F(diverMachines, DiversFetchPrizes)
     // Words 1-3: the high (14: 20), middle (20: 8) and low (599: 2) prizes.
     struct {
         const char* why;
-        int32_t diverRow[2];  // rows of the divers on reels 2 and 4, -1 none
+        int32_t diverRow[2]; // rows of the divers on reels 2 and 4, -1 none
         int32_t choice;
         std::vector<int32_t> pos, prize;
         int32_t count;
@@ -149,7 +149,7 @@ TEST_F(diverMachines, DiveCompetition)
     // Word 0 scores 1 on 2045 and 10 on 2047; word 99 the other way round.
     struct {
         const char* why;
-        int32_t p, o;  // the words of the player's dives and of the other two divers'
+        int32_t p, o; // the words of the player's dives and of the other two divers'
         bool wins2045, wins2047;
     } const cases[] = {
         {"all three divers tie: the player wins", 0, 0, true, true},
@@ -177,7 +177,7 @@ TEST_F(diverMachines, NoCompetitionAndAwardBesideIt)
 {
     for (const design& d : kDesigns) {
         window w;
-        w.stop[0] = w.stop[2] = d.trigger;  // reel 5 lacks it
+        w.stop[0] = w.stop[2] = d.trigger; // reel 5 lacks it
         d.play(d.id, w, 1, 9, {0, 0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5});
         EXPECT_EQ(g_spin.nFeature2, 0) << d.id;
         EXPECT_EQ(std::vector<int32_t>(g_spin.compete, g_spin.compete + 15), std::vector<int32_t>(15, 0)) << d.id;

@@ -51,15 +51,15 @@ TEST_F(felmrix, LineRowsAndTheTopAward)
         std::initializer_list<uint32_t> s;
         int32_t pay, top;
     } const cases[] = {
-        {{DOUBLER, WILD, WILD, WILD, WILD}, 10000, 1},  // the top award off the ninth line
+        {{DOUBLER, WILD, WILD, WILD, WILD}, 10000, 1}, // the top award off the ninth line
         {{WILD, WILD, WILD, WILD, WILD}, 5000, 0},
         {{DOUBLER, 0x4, WILD, 0x4, 0x4}, 1000, 0},
-        {{DOUBLER, 0x8, 0x10, WILD, B}, 200, 0},  // 8 and 0x10 share a row
+        {{DOUBLER, 0x8, 0x10, WILD, B}, 200, 0}, // 8 and 0x10 share a row
         {{0x200, 0x400, 0x800, 0x800, B}, 15, 0},
         {{DOUBLER, 0x4, B, B, B}, 4, 0},
-        {{DOUBLER, 0x20, B, B, B}, 0, 0},  // the doubler alone pays nothing
+        {{DOUBLER, 0x20, B, B, B}, 0, 0}, // the doubler alone pays nothing
         {{0x200, 0x400, 0x800, B, B}, 2, 0},
-        {{0x800, 0x800, WILD, B, B}, 0, 0},  // the wild never stands for 0x800
+        {{0x800, 0x800, WILD, B, B}, 0, 0}, // the wild never stands for 0x800
     };
     for (const auto& c : cases) {
         run(onLineOne(c.s), 3, 1);
@@ -92,11 +92,15 @@ TEST_F(felmrix, LeavingTheMachineAnyLaterSecondRestartsTheJackpot)
 {
     const uint32_t start = now();
     jackpotStartTime(5002) = start;
-    { mchFELMRIX same(nullptr, nullptr); }
+    {
+        mchFELMRIX same(nullptr, nullptr);
+    }
     EXPECT_EQ(jackpotStartTime(5002), start) << "the start value is the ceiling: not past it";
     EXPECT_EQ(firstRecord(), record(5002, start));
     slotstest::world().wall += 1;
-    { mchFELMRIX later(nullptr, nullptr); }
+    {
+        mchFELMRIX later(nullptr, nullptr);
+    }
     EXPECT_EQ(jackpotStartTime(5002), now());
     EXPECT_EQ(firstRecord(), record(5002, now()));
 }
@@ -123,9 +127,9 @@ TEST_F(felmrix, ADamagedStartTimeFileIsMovedAsideWhenAHitSaves)
 // level 2 draw and level 3's row and pick, as result words 3-17.
 struct boardCase {
     const char* what;
-    std::vector<int32_t> picks;  // 12 words
+    std::vector<int32_t> picks; // 12 words
     int32_t level2, level3row, level3pick;
-    int32_t prize;  // x betpl
+    int32_t prize; // x betpl
 };
 
 TEST_F(felmrix, BoardGameLevels)
@@ -185,9 +189,9 @@ TEST_F(felmrix, RunScatterAndPick)
         int32_t multiple;
         std::vector<int32_t> rows;
     } const runs[] = {
-        {0b11111, 100, {1, 1, 1, 1, 1}},     {0b01111, 20, {1, 1, 1, 1, -1}},  {0b11110, 20, {-1, 1, 1, 1, 1}},
-        {0b01011, 2, {1, 1, -1, -1, -1}},    {0b10101, 0, {-1, -1, -1, -1, -1}}, {0b11011, 2, {1, 1, -1, -1, -1}},
-        {0b11100, 10, {-1, -1, 1, 1, 1}},    {0b00001, 0, {-1, -1, -1, -1, -1}},
+        {0b11111, 100, {1, 1, 1, 1, 1}},  {0b01111, 20, {1, 1, 1, 1, -1}},    {0b11110, 20, {-1, 1, 1, 1, 1}},
+        {0b01011, 2, {1, 1, -1, -1, -1}}, {0b10101, 0, {-1, -1, -1, -1, -1}}, {0b11011, 2, {1, 1, -1, -1, -1}},
+        {0b11100, 10, {-1, -1, 1, 1, 1}}, {0b00001, 0, {-1, -1, -1, -1, -1}},
     };
     for (const auto& r : runs) {
         window w;

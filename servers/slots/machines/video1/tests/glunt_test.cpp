@@ -61,7 +61,7 @@ TEST_F(glunt, DartsShowTheirValues)
         uint32_t stop[4];
         int32_t draw;
         int32_t flag, v, total;
-        std::vector<int32_t> pos, values;  // the values as a multiset, entry 0 apart for three
+        std::vector<int32_t> pos, values; // the values as a multiset, entry 0 apart for three
     } const cases[] = {
         {"four darts, draw 127", {0x20, 0x20, 0x20, 0x20}, 127, 4, 27, 45, {0, 0, 0, 0}, {10, 10, 10, 15}},
         {"four darts, draw 99", {0x20, 0x20, 0x20, 0x20}, 99, 4, 99, 60, {0, 0, 0, 0}, {10, 10, 20, 20}},
@@ -109,7 +109,7 @@ TEST_F(glunt, BottlesOnNeighbouringReels)
 {
     struct {
         const char* why;
-        int reels;  // bit r: reel r + 1 shows a bottle
+        int reels; // bit r: reel r + 1 shows a bottle
         std::vector<int32_t> prizes;
     } const cases[] = {
         {"all four: three prizes", 0xF, {1, 10, 4, 0}},

@@ -35,8 +35,8 @@ TEST_F(grumdo, burgerPrizesFollowReelsFourAndFive)
     } cases[] = {
         {B, B, 0, {12, 4, 4, 0, 0}},
         {B, B, 299, {40, 30, 30, 0, 0}},
-        {B, BURGER, 330, {8, 6, 6, 0, 0}},  // reel 5 alone: three prizes; key 30 takes the next row
-        {BURGER, B, 20, {16, 16, 10, 8, 0}},  // key 20 takes the next row
+        {B, BURGER, 330, {8, 6, 6, 0, 0}},   // reel 5 alone: three prizes; key 30 takes the next row
+        {BURGER, B, 20, {16, 16, 10, 8, 0}}, // key 20 takes the next row
         {BURGER, BURGER, 300, {40, 20, 20, 10, 10}},
     };
     for (const auto& c : cases) {
@@ -91,8 +91,8 @@ TEST_F(grumdo, scatterCountsOnlyTheBareSymbol)
         int reels;
         int32_t multiple;
     } cases[] = {
-        {0x40, 0b11111, 100}, {0x40, 0b01111, 25}, {0x40, 0b01110, 2},
-        {0x40, 0b00011, 0},   {0x20040, 0b11111, 0},  {0x40, 0b11011, 0},
+        {0x40, 0b11111, 100}, {0x40, 0b01111, 25},   {0x40, 0b01110, 2},
+        {0x40, 0b00011, 0},   {0x20040, 0b11111, 0}, {0x40, 0b11011, 0},
     };
     for (auto c : cases) {
         window w;

@@ -68,7 +68,7 @@ TEST_F(morquil2, PayRowsByRule)
     EXPECT_EQ(m.rows[5].mask[0], 0x4u);
     EXPECT_EQ(m.rows[6].mask[0], 0x6u);
     EXPECT_EQ(m.rows[6].pay, 2000);
-    EXPECT_EQ(m.rows[13].pay, 500);  // 2 x4 after the first four symbols' fives
+    EXPECT_EQ(m.rows[13].pay, 500); // 2 x4 after the first four symbols' fives
     EXPECT_EQ(mchMORQUIL2::rowCount(true, 13), 4);
     EXPECT_EQ(m.rows[69].mask[0], 0x802u);
     EXPECT_EQ(m.rows[69].mask[2], 0xFFFFFFFFu);
@@ -263,7 +263,6 @@ TEST_F(morquil2Driver, ThreeScattersPlayFifteenFreeGamesAndARetriggerFifteenMore
     EXPECT_EQ(p->spin.nPay, total);
     EXPECT_EQ(p->credit, credit - 50 + total) << "free games pay to the credits";
 }
-
 
 // Keyed results with free games pending in the queue: a refill and a return
 // after leaving make the same main and free-game results again.

@@ -25,8 +25,9 @@ TEST_F(morquil, RowsAndTheNinthLineTop)
         uint32_t s[5];
         int32_t pay, top;
     } const lines[] = {
-        {{0x1, 0x1, 0x1, 0x1, 0x1}, 10000, 1}, {{0x2, 0x2, 0x2, 0x2, 0x2}, 10000, 1}, {{0x4, 0x2, 0x4, 0x4, B}, 100, 0},
-        {{0x4, 0x4, 0x4, 0x4, B}, 50, 0},      {{0x100, 0x200, 0x400, B, B}, 5, 0},   {{0x4, 0x2, B, B, B}, 4, 0},
+        {{0x1, 0x1, 0x1, 0x1, 0x1}, 10000, 1},   {{0x2, 0x2, 0x2, 0x2, 0x2}, 10000, 1},
+        {{0x4, 0x2, 0x4, 0x4, B}, 100, 0},       {{0x4, 0x4, 0x4, 0x4, B}, 50, 0},
+        {{0x100, 0x200, 0x400, B, B}, 5, 0},     {{0x4, 0x2, B, B, B}, 4, 0},
         {{0x80, 0x80, 0x80, 0x80, 0x2}, 100, 0},
     };
     for (const auto& c : lines) {
@@ -66,7 +67,8 @@ TEST_F(morquil, ScattersPickAndPrize)
     struct {
         int32_t count, extraWord;
         int picks, extra;
-    } const picks[] = {{3, 18, 6, 1}, {3, 19, 5, 0}, {0, 7, 3, 1}, {0, 8, 2, 0}, {1, 4, 4, 1}, {2, 3, 5, 1}, {2, 4, 4, 0}};
+    } const picks[] = {{3, 18, 6, 1}, {3, 19, 5, 0}, {0, 7, 3, 1}, {0, 8, 2, 0},
+                       {1, 4, 4, 1},  {2, 3, 5, 1},  {2, 4, 4, 0}};
     for (const auto& p : picks) {
         window w;
         w.stop[0] = w.stop[2] = w.stop[4] = 0x1000;

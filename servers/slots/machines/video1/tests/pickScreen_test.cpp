@@ -20,7 +20,10 @@ using namespace QV_SERVER_NS::videotest;
 
 using pickTableMachines = spinTest;
 
-std::multiset<int32_t> values(const int32_t* a, int n) { return {a, a + n}; }
+std::multiset<int32_t> values(const int32_t* a, int n)
+{
+    return {a, a + n};
+}
 
 TEST_F(pickTableMachines, SwobelLines)
 {
@@ -28,15 +31,14 @@ TEST_F(pickTableMachines, SwobelLines)
         std::initializer_list<uint32_t> s;
         int32_t pay, top;
     } const cases[] = {
-        {{0x2, 0x1, 0x2, 0x1, 0x2}, 2500, 1},  // the top award
-        {{0x2, 0x20, 0x20, 0x20, 0x40}, 2, 0},  // the lone 2; 0x20 on reels 2-4 is no rule
-        {{0x4, 0x1, 0x4, 0x20, 0x20}, 25, 0},   // 4 on reels 1-3 with the wild
-        {{B, 0x1, 0x2, 0x1, 0x2}, 300, 0},      // 2 on reels 2-5
-        {{0x2, 0x2, B, 0x4, 0x2}, 5, 0},        // reels 1-2
-        {{B, B, 0x200, 0x1, 0x200}, 4, 0},      // 0x200 on reels 3-5
-        {{0x2, 0x4, 0x4, 0x4, 0x4}, 2 + 100, 0},  // both parts: reel 1's 2 and 4 on reels 2-5
-        {{0x4, 0x4, 0x4, 0x4, 0x4}, 300, 0},
-        {{B, 0x1, B, 0x1, B}, 0, 0},            // wilds alone pay nothing
+        {{0x2, 0x1, 0x2, 0x1, 0x2}, 2500, 1},    // the top award
+        {{0x2, 0x20, 0x20, 0x20, 0x40}, 2, 0},   // the lone 2; 0x20 on reels 2-4 is no rule
+        {{0x4, 0x1, 0x4, 0x20, 0x20}, 25, 0},    // 4 on reels 1-3 with the wild
+        {{B, 0x1, 0x2, 0x1, 0x2}, 300, 0},       // 2 on reels 2-5
+        {{0x2, 0x2, B, 0x4, 0x2}, 5, 0},         // reels 1-2
+        {{B, B, 0x200, 0x1, 0x200}, 4, 0},       // 0x200 on reels 3-5
+        {{0x2, 0x4, 0x4, 0x4, 0x4}, 2 + 100, 0}, // both parts: reel 1's 2 and 4 on reels 2-5
+        {{0x4, 0x4, 0x4, 0x4, 0x4}, 300, 0},     {{B, 0x1, B, 0x1, B}, 0, 0}, // wilds alone pay nothing
     };
     for (const auto& c : cases) {
         spin<mchSWOBEL>(2050, onLineOne(c.s), 3, 1, {0, 0});
@@ -56,12 +58,12 @@ TEST_F(pickTableMachines, TrindlLines)
         std::initializer_list<uint32_t> s;
         int32_t pay, top;
     } const cases[] = {
-        {{0x1, 0x1, 0x1, 0x1, 0x1}, 2500, 1},      // the top award
-        {{0x2, 0x20, 0x40, 0x4, 0x4}, 2, 0},       // only the lone 2 on reel 1
-        {{0x2, 0x20, 0x20, 0x20, 0x4}, 25, 0},     // 0x22 x4
-        {{0x1, 0x4, 0x10, 0x1, 0x4}, 100, 0},      // 0x15 x5
-        {{0x2, 0x2, B, B, B}, 5, 0},               {{0x2, 0x2, 0x2, 0x2, 0x2}, 1000, 0},
-        {{0x20, 0x2, 0x2, B, B}, 10, 0},           // 2 stands in for 0x20 after reel 1: 0x22 x3
+        {{0x1, 0x1, 0x1, 0x1, 0x1}, 2500, 1},  // the top award
+        {{0x2, 0x20, 0x40, 0x4, 0x4}, 2, 0},   // only the lone 2 on reel 1
+        {{0x2, 0x20, 0x20, 0x20, 0x4}, 25, 0}, // 0x22 x4
+        {{0x1, 0x4, 0x10, 0x1, 0x4}, 100, 0},  // 0x15 x5
+        {{0x2, 0x2, B, B, B}, 5, 0},           {{0x2, 0x2, 0x2, 0x2, 0x2}, 1000, 0},
+        {{0x20, 0x2, 0x2, B, B}, 10, 0}, // 2 stands in for 0x20 after reel 1: 0x22 x3
     };
     for (const auto& c : cases) {
         spin<mchTRINDL>(2049, onLineOne(c.s), 2, 1, {0, 0});
@@ -129,9 +131,8 @@ TEST_F(pickTableMachines, PickTableTotals)
 {
     struct {
         int32_t v, total;
-    } const cases[] = {{0, 3},        {99, 3},       {100, 4},      {499, 5},      {99299, 40},
-                       {99300, 43},   {99349, 43},   {99350, 50},   {99974, 193},  {99975, 200},
-                       {99999, 200},  {50499, 20},   {50500, 21}};
+    } const cases[] = {{0, 3},      {99, 3},      {100, 4},     {499, 5},     {99299, 40}, {99300, 43}, {99349, 43},
+                       {99350, 50}, {99974, 193}, {99975, 200}, {99999, 200}, {50499, 20}, {50500, 21}};
     for (const auto& c : cases)
         EXPECT_EQ(pickTableTotal(c.v), c.total) << c.v;
 }
@@ -147,7 +148,10 @@ TEST_F(pickTableMachines, PickTableEntriesMakeTheirTotals)
     int rows = 0;
     for (int32_t total : totals) {
         const int n = pickTableEntries(total);
-        EXPECT_EQ(n, total <= 4 || total >= 43 ? 1 : total <= 10 || total >= 31 ? 2 : total <= 15 || total >= 24 ? 3 : 4);
+        EXPECT_EQ(n, total <= 4 || total >= 43    ? 1
+                     : total <= 10 || total >= 31 ? 2
+                     : total <= 15 || total >= 24 ? 3
+                                                  : 4);
         for (int e = 0; e < n; ++e) {
             const int16_t* row = pickTableEntry(total, e);
             ASSERT_NE(row, nullptr) << total << " entry " << e;

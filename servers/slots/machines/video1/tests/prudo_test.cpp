@@ -36,12 +36,15 @@ TEST_F(prudo, RowsOfFourReels)
         std::vector<uint32_t> s;
         int32_t pay, count;
     } const cases[] = {
-        {{WILD, WILD, WILD, WILD}, 5000, 4},  // the top award
-        {{0x2, 0x2, 0x2, 0x2}, 750, 4},       {{0x2, 0x2, 0x2, 0x4}, 50, 3},
-        {{0x2, WILD, B, B}, 0, 0},             // the wild never stands for 0x2
-        {{WILD, WILD, WILD, 0x4}, 500, 4},     // 4' x4 comes before 1 x3
-        {{WILD, WILD, WILD, PICK}, 200, 3},    {{0x4, WILD, 0x200, B}, 2, 2},
-        {{0x200, WILD, 0x200, 0x200}, 25, 4},  {{WILD, WILD, 0x8, B}, 30, 3},
+        {{WILD, WILD, WILD, WILD}, 5000, 4}, // the top award
+        {{0x2, 0x2, 0x2, 0x2}, 750, 4},
+        {{0x2, 0x2, 0x2, 0x4}, 50, 3},
+        {{0x2, WILD, B, B}, 0, 0},         // the wild never stands for 0x2
+        {{WILD, WILD, WILD, 0x4}, 500, 4}, // 4' x4 comes before 1 x3
+        {{WILD, WILD, WILD, PICK}, 200, 3},
+        {{0x4, WILD, 0x200, B}, 2, 2},
+        {{0x200, WILD, 0x200, 0x200}, 25, 4},
+        {{WILD, WILD, 0x8, B}, 30, 3},
         {{0x800, 0x1000, 0x800, 0x2000}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -71,7 +74,7 @@ TEST_F(prudo, PickIsPaidOnceByTheSpin)
     std::fill(w.stop, w.stop + 4, PICK);
     struct {
         int32_t word;
-        std::vector<int32_t> shown;  // x bet
+        std::vector<int32_t> shown; // x bet
     } const cases[] = {{6, {45, 25, 15, 200}}, {40 + 3, {500, 20, 45, 10}}, {36, {10, 20, 40, 110}}};
     for (const auto& c : cases) {
         spin<mchPRUDO>(7003, w, 3, 25, {c.word});
@@ -138,11 +141,11 @@ TEST_F(prudo, StripSets)
 }
 
 // The lines, row per reel, as the client draws them.
-constexpr int8_t kLines[25][4] = {
-    {0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 0, 1}, {0, 2, 0, 2},
-    {1, 0, 0, 2}, {2, 0, 0, 1}, {1, 0, 1, 0}, {2, 0, 2, 0}, {0, 1, 0, 2}, {0, 2, 0, 1}, {1, 1, 0, 2},
-    {2, 2, 0, 1}, {0, 0, 2, 2}, {0, 0, 1, 1}, {2, 0, 2, 2}, {1, 0, 1, 1}, {0, 1, 1, 0}, {0, 2, 2, 0},
-    {1, 0, 2, 0}, {2, 0, 1, 0}, {0, 1, 1, 1}, {0, 2, 2, 2}};
+constexpr int8_t kLines[25][4] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 2, 2}, {1, 0, 2, 2}, {2, 0, 1, 1},
+                                  {0, 1, 0, 1}, {0, 2, 0, 2}, {1, 0, 0, 2}, {2, 0, 0, 1}, {1, 0, 1, 0},
+                                  {2, 0, 2, 0}, {0, 1, 0, 2}, {0, 2, 0, 1}, {1, 1, 0, 2}, {2, 2, 0, 1},
+                                  {0, 0, 2, 2}, {0, 0, 1, 1}, {2, 0, 2, 2}, {1, 0, 1, 1}, {0, 1, 1, 0},
+                                  {0, 2, 2, 0}, {1, 0, 2, 0}, {2, 0, 1, 0}, {0, 1, 1, 1}, {0, 2, 2, 2}};
 
 class prudoDriver : public ManagedDriverFixture {
 protected:
@@ -156,7 +159,7 @@ protected:
     }
     void script(std::vector<int32_t> words)
     {
-        world().now += 60000;  // clear of the discard limit
+        world().now += 60000; // clear of the discard limit
         tag_SLOTS_SCRIPTMSG m{int16_t(words.size()), words.data()};
         gm.onMessage(slotsMsg::SLOTS_SCRIPTMSG.wire, &m, &conn, 0);
     }

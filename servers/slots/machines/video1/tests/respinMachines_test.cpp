@@ -18,7 +18,7 @@ using respinMachines = spinTest;
 struct lineCase {
     window w;
     int lines;
-    int32_t pay;  // at 2 coins a line
+    int32_t pay; // at 2 coins a line
     int32_t top;
     const char* why;
 };
@@ -82,7 +82,7 @@ TEST_F(respinMachines, spravolClassesAreExactValues)
 
 TEST_F(respinMachines, spravolNinthLineDoubleAndFourOnes)
 {
-    window w;  // line 9 of set B runs below, stop, below, stop, below
+    window w; // line 9 of set B runs below, stop, below, stop, below
     w.below[0] = 0x2;
     w.stop[1] = w.below[2] = w.stop[3] = w.below[4] = 0x1;
     spin<mchSPRAVOL>(3015, w, 3, 9);

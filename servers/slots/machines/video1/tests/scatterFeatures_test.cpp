@@ -39,8 +39,8 @@ TEST_F(scatterFeatures, velmStorkRowsForItsLength)
         int32_t word, prize;
         int count;
     } const cases[] = {
-        {B, B, 0, 10, 3},          {B, 0x10, 14, 10, 3},       {B, B, 15, 15, 3},  {0x10, B, 9, 25, 4},
-        {0x10, 0x10, 99, 200, 5},  {0x10, 0x10, 104, 50, 5},
+        {B, B, 0, 10, 3},    {B, 0x10, 14, 10, 3},     {B, B, 15, 15, 3},
+        {0x10, B, 9, 25, 4}, {0x10, 0x10, 99, 200, 5}, {0x10, 0x10, 104, 50, 5},
     };
     for (const auto& c : cases) {
         window w = onLineOne({0x10, 0x10, 0x10, c.s4, c.s5});
@@ -62,10 +62,10 @@ TEST_F(scatterFeatures, velmEpisodeByChoiceAndLength)
         int n;
         int32_t sum;
     } const cases[] = {
-        {B, 119, 0, 12, 250},      // the jury, three: its last row
-        {B, 0, 4, 2, 25},          // the jury again (4 mod 3 = 1): its first row
-        {B, 119, 2, 6, 250},       // the widow, three: its last row
-        {0x200, 240, 1, 0, 0},     // four long: the jury's four table, its first row
+        {B, 119, 0, 12, 250},  // the jury, three: its last row
+        {B, 0, 4, 2, 25},      // the jury again (4 mod 3 = 1): its first row
+        {B, 119, 2, 6, 250},   // the widow, three: its last row
+        {0x200, 240, 1, 0, 0}, // four long: the jury's four table, its first row
     };
     for (const auto& c : cases) {
         window w = onLineOne({0x200, 0x200, 0x200, c.s4, B});
@@ -121,11 +121,11 @@ TEST_F(scatterFeatures, sixRowGroupsByRule)
     ASSERT_EQ(z.count, 78);
     EXPECT_EQ(z.rows[0].mask[0], 0x2000u);
     EXPECT_EQ(z.rows[0].pay, 5000);
-    EXPECT_EQ(z.rows[6].mask[4], 0x2400u);  // the block's fives follow the single's six rows
+    EXPECT_EQ(z.rows[6].mask[4], 0x2400u); // the block's fives follow the single's six rows
     EXPECT_EQ(z.rows[8].mask[4], 0x2100u);
-    EXPECT_EQ(z.rows[9].mask[4], 0xFFFFFFFFu);  // then each mask's fours
+    EXPECT_EQ(z.rows[9].mask[4], 0xFFFFFFFFu); // then each mask's fours
     EXPECT_EQ(z.rows[9].pay, 100);
-    EXPECT_EQ(z.rows[15].mask[0], 0x2400u);  // then each mask's threes
+    EXPECT_EQ(z.rows[15].mask[0], 0x2400u); // then each mask's threes
     EXPECT_EQ(z.rows[15].pay, 50);
     EXPECT_EQ(z.rows[77].mask[4], 0x2u);
     EXPECT_EQ(z.rows[77].pay, 5);
@@ -135,8 +135,10 @@ TEST_F(scatterFeatures, sixRowGroupsByRule)
         window w;
         int32_t pay, top;
     } const cases[] = {
-        {true, onLineOne({0x40, 0x40, 0x40, 0x40, 0x40}), 25000, 1}, {true, onLineOne({B, 0x2, 0x40, 0x2, B}), 50, 0},
-        {true, onLineOne({B, 0x80, 0x10, 0x10, 0x10}), 25, 0},       {true, onLineOne({0x4, 0x4, B, 0x4, 0x4}), 0, 0},
+        {true, onLineOne({0x40, 0x40, 0x40, 0x40, 0x40}), 25000, 1},
+        {true, onLineOne({B, 0x2, 0x40, 0x2, B}), 50, 0},
+        {true, onLineOne({B, 0x80, 0x10, 0x10, 0x10}), 25, 0},
+        {true, onLineOne({0x4, 0x4, B, 0x4, 0x4}), 0, 0},
         {false, onLineOne({0x2000, 0x2000, 0x2000, 0x2000, 0x2000}), 5000, 1},
         {false, onLineOne({0x400, 0x2000, 0x400, 0x400, 0x400}), 250, 0},
         {false, onLineOne({B, B, 0x4, 0x800, 0x4}), 5, 0},
@@ -158,9 +160,9 @@ TEST_F(scatterFeatures, fiveScattersDrawThreePrizes)
         int reels;
         int32_t word, multiple, first;
     } const cases[] = {
-        {true, 0b11111, 0, 200, 35},   {true, 0b11111, 9999, 12, 4}, {true, 0b01111, 0, 5, 0},
-        {true, 0b11100, 0, 2, 0},      {true, 0b11011, 0, 0, 0},     {false, 0b11111, 10000, 200, 35},
-        {false, 0b11110, 0, 5, 0},     {false, 0b00111, 7, 2, 0},
+        {true, 0b11111, 0, 200, 35}, {true, 0b11111, 9999, 12, 4}, {true, 0b01111, 0, 5, 0},
+        {true, 0b11100, 0, 2, 0},    {true, 0b11011, 0, 0, 0},     {false, 0b11111, 10000, 200, 35},
+        {false, 0b11110, 0, 5, 0},   {false, 0b00111, 7, 2, 0},
     };
     for (const auto& c : cases) {
         window w;

@@ -15,7 +15,7 @@ using scatterMachines = spinTest;
 
 struct cowCase {
     window w;
-    int32_t multiple;  // of the total bet
+    int32_t multiple; // of the total bet
     int32_t flag;
     const char* why;
 };
@@ -68,10 +68,10 @@ TEST_F(scatterMachines, tolvukRowsByRule)
         uint32_t s[5];
         int32_t pay;
     } lineCases[] = {
-        {{0x80, 0x2, 0x80, 0x80, 0x80}, 200},  // the wild stands in
-        {{B, 0x4, 0x4, 0x4, 0x4}, 200},        // four from the right
-        {{B, 0x10, 0x10, 0x10, B}, 15},        // three in the middle
-        {{B, B, 0x800, 0x2, 0x800}, 5},        // three from the right
+        {{0x80, 0x2, 0x80, 0x80, 0x80}, 200}, // the wild stands in
+        {{B, 0x4, 0x4, 0x4, 0x4}, 200},       // four from the right
+        {{B, 0x10, 0x10, 0x10, B}, 15},       // three in the middle
+        {{B, B, 0x800, 0x2, 0x800}, 5},       // three from the right
         {{0x20, 0x20, B, 0x20, 0x20}, 0},
     };
     for (auto& c : lineCases) {

@@ -21,11 +21,14 @@ using namespace slotstest;
 using QV_SERVER_NS::videotest::five;
 
 constexpr uint32_t kSeries[] = {2045, 2046, 2047, 2048, 2049, 2050, 3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008,
-                                 3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
+                                3009, 3012, 3013, 3015, 3016, 3017, 3018, 3021, 5001, 5002, 7001, 7002, 7003};
 
 using VideoDriver = DriverFixture;
 
-bool respins(uint32_t id) { return id == 3012 || id == 3015 || id == 3017 || id == 7002; }
+bool respins(uint32_t id)
+{
+    return id == 3012 || id == 3015 || id == 3017 || id == 7002;
+}
 
 bool inWindow(const int32_t* a)
 {
@@ -135,7 +138,7 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             bool toBankroll = p->spin.bJackpotHit || p->spin.nPay > 2499 || p->spin.bHighestPay;
             if (!respins(id))
                 ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
-            else  // a spin that ran respins is paid to the credits whatever its size
+            else // a spin that ran respins is paid to the credits whatever its size
                 ASSERT_TRUE(p->credit == credit - charge + p->spin.nPay || (toBankroll && p->credit == credit - charge))
                     << id << " spin " << i;
             ASSERT_GE(p->spin.nPay, 0);

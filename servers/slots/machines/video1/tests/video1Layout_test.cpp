@@ -54,7 +54,20 @@ const expected kCases[] = {
     {5002, 3, 9, 13, 27, 4, 5, 15, 1, {72, 90, 116}, {78, 216, 102, 270, 124, 348}, {1, 78}, {S}, {VIDEO}},
     {7001, 5, 20, 94, 24, 2, 5, 12, 5, {73, 92, 118}, {74, 220, 92, 276, 118, 354}, {1, 169}, {0, -1, 0, -1}, {VIDEO}},
     {7002, 10, 25, 119, 24, 2, 11, 15, 0, {72, 90, 116}, {78, 216, 98, 270, 124, 348}, {1, 513}, {S}, {VIDEO}},
-    {7003, 10, 25, 123, 24, 2, 9, 14, 0, {71, 89, 115}, {85, 213, 107, 267, 137, 345}, {0, -1}, {0, -1, 0, -1}, {VIDEO}},
+    {7003,
+     10,
+     25,
+     123,
+     24,
+     2,
+     9,
+     14,
+     0,
+     {71, 89, 115},
+     {85, 213, 107, 267, 137, 345},
+     {0, -1},
+     {0, -1, 0, -1},
+     {VIDEO}},
     {3021, 5, 9, 14, 23, 4, 3, 12, 0, {76, 95, 121}, {68, 212, 86, 264, 110, 344}, {29, 118}, {S}, {VIDEO}},
 };
 
@@ -73,7 +86,7 @@ TEST_F(Video1Layout, EachMachineSendsItsValues)
         EXPECT_EQ(info->reelOverlayId, 2000);
         EXPECT_EQ(info->maxCoinsPerLine, e.coinsPerLine) << e.id;
         EXPECT_EQ(info->nLines, e.lines) << e.id;
-        EXPECT_EQ(info->nSprites, e.sprites + 1) << e.id;  // and the title plate
+        EXPECT_EQ(info->nSprites, e.sprites + 1) << e.id; // and the title plate
         EXPECT_EQ(info->nButtons, e.buttons) << e.id;
         EXPECT_EQ(info->nTexts, e.texts) << e.id;
         EXPECT_EQ(info->nNumbers, e.numbers) << e.id;

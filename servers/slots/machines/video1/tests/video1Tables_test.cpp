@@ -15,7 +15,10 @@ namespace {
 
 using namespace QV_SERVER_NS;
 
-std::vector<int> rowOf(const videoTable& t, int r) { return {t.values + r * t.width, t.values + (r + 1) * t.width}; }
+std::vector<int> rowOf(const videoTable& t, int r)
+{
+    return {t.values + r * t.width, t.values + (r + 1) * t.width};
+}
 
 // Keys (the first value of each row) rise strictly and the last is the modulus.
 void keysRiseTo(const videoTable& t, int modulus)
@@ -70,7 +73,10 @@ TEST(Video1Tables, EpisodesHoldTheirPrizeCounts)
         std::vector<int> first, last;
     } const cases[] = {
         {"tv3infidelityjuryprob", 12, {2, 2, 15, 10}, {120, 12, 25, 20, 20, 15, 10, 10, 5, 5, 5, 5, 5, 125}},
-        {"tv5infidelityjuryprob", 12, {2, 4, 40, 30, 20, 10}, {120, 12, 300, 75, 75, 75, 58, 40, 35, 28, 24, 10, 30, 750}},
+        {"tv5infidelityjuryprob",
+         12,
+         {2, 4, 40, 30, 20, 10},
+         {120, 12, 300, 75, 75, 75, 58, 40, 35, 28, 24, 10, 30, 750}},
         {"tv4infidelityjuryprob", 12, {}, {}},
         {"tv3blackwidowprob", 6, {}, {}},
         {"tv4blackwidowprob", 6, {}, {}},

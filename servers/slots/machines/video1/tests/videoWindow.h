@@ -50,6 +50,9 @@ void spin(uint32_t id, const window& w, int32_t bet, int32_t lineCount, std::ini
     m.CalcResult(g_spin, &r);
 }
 
-inline std::vector<int32_t> five(const int32_t* a) { return {a, a + 5}; }
+inline std::vector<int32_t> five(const int32_t* a)
+{
+    return {a, a + 5};
+}
 
 } // namespace QV_SERVER_NS::videotest

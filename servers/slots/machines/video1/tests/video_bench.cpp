@@ -61,8 +61,8 @@ void freeGames(benchmark::State& state, uint32_t id)
 void windowFill(benchmark::State& state, uint32_t id)
 {
     prepared p = prepare(id);
-    benchkit::timeWindowFill(state, p.results,
-                             [&p](SpinContext& spin, const tag_SLOTS_RESULT& r) { fillVideoWindow(spin, *p.machine, r); });
+    benchkit::timeWindowFill(
+        state, p.results, [&p](SpinContext& spin, const tag_SLOTS_RESULT& r) { fillVideoWindow(spin, *p.machine, r); });
     benchkit::countSpins(state);
 }
 

@@ -25,7 +25,10 @@ constexpr uint32_t J = 0x1, BAG = 0x8000, SAND = 0x4000, COIN = 0x10000;
 
 using wexfod = jackpotTest<mchWEXFOD, 3001>;
 
-window jackpotOnLineNine() { return onLineNine(J); }
+window jackpotOnLineNine()
+{
+    return onLineNine(J);
+}
 
 TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
 {
@@ -121,8 +124,8 @@ TEST_F(wexfod, shoppingValueTableFollowsTheBagsOnReelsFourAndFive)
         // 17 spots (word 9999): every value picked once; multiplier 2.
         // Any words pick every value once.
         run(w, 1, 9,
-             {1, 9999, 1, 1, 7000021, 8000024, 9000027, 10000030, 11000033, 12000036, 13000039, 14000042, 15000045,
-              16000048, 17000051, 18000054, 19000057, 20000060, 21000063, 22000066});
+            {1,        9999,     1,        1,        7000021,  8000024,  9000027,  10000030, 11000033, 12000036,
+             13000039, 14000042, 15000045, 16000048, 17000051, 18000054, 19000057, 20000060, 21000063, 22000066});
         EXPECT_EQ(g_spin.onScrItem[0], 17);
         EXPECT_EQ(g_spin.onScrItem[1], 2);
         EXPECT_EQ(g_spin.nFeature2, 2 * sum(*c.values));

@@ -116,8 +116,8 @@ TEST_F(wizzbok, SubGamesPayOnlyFromThreeReels)
     struct {
         window w;
         int32_t bet, lineCount;
-        std::vector<int32_t> pays;  // of each reel's sub-game
-        std::vector<int32_t> tops;  // posSpecial2
+        std::vector<int32_t> pays; // of each reel's sub-game
+        std::vector<int32_t> tops; // posSpecial2
         int count;
     } const cases[] = {
         {subSymbols({0, 2, -1, -1, -1}), 1, 20, {0, 0, 0, 0, 0}, {-1, -1, -1, -1, -1}, 2},
@@ -173,7 +173,7 @@ TEST_F(wizzbok, MetersGrowAndAHitRestartsThemAndSaves)
     for (uint32_t& v : grown)
         v += 500;
     EXPECT_EQ(meters(), grown);
-    world().wall -= 150;  // a clock set back before the load never shrinks a meter
+    world().wall -= 150; // a clock set back before the load never shrinks a meter
     EXPECT_EQ(meters(), kDefaults);
     world().wall += 150;
 
@@ -215,10 +215,8 @@ TEST_F(wizzbok, DamagedMeterFilesAreMovedAside)
         bool damaged;
         std::vector<uint32_t> values;
     } const cases[] = {
-        {"foreign", foreign, true, kDefaults},
-        {"short", shortFile, true, kDefaults},
-        {"empty", "", true, kDefaults},
-        {"too long", good + good, true, kDefaults},
+        {"foreign", foreign, true, kDefaults},  {"short", shortFile, true, kDefaults},
+        {"empty", "", true, kDefaults},         {"too long", good + good, true, kDefaults},
         {"good", good, false, {1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
@@ -267,10 +265,10 @@ TEST_F(wizzbok, PresetsShowTheirLayoutsOnTheAuthoredStrips)
     };
     struct {
         int preset;
-        int line1Sevens;  // 0x40 on line 1 from reel 1
-        int subReels;     // bits of the reels showing their sub-game symbol
-    } const cases[] = {{3, 3, -1}, {4, 4, -1}, {5, 5, -1}, {6, -1, 0b11111}, {7, -1, 0b11110}, {8, -1, 0b11001},
-                       {9, -1, 0b11111}};
+        int line1Sevens; // 0x40 on line 1 from reel 1
+        int subReels;    // bits of the reels showing their sub-game symbol
+    } const cases[] = {{3, 3, -1},       {4, 4, -1},       {5, 5, -1},      {6, -1, 0b11111},
+                       {7, -1, 0b11110}, {8, -1, 0b11001}, {9, -1, 0b11111}};
     for (const auto& c : cases) {
         std::unique_ptr<tag_SLOTS_RESULT> r = m->ChangeConfiguration(c.preset);
         ASSERT_NE(r, nullptr);

@@ -79,10 +79,10 @@ TEST_F(zkflant, climbEndsWhereAStagePaysNothing)
         int32_t stages[4];
         int32_t prize;
     } cases[] = {
-        {{4, 5, 9, 9}, {25, 0, 0, 0}, 25},         // stage 2 draws index 0: over, no doubling
-        {{0, 1, 2, 7}, {5, 20, 40, 0}, 65},        // stage 4 draws 0
-        {{4, 4, 4, 4}, {25, 50, 90, 210}, 750},    // every stage pays: doubled
-        {{1, 3, 1, 4}, {10, 40, 0, 0}, 50},        // stage 3 pays 0: stage 4 not played
+        {{4, 5, 9, 9}, {25, 0, 0, 0}, 25},      // stage 2 draws index 0: over, no doubling
+        {{0, 1, 2, 7}, {5, 20, 40, 0}, 65},     // stage 4 draws 0
+        {{4, 4, 4, 4}, {25, 50, 90, 210}, 750}, // every stage pays: doubled
+        {{1, 3, 1, 4}, {10, 40, 0, 0}, 50},     // stage 3 pays 0: stage 4 not played
     };
     for (auto& c : cases) {
         clearSpin();

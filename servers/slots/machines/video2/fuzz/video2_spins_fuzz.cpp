@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tag_SLOTS_REQMCHARTWORK choice{kIds[data[0] % (sizeof kIds / sizeof kIds[0])], 0};
     gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &choice, &conn, 0);
     if (!p->machine || p->machine->machineId != choice.machineId) {
-        userQueue::freeAll();  // a machine not built yet
+        userQueue::freeAll(); // a machine not built yet
         return 0;
     }
     size_t pos = 1;
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int64_t moved = p->bankrollCents() - before;
         if (p->spinCount == spinsBefore) {
             if (moved != 0)
-                __builtin_trap();  // a refused request moved money
+                __builtin_trap(); // a refused request moved money
             continue;
         }
         if (p->spin.nPay < 0)
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const int64_t bet = int64_t(words[2]) * words[3] * p->denomination;
         const bool free = moved == won && respinOwed && count > 4 && words[4] != 0;
         if (moved != won - bet && !free)
-            __builtin_trap();  // money the server's evaluation did not account for
+            __builtin_trap(); // money the server's evaluation did not account for
     }
     userQueue::freeAll();
     return 0;

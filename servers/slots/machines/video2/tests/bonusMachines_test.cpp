@@ -8,6 +8,9 @@
 #include "bonusMachines.h"
 #include "v2Kit.h"
 
+// The case tables keep their hand layout, a case to a line or two.
+// clang-format off
+
 namespace bonusMachines_test_unit {
 
 namespace {
@@ -179,3 +182,4 @@ TEST(BonusMachines, SnuvekMarksFiveOfItsSymbolAndPaysScatters)
 } // namespace
 
 } // namespace bonusMachines_test_unit
+// clang-format on

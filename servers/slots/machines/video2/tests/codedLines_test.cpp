@@ -109,7 +109,7 @@ TEST(CodedLines, BonusesPayOnTheLinesJudged)
 {
     struct Case {
         uint32_t id, symbol;
-        int reels;  // bit r: reel r shows the symbol
+        int reels; // bit r: reel r shows the symbol
         int32_t times;
     } cases[] = {
         {8002, mchBLEV::kLadybug, 0x07, 3},

@@ -18,13 +18,13 @@ using FeaturePrize = shownTest<mchTRIMZ>;
 TEST_F(FeaturePrize, FirstNonPayingLineWinsAndIsRecorded)
 {
     window w;
-    w.onLine(kLineSetA[5], {0x20, 0x20, 0x20, 0x20, 0x4});  // reels 1-4 of line 6
-    w.onLine(kLineSetA[3], {0x1, 0x1, 0x1, B, B});           // line 4 pays 1x3
+    w.onLine(kLineSetA[5], {0x20, 0x20, 0x20, 0x20, 0x4}); // reels 1-4 of line 6
+    w.onLine(kLineSetA[3], {0x1, 0x1, 0x1, B, B});         // line 4 pays 1x3
     shown.spin(w, 2, 9, {1234567 * 100 + 75});
     EXPECT_EQ(g_spin.g_linewon[3], 200);
     EXPECT_EQ(g_spin.specialLine2, 5);
     EXPECT_EQ(g_spin.randph1, 4);
-    EXPECT_EQ(g_spin.nFeature2, 100 * 2);  // 20x4, prize 3 (word 0 mod 100 = 75)
+    EXPECT_EQ(g_spin.nFeature2, 100 * 2); // 20x4, prize 3 (word 0 mod 100 = 75)
     const int32_t rows[5] = {0, 1, 1, 1, -1};
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(g_spin.posSpecial2[r], rows[r]) << r;
@@ -51,8 +51,8 @@ TEST_F(FeaturePrize, WordZeroPicksThePrize)
 TEST_F(FeaturePrize, OnlyTheFirstOfTwoMatchingLinesWins)
 {
     window w;
-    w.onLine(kLineSetA[1], {0x8, 0x8, 0x8, 0x8, 0x8});  // line 2: 8x5, prizes 150..300
-    w.onLine(kLineSetA[2], {0x20, 0x20, 0x20, B, B});   // line 3: 20x3
+    w.onLine(kLineSetA[1], {0x8, 0x8, 0x8, 0x8, 0x8}); // line 2: 8x5, prizes 150..300
+    w.onLine(kLineSetA[2], {0x20, 0x20, 0x20, B, B});  // line 3: 20x3
     shown.spin(w, 1, 9, {95});
     EXPECT_EQ(g_spin.specialLine2, 1);
     EXPECT_EQ(g_spin.nFeature2, 300);
@@ -116,7 +116,7 @@ TEST(Twindel, TopScatterAndPrizeTables)
     EXPECT_EQ(g_spin.nFeature1, 9 * 10);
     clearSpin();
     window f;
-    f.onLine(kLineSetA[2], {0x2, 0x200, 0x8, 0x2, B});  // mixed 20Ax4
+    f.onLine(kLineSetA[2], {0x2, 0x200, 0x8, 0x2, B}); // mixed 20Ax4
     shown.spin(f, 2, 9, {90});
     EXPECT_EQ(g_spin.nFeature2, 50 * 2);
     EXPECT_EQ(g_spin.specialLine2, 2);

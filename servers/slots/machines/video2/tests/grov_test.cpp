@@ -15,7 +15,10 @@ using namespace QV_SERVER_NS::v2test;
 
 using Grov = shownTest<mchGROV>;
 
-int32_t halves(uint32_t lo, uint32_t hi) { return int32_t((hi << 16) | lo); }
+int32_t halves(uint32_t lo, uint32_t hi)
+{
+    return int32_t((hi << 16) | lo);
+}
 
 TEST_F(Grov, StreamTakesLowThenHighHalvesAndEndsInZeros)
 {
@@ -29,7 +32,7 @@ TEST_F(Grov, StreamTakesLowThenHighHalvesAndEndsInZeros)
         GetRndNum(g_spin, 100);
     EXPECT_EQ(GetRndNum(g_spin, 100), 11u);
     EXPECT_EQ(GetRndNum(g_spin, 100), 13u);
-    for (int i = 0; i < 200; ++i)  // past the stream and past bnsSLine
+    for (int i = 0; i < 200; ++i) // past the stream and past bnsSLine
         EXPECT_EQ(GetRndNum(g_spin, 100), 0u);
 }
 
@@ -92,7 +95,7 @@ TEST_F(Grov, FreeSpinRunsNeedAdjacentPlacesAndTheLastStands)
     EXPECT_EQ(g_spin.bnsSLine[0], 3);
     EXPECT_EQ(g_spin.bnsSLine[1], 9);
     EXPECT_EQ(m.respinsGranted(g_spin, true), 15);
-    const int32_t want[5] = {0, 1, 1, 1, 1};  // line 0's reels 0-2, then line 1's reels 1-4
+    const int32_t want[5] = {0, 1, 1, 1, 1}; // line 0's reels 0-2, then line 1's reels 1-4
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(g_spin.posSpecial3[r], want[r]) << r;
 }

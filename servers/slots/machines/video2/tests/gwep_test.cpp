@@ -20,7 +20,7 @@ TEST_F(Gwep, ChipsPayTheFirstRunOfThreeOrMoreAdjacentReels)
 {
     struct Case {
         const char* what;
-        int reels;  // bit r: reel r shows 0x200
+        int reels; // bit r: reel r shows 0x200
         int32_t times, run;
         int32_t rows[5];
     } cases[] = {
@@ -67,7 +67,10 @@ TEST_F(Gwep, PickBonusValuesEachKindFromItsTable)
          5,
          5,
          2 + 3 + 6 + 7 + 10 + 7 + 10 + 15 + 20 + 40},
-        {"third table, ten of kind A", {5, 433, 24, 49, 74, 99, 114, 129, 141, 142, 143, 0}, 10, 0,
+        {"third table, ten of kind A",
+         {5, 433, 24, 49, 74, 99, 114, 129, 141, 142, 143, 0},
+         10,
+         0,
          2 + 3 + 4 + 5 + 6 + 7 + 10 + 2 + 2 + 2},
     };
     for (const Case& c : cases) {

@@ -55,7 +55,7 @@ TEST(LineRun, FirstRunLineKeepsItsRows)
     clearSpin();
     fixture<mchPZNOLT> f;
     window w;
-    w.onLine(kLinesTwentyFive[3], {B, B, 0x20, 0x20, 0x20});  // rows 1 0 2 0 1
+    w.onLine(kLinesTwentyFive[3], {B, B, 0x20, 0x20, 0x20}); // rows 1 0 2 0 1
     f.shown.spin(w, 1, 25);
     EXPECT_EQ(g_spin.nFeature2, 1);
     const int32_t want[5] = {-1, -1, 2, 0, 1};
@@ -100,7 +100,7 @@ TEST(LineRun, ScreenPatternFindsTheFirstRowOfEachNamedReel)
     fixture<mchVORTUBAX> g;
     window v;
     v.above[0] = 0x4;
-    v.stop[4] = 0x4;  // not the symbol reel 5 wants
+    v.stop[4] = 0x4; // not the symbol reel 5 wants
     g.shown.spin(v, 1, 25);
     EXPECT_EQ(g_spin.posSpecial[0], 1);
     EXPECT_EQ(g_spin.posSpecial[4], -1);

@@ -37,39 +37,142 @@ void check(const spinCase& c)
 TEST(LineTrigger, PrizesOfEachMachine)
 {
     const spinCase cases[] = {
-        {4008, "0x4 on reels 0-2 and 0x200 on reel 3, stage 1 refused",
-         [](window& w) { w.onLine(kLineSetA[4], {0x4, 0x4, 0x4, 0x200, B}); }, {1, 5, 3}, 5 * 2, 0, 5 * 2, 4},
-        {4008, "five 0x4, every stage", [](window& w) { w.onLine(kLineSetA[1], {0x4, 0x4, 0x4, 0x4, 0x4}); },
-         {1, 5, 4, 4, 5}, 200 * 5 * 2, 0, 200 * 5 * 2, 1},
-        {4008, "0x4 on reels 0-3 then 0x200", [](window& w) { w.onLine(kLineSetA[0], {0x4, 0x4, 0x4, 0x4, 0x200}); },
-         {1, 5, 4, 4, 3}, 40 * 3 * 2, 0, 40 * 3 * 2, 0},
+        {4008,
+         "0x4 on reels 0-2 and 0x200 on reel 3, stage 1 refused",
+         [](window& w) {
+             w.onLine(kLineSetA[4], {0x4, 0x4, 0x4, 0x200, B});
+         },
+         {1, 5, 3},
+         5 * 2,
+         0,
+         5 * 2,
+         4},
+        {4008,
+         "five 0x4, every stage",
+         [](window& w) {
+             w.onLine(kLineSetA[1], {0x4, 0x4, 0x4, 0x4, 0x4});
+         },
+         {1, 5, 4, 4, 5},
+         200 * 5 * 2,
+         0,
+         200 * 5 * 2,
+         1},
+        {4008,
+         "0x4 on reels 0-3 then 0x200",
+         [](window& w) {
+             w.onLine(kLineSetA[0], {0x4, 0x4, 0x4, 0x4, 0x200});
+         },
+         {1, 5, 4, 4, 3},
+         40 * 3 * 2,
+         0,
+         40 * 3 * 2,
+         0},
         {4008, "no trigger leaves the line at -1", [](window&) {}, {1}, 0, 0, 0, -1},
-        {4008, "board on reels 0, 2, 4", [](window& w) { w.stop[0] = w.above[2] = w.below[4] = 0x20; }, {40}, 50 * t,
-         50 * t, 0, -1},
-        {4009, "three 0x4 on a line paying nothing, every stage",
-         [](window& w) { w.onLine(kLineSetA[2], {0x4, 0x4, 0x4, B, B}); },
-         {1, 1, 1, 1, 1, 1, 1, 9, 4, 5, 8}, 15 * 5 * 2, 0, 15 * 5 * 2, 2},
-        {4009, "four 0x4, stage 2 refused", [](window& w) { w.onLine(kLineSetA[2], {0x4, 0x4, 0x4, 0x4, B}); },
-         {1, 1, 1, 1, 1, 1, 1, 9, 4, 4, 8}, 75 * 2 * 2, 0, 75 * 2 * 2, 2},
-        {4009, "three scatters, two picks", [](window& w) { w.stop[0] = w.stop[2] = w.stop[4] = 0x2; },
-         {24, 84, 85, 95}, 15 * t, 15 * t, 0, 77},
-        {4010, "second table, all words odd", [](window& w) { w.onLine(kLineSetA[3], {0x200, 0x200, 0x200, B, B}); },
-         {1, 3, 5, 7, 9}, 25 * 2 * 32, 0, 25 * 2 * 32, 3},
-        {4010, "second table, word 0 even", [](window& w) { w.onLine(kLineSetA[3], {0x200, 0x200, 0x200, B, B}); },
-         {2, 3, 5, 7, 9}, 25 * 2, 0, 25 * 2, 3},
-        {4010, "a paying line keeps its pay and wins no prize",
-         [](window& w) { w.onLine(kLineSetA[0], {0x1, 0x1, 0x1, 0x200, 0x200}); }, {1, 3, 5, 7, 9}, 25 * 2, 0, 0, 77},
-        {4010, "four scatters", [](window& w) { w.above[0] = w.above[1] = w.below[2] = w.above[4] = 0x20; }, {2},
-         40 * t, 40 * t, 0, 77},
-        {4019, "three trigger symbols on a line", [](window& w) { w.onLine(kLineSetA[7], {0x20, 0x40, 0x80, B, B}); },
-         {6}, 4 * 2, 0, 4 * 2, 7},
-        {4019, "four", [](window& w) { w.onLine(kLineSetA[7], {0x20, 0x40, 0x80, 0x100, B}); }, {5}, 30 * 2, 0, 30 * 2,
+        {4008,
+         "board on reels 0, 2, 4",
+         [](window& w) { w.stop[0] = w.above[2] = w.below[4] = 0x20; },
+         {40},
+         50 * t,
+         50 * t,
+         0,
+         -1},
+        {4009,
+         "three 0x4 on a line paying nothing, every stage",
+         [](window& w) {
+             w.onLine(kLineSetA[2], {0x4, 0x4, 0x4, B, B});
+         },
+         {1, 1, 1, 1, 1, 1, 1, 9, 4, 5, 8},
+         15 * 5 * 2,
+         0,
+         15 * 5 * 2,
+         2},
+        {4009,
+         "four 0x4, stage 2 refused",
+         [](window& w) {
+             w.onLine(kLineSetA[2], {0x4, 0x4, 0x4, 0x4, B});
+         },
+         {1, 1, 1, 1, 1, 1, 1, 9, 4, 4, 8},
+         75 * 2 * 2,
+         0,
+         75 * 2 * 2,
+         2},
+        {4009,
+         "three scatters, two picks",
+         [](window& w) { w.stop[0] = w.stop[2] = w.stop[4] = 0x2; },
+         {24, 84, 85, 95},
+         15 * t,
+         15 * t,
+         0,
+         77},
+        {4010,
+         "second table, all words odd",
+         [](window& w) {
+             w.onLine(kLineSetA[3], {0x200, 0x200, 0x200, B, B});
+         },
+         {1, 3, 5, 7, 9},
+         25 * 2 * 32,
+         0,
+         25 * 2 * 32,
+         3},
+        {4010,
+         "second table, word 0 even",
+         [](window& w) {
+             w.onLine(kLineSetA[3], {0x200, 0x200, 0x200, B, B});
+         },
+         {2, 3, 5, 7, 9},
+         25 * 2,
+         0,
+         25 * 2,
+         3},
+        {4010,
+         "a paying line keeps its pay and wins no prize",
+         [](window& w) {
+             w.onLine(kLineSetA[0], {0x1, 0x1, 0x1, 0x200, 0x200});
+         },
+         {1, 3, 5, 7, 9},
+         25 * 2,
+         0,
+         0,
+         77},
+        {4010,
+         "four scatters",
+         [](window& w) { w.above[0] = w.above[1] = w.below[2] = w.above[4] = 0x20; },
+         {2},
+         40 * t,
+         40 * t,
+         0,
+         77},
+        {4019,
+         "three trigger symbols on a line",
+         [](window& w) {
+             w.onLine(kLineSetA[7], {0x20, 0x40, 0x80, B, B});
+         },
+         {6},
+         4 * 2,
+         0,
+         4 * 2,
          7},
-        {4019, "five, and three scatters", [](window& w) {
+        {4019,
+         "four",
+         [](window& w) {
+             w.onLine(kLineSetA[7], {0x20, 0x40, 0x80, 0x100, B});
+         },
+         {5},
+         30 * 2,
+         0,
+         30 * 2,
+         7},
+        {4019,
+         "five, and three scatters",
+         [](window& w) {
              w.onLine(kLineSetA[0], {0x100, 0x100, 0x100, 0x100, 0x40});
              w.above[0] = w.above[1] = w.above[2] = 0x1;
          },
-         {4}, 250 * 2 + 5 * t, 5 * t, 250 * 2, 0},
+         {4},
+         250 * 2 + 5 * t,
+         5 * t,
+         250 * 2,
+         0},
     };
     for (const spinCase& c : cases)
         check(c);
@@ -82,7 +185,7 @@ TEST(LineTrigger, StagesRowsAndBoardsAreShown)
     clearSpin();
     window w;
     w.onLine(kLineSetA[3], {0x4, 0x4, 0x4, 0x4, 0x4});
-    w.stop[0] = w.stop[2] = w.stop[4] = 0x20;  // line 3 reads row 1 on reel 0, row 0 on reel 1
+    w.stop[0] = w.stop[2] = w.stop[4] = 0x20; // line 3 reads row 1 on reel 0, row 0 on reel 1
     shown.spin(w, 1, 9, {20, 5, 4, 4, 5});
     const int32_t stages[4] = {200, 200, 200, 400};
     for (int k = 0; k < 4; ++k)

@@ -69,7 +69,7 @@ TEST(Picks, GrimsoDealsFromTheFixedSet)
         ASSERT_LE(g_spin.onScrItem[k], 15);
         ++counts[g_spin.onScrItem[k]];
     }
-    EXPECT_EQ(g_spin.onScrItem[0], 0);  // word 23: the last tile
+    EXPECT_EQ(g_spin.onScrItem[0], 0); // word 23: the last tile
     const int most[16] = {6, 0, 4, 3, 2, 2, 0, 0, 2, 0, 3, 0, 1, 0, 0, 1};
     for (int v = 0; v < 16; ++v)
         EXPECT_LE(counts[v], most[v]) << v;
@@ -83,8 +83,8 @@ TEST(Picks, GrimsoTablesAndMarks)
         uint32_t symbol;
         int32_t pay, marked, top;
     } cases[] = {
-        {0x82, 250, 1, 0}, {0x2, 2500, -1, 0}, {0x12, 2500, 1, 0}, {0x410, 150, 1, 0}, {0x1, 10000, -1, 1},
-        {0x20, 200, -1, 0},
+        {0x82, 250, 1, 0},  {0x2, 2500, -1, 0},  {0x12, 2500, 1, 0},
+        {0x410, 150, 1, 0}, {0x1, 10000, -1, 1}, {0x20, 200, -1, 0},
     };
     for (const Case& c : cases) {
         clearSpin();
@@ -110,7 +110,7 @@ TEST(Picks, OxuThreePrizes)
     EXPECT_EQ(g_spin.onScrItem[1], 10);
     EXPECT_EQ(g_spin.onScrItem[2], 10);
     EXPECT_EQ(g_spin.nFeature1, 5 * t);
-    EXPECT_EQ(g_spin.nPay, 0);  // the pick is the driver's to credit
+    EXPECT_EQ(g_spin.nPay, 0); // the pick is the driver's to credit
     const int32_t rows[5] = {1, -1, 0, -1, 2};
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(g_spin.posSpecial[r], rows[r]) << r;

@@ -114,7 +114,7 @@ TEST_F(Quimbo, FreeGamesAndCountAward)
         shown.spin(w, 2, 20, {a.word0, 0});
         EXPECT_EQ(g_spin.nFeature1, 8) << a.word0;
         EXPECT_EQ(g_spin.nFeature2, a.tier) << a.word0;
-        int32_t lineSum = 0;  // blanks pay on this machine
+        int32_t lineSum = 0; // blanks pay on this machine
         for (int l = 0; l < 20; ++l)
             lineSum += g_spin.onScrItem[l];
         EXPECT_EQ(g_spin.nPay - lineSum, a.times * 2 * 20) << a.word0;

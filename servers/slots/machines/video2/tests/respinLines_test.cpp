@@ -22,14 +22,12 @@ TEST(RespinLines, SwolkRunFromReelZero)
     shownMachine shown(m);
     struct Case {
         const char* what;
-        uint32_t reels;  // bit r: 0x800 below on reel r
+        uint32_t reels; // bit r: 0x800 below on reel r
         int32_t pay, respins;
         int32_t rows[5];
     } cases[] = {
-        {"reels 0-2", 0x07, 5 * t, 10, {2, 2, 2, -1, -1}},
-        {"reels 0, 1 and 3", 0x0B, t, 0, {-1, -1, -1, -1, -1}},
-        {"reels 1-4", 0x1E, 0, 0, {-1, -1, -1, -1, -1}},
-        {"reels 0-3", 0x0F, 10 * t, 20, {2, 2, 2, 2, -1}},
+        {"reels 0-2", 0x07, 5 * t, 10, {2, 2, 2, -1, -1}}, {"reels 0, 1 and 3", 0x0B, t, 0, {-1, -1, -1, -1, -1}},
+        {"reels 1-4", 0x1E, 0, 0, {-1, -1, -1, -1, -1}},   {"reels 0-3", 0x0F, 10 * t, 20, {2, 2, 2, 2, -1}},
         {"all five", 0x1F, 50 * t, 30, {2, 2, 2, 2, 2}},
     };
     for (const Case& c : cases) {
@@ -54,7 +52,10 @@ TEST(RespinLines, SwolkMultiplierFromTheWords)
         std::initializer_list<int32_t> words;
         int32_t multiplier;
     } cases[] = {
-        {{6, 12, 600, 36, 6000}, 10}, {{1, 2, 3, 4, 5}, 1}, {{6, 2, 3, 4, 5}, 2}, {{6, 12, 18, 24, 5}, 5},
+        {{6, 12, 600, 36, 6000}, 10},
+        {{1, 2, 3, 4, 5}, 1},
+        {{6, 2, 3, 4, 5}, 2},
+        {{6, 12, 18, 24, 5}, 5},
     };
     for (const auto& c : cases) {
         clearSpin();
@@ -101,12 +102,12 @@ TEST(RespinLines, WildCompletesAndIsMarked)
     mchVALPOSK m;
     shownMachine shown(m);
     window w;
-    w.onLine(kLinesFifteen[12], {0x2, 0x1, 0x2, 0x2, 0x2});  // line 12: rows 2 0 0 0 1
-    w.below[1] = 0x1;                                          // a second wild lower on reel 1
+    w.onLine(kLinesFifteen[12], {0x2, 0x1, 0x2, 0x2, 0x2}); // line 12: rows 2 0 0 0 1
+    w.below[1] = 0x1;                                       // a second wild lower on reel 1
     clearSpin();
     shown.spin(w, 2, 15);
     EXPECT_EQ(g_spin.g_linewon[12], 1000 * 2);
-    EXPECT_EQ(g_spin.posSpecial2[1], 0);  // the first wild found, row 0
+    EXPECT_EQ(g_spin.posSpecial2[1], 0); // the first wild found, row 0
     EXPECT_EQ(g_spin.posSpecial2[0], -1);
     clearSpin();
     shown.respinSpin(w, 2, 15);
@@ -119,7 +120,7 @@ TEST(RespinLines, WildCompletesAndIsMarked)
     EXPECT_EQ(g_spin.g_linewon[14], 10000);
     EXPECT_EQ(g_spin.bHighestPay, 1);
     clearSpin();
-    shown.spin(w, 2, 12);  // line 12 not played
+    shown.spin(w, 2, 12); // line 12 not played
     EXPECT_EQ(g_spin.g_linewon[12], 0);
 
     mchSWOLK swolk;
@@ -137,7 +138,7 @@ TEST(RespinLines, WildCompletesAndIsMarked)
     completed.onLine(kLineSetA[0], {0x40, 0x1, 0x40, 0x40, 0x8});
     clearSpin();
     s.spin(completed, 1, 9);
-    EXPECT_EQ(g_spin.g_linewon[0], 60);  // 41x4: the wild doubles
+    EXPECT_EQ(g_spin.g_linewon[0], 60); // 41x4: the wild doubles
     EXPECT_EQ(g_spin.bHighestPay, 0);
 }
 

@@ -68,11 +68,11 @@ TEST_F(Qspav, TopAwardAndLines)
     shown.spin(w, 2, 9);
     EXPECT_EQ(g_spin.g_linewon[8], 14000);
     EXPECT_EQ(g_spin.bHighestPay, 1);
-    EXPECT_EQ(g_spin.g_linewon[2], 14);  // the bottom row starts with two of them
+    EXPECT_EQ(g_spin.g_linewon[2], 14); // the bottom row starts with two of them
     EXPECT_EQ(g_spin.nPay, 14014);
     clearSpin();
     window mixed;
-    mixed.onLine(kLineSetA[0], {0x10, 0x20, 0x40, B, B});  // any of 0x10, 0x20, 0x40
+    mixed.onLine(kLineSetA[0], {0x10, 0x20, 0x40, B, B}); // any of 0x10, 0x20, 0x40
     shown.spin(mixed, 2, 9);
     EXPECT_EQ(g_spin.g_linewon[0], 4);
     EXPECT_EQ(g_spin.bHighestPay, 0);
@@ -97,43 +97,128 @@ TEST(ScatterPrizes, EachMachinesScatterRule)
         std::initializer_list<int32_t> words;
         int32_t feature1, feature2, randph1, pay;
     } cases[] = {
-        {4014, "four scatters, word 0 = 4 (mod 5)", [](window& w) { w.below[0] = w.below[1] = w.below[2] = w.below[3] = 0x10; },
-         {104}, 20 * 5 * t, 0, 5, 20 * 5 * t},
+        {4014,
+         "four scatters, word 0 = 4 (mod 5)",
+         [](window& w) { w.below[0] = w.below[1] = w.below[2] = w.below[3] = 0x10; },
+         {104},
+         20 * 5 * t,
+         0,
+         5,
+         20 * 5 * t},
         {4014, "no scatter still draws the factor", [](window&) {}, {7}, 0, 0, 3, 0},
-        {4016, "five scatters, words 5, 4, 0 (mod 6)", [](window& w) { for (uint32_t& s : w.stop) s = 0x40; },
-         {5, 4, 6}, 205 * t, 0, 5, 205 * t},
-        {4016, "three scatters", [](window& w) { w.above[0] = w.above[2] = w.above[4] = 0x40; }, {2}, 15 * t, 0, 3, 15 * t},
+        {4016,
+         "five scatters, words 5, 4, 0 (mod 6)",
+         [](window& w) {
+             for (uint32_t& s : w.stop)
+                 s = 0x40;
+         },
+         {5, 4, 6},
+         205 * t,
+         0,
+         5,
+         205 * t},
+        {4016,
+         "three scatters",
+         [](window& w) { w.above[0] = w.above[2] = w.above[4] = 0x40; },
+         {2},
+         15 * t,
+         0,
+         3,
+         15 * t},
         {4016, "two scatters", [](window& w) { w.above[0] = w.above[2] = 0x40; }, {2}, 0, 0, 0, 0},
-        {4011, "0x20 on reel 0 and five bottle reels: the three-reel table",
+        {4011,
+         "0x20 on reel 0 and five bottle reels: the three-reel table",
          [](window& w) {
              w.above[0] = 0x20;
-             for (uint32_t& s : w.stop) s = 0x4;
+             for (uint32_t& s : w.stop)
+                 s = 0x4;
          },
-         {0, 1, 5}, (4 + 5 + 10) * t, 0, 3, (4 + 5 + 10) * t},
-        {4011, "0x20 on reel 0 and four bottle reels: the four-reel table",
+         {0, 1, 5},
+         (4 + 5 + 10) * t,
+         0,
+         3,
+         (4 + 5 + 10) * t},
+        {4011,
+         "0x20 on reel 0 and four bottle reels: the four-reel table",
          [](window& w) {
              w.below[0] = 0x20;
              w.stop[1] = w.stop[2] = w.above[3] = w.below[4] = 0x10;
          },
-         {1, 2, 3}, (35 + 40 + 45) * t, 0, 4, (35 + 40 + 45) * t},
-        {4011, "five bottle reels without 0x20 pay straight", [](window& w) { for (uint32_t& s : w.stop) s = 0x8; },
-         {1, 2, 3}, 0, 80 * t, 77, 80 * t},
-        {4011, "four bottle reels without 0x20", [](window& w) { w.stop[0] = w.stop[1] = w.stop[3] = w.stop[4] = 0x4; },
-         {1, 2, 3}, 0, 15 * t, 77, 15 * t},
+         {1, 2, 3},
+         (35 + 40 + 45) * t,
+         0,
+         4,
+         (35 + 40 + 45) * t},
+        {4011,
+         "five bottle reels without 0x20 pay straight",
+         [](window& w) {
+             for (uint32_t& s : w.stop)
+                 s = 0x8;
+         },
+         {1, 2, 3},
+         0,
+         80 * t,
+         77,
+         80 * t},
+        {4011,
+         "four bottle reels without 0x20",
+         [](window& w) { w.stop[0] = w.stop[1] = w.stop[3] = w.stop[4] = 0x4; },
+         {1, 2, 3},
+         0,
+         15 * t,
+         77,
+         15 * t},
         {4015, "level 1", [](window& w) { w.stop[0] = w.stop[2] = w.stop[4] = 0x100; }, {109}, t, 0, 1, t},
         {4015, "level 2", [](window& w) { w.stop[0] = w.stop[2] = w.stop[4] = 0x100; }, {10}, 4 * t, 0, 2, 4 * t},
         {4015, "level 5", [](window& w) { w.stop[0] = w.stop[2] = w.stop[4] = 0x100; }, {90}, 25 * t, 0, 5, 25 * t},
-        {4015, "reel 4 missing keeps word 0", [](window& w) { w.stop[0] = w.stop[2] = w.stop[3] = 0x100; }, {90}, 0, 0, 90, 0},
-        {4020, "reels 0, 2, 4 with word 0 = 0 (mod 3)", [](window& w) { w.above[0] = w.stop[2] = w.below[4] = 0x1; }, {3},
-         50 * t, 0, 77, 50 * t},
-        {4020, "reels 0, 1, 2 count only 0 and 2", [](window& w) { w.stop[0] = w.stop[1] = w.stop[2] = 0x1; }, {3}, 0, 0,
-         77, 0},
-        {4007, "a character below 2 ends the picks", [](window& w) { w.stop[1] = w.stop[2] = w.stop[3] = 0x20; },
-         {60, 72, 99}, 5 * t, 0, 77, 5 * t},
-        {4007, "three picks", [](window& w) { w.stop[1] = w.above[2] = w.below[3] = 0x20; }, {100, 5, 99},
-         (100 + 75 + 3) * t, 0, 2, (100 + 75 + 3) * t},
-        {4007, "reels 0, 1, 2 open nothing", [](window& w) { w.stop[0] = w.stop[1] = w.stop[2] = 0x20; }, {0, 5, 99}, 0, 0,
-         77, 0},
+        {4015,
+         "reel 4 missing keeps word 0",
+         [](window& w) { w.stop[0] = w.stop[2] = w.stop[3] = 0x100; },
+         {90},
+         0,
+         0,
+         90,
+         0},
+        {4020,
+         "reels 0, 2, 4 with word 0 = 0 (mod 3)",
+         [](window& w) { w.above[0] = w.stop[2] = w.below[4] = 0x1; },
+         {3},
+         50 * t,
+         0,
+         77,
+         50 * t},
+        {4020,
+         "reels 0, 1, 2 count only 0 and 2",
+         [](window& w) { w.stop[0] = w.stop[1] = w.stop[2] = 0x1; },
+         {3},
+         0,
+         0,
+         77,
+         0},
+        {4007,
+         "a character below 2 ends the picks",
+         [](window& w) { w.stop[1] = w.stop[2] = w.stop[3] = 0x20; },
+         {60, 72, 99},
+         5 * t,
+         0,
+         77,
+         5 * t},
+        {4007,
+         "three picks",
+         [](window& w) { w.stop[1] = w.above[2] = w.below[3] = 0x20; },
+         {100, 5, 99},
+         (100 + 75 + 3) * t,
+         0,
+         2,
+         (100 + 75 + 3) * t},
+        {4007,
+         "reels 0, 1, 2 open nothing",
+         [](window& w) { w.stop[0] = w.stop[1] = w.stop[2] = 0x20; },
+         {0, 5, 99},
+         0,
+         0,
+         77,
+         0},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(spinPlaced(c.id, c.place, c.words, 2, 9, [] { g_spin.randph1 = 77; })) << c.what;
@@ -166,7 +251,7 @@ TEST(ScatterPrizes, PicksAndBottlesShowTheirValues)
     b.above[0] = 0x20;
     b.below[0] = b.stop[1] = b.stop[2] = 0x4;
     bottles.spin(b, 1, 9, {11, 6, 5});
-    EXPECT_EQ(g_spin.posSpecial[0], 1);  // the 0x20 row replaces the bottle's
+    EXPECT_EQ(g_spin.posSpecial[0], 1); // the 0x20 row replaces the bottle's
     EXPECT_EQ(g_spin.onScrItem[0], 10);
     EXPECT_EQ(g_spin.onScrItem[1], 4);
     EXPECT_EQ(g_spin.onScrItem[2], 10);
@@ -179,8 +264,8 @@ TEST(ScatterPrizes, TopAwardOfEachMachine)
     struct Case {
         uint32_t id, symbol;
         int32_t top;
-    } cases[] = {{4007, 0x40, 2500}, {4011, 0x200, 4000}, {4014, 0x1, 5000}, {4015, 0x200, 5000},
-                 {4016, 0x100, 5000}, {4018, 0x10, 5000}, {4020, 0x4, 4000}};
+    } cases[] = {{4007, 0x40, 2500},  {4011, 0x200, 4000}, {4014, 0x1, 5000}, {4015, 0x200, 5000},
+                 {4016, 0x100, 5000}, {4018, 0x10, 5000},  {4020, 0x4, 4000}};
     for (const Case& c : cases) {
         std::unique_ptr<video2Machine> m = machineOf(c.id);
         ASSERT_NE(m, nullptr) << c.id;
@@ -189,7 +274,8 @@ TEST(ScatterPrizes, TopAwardOfEachMachine)
         EXPECT_EQ(g_spin.g_linewon[0], c.top * 3) << c.id;
         EXPECT_EQ(g_spin.nPay, c.top * 3) << c.id;
         EXPECT_EQ(g_spin.bHighestPay, 1) << c.id;
-        spinPlaced(shown, [&c](window& four) { std::fill(four.stop, four.stop + 4, c.symbol); }, {1, 1, 1, 1, 1}, 3);
+        spinPlaced(
+            shown, [&c](window& four) { std::fill(four.stop, four.stop + 4, c.symbol); }, {1, 1, 1, 1, 1}, 3);
         EXPECT_EQ(g_spin.bHighestPay, 0) << c.id;
     }
 }

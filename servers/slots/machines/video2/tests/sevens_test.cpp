@@ -20,8 +20,8 @@ TEST(Sevens, TopRowPaysByCoinCount)
         video2Machine* m;
         int32_t bet, pay, top, feature2;
     } cases[] = {
-        {&kwib, 1, 0, 0, 0},     {&kwib, 2, 7500, 1, 0},  {&kwib, 3, 20000, 1, 1},
-        {&nurva, 1, 0, 0, 0},    {&nurva, 2, 7500, 1, 0}, {&nurva, 3, 20000, 1, 1},
+        {&kwib, 1, 0, 0, 0},  {&kwib, 2, 7500, 1, 0},  {&kwib, 3, 20000, 1, 1},
+        {&nurva, 1, 0, 0, 0}, {&nurva, 2, 7500, 1, 0}, {&nurva, 3, 20000, 1, 1},
     };
     for (const Case& c : cases) {
         shownMachine shown(*c.m);
@@ -47,7 +47,7 @@ TEST(Sevens, TopRowPaysByCoinCount)
     window low;
     low.onLine(kLineSetA[0], {0x10, 0x10, 0x10, 0x10, 0x10});
     shown.spin(low, 3, 9);
-    EXPECT_EQ(g_spin.g_linewon[0], 300);  // the same coins at every bet
+    EXPECT_EQ(g_spin.g_linewon[0], 300); // the same coins at every bet
 }
 
 TEST(Sevens, BonusAtThreeCoins)
@@ -71,7 +71,7 @@ TEST(Sevens, BonusAtThreeCoins)
         clearSpin();
         window w;
         w.onLine(kLineSetA[0], {0x4, 0x4, 0x4, c.reel3, c.reel4});
-        w.onLine(kLineSetA[2], {0x4, 0x4, 0x4, 0x4, 0x4});  // a later line: no second prize
+        w.onLine(kLineSetA[2], {0x4, 0x4, 0x4, 0x4, 0x4}); // a later line: no second prize
         shown.spin(w, c.bet, 9, {c.word0});
         EXPECT_EQ(g_spin.nFeature1, c.prize) << c.what;
         EXPECT_EQ(g_spin.randph1, c.count) << c.what;

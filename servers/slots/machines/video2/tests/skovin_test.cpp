@@ -77,18 +77,26 @@ TEST_F(Skovin, RespinsPayGroupsByReelsShown)
         const char* what;
         window w;
         int32_t pay;
-        std::vector<std::pair<int, int32_t>> flags;  // group, lineflag
+        std::vector<std::pair<int, int32_t>> flags; // group, lineflag
         std::initializer_list<int32_t> holds;
     } cases[] = {
         {"0x1 on reels 0, 1 and 3 leads", stops({0x1, 0x1, 0, 0x1, 0}), 80 * 2, {{0, 10113}}, {0, 0, -1, 0, -1}},
-        {"a tie goes to the first; a silent second drops its flag", stops({0x2, 0x2, 0x4, 0x4, 0}), 0,
-         {{1, 112}, {2, 0}, {0, 0}}, {0, 0, -1, -1, -1}},
-        {"a paying pair of wilds keeps its flag", stops({0x1, 0x4, 0x4, 0x4, 0x1}), 5 * 2 + 20 * 2,
-         {{0, 100012}, {2, 11103}}, {-1, 0, 0, 0, -1}},
-        {"the feature symbols pay once on three reels", stops({0, 0, 0x400, 0x800, 0x1000}), 2,
-         {{10, 111003}}, {-1, -1, -1, -1, -1}},
-        {"a later group does not lead", stops({0x8, 0x8, 0x8, 0x8, 0x8}), 400 * 2, {{3, 111115}},
+        {"a tie goes to the first; a silent second drops its flag",
+         stops({0x2, 0x2, 0x4, 0x4, 0}),
+         0,
+         {{1, 112}, {2, 0}, {0, 0}},
+         {0, 0, -1, -1, -1}},
+        {"a paying pair of wilds keeps its flag",
+         stops({0x1, 0x4, 0x4, 0x4, 0x1}),
+         5 * 2 + 20 * 2,
+         {{0, 100012}, {2, 11103}},
+         {-1, 0, 0, 0, -1}},
+        {"the feature symbols pay once on three reels",
+         stops({0, 0, 0x400, 0x800, 0x1000}),
+         2,
+         {{10, 111003}},
          {-1, -1, -1, -1, -1}},
+        {"a later group does not lead", stops({0x8, 0x8, 0x8, 0x8, 0x8}), 400 * 2, {{3, 111115}}, {-1, -1, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         clearSpin();

@@ -68,7 +68,7 @@ TEST_F(Snirk, SafesRunsFromEitherEnd)
     EXPECT_EQ(g_spin.onScrItem[0], (6 * 32 + 12) * 16 + 2);
     EXPECT_EQ(g_spin.nPay, 100 + 2000);
     clearSpin();
-    stops({0x20, 0x8, 0x8, 0x8, 0x8}, {4, 26});  // 4 mod 4 = 0: one pick
+    stops({0x20, 0x8, 0x8, 0x8, 0x8}, {4, 26}); // 4 mod 4 = 0: one pick
     EXPECT_EQ(g_spin.bnsSLine[0], 9);
     EXPECT_EQ(g_spin.onScrItem[0], 4 * 16 + 1);
     EXPECT_EQ(g_spin.nPay, 750);
@@ -89,7 +89,8 @@ TEST_F(Snirk, EveryVaultLineOfASpinPaysTheSameLevel)
     w.onLine(kLinesTwentyFive[1], {B, B, 0x10, 0x10, 0x10});
     struct Case {
         int32_t word, level, pay;
-    } cases[] = {{26, 1, 100}, {27, 2, 200}, {50, 2, 200}, {51, 3, 500}, {65, 3, 500}, {66, 4, 2500}, {81 * 5 + 80, 4, 2500}};
+    } cases[] = {{26, 1, 100}, {27, 2, 200},  {50, 2, 200},          {51, 3, 500},
+                 {65, 3, 500}, {66, 4, 2500}, {81 * 5 + 80, 4, 2500}};
     for (const Case& c : cases) {
         clearSpin();
         shown.spin(w, 2, 2, {c.word});

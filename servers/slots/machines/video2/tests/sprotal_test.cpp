@@ -50,7 +50,7 @@ TEST_F(Sprotal, LinesByFeatureRunThenTwoWayRow)
         EXPECT_EQ(g_spin.nFeature1, c.f1) << c.what;
         EXPECT_EQ(g_spin.nFeature2, c.f2) << c.what;
         EXPECT_EQ(g_spin.nFeature3, c.f3) << c.what;
-        EXPECT_EQ(g_spin.bnsSLine[3], -1) << c.what;  // lines not played stay cleared
+        EXPECT_EQ(g_spin.bnsSLine[3], -1) << c.what; // lines not played stay cleared
         EXPECT_EQ(m.respinsGranted(g_spin, c.respinFlag != 0), c.f1) << c.what;
     }
 }
@@ -59,8 +59,8 @@ TEST_F(Sprotal, LevelDraws)
 {
     struct Case {
         int32_t word, level, total;
-    } cases[] = {{500, 5, 690}, {1, 3, 90}, {19, 3, 90}, {20, 2, 40}, {199, 2, 40}, {200, 1, 15}, {399, 1, 15},
-                 {400, 0, 5}, {999, 0, 5}};
+    } cases[] = {{500, 5, 690}, {1, 3, 90},   {19, 3, 90}, {20, 2, 40}, {199, 2, 40},
+                 {200, 1, 15},  {399, 1, 15}, {400, 0, 5}, {999, 0, 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(Sprotal_GetMaxLevel(c.word), c.level) << c.word;
         EXPECT_EQ(Sprotal_GetTotalLevelPayout(c.level), c.total) << c.word;

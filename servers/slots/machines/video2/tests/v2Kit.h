@@ -54,8 +54,8 @@ using placeFn = std::function<void(window&)>;
 
 // Clears the spin state, lets `preset` mark the globals the spin should
 // leave alone, and spins the window `place` fills.
-inline void spinPlaced(shownMachine& shown, const placeFn& place, std::initializer_list<int32_t> words,
-                       int32_t bet = 2, int32_t lineCount = 9, void (*preset)() = nullptr)
+inline void spinPlaced(shownMachine& shown, const placeFn& place, std::initializer_list<int32_t> words, int32_t bet = 2,
+                       int32_t lineCount = 9, void (*preset)() = nullptr)
 {
     clearSpin();
     if (preset)

@@ -54,7 +54,7 @@ TEST(Video2Layout, RecordCarriesTheMachinesValues)
         EXPECT_EQ(info->payLineLayerPriority, 500);
         EXPECT_EQ(info->maxCoinsPerLine, d.coinsPerLine);
         EXPECT_EQ(info->nLines, d.lines);
-        EXPECT_EQ(info->nSprites, e.sprites + 1);  // and the title plate
+        EXPECT_EQ(info->nSprites, e.sprites + 1); // and the title plate
         EXPECT_EQ(info->nButtons, e.buttons);
         EXPECT_EQ(info->nTexts, e.texts);
         EXPECT_EQ(info->texts[info->nTexts - 1].sprite.spriteId, 158);

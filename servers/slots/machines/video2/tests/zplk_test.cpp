@@ -75,18 +75,24 @@ TEST_F(Zplk, DrawerBonusOpenings)
     struct Case {
         const char* what;
         int run;
-        int32_t w[5];  // result words 3-7
+        int32_t w[5]; // result words 3-7
         int32_t sum;
-        std::vector<int32_t> shown;  // onScrItem from 0: drawer, content pairs
+        std::vector<int32_t> shown; // onScrItem from 0: drawer, content pairs
     } cases[] = {
         {"the first drawer ends it", 3, {20, 0, 1, 1, 1}, 50, {2, 2}},
         {"a run of four pays its column", 4, {20, 0, 1, 1, 1}, 170, {2, 3}},
         {"a second pick with a prize", 3, {50, 0, 2, 95, 0}, 75 + 130, {4, 1, 8, 7}},
-        {"a second pick on a key opens its group from slot 2", 3, {50, 0, 2, 10, 2}, 75 + 40 + 40 + 50,
+        {"a second pick on a key opens its group from slot 2",
+         3,
+         {50, 0, 2, 10, 2},
+         75 + 40 + 40 + 50,
          {4, 1, 1, 4, 1, 7, 2, 2}},
         // Scenario 7: group 0 holds 7 6 4; the key 4 opens group 0, whose 6
         // opens group 2 from slot 3; drawer 3 (the key) stays shut.
-        {"a key inside a key's group", 3, {10, 7, 2, 1, 1}, 40 + 40 + 50 + 120 + 130 + 150,
+        {"a key inside a key's group",
+         3,
+         {10, 7, 2, 1, 1},
+         40 + 40 + 50 + 120 + 130 + 150,
          {1, 4, 1, 7, 2, 6, 7, 7, 8, 7, 9, 2}},
     };
     for (const Case& c : cases) {

@@ -65,7 +65,10 @@ TEST_F(Zwirp, ReviewRatesEveryCriticOnTheTotalBet)
         int32_t again, againIndex;
     } cases[] = {
         {"three critics, no re-review", {0, 0, 0, 0, 17, 2, 0, 7, 27}, 1 + 3 + 20, 0, 0},
-        {"six critics, the third re-reviewed", {0, 0, 0, 9, 16, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, 5 * 2 + 6 * 2, 1,
+        {"six critics, the third re-reviewed",
+         {0, 0, 0, 9, 16, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+         5 * 2 + 6 * 2,
+         1,
          1},
         {"a re-review index past the critics", {0, 0, 0, 0, 5, 2, 0, 0, 0, 0}, 3, 1, 0},
         {"four-star ratings", {0, 0, 0, 3, 99, 0, 28, 147, 267, 357}, 8 + 9 + 10 + 15, 0, 0},
@@ -102,12 +105,12 @@ TEST_F(Zwirp, TicketsPayByTheirRow)
 {
     struct Case {
         int32_t A, B;
-        int32_t paid;  // a total-bet coin, review excluded
+        int32_t paid; // a total-bet coin, review excluded
         int32_t T, P1, P2, K;
     } cases[] = {
-        {2, 3, 2 + 10, 2, 10, 5, 1},   {19, 4, 10 + 20, 10, 20, 20, 1}, {20, 4, 5, 5, 20, 5, 0},
-        {50, 4, 10, 10, 20, 5, 0},     {59, 0, 20, 20, 5, 20, 0},       {80, 0, 5, 5, 0, 10, 0},
-        {109, 7, 5, 5, 0, 10, 0},      {115, 1, 10, 10, 5, 0, 0},
+        {2, 3, 2 + 10, 2, 10, 5, 1}, {19, 4, 10 + 20, 10, 20, 20, 1}, {20, 4, 5, 5, 20, 5, 0},
+        {50, 4, 10, 10, 20, 5, 0},   {59, 0, 20, 20, 5, 20, 0},       {80, 0, 5, 5, 0, 10, 0},
+        {109, 7, 5, 5, 0, 10, 0},    {115, 1, 10, 10, 5, 0, 0},
     };
     for (const auto& c : cases) {
         clearSpin();

@@ -27,7 +27,7 @@ TEST_F(VideoBuiltins, LoadPlaySeekAndFree)
     Qor::mSmk* layer = g_smk_map.at(700);
     EXPECT_EQ(layer->getParent(), clientDisplay());
     EXPECT_EQ(layer->getPriority(), 3);
-    EXPECT_EQ(load("clips/spin.txt", 700), 0);   // the id is taken
+    EXPECT_EQ(load("clips/spin.txt", 700), 0); // the id is taken
     for (std::string const& refused : {std::string("../clips/spin.txt"), root / "clips/spin.txt",
                                        std::string("clips/bad.txt"), std::string("clips/none.txt")})
         EXPECT_EQ(load(refused, 701), 0) << refused;
@@ -62,11 +62,11 @@ TEST_F(VideoBuiltins, LoadPlaySeekAndFree)
 
     s.run("smkFree", {v});
     EXPECT_TRUE(g_smk_map.empty());
-    s.run("smkFree", {v});   // twice: harmless
+    s.run("smkFree", {v}); // twice: harmless
     EXPECT_EQ(s.run("smkGetFrameCount", {v}), 0);
 
     EXPECT_NE(load("clips/spin.txt", 700), 0);
-    FreeAnimators();   // the machine goes: its videos with it
+    FreeAnimators(); // the machine goes: its videos with it
     EXPECT_TRUE(g_smk_map.empty());
 }
 

@@ -48,7 +48,7 @@ TEST(ScriptOnFramework, FrameworkTimersWakeSleepingThreads)
     EXPECT_EQ(vm.threadCount(), 0u);
 
     vm.dispatchRTEvent(1, 1, 0, 0, 0);
-    vm.freeRTMem();   // cancels the framework timer
+    vm.freeRTMem(); // cancels the framework timer
     step(1000);
     EXPECT_EQ(vm.threadCount(), 0u);
 }
@@ -67,11 +67,13 @@ TEST(ScriptOnFramework, EventHandlerFeedsTheInputMapping)
     ASSERT_EQ(vm.LoadMCB(image.data(), image.size()), 1);
     {
         CSlotEvHandler handler(input, nullptr);
-        Qor::mEvent::internalDispatch(Qor::mKbdEvent(true, false, Qor::mKbdEvent::vkA, Qor::mEvent::kqShift, 0, nullptr));
+        Qor::mEvent::internalDispatch(
+            Qor::mKbdEvent(true, false, Qor::mKbdEvent::vkA, Qor::mEvent::kqShift, 0, nullptr));
         Qor::mEvent::internalDispatch(Qor::mAppEvent(4096, reinterpret_cast<void*>(std::intptr_t(4))));
-        Qor::mEvent::internalDispatch(Qor::mKbdEvent(true, false, Qor::mKbdEvent::vkUp,
-                                                     Qor::mEvent::keyQualState(Qor::mEvent::kqCommand | Qor::mEvent::kqShortcut | Qor::mEvent::kqOption),
-                                                     0, nullptr));
+        Qor::mEvent::internalDispatch(Qor::mKbdEvent(
+            true, false, Qor::mKbdEvent::vkUp,
+            Qor::mEvent::keyQualState(Qor::mEvent::kqCommand | Qor::mEvent::kqShortcut | Qor::mEvent::kqOption), 0,
+            nullptr));
     }
     EXPECT_EQ(log, (std::vector<std::string>{"ev 27 0", "ev 11 577", "offset 0 0 25", "offsetY 50"}));
 }
