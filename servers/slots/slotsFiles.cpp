@@ -17,6 +17,7 @@ namespace QV_SERVER_NS {
 namespace {
 
 std::string dataDir = "wubrikol";
+bool scratchDir = false;
 
 std::string errnoText(const char* what)
 {
@@ -31,9 +32,15 @@ bool exists(const std::string& path)
 
 } // namespace
 
-void setSlotsDataDir(const std::string& dir)
+void setSlotsDataDir(const std::string& dir, bool scratch)
 {
     dataDir = dir.empty() ? std::string(".") : dir;
+    scratchDir = scratch;
+}
+
+bool slotsDataIsScratch()
+{
+    return scratchDir;
 }
 
 const std::string& slotsDataDir()
@@ -85,7 +92,7 @@ fileRead readWholeFile(const std::string& path, std::string& out, std::string& w
 
 bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode)
 {
-    return Qor::replaceFile(path, bytes, why, mode);
+    return Qor::replaceFile(path, bytes, why, mode, !scratchDir);
 }
 
 namespace {

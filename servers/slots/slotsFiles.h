@@ -13,8 +13,11 @@
 
 namespace QV_SERVER_NS {
 
-void setSlotsDataDir(const std::string& dir);
+// scratch: a folder of a tool's own, removed when it is done (slotmath's);
+// its saves skip the flushes to disk that a server's files need.
+void setSlotsDataDir(const std::string& dir, bool scratch = false);
 const std::string& slotsDataDir();
+bool slotsDataIsScratch();
 // The path of a file of the data folder.
 std::string slotsDataPath(const char* name);
 

@@ -74,7 +74,7 @@ int createTemp(const std::string& path, unsigned mode, std::string& temp)
 
 } // namespace
 
-bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode)
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& why, unsigned mode, bool flush)
 {
     std::string folder = folderOf(path);
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
@@ -92,7 +92,7 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
     bool ok = writeAll(fd, bytes);
     if (!ok)
         why = errnoText("write");
-    else if (::fsync(fd) != 0) {
+    else if (flush && ::fsync(fd) != 0) {
         why = errnoText("fsync");
         ok = false;
     }
@@ -108,7 +108,8 @@ bool replaceFile(const std::string& path, const std::string& bytes, std::string&
         ::unlink(temp.c_str());
         return false;
     }
-    syncFolder(folder);
+    if (flush)
+        syncFolder(folder);
     return true;
 }
 

@@ -26,19 +26,20 @@ sharedMeterSwap::~sharedMeterSwap()
     swapPlukMeter({credits_, firecrackers_});
 }
 
-privateDataDir::privateDataDir() : saved_(slotsDataDir())
+privateDataDir::privateDataDir() : saved_(slotsDataDir()), savedScratch_(slotsDataIsScratch())
 {
     char tmpl[] = "/tmp/slotmathXXXXXX";
     if (mkdtemp(tmpl))
         dir_ = tmpl;
     // Without a folder of its own the files go to a subfolder no server
     // uses, rather than into the server's data beside the program.
-    setSlotsDataDir(dir_.empty() ? std::string("slotmath-scratch") : dir_ + "/wubrikol");
+    // Removed at the end, so its saves need not reach the disk.
+    setSlotsDataDir(dir_.empty() ? std::string("slotmath-scratch") : dir_ + "/wubrikol", !dir_.empty());
 }
 
 privateDataDir::~privateDataDir()
 {
-    setSlotsDataDir(saved_);
+    setSlotsDataDir(saved_, savedScratch_);
     if (!dir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);

@@ -47,6 +47,7 @@ public:
 
 private:
     std::string dir_, saved_;
+    bool savedScratch_;
 };
 
 // Told of every stop combination (reel 0 most significant) a steering row

@@ -117,8 +117,9 @@ std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_
     return out;
 }
 
-// The machines of ids from `low` up to below `high`: two suites, so that
-// the sheets (most of the work) are asked in two processes side by side.
+// The machines of ids from `low` up to below `high`: four suites, so that
+// the sheets (most of the work) are asked in four processes side by side
+// and none runs long alone at the end of a run.
 void rowsAddUp(uint32_t low, uint32_t high)
 {
     privateDataDir data;
@@ -157,9 +158,19 @@ TEST(PaySheetSumsBelow3000, TheRowsAddUpToTheExactLineReturn)
     rowsAddUp(0, 3000);
 }
 
-TEST(PaySheetSumsFrom3000, TheRowsAddUpToTheExactLineReturn)
+TEST(PaySheetSums3000To4000, TheRowsAddUpToTheExactLineReturn)
 {
-    rowsAddUp(3000, 100000);
+    rowsAddUp(3000, 4000);
+}
+
+TEST(PaySheetSums4000To8000, TheRowsAddUpToTheExactLineReturn)
+{
+    rowsAddUp(4000, 8000);
+}
+
+TEST(PaySheetSumsFrom8000, TheRowsAddUpToTheExactLineReturn)
+{
+    rowsAddUp(8000, 100000);
 }
 
 // The reading itself on small sheets: the best row a line makes, a wild

@@ -12,6 +12,7 @@
 #include "machineFactory.h"
 #include "machineList.h"
 #include "scriptData.h"
+#include "slotsFiles.h"
 #include "slotsRandom.h"
 #include "sourceConstants.h"
 #include "stopChances.h"
@@ -99,6 +100,35 @@ TEST(ScriptMachine, NamesTheLayoutsRowsByRoleAndLivesWhereTheClientLooks)
     }
     EXPECT_EQ(scripts, 239); // every listed machine has an export
     srv::g_random = saved;
+}
+
+// The math's folder is its own and thrown away, so its saves skip the
+// flushes to disk; the server's folder, and its flushes, come back after,
+// also from folders taken one inside the other.
+TEST(PrivateDataDir, ItsSavesAreScratchAndTheServersFolderComesBackWhole)
+{
+    const std::string before = srv::slotsDataDir();
+    const bool beforeScratch = srv::slotsDataIsScratch();
+    srv::setSlotsDataDir("server-folder");
+    {
+        slotmath::privateDataDir data;
+        EXPECT_NE(srv::slotsDataDir(), "server-folder");
+        EXPECT_TRUE(srv::slotsDataIsScratch());
+        std::string why, back;
+        ASSERT_TRUE(srv::replaceFile(srv::slotsDataPath("saved.dat"), "whole", why)) << why;
+        ASSERT_EQ(srv::readWholeFile(srv::slotsDataPath("saved.dat"), back, why), srv::fileRead::ok) << why;
+        EXPECT_EQ(back, "whole");
+        const std::string outer = srv::slotsDataDir();
+        {
+            slotmath::privateDataDir inner;
+            EXPECT_NE(srv::slotsDataDir(), outer);
+        }
+        EXPECT_EQ(srv::slotsDataDir(), outer);
+        EXPECT_TRUE(srv::slotsDataIsScratch());
+    }
+    EXPECT_EQ(srv::slotsDataDir(), "server-folder");
+    EXPECT_FALSE(srv::slotsDataIsScratch());
+    srv::setSlotsDataDir(before, beforeScratch);
 }
 
 } // namespace
