@@ -32,6 +32,8 @@ constexpr uint32_t kBlank = srv::kBlankSymbol;
 const char* const kFeature = "STARTS A FEATURE";
 const char* const kTotalBet = "TIMES THE TOTAL BET";
 const char* const kDrawnPrize = "A DRAWN PRIZE";
+const char* const kBesideNeeded = "ONE OR MORE JUST ABOVE OR BELOW THE LINE";
+const char* const kAllOnLine = "ALL ON THE LINE";
 using words = std::array<int32_t, kPlacedWords>;
 
 words seededWords(uint32_t seed)
@@ -343,13 +345,117 @@ threeLineValues threeReelValues(const std::vector<uint32_t>& symbols, prober& pr
     return value;
 }
 
+// A wild that counts on the line also from just above or below a blank
+// there. A line's picture of it so is its bits with kBesideLine.
+struct besideWilds {
+    std::map<uint32_t, uint32_t> reels; // a wild -> the reels (bits) it counts from beside the line on
+    std::set<threeLine> lineOnly;       // lines that pay otherwise with one or more of their wilds moved beside
+    std::vector<payLine> needed;        // the rows of those moved lines, where each pays alike
+};
+
+// A line's window, its wilds beside the line above it (`below`: below it).
+placedWindow windowOf(const threeLine& t, bool below = false)
+{
+    placedWindow w;
+    for (size_t r = 0; r < t.size(); ++r) {
+        if (t[r] & kBesideLine)
+            (below ? w.below : w.above)[r] = t[r] & ~kBesideLine;
+        else
+            w.line[r] = t[r];
+    }
+    return w;
+}
+
+// A wild counts from beside the line on a reel where, moved off the line
+// to just above it and to just below it, it keeps the pay of most paying
+// lines it stands in and changes some line's pay from the blank's. The lines it then pays
+// otherwise (three on the line being the top, three counted so a lesser
+// prize) have rows of their own: the lines with the wilds on the line pay
+// only so, and those with one or more beside the line pay what they pay.
+besideWilds findBesideWilds(const std::vector<uint32_t>& symbols, const threeLineValues& value, prober& probe,
+                            const std::vector<symbolRole>& roles)
+{
+    besideWilds out;
+    for (const symbolRole& role : roles) {
+        if (role.role != "wild")
+            continue;
+        const uint32_t w = role.mask;
+        for (size_t r = 0; r < 3; ++r) {
+            int asked = 0, kept = 0, moved = 0;
+            for (const auto& [t, v] : value) {
+                if (t[r] != w || !v.paysAnything())
+                    continue;
+                threeLine b = t, blank = t;
+                b[r] = w | kBesideLine;
+                blank[r] = kBlank;
+                const probeValue bv = probe.value(windowOf(b));
+                ++asked;
+                kept += bv == v && probe.value(windowOf(b, true)) == v;
+                moved += !(bv == value.at(blank));
+            }
+            if (moved > 0 && kept * 2 > asked)
+                out.reels[w] |= 1u << r;
+        }
+    }
+    if (out.reels.empty())
+        return out;
+    // Every line with one or more wilds beside it, set against the same
+    // line with them on it.
+    std::vector<uint32_t> all(symbols);
+    all.push_back(kBlank);
+    std::array<std::vector<uint32_t>, 3> pictures;
+    for (size_t r = 0; r < 3; ++r) {
+        pictures[r] = all;
+        for (const auto& [w, reels] : out.reels)
+            if (reels >> r & 1u)
+                pictures[r].push_back(w | kBesideLine);
+    }
+    std::map<threeLine, std::map<probeValue, std::vector<threeLine>>> otherwise;
+    std::map<threeLine, size_t> variants;
+    for (uint32_t x : pictures[0])
+        for (uint32_t y : pictures[1])
+            for (uint32_t z : pictures[2]) {
+                const threeLine t{x, y, z};
+                if (!((x | y | z) & kBesideLine))
+                    continue;
+                threeLine on = t;
+                for (uint32_t& c : on)
+                    c &= ~kBesideLine;
+                ++variants[on];
+                const probeValue v = probe.value(windowOf(t));
+                if (!(v == value.at(on)))
+                    otherwise[on][v].push_back(t);
+            }
+    for (const auto& [on, byValue] : otherwise) {
+        out.lineOnly.insert(on);
+        // One pay for every way of moving its wilds beside the line: a row.
+        if (byValue.size() != 1 || byValue.begin()->second.size() != variants[on])
+            continue;
+        const probeValue& v = byValue.begin()->first;
+        if (!v.paysAnything())
+            continue;
+        payLine row;
+        row.cells.assign(on.begin(), on.end());
+        row.beside = besideRule::needed;
+        std::vector<placedWindow> ws;
+        for (const threeLine& t : byValue.begin()->second)
+            if (ws.size() < 8)
+                ws.push_back(windowOf(t));
+        probe.pays(ws, row, v.jackpot || v.feature);
+        row.text = rowText(v.jackpot, v.feature, row, false);
+        row.text += (row.text.empty() ? "" : ", ") + std::string(kBesideNeeded);
+        out.needed.push_back(std::move(row));
+    }
+    return out;
+}
+
 // `listed`: lines a wild completes that the wild's note does not explain
 // (found by reading the sheet back), listed as rows of their own.
 using askedRows = std::map<std::vector<uint32_t>, payLine>;
 
 void threeReelRows(const std::vector<uint32_t>& symbols, const threeLineValues& value, prober& probe,
                    const std::vector<symbolRole>& roles, const std::set<threeLine>& listed, askedRows& asked,
-                   sheetBuilder& b)
+                   const besideWilds& beside, sheetBuilder& b)
 {
     std::vector<uint32_t> all(symbols);
     all.push_back(kBlank);
@@ -360,7 +466,7 @@ void threeReelRows(const std::vector<uint32_t>& symbols, const threeLineValues& 
         if (r.role == "wild")
             times[r.mask] = std::max(1, r.times);
     auto explained = [&](const threeLine& t, const probeValue& v) {
-        if (listed.count(t))
+        if (listed.count(t) || beside.lineOnly.count(t))
             return false;
         int wilds = 0;
         int64_t factor = 1;
@@ -389,12 +495,14 @@ void threeReelRows(const std::vector<uint32_t>& symbols, const threeLineValues& 
         }
         return false;
     };
-    std::map<probeValue, std::set<std::array<uint32_t, 3>>> groups;
+    // Lines that pay so only with their wilds on the line gather apart.
+    std::map<std::pair<probeValue, bool>, std::set<std::array<uint32_t, 3>>> groups;
     for (const auto& [t, v] : value)
         if (v.paysAnything() && !explained(t, v))
-            groups[v].insert(t);
+            groups[{v, beside.lineOnly.count(t) > 0}].insert(t);
     for (auto& group : groups) {
-        const probeValue& v = group.first;
+        const probeValue& v = group.first.first;
+        const bool lineOnly = group.first.second;
         const std::set<std::array<uint32_t, 3>>& members = group.second;
         std::set<std::array<uint32_t, 3>> covered;
         // Lines with the fewest blanks first: their boxes grow over the rest.
@@ -449,9 +557,15 @@ void threeReelRows(const std::vector<uint32_t>& symbols, const threeLineValues& 
                 row.text = rowText(v.jackpot, v.feature, row, false);
                 asked.emplace(row.cells, row);
             }
+            if (lineOnly) {
+                row.beside = besideRule::lineOnly;
+                row.text += (row.text.empty() ? "" : ", ") + std::string(kAllOnLine);
+            }
             b.addProbed(std::move(row));
         }
     }
+    for (const payLine& row : beside.needed)
+        b.addProbed(row);
 }
 
 // Reads every line of a three-reel machine back from the sheet and sets it
@@ -807,6 +921,29 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
     }
 }
 
+// The note of a wild that counts from beside the line, and its reading.
+void besideNotes(const besideWilds& beside, paySheet& out)
+{
+    for (const auto& [w, reels] : beside.reels) {
+        auto read = std::find_if(out.wilds.begin(), out.wilds.end(), [&](const sheetWild& x) { return x.mask == w; });
+        if (read == out.wilds.end()) {
+            out.wilds.push_back({w, 0, 0, std::vector<std::vector<int64_t>>(3)});
+            read = out.wilds.end() - 1;
+        }
+        read->besideReels = reels;
+        std::vector<int> on;
+        for (int r = 0; r < 3; ++r)
+            if (reels >> r & 1u)
+                on.push_back(r);
+        std::string t = "JUST ABOVE OR BELOW A BLANK ON THE LINE IT COUNTS ON THE LINE TOO";
+        if (on.size() < 3)
+            t += ", ON REEL" + std::string(on.size() > 1 ? "S " : " ") + reelList(on);
+        if (!beside.lineOnly.empty())
+            t += ", BUT NOT FOR A ROW " + std::string(kAllOnLine);
+        out.notes.push_back({w, t});
+    }
+}
+
 // Whether a line's run from the left and its run from the right are both paid.
 void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
 {
@@ -914,17 +1051,19 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         // Every line is known: the sheet is read back line by line until
         // it pays each as the machine does.
         const threeLineValues value = threeReelValues(symbols, probe);
+        const besideWilds beside = findBesideWilds(symbols, value, probe, roles);
         std::set<threeLine> listed;
         std::map<uint32_t, uint32_t> withheld;
         askedRows asked;
         for (int round = 0;; ++round) {
             out.rows.clear(), out.notes.clear(), out.wilds.clear();
             sheetBuilder lines(out, probe, wildsOf(roles), every);
-            threeReelRows(symbols, value, probe, roles, listed, asked, lines);
+            threeReelRows(symbols, value, probe, roles, listed, asked, beside, lines);
             if (!classic)
                 offLineRows(symbols, reels, probe, lines);
             lines.finish();
             wildNotes(roles, out, reels, probe, out, withheld);
+            besideNotes(beside, out);
             if (round == kSettleRounds || !settleThreeReelLines(out, value, symbols, wildsOf(roles), withheld, listed))
                 break;
         }
@@ -953,7 +1092,10 @@ std::string paySheetJson(const paySheet& s)
              ", \"mostTo\": " + std::to_string(r.mostTo) + ", \"cells\": [";
         for (size_t c = 0; c < r.cells.size(); ++c)
             j += (c ? ", " : "") + std::to_string(r.cells[c]);
-        j += "], \"text\": \"" + r.text + "\"}";
+        j += "], \"text\": \"" + r.text + "\"";
+        if (r.beside != besideRule::counts)
+            j += std::string(", \"beside\": \"") + (r.beside == besideRule::lineOnly ? "line" : "needed") + "\"";
+        j += "}";
     }
     j += "], \"notes\": [";
     for (size_t i = 0; i < s.notes.size(); ++i)

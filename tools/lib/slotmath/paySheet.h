@@ -12,6 +12,12 @@
 
 namespace slotmath {
 
+// How a wild that also counts from just above or below the line (its note
+// says so) meets a row: as if it stood on the line, not at all (the row's
+// symbols stand on the line itself), or the row is made only with one or
+// more of them beside the line.
+enum class besideRule : uint8_t { counts, lineOnly, needed };
+
 struct payLine {
     uint32_t symbol = 0;       // the bits the row's own symbol may be (several: "any" of a group)
     int count = 0;             // how many of it: reels from the left, or anywhere
@@ -25,6 +31,7 @@ struct payLine {
     // symbol of the row); empty where the row is its symbol on the first
     // `count` reels.
     std::vector<uint32_t> cells;
+    besideRule beside = besideRule::counts;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -43,6 +50,9 @@ struct sheetWild {
     uint32_t notFor = 0;                     // symbols it leaves alone
     std::vector<std::vector<int64_t>> times; // per reel
     bool once = false;                       // several on a line multiply it once (by the most), not each
+    // Bit r: on reel r + 1 it counts on the line also from just above or
+    // below a blank there.
+    uint32_t besideReels = 0;
 };
 
 struct paySheet {
@@ -63,8 +73,10 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
                      std::string& why);
 
 // The sheet as JSON: {"mostCoins": N, "perLine": B, "rows": [{"symbol",
-// "count", "anywhere", "one", "most", "oneTo", "mostTo", "cells", "text"},
-// ...], "notes": [{"symbol", "text"}, ...]}.
+// "count", "anywhere", "one", "most", "oneTo", "mostTo", "cells", "text"
+// and, for a row a wild beside the line does not count for or must count
+// for, "beside": "line" or "needed"}, ...], "notes": [{"symbol", "text"},
+// ...]}.
 std::string paySheetJson(const paySheet& s);
 
 } // namespace slotmath

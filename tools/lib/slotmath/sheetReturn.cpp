@@ -27,12 +27,14 @@ struct readRow {
     std::vector<uint32_t> cells; // 0: any symbol there
     long double low = 0, high = 0;
     bool right = false; // a run from the right end, on a machine paying both ends
+    besideRule beside = besideRule::counts;
 };
 
 // How a reel's symbol meets a row there: not, as itself, or as a wild
 // standing in (times its multipliers there).
 struct meet {
     bool yes = false, direct = false, once = false;
+    bool beside = false; // a wild beside the line met the row
     long double lo = 1, hi = 1;
 };
 
@@ -56,6 +58,7 @@ struct reader {
             r.low = pay / per;
             r.high = std::max(pay, to) / per;
             r.right = s.eitherEnd && !r.cells.empty() && r.cells.front() == 0;
+            r.beside = p.beside;
             reels = std::max(reels, int(r.cells.size()));
             rows.push_back(std::move(r));
         }
@@ -63,8 +66,21 @@ struct reader {
 
     meet at(const readRow& row, int reel, uint32_t symbol) const
     {
-        meet m;
         const uint32_t cell = size_t(reel) < row.cells.size() ? row.cells[size_t(reel)] : 0;
+        if (symbol & kBesideLine) {
+            // A wild beside the line: as that wild on it where it counts
+            // so, else the blank the line shows.
+            const uint32_t wild = symbol & ~kBesideLine;
+            bool counts = false;
+            for (const sheetWild& w : sheet.wilds)
+                counts = counts || (w.mask == wild && (w.besideReels >> reel & 1u));
+            if (!counts || row.beside == besideRule::lineOnly)
+                return at(row, reel, srv::kBlankSymbol);
+            meet m = at(row, reel, wild);
+            m.beside = m.yes && cell != 0;
+            return m;
+        }
+        meet m;
         if (cell == 0 || (cell & symbol)) {
             m.yes = m.direct = cell != 0;
             m.yes = true;
@@ -93,7 +109,7 @@ struct reader {
 
 // A row still matched after the reels read so far.
 struct rowState {
-    bool alive = true, direct = false;
+    bool alive = true, direct = false, beside = false;
     long double lo = 1, hi = 1;         // the wilds' multipliers that each count
     long double onceLo = 1, onceHi = 1; // the most of those counting once a line
 };
@@ -102,7 +118,7 @@ sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
 {
     long double lo[2] = {0, 0}, hi[2] = {0, 0};
     for (size_t i = 0; i < rd.rows.size(); ++i) {
-        if (!st[i].alive || !st[i].direct)
+        if (!st[i].alive || !st[i].direct || (rd.rows[i].beside == besideRule::needed && !st[i].beside))
             continue;
         const int side = rd.rows[i].right ? 1 : 0;
         lo[side] = std::max(lo[side], rd.rows[i].low * st[i].lo * st[i].onceLo);
@@ -137,6 +153,7 @@ void walk(const reader& rd, const std::vector<reelShares>& shares, int reel, lon
             const meet m = rd.at(rd.rows[i], reel, symbol);
             next[i].alive = m.yes;
             next[i].direct = st[i].direct || m.direct;
+            next[i].beside = st[i].beside || m.beside;
             if (m.once) {
                 next[i].onceLo = std::max(next[i].onceLo, m.lo);
                 next[i].onceHi = std::max(next[i].onceHi, m.hi);
@@ -159,13 +176,18 @@ namespace {
 // three-reel machine (the halves of a double-height symbol stopped above or
 // below it). Each stop's rows are asked against the sheet's own lines: the
 // stop reads as the first picture that, alone on the line over blanks, pays
-// what the rows do on every one of them; as its own symbol where none does.
+// what the rows do on every one of them; where none does, a blank beside a
+// wild the sheet says counts from there reads as that wild beside the line,
+// and any other stop as its own symbol.
 class lineReading {
 public:
     lineReading(uint32_t id, const paySheet& s) : machine(placedMachine::of(id)), most(std::max(s.mostCoins, 1))
     {
         if (!machine)
             return;
+        for (const sheetWild& w : s.wilds)
+            if (w.besideReels)
+                beside.emplace_back(w.mask, w.besideReels);
         probes.push_back(placedWindow{});
         for (const payLine& row : s.rows) {
             if (row.anywhere || row.cells.empty())
@@ -182,7 +204,7 @@ public:
         const auto key = std::make_tuple(reel, above, on, below);
         if (auto it = known.find(key); it != known.end())
             return it->second;
-        uint32_t found = on;
+        uint32_t found = 0;
         std::vector<uint32_t> order{on};
         for (uint32_t c : candidates)
             if (c != on)
@@ -202,7 +224,10 @@ public:
                 break;
             }
         }
-        return known[key] = found;
+        for (const auto& [wild, reels] : beside)
+            if (!found && on == blank && (reels >> reel & 1u) && (above == wild || below == wild))
+                found = wild | kBesideLine;
+        return known[key] = found ? found : on;
     }
 
 private:
@@ -219,6 +244,7 @@ private:
     std::unique_ptr<placedMachine> machine;
     int most = 1;
     std::vector<placedWindow> probes;
+    std::vector<std::pair<uint32_t, uint32_t>> beside; // a wild and the reels it counts from beside the line on
     std::map<std::tuple<int, uint32_t, uint32_t, uint32_t>, uint32_t> known;
 };
 

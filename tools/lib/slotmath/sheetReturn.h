@@ -18,8 +18,15 @@ namespace slotmath {
 // each reel's stop, drawn by the strip's weights; on a three-reel machine,
 // where the rows beside the stop change what the line pays (half of a
 // double-height symbol), the picture that alone on the line pays alike on
-// every line of the sheet. Empty for an id the factory makes no machine of.
+// every line of the sheet; a wild just above or below a blank on the line
+// that the sheet says counts there is that wild beside the line (its bits
+// with kBesideLine). Empty for an id the factory makes no machine of.
 using reelShares = std::vector<std::pair<uint32_t, long double>>;
+
+// A reel's picture of a wild just above or below a blank on the line: the
+// wild's bits with this one (bits 29-31 are never symbols). It reads as the
+// wild on the line where the sheet's note says it counts so.
+constexpr uint32_t kBesideLine = 0x40000000;
 std::vector<reelShares> firstLineShares(uint32_t machineId, const paySheet& s);
 
 struct sheetFigure {

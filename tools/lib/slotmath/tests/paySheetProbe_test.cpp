@@ -5,7 +5,8 @@
 // (within the row's range where its pay is drawn). The placing and the
 // reading of a row here are the player's: a row of several bits on a reel
 // means any of them there, in every mix; a row counted anywhere stands off
-// the line.
+// the line, and one made with its wilds just above or below the line has
+// them there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,7 +115,13 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row)
 {
     const bool jackpot = row.text.find("PROGRESSIVE") != std::string::npos;
     std::ostringstream why;
-    for (const placedWindow& w : placements(cellsOf(row, m.reels()), row.anywhere)) {
+    std::vector<placedWindow> shown = placements(cellsOf(row, m.reels()), row.anywhere);
+    // A row made only with its wilds beside the line: all of them just above it.
+    if (row.beside == besideRule::needed)
+        for (placedWindow& w : shown)
+            for (int r = 0; r < m.reels(); ++r)
+                std::swap(w.above[size_t(r)], w.line[size_t(r)]);
+    for (const placedWindow& w : shown) {
         const payLine* best = &row;
         for (const payLine& other : s.rows)
             if (stands(other, w, row.anywhere, m.reels()) &&
@@ -221,6 +228,12 @@ const findingRow kFindings[] = {
     {8120, {0x400, 0x100018fc, 0x10001bfc}, false, 2, 0, 10, 0, ""}, // a lone 0x400
     {3044, {0x20, 0x20, 0x20}, false, 2, 0, 1600, 0, ""},
     {6006, {0x1, 0x100000fd, 0x1000007b}, false, 1, 0, 2, 0, ""},
+    // A wild that counts also from just above or below a blank on the
+    // line: three so pay a lesser prize than three on the line.
+    {1007, {0x10, 0x10, 0x10}, false, 1000, 0, 10000, 0, "ALL ON THE LINE"},
+    {1007, {0x10, 0x10, 0x10}, false, 200, 0, 1000, 0, "ONE OR MORE JUST ABOVE OR BELOW THE LINE"},
+    {1008, {0x10, 0x10, 0x10}, false, 200, 0, 1000, 0, "ONE OR MORE JUST ABOVE OR BELOW THE LINE"},
+    {9006, {0x10, 0x10, 0x10}, false, 1000, 0, 5000, 0, "ALL ON THE LINE"},
 };
 
 struct findingNote {
@@ -246,6 +259,10 @@ const findingNote kNotes[] = {
     // A wild whose multiplier counts once a line, however many stand in.
     {3001, 0x2, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
     {4002, 0x1, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
+    {1041, 0x10,
+     "JUST ABOVE OR BELOW A BLANK ON THE LINE IT COUNTS ON THE LINE TOO, BUT NOT FOR A ROW ALL ON THE LINE"},
+    {8110, 0x10,
+     "JUST ABOVE OR BELOW A BLANK ON THE LINE IT COUNTS ON THE LINE TOO, BUT NOT FOR A ROW ALL ON THE LINE"},
 };
 
 } // namespace
@@ -263,7 +280,8 @@ TEST(PaySheetProbe, TheFoundFaultsAreRowsAndNotes)
             ASSERT_TRUE(machineLayoutPays(f.machine, s, why)) << why;
         }
         const auto row = std::find_if(s.rows.begin(), s.rows.end(), [&](const payLine& r) {
-            return r.cells == f.cells && r.anywhere == f.anywhere && (!f.anywhere || r.one == f.one);
+            return r.cells == f.cells && r.anywhere == f.anywhere && (!f.anywhere || r.one == f.one) &&
+                   r.text.find(f.text) != std::string::npos;
         });
         ASSERT_NE(row, s.rows.end()) << "no row for "
                                      << rowName({f.cells[0], int(f.cells.size()), f.anywhere, f.one, f.most, "",

@@ -28,7 +28,8 @@ struct column {
 };
 
 // The machines and columns whose sheets are exact (no row a range) and add
-// up to the exact line return to 1e-9.
+// up to the exact line return to 1e-9 (the last, 1007 on, with a wild that
+// counts also from just above or below a blank on the line).
 const column kExact[] = {
     {1001, 1}, {1001, 2}, {1002, 1}, {1002, 3}, {1003, 1}, {1003, 5}, {1004, 1}, {1005, 1}, {1005, 2}, {1006, 1},
     {1006, 3}, {1009, 1}, {1009, 2}, {1010, 1}, {1010, 3}, {1011, 1}, {1011, 2}, {1012, 1}, {1012, 3}, {1013, 1},
@@ -53,7 +54,8 @@ const column kExact[] = {
     {6003, 1}, {6004, 1}, {6004, 3}, {6005, 1}, {6006, 1}, {8003, 1}, {8003, 5}, {8101, 1}, {8101, 3}, {8102, 1},
     {8102, 3}, {8103, 1}, {8104, 1}, {8104, 3}, {8105, 1}, {8105, 3}, {8106, 1}, {8106, 2}, {8107, 1}, {8107, 3},
     {8108, 1}, {8108, 3}, {8109, 1}, {9001, 1}, {9001, 5}, {9002, 1}, {9002, 3}, {9003, 1}, {9004, 1}, {9004, 3},
-    {9005, 1}, {9005, 2},
+    {9005, 1}, {9005, 2}, {1007, 1}, {1007, 3}, {1008, 1}, {1008, 5}, {1041, 1}, {1041, 3}, {1042, 1}, {1042, 5},
+    {8110, 1}, {8110, 5}, {9006, 1}, {9006, 5},
 };
 
 // Those where some row is a range (a drawn prize, a pick, a ticker, a
@@ -226,6 +228,47 @@ TEST(PaySheetSums, ALineReadsAsThePlayerReadsTheSheet)
     // A line's chances: the sum weighs every line by its reels' shares.
     const std::vector<reelShares> shares(5, reelShares{{A, 0.5L}, {kB, 0.5L}});
     EXPECT_EQ(sheetLineReturn(s, shares, 0).low, 10 * 0.125L * 0.5L + 40 * 0.0625L);
+}
+
+// A wild that counts on the line also from just above or below a blank
+// there: as the wild on the line for every row but one whose symbols must
+// stand on the line itself, and a row made only with one or more so.
+TEST(PaySheetSums, AWildBesideTheLineReadsAsItsNoteSays)
+{
+    constexpr uint32_t A = 0x1, W = 0x10, kB = 0x10000000, Wb = W | kBesideLine;
+    paySheet s;
+    s.mostCoins = 3;
+    auto row = [](std::vector<uint32_t> cells, int64_t one, besideRule beside = besideRule::counts) {
+        payLine r;
+        r.cells = std::move(cells);
+        r.one = r.most = one;
+        r.beside = beside;
+        return r;
+    };
+    s.rows = {row({W, W, W}, 1000, besideRule::lineOnly), row({W, W, W}, 200, besideRule::needed), row({A, A, A}, 100),
+              row({W, W, kB}, 5)};
+    s.wilds = {{W, 0b111, 0, {{}, {}, {}}}};
+    s.wilds[0].besideReels = 0b111;
+    const struct {
+        std::vector<uint32_t> line;
+        long double pay;
+    } cases[] = {
+        {{W, W, W}, 1000},   // all on the line
+        {{W, Wb, W}, 200},   // one beside: the lesser prize, not the top
+        {{Wb, Wb, Wb}, 200}, // all beside
+        {{A, Wb, A}, 100},   // beside, it stands in as on the line
+        {{W, Wb, kB}, 5},    // and counts as a wild of its own
+        {{A, A, kB}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sheetLinePay(s, c.line, 0).low, c.pay) << &c - cases;
+    // Where the note does not say it counts, the reel shows its blank.
+    s.wilds[0].besideReels = 0b011;
+    EXPECT_EQ(sheetLinePay(s, {W, W, Wb}, 0).low, 5);
+    EXPECT_EQ(sheetLinePay(s, {W, Wb, W}, 0).low, 200);
+    s.wilds[0].besideReels = 0;
+    EXPECT_EQ(sheetLinePay(s, {W, Wb, W}, 0).low, 0);
+    EXPECT_EQ(sheetLinePay(s, {A, A, Wb}, 0).low, 0);
 }
 
 } // namespace
