@@ -25,6 +25,9 @@ struct payLine {
     // symbol of the row); empty where the row is its symbol on the first
     // `count` reels.
     std::vector<uint32_t> cells;
+    // Rows of another group pay beside these on one line: a line pays the
+    // best row of each group, added.
+    int group = 0;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -54,6 +57,9 @@ struct paySheet {
     std::vector<sheetWild> wilds;
     bool eitherEnd = false; // runs pay from either end of a line
     bool endsAdd = false;   // a line's run from the left and from the right add
+    // Of the rows a line makes the one naming the most reels pays (the best
+    // of those naming as many), not the best of all.
+    bool longestPays = false;
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.

@@ -246,6 +246,9 @@ const findingNote kNotes[] = {
     // A wild whose multiplier counts once a line, however many stand in.
     {3001, 0x2, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
     {4002, 0x1, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
+    // Lines paid from two tables at once, the best row of each added.
+    {3009, 0, "ROWS OF {0x2} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
+    {3002, 0, "ROWS OF {0x1} {0x2} {0x4} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
 };
 
 } // namespace
