@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -944,6 +945,91 @@ void besideNotes(const besideWilds& beside, paySheet& out)
     }
 }
 
+// Symbols whose rows pay beside those of other symbols on one line (a
+// machine paying a line from two tables): two rows on reels apart, placed
+// together, pay the two added. The symbols split in two sets, rows of one
+// set adding to those of the other and not among themselves; the smaller
+// set is the second group, named in a note. Nothing changes where the
+// symbols do not split so (every run adding to every other is the ends'
+// rule).
+void addingGroups(paySheet& s, int reels, prober& probe, uint32_t wilds)
+{
+    struct asked {
+        const payLine* row;
+        probeValue alone;
+    };
+    std::vector<asked> rows;
+    for (const payLine& r : s.rows)
+        if (!r.anywhere && r.cells.size() == size_t(reels) && r.oneTo == 0 && r.mostTo == 0 && r.text.empty() &&
+            bitCount(r.symbol) == 1 && !(r.symbol & wilds))
+            rows.push_back({&r, probe.value(placements(r.cells, false, 1).front())});
+    // Per pair of symbols: they add (1) or the better pays (2).
+    std::map<std::pair<uint32_t, uint32_t>, int> how;
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = i + 1; j < rows.size(); ++j) {
+            const payLine &a = *rows[i].row, &b = *rows[j].row;
+            const auto key = std::minmax(a.symbol, b.symbol);
+            if (a.symbol == b.symbol || how.count(key))
+                continue;
+            std::vector<uint32_t> merged(size_t(reels), 0);
+            bool apart = true;
+            for (int r = 0; r < reels && apart; ++r) {
+                apart = !(a.cells[size_t(r)] && b.cells[size_t(r)]);
+                merged[size_t(r)] = a.cells[size_t(r)] | b.cells[size_t(r)];
+            }
+            if (!apart)
+                continue;
+            const probeValue v = probe.value(placements(merged, false, 1).front());
+            bool adds = true, best = true;
+            for (size_t k = 0; k < v.pays.size(); ++k) {
+                const int64_t x = rows[i].alone.pays[k], y = rows[j].alone.pays[k];
+                adds = adds && x > 0 && y > 0 && v.pays[k] == x + y;
+                best = best && v.pays[k] == std::max(x, y);
+            }
+            if (adds || best)
+                how[key] = adds ? 1 : 2;
+        }
+    // The two sets: symbols that add take sides apart, those paying the
+    // better the same side.
+    std::map<uint32_t, int> side;
+    bool any = false;
+    for (const auto& [k, h] : how)
+        any = any || h == 1;
+    if (!any)
+        return;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [k, h] : how) {
+            auto a = side.find(k.first), b = side.find(k.second);
+            if (a == side.end() && b == side.end()) {
+                if (side.empty() && h == 1)
+                    side[k.first] = 0, side[k.second] = 1, grew = true;
+                continue;
+            }
+            const int want = (a != side.end() ? a->second : b->second) ^ (h == 1 ? 1 : 0);
+            if (a != side.end() && b != side.end()) {
+                if (b->second != (a->second ^ (h == 1 ? 1 : 0)))
+                    return; // no two sets
+                continue;
+            }
+            side[a == side.end() ? k.first : k.second] = want;
+            grew = true;
+        }
+    }
+    uint32_t sets[2] = {0, 0};
+    for (const auto& [sym, k] : side)
+        sets[k] |= sym;
+    const int second = bitCount(sets[1]) <= bitCount(sets[0]) ? 1 : 0;
+    if (sets[second] == 0)
+        return;
+    std::string t = "ROWS OF";
+    for (uint32_t b : bitsOf(sets[second]))
+        t += " " + hexMask(b);
+    s.notes.push_back({0, t + " PAY BESIDE THE ROWS OF THE OTHER SYMBOLS: A LINE PAYS ITS BEST OF EACH, ADDED"});
+    for (payLine& r : s.rows)
+        r.group = !r.anywhere && r.symbol && (r.symbol & ~sets[second]) == 0 ? 1 : 0;
+}
+
 // Whether a line's run from the left and its run from the right are both paid.
 void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
 {
@@ -961,7 +1047,7 @@ void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
         if (r && n * 2 < reels && !right)
             right = &row;
     }
-    if (!left || !right || left->cells[0] == right->cells[size_t(reels - 1)])
+    if (!left || !right || left->cells[0] == right->cells[size_t(reels - 1)] || left->group != right->group)
         return;
     placedWindow w;
     for (int r = 0; r < reels; ++r)
@@ -973,6 +1059,57 @@ void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
     if (m.evaluate(w, 1, 1, base).pay == left->one + right->one) {
         out.notes.push_back({0, "A LINE PAYS ITS RUN FROM THE LEFT AND ITS RUN FROM THE RIGHT, ADDED"});
         out.endsAdd = true;
+    }
+}
+
+// Whether a line pays the longest row it makes rather than its best (a
+// machine reading its rows from five reels down to three): each row's line
+// with a wild standing in on some of its reels is asked and read back both
+// ways; the longest is taken where it reads fewer of them otherwise than
+// the machine pays.
+void longestNote(paySheet& s, int reels, prober& probe, uint32_t wilds)
+{
+    if (!wilds || s.wilds.empty())
+        return;
+    std::set<std::vector<uint32_t>> lines;
+    for (const payLine& row : s.rows) {
+        if (row.anywhere || row.oneTo > 0 || row.mostTo > 0 || !row.text.empty() || row.cells.size() != size_t(reels))
+            continue;
+        const placedWindow w = placements(row.cells, false, 1).front();
+        std::vector<int> named;
+        for (int r = 0; r < reels; ++r)
+            if (row.cells[size_t(r)])
+                named.push_back(r);
+        for (uint32_t wild : bitsOf(wilds))
+            for (uint32_t m = 1; m + 1 < (1u << named.size()); ++m) {
+                std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
+                for (size_t k = 0; k < named.size(); ++k)
+                    if (m >> k & 1)
+                        line[size_t(named[k])] = wild;
+                lines.insert(line);
+            }
+    }
+    paySheet longest = s;
+    longest.longestPays = true;
+    const int columns = s.mostCoins > 1 ? 2 : 1;
+    const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
+    int wrong[2] = {0, 0};
+    for (const std::vector<uint32_t>& line : lines) {
+        placedWindow w;
+        std::copy(line.begin(), line.end(), w.line.begin());
+        const probeValue v = probe.value(w);
+        if (v.drawn() || v.jackpot || v.feature)
+            continue;
+        for (int c = 0; c < columns; ++c)
+            for (int k = 0; k < 2; ++k) {
+                const sheetFigure f = sheetLinePay(k ? longest : s, line, c);
+                wrong[k] +=
+                    f.low != f.high || std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) > 1e-9L;
+            }
+    }
+    if (wrong[1] < wrong[0]) {
+        s.longestPays = true;
+        s.notes.push_back({0, "A LINE PAYS ITS LONGEST ROW: OF ROWS AS LONG, THE BEST"});
     }
 }
 
@@ -1044,7 +1181,6 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         out.mostCoins = maxPerLine;
     }
     prober probe(*m, out.mostCoins);
-    sheetBuilder b(out, probe, wildsOf(roles), every);
     const int reels = m->reels();
     const bool classic = srv::findClassicDesign(machineId) != nullptr;
     if (reels == 3) {
@@ -1069,13 +1205,16 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         }
         return true;
     }
+    sheetBuilder b(out, probe, wildsOf(roles), every);
     runRows(symbols, reels, probe, b, out);
     tableRows(table, reels, every, b);
     if (!classic)
         offLineRows(symbols, reels, probe, b);
     b.finish();
+    addingGroups(out, reels, probe, wildsOf(roles));
     addingNote(out, reels, *m, out);
     wildNotes(roles, out, reels, probe, out);
+    longestNote(out, reels, probe, wildsOf(roles));
     return true;
 }
 

@@ -32,6 +32,9 @@ struct payLine {
     // `count` reels.
     std::vector<uint32_t> cells;
     besideRule beside = besideRule::counts;
+    // Rows of another group pay beside these on one line: a line pays the
+    // best row of each group, added.
+    int group = 0;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -64,6 +67,9 @@ struct paySheet {
     std::vector<sheetWild> wilds;
     bool eitherEnd = false; // runs pay from either end of a line
     bool endsAdd = false;   // a line's run from the left and from the right add
+    // Of the rows a line makes the one naming the most reels pays (the best
+    // of those naming as many), not the best of all.
+    bool longestPays = false;
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.

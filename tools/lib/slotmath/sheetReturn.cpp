@@ -22,12 +22,17 @@ namespace {
 
 namespace srv = QV_SERVER_NS;
 
+// The most groups of rows that add on a line.
+constexpr int kGroups = 4;
+
 // A line row of the sheet as the reading matches it.
 struct readRow {
     std::vector<uint32_t> cells; // 0: any symbol there
     long double low = 0, high = 0;
     bool right = false; // a run from the right end, on a machine paying both ends
     besideRule beside = besideRule::counts;
+    int group = 0;      // the best row of each group pays, added
+    int length = 0;     // the reels it names
 };
 
 // How a reel's symbol meets a row there: not, as itself, or as a wild
@@ -41,7 +46,7 @@ struct meet {
 struct reader {
     const paySheet& sheet;
     std::vector<readRow> rows;
-    int reels = 0;
+    int reels = 0, groups = 1;
 
     reader(const paySheet& s, int column) : sheet(s)
     {
@@ -59,6 +64,9 @@ struct reader {
             r.high = std::max(pay, to) / per;
             r.right = s.eitherEnd && !r.cells.empty() && r.cells.front() == 0;
             r.beside = p.beside;
+            r.group = std::clamp(p.group, 0, kGroups - 1);
+            r.length = int(std::count_if(r.cells.begin(), r.cells.end(), [](uint32_t c) { return c != 0; }));
+            groups = std::max(groups, r.group + 1);
             reels = std::max(reels, int(r.cells.size()));
             rows.push_back(std::move(r));
         }
@@ -116,17 +124,31 @@ struct rowState {
 
 sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
 {
-    long double lo[2] = {0, 0}, hi[2] = {0, 0};
+    // The best of each group and end (of its longest rows where the
+    // longest pays).
+    std::array<std::array<long double, 2>, kGroups> lo{}, hi{};
+    std::array<std::array<int, 2>, kGroups> length{};
     for (size_t i = 0; i < rd.rows.size(); ++i) {
         if (!st[i].alive || !st[i].direct || (rd.rows[i].beside == besideRule::needed && !st[i].beside))
             continue;
-        const int side = rd.rows[i].right ? 1 : 0;
-        lo[side] = std::max(lo[side], rd.rows[i].low * st[i].lo * st[i].onceLo);
-        hi[side] = std::max(hi[side], rd.rows[i].high * st[i].hi * st[i].onceHi);
+        const readRow& r = rd.rows[i];
+        // Ends that do not add are one: the longest of either pays.
+        const size_t side = r.right && rd.sheet.endsAdd ? 1 : 0, g = size_t(r.group);
+        if (rd.sheet.longestPays && r.length != length[g][side]) {
+            if (r.length < length[g][side])
+                continue;
+            length[g][side] = r.length;
+            lo[g][side] = hi[g][side] = 0;
+        }
+        lo[g][side] = std::max(lo[g][side], r.low * st[i].lo * st[i].onceLo);
+        hi[g][side] = std::max(hi[g][side], r.high * st[i].hi * st[i].onceHi);
     }
-    if (rd.sheet.endsAdd)
-        return {lo[0] + lo[1], hi[0] + hi[1]};
-    return {std::max(lo[0], lo[1]), std::max(hi[0], hi[1])};
+    sheetFigure f;
+    for (size_t g = 0; g < size_t(rd.groups); ++g) {
+        f.low += rd.sheet.endsAdd ? lo[g][0] + lo[g][1] : std::max(lo[g][0], lo[g][1]);
+        f.high += rd.sheet.endsAdd ? hi[g][0] + hi[g][1] : std::max(hi[g][0], hi[g][1]);
+    }
+    return f;
 }
 
 // Every line over the reels from `reel` on, weighted by its chance; rows

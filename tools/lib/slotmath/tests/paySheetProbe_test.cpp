@@ -263,6 +263,9 @@ const findingNote kNotes[] = {
      "JUST ABOVE OR BELOW A BLANK ON THE LINE IT COUNTS ON THE LINE TOO, BUT NOT FOR A ROW ALL ON THE LINE"},
     {8110, 0x10,
      "JUST ABOVE OR BELOW A BLANK ON THE LINE IT COUNTS ON THE LINE TOO, BUT NOT FOR A ROW ALL ON THE LINE"},
+    // Lines paid from two tables at once, the best row of each added.
+    {3009, 0, "ROWS OF {0x2} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
+    {3002, 0, "ROWS OF {0x1} {0x2} {0x4} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
 };
 
 } // namespace

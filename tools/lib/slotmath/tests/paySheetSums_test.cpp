@@ -271,4 +271,39 @@ TEST(PaySheetSums, AWildBesideTheLineReadsAsItsNoteSays)
     EXPECT_EQ(sheetLinePay(s, {A, A, Wb}, 0).low, 0);
 }
 
+// Two groups of rows on one line add, each its best; where the longest row
+// pays, a longer row beats a shorter one paying more.
+TEST(PaySheetSums, GroupsAddAndTheLongestRowPays)
+{
+    constexpr uint32_t A = 0x1, B = 0x2, kB = 0x10000000;
+    auto row = [](std::vector<uint32_t> cells, int64_t one, int group = 0) {
+        payLine r;
+        r.cells = std::move(cells);
+        r.one = r.most = one;
+        r.group = group;
+        return r;
+    };
+    paySheet s;
+    s.rows = {row({A, A, 0, 0, 0}, 20), row({A | B, A | B, A | B, 0, 0}, 5), row({0, 0, B, B, B}, 10),
+              row({0, 0, 0, B, B}, 3)};
+    const struct {
+        std::vector<uint32_t> line;
+        int groupOfA; // the group of the row of two A
+        bool longest;
+        long double pay;
+    } cases[] = {
+        {{A, A, B, B, B}, 0, false, 20},   // one group: the best of all
+        {{A, A, B, B, B}, 1, false, 30},   // the A row beside the B rows: 20 + 10
+        {{A, A, B, kB, kB}, 0, true, 5},   // three mixed before two A
+        {{A, A, B, kB, kB}, 0, false, 20}, // the best
+        {{A, A, B, kB, kB}, 1, true, 25},  // each group its longest: 20 + 5
+        {{kB, A, B, B, B}, 0, true, 10},   // three B before two
+    };
+    for (const auto& c : cases) {
+        s.rows[0].group = c.groupOfA;
+        s.longestPays = c.longest;
+        EXPECT_EQ(sheetLinePay(s, c.line, 0).low, c.pay) << &c - cases;
+    }
+}
+
 } // namespace
