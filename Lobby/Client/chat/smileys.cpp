@@ -5,11 +5,10 @@
 #include "mBitmap.h"
 #include "mError.h"
 #include "mSuitCase.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
-int smileyRefCount = 0;
-Qor::mBitmap* smileyImages[kSmileyCount] = {};
 char const* const smileySCName = "Lobby/UIParts.SUI";
 int const smileySCEntries[kSmileyCount] = {50, 58, 59, 60, 61, 62, 63, 64, 65, 51, 52, 53, 54, 55, 56, 57};
 char const* const smileyTxt[2 * kSmileyCount] = {
@@ -18,17 +17,17 @@ char const* const smileyTxt[2 * kSmileyCount] = {
 
 void loadSmileys()
 {
-    if (++smileyRefCount != 1)
+    if (++run().smileyRefCount != 1)
         return;
     try {
         Qor::mSuitCase archive(smileySCName);
         for (int i = 0; i < kSmileyCount; ++i) {
-            if (smileyImages[i])
+            if (run().smileyImages[i])
                 continue;
             try {
-                smileyImages[i] = archive.loadBitmap(smileySCEntries[i], false);
+                run().smileyImages[i] = archive.loadBitmap(smileySCEntries[i], false);
             } catch (Qor::mError const&) {
-                smileyImages[i] = nullptr; // that picture stays empty
+                run().smileyImages[i] = nullptr; // that picture stays empty
             }
         }
     } catch (Qor::mError const&) {
@@ -38,11 +37,11 @@ void loadSmileys()
 
 void freeSmileys()
 {
-    if (smileyRefCount < 1)
+    if (run().smileyRefCount < 1)
         return;
-    if (--smileyRefCount != 0)
+    if (--run().smileyRefCount != 0)
         return;
-    for (Qor::mBitmap*& image : smileyImages) {
+    for (Qor::mBitmap*& image : run().smileyImages) {
         if (image)
             image->release();
         image = nullptr;
@@ -85,7 +84,7 @@ Qor::mBitmap* smileyByName(char const* name)
         if (value < kSmileyCount) // larger values stay out of range
             value = value * 10 + (*d - '0');
     }
-    return value < kSmileyCount ? smileyImages[value] : nullptr;
+    return value < kSmileyCount ? run().smileyImages[value] : nullptr;
 }
 
 } // namespace lobbyClientNS

@@ -13,9 +13,9 @@ namespace lobbyClientNS {
 
 inline constexpr int kSmileyCount = 16;
 
-// Users of the pictures; the pictures (null until loaded or when missing).
-extern int smileyRefCount;
-extern Qor::mBitmap* smileyImages[kSmileyCount];
+// The run's state holds the pictures (null until loaded or when missing)
+// and how many chat views use them: run().smileyImages, smileyRefCount.
+
 // The archive and each picture's entry in it, in picture order.
 extern char const* const smileySCName;
 extern int const smileySCEntries[kSmileyCount];

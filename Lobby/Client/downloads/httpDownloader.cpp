@@ -18,14 +18,34 @@
 #include "mApp.h"
 #include "mFile.h"
 #include "mTimer.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
-hdownloader* hdownloader::queueHead = nullptr;
-hdownloader* hdownloader::currDownload = nullptr;
-hdownloader* hdownloader::stepping = nullptr;
-std::string hdownloader::downloadHost;
-std::uint32_t hdownloader::transferLimit = hdownloader::kDefaultTransferLimit;
+hdownloader*& hdownloader::queueHead()
+{
+    return run().httpQueueHead;
+}
+
+hdownloader*& hdownloader::currDownload()
+{
+    return run().httpCurrent;
+}
+
+hdownloader*& hdownloader::stepping()
+{
+    return run().httpStepping;
+}
+
+std::string& hdownloader::downloadHost()
+{
+    return run().downloadHost;
+}
+
+std::uint32_t& hdownloader::transferLimit()
+{
+    return run().transferLimit;
+}
 
 namespace {
 
@@ -83,7 +103,7 @@ public:
 
 void hdownloader::setTransferLimit(std::uint32_t ms)
 {
-    transferLimit = std::clamp<std::uint32_t>(ms, 1000, 24u * 3600 * 1000);
+    transferLimit() = std::clamp<std::uint32_t>(ms, 1000, 24u * 3600 * 1000);
 }
 
 bool splitHostPort(std::string const& text, std::string& host, std::uint16_t& port)
@@ -148,10 +168,10 @@ void hdownloader::tellCancelled(std::vector<hdownloader*> const& dropped)
 
 hdownloader::~hdownloader()
 {
-    if (stepping == this)
-        stepping = nullptr;
-    if (currDownload == this)
-        currDownload = nullptr;
+    if (stepping() == this)
+        stepping() = nullptr;
+    if (currDownload() == this)
+        currDownload() = nullptr;
     if (timer)
         timer->cancel();
     closeSocket();
@@ -160,7 +180,7 @@ hdownloader::~hdownloader()
 
 void hdownloader::unlink(hdownloader* d)
 {
-    for (hdownloader** p = &queueHead; *p; p = &(*p)->next)
+    for (hdownloader** p = &queueHead(); *p; p = &(*p)->next)
         if (*p == d) {
             *p = d->next;
             return;
@@ -174,46 +194,46 @@ bool hdownloader::append(const char* file, downloadListener* listener, bool, con
             Qor::mApp::app->writeLog("Download refused: the local name is not a relative path of plain names.");
         return false;
     }
-    if (queueHead && strcasecmp(queueHead->file.c_str(), file) == 0) {
+    if (queueHead() && strcasecmp(queueHead()->file.c_str(), file) == 0) {
         // One transfer, heard by each who asked for it.
-        auto& ls = queueHead->listeners;
+        auto& ls = queueHead()->listeners;
         if (listener && std::find(ls.begin(), ls.end(), listener) == ls.end())
             ls.push_back(listener);
         return true;
     }
     auto* d = new hdownloader(file, url, listener);
-    hdownloader** tail = &queueHead;
+    hdownloader** tail = &queueHead();
     while (*tail)
         tail = &(*tail)->next;
     *tail = d;
-    if (queueHead == d)
+    if (queueHead() == d)
         d->beginTransfer();
     return true;
 }
 
 bool hdownloader::cancelCurrent()
 {
-    if (!currDownload) {
+    if (!currDownload()) {
         cancelAll();
         return false;
     }
-    hdownloader* dropped = currDownload;
+    hdownloader* dropped = currDownload();
     unlink(dropped);
-    currDownload = nullptr;
+    currDownload() = nullptr;
     tellCancelled({dropped});
-    if (queueHead && !currDownload)
-        queueHead->beginTransfer();
+    if (queueHead() && !currDownload())
+        queueHead()->beginTransfer();
     return true;
 }
 
 bool hdownloader::cancelAll()
 {
     std::vector<hdownloader*> dropped;
-    while (hdownloader* d = queueHead) {
+    while (hdownloader* d = queueHead()) {
         unlink(d);
         dropped.push_back(d);
     }
-    currDownload = nullptr;
+    currDownload() = nullptr;
     tellCancelled(dropped);
     return true;
 }
@@ -253,15 +273,15 @@ bool hdownloader::fixURL(const char* text, char* out, int size)
 
 void hdownloader::beginTransfer()
 {
-    currDownload = this;
-    stepping = this;
+    currDownload() = this;
+    stepping() = this;
     timer = new hdlClientTimer(this);
     closeSocket();
     if (!tell([this](downloadListener* l) { l->onConnectionBegins(file.c_str()); }))
         return;
     std::string hostPort;
     if (url.empty()) {
-        hostPort = downloadHost;
+        hostPort = downloadHost();
         path = "/" + file;
         if (hostPort.empty()) {
             fail(kNoHost);
@@ -285,7 +305,7 @@ void hdownloader::beginTransfer()
         return;
     st = connecting;
     deadline = Qor::mTimer::getCurTime() + kConnectWait;
-    transferDeadline = Qor::mTimer::getCurTime() + transferLimit;
+    transferDeadline = Qor::mTimer::getCurTime() + transferLimit();
 }
 
 // Resolves the host and starts a non-blocking connect; false when it failed
@@ -354,7 +374,7 @@ bool hdownloader::sendRequest(char const* method)
 
 void hdownloader::onTimerPopped(std::uint32_t now)
 {
-    stepping = this;
+    stepping() = this;
     if (st >= connecting && st <= receiving && Qor::clockAfter(now, transferDeadline)) {
         fail(kRecvTimeout);
         return;
@@ -565,8 +585,8 @@ bool hdownloader::fail(char const* text)
 void hdownloader::beginNextTransfer()
 {
     delete this;
-    if (queueHead && !currDownload)
-        queueHead->beginTransfer();
+    if (queueHead() && !currDownload())
+        queueHead()->beginTransfer();
 }
 
 } // namespace lobbyClientNS

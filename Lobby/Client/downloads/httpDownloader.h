@@ -39,14 +39,14 @@ public:
 
     // The host files without a URL come from, "name[:port]" (port 80 when
     // none); empty means no download host, and such files fail at once.
-    static void setDownloadHost(std::string const& hostPort) { downloadHost = hostPort; }
-    static std::string const& getDownloadHost() { return downloadHost; }
+    static void setDownloadHost(std::string const& hostPort) { downloadHost() = hostPort; }
+    static std::string const& getDownloadHost() { return downloadHost(); }
     // The longest a transfer may take from its connect to its last byte,
     // however steadily the host drips bytes (each of which restarts only
     // the 25 s wait for the next one). Seconds from the profile's
     // "downloadTimeLimit" (Lobby), 600 when unset; 1 s to 1 day.
     static void setTransferLimit(std::uint32_t ms);
-    static std::uint32_t getTransferLimit() { return transferLimit; }
+    static std::uint32_t getTransferLimit() { return transferLimit(); }
     static constexpr std::uint32_t kDefaultTransferLimit = 600000;
 
     // The step the timer runs every 5 ms.
@@ -55,8 +55,10 @@ public:
     static constexpr std::uint64_t kMaxBody = kMaxDownloadBytes;
     static constexpr std::size_t kStepBytes = 2048;
 
-    static hdownloader* queueHead;
-    static hdownloader* currDownload;
+    // The queue (its head is the transfer in progress once begun) and the
+    // transfer begun: the run's (runState).
+    static hdownloader*& queueHead();
+    static hdownloader*& currDownload();
 
     ~hdownloader();
     hdownloader(hdownloader const&) = delete;
@@ -91,7 +93,7 @@ private:
     template <typename Call>
     void tellLast(Call call);
     static void tellCancelled(std::vector<hdownloader*> const& dropped);
-    bool stillRunning() const { return stepping == this; }
+    bool stillRunning() const { return stepping() == this; }
     static void unlink(hdownloader* d);
 
     std::string file;
@@ -113,9 +115,11 @@ private:
     std::unique_ptr<httpReply> reply;
     hdlClientTimer* timer = nullptr;
 
-    static hdownloader* stepping;
-    static std::string downloadHost;
-    static std::uint32_t transferLimit;
+    // The downloader whose step runs, the host and the time limit: the
+    // run's.
+    static hdownloader*& stepping();
+    static std::string& downloadHost();
+    static std::uint32_t& transferLimit();
 };
 
 // Splits "name[:port]" (port 1-65535, 80 when none); false when malformed.

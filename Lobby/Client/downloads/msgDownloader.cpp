@@ -6,10 +6,14 @@
 #include "mFile.h"
 #include "mModule.h"
 #include "mTimer.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
-downloader* downloader::queueHead = nullptr;
+downloader*& downloader::queueHead()
+{
+    return run().msgQueueHead;
+}
 
 namespace {
 
@@ -61,7 +65,7 @@ downloader::~downloader()
         connection->release();
     }
     delete factory;
-    for (downloader** p = &queueHead; *p; p = &(*p)->next)
+    for (downloader** p = &queueHead(); *p; p = &(*p)->next)
         if (*p == this) {
             *p = next;
             break;
@@ -80,11 +84,11 @@ bool downloader::append(const char* file, bool variant, downloadListener* listen
         delete d;
         return false;
     }
-    downloader** tail = &queueHead;
+    downloader** tail = &queueHead();
     while (*tail)
         tail = &(*tail)->next;
     *tail = d;
-    if (queueHead == d)
+    if (queueHead() == d)
         d->beginTransfer();
     return true;
 }
@@ -111,7 +115,7 @@ void downloader::onTimerPopped(std::uint32_t)
     timer = nullptr; // it cancels itself on return
     downloader* after = next;
     delete this;
-    if (queueHead && queueHead == after)
+    if (queueHead() && queueHead() == after)
         after->beginTransfer();
 }
 

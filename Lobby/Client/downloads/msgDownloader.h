@@ -38,7 +38,8 @@ public:
     // The finishing timer: leaves the queue, starts the next, deletes itself.
     void onTimerPopped(std::uint32_t now);
 
-    static downloader* queueHead;
+    // The queue, its head in transfer: the run's (runState).
+    static downloader*& queueHead();
 
 private:
     downloader(const char* file, bool variant, downloadListener* listener, bool secondFlag);

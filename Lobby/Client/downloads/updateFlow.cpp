@@ -18,6 +18,7 @@
 #include "mLaunch.h"
 #include "mTimer.h"
 #include "packageInfo.h"
+#include "runState.h"
 #include "updater.h"
 
 namespace lobbyClientNS {
@@ -82,7 +83,7 @@ void dropSavedRequest(Client& c)
 void closeProgress(Client& c)
 {
     if (c.downloadDlgUp)
-        gDownloadProgress.close();
+        run().gDownloadProgress.close();
     c.downloadDlgUp = false;
 }
 
@@ -100,31 +101,24 @@ std::uint32_t savedVersion(Client& c)
 
 } // namespace
 
-downloadProgressHooks gDownloadProgress = lobbyDownloadProgress();
-
-namespace {
-std::string siteSetting = "the Tavrel web site";
-std::string statsHostSetting;
-} // namespace
-
 void readDownloadSettings()
 {
     Qor::mApp* app = Qor::mApp::app;
     hdownloader::setDownloadHost(app->getProfileString("Lobby", "downloadHost", ""));
     int const limitSeconds = std::clamp(app->getProfileInt("Lobby", "downloadTimeLimit", 600), 1, 86400);
     hdownloader::setTransferLimit(std::uint32_t(limitSeconds) * 1000u);
-    statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
-    siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
+    run().statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
+    run().siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
 }
 
 char const* downloadSite()
 {
-    return siteSetting.c_str();
+    return run().siteSetting.c_str();
 }
 
 std::string const& statsHost()
 {
-    return statsHostSetting;
+    return run().statsHostSetting;
 }
 
 void Client::onConnectionBegins(const char* file)
@@ -132,12 +126,12 @@ void Client::onConnectionBegins(const char* file)
     if (pendingRequest == kStatsPage)
         return;
     if (!downloadDlgUp) {
-        gDownloadProgress.open(isLobbyUpdate(file)
-                                   ? "The Lobby program requires a software update. Please wait while we get it."
-                                   : nullptr);
+        run().gDownloadProgress.open(isLobbyUpdate(file)
+                                         ? "The Lobby program requires a software update. Please wait while we get it."
+                                         : nullptr);
         downloadDlgUp = true;
     }
-    gDownloadProgress.label("Connecting to download site...");
+    run().gDownloadProgress.label("Connecting to download site...");
 }
 
 void Client::onDownloadBegins(const char* file, unsigned long size)
@@ -149,11 +143,11 @@ void Client::onDownloadBegins(const char* file, unsigned long size)
     if (pendingRequest == kStatsPage) {
         closeProgress(*this);
     } else if (!downloadDlgUp) {
-        gDownloadProgress.open(nullptr);
-        gDownloadProgress.range(size);
+        run().gDownloadProgress.open(nullptr);
+        run().gDownloadProgress.range(size);
         downloadDlgUp = true;
     } else {
-        gDownloadProgress.range(size);
+        run().gDownloadProgress.range(size);
     }
 }
 
@@ -174,7 +168,7 @@ void Client::onDownloadChunk(const char*, unsigned long received)
         conn->sendMessage(lobbyMsg::lobbyDelayLeave.wire, &r);
     }
     if (downloadDlgUp)
-        gDownloadProgress.value(received);
+        run().gDownloadProgress.value(received);
 }
 
 void Client::onDownloadComplete(const char* file)
@@ -187,7 +181,7 @@ void Client::onDownloadComplete(const char* file)
         } else {
             pendingRequest = 0;
             dropSavedRequest(*this);
-            gGameWindows.setWaitingGame(false);
+            run().gGameWindows.setWaitingGame(false);
         }
         return;
     }
@@ -237,7 +231,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         }
         pendingRequest = 0;
         dropSavedRequest(*this);
-        gGameWindows.setWaitingGame(false);
+        run().gGameWindows.setWaitingGame(false);
         showSessionText(*this, why + fileNote + "\nPlease select another game or try again. You can also visit " +
                                    downloadSite() + " to download the most current version of this game.");
     } else if (pendingRequest == kStatsPage) {
@@ -268,7 +262,7 @@ void Client::postUpdate()
         unsigned long id = 0;
         void* block = msgFactory ? msgFactory->decodeMessage(&copy, &id) : nullptr;
         if (block) {
-            gGameWindows.setWaitingGame(true);
+            run().gGameWindows.setWaitingGame(true);
             if (conn)
                 conn->sendMessage(id, block);
         }

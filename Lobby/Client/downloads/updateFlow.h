@@ -16,7 +16,7 @@ struct downloadProgressHooks {
     void (*value)(unsigned long received);
     void (*close)();
 };
-extern downloadProgressHooks gDownloadProgress;
+// The run's hooks: run().gDownloadProgress.
 
 // Read once at start: the hosts of section "Lobby", "downloadHost" (files
 // without an address) and "statsHost" (statistics pages), each "name[:port]"

@@ -11,10 +11,9 @@
 #include "mModule.h"
 #include "mSoundMgr.h"
 #include "mTimer.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
-
-char* failureMsg = nullptr;
 
 namespace {
 
@@ -63,8 +62,6 @@ void showSessionText(Client& c, std::string text)
     c.onMessageReceived(&text, nullptr, c.connId);
 }
 
-gameWindowHooks gGameWindows = lobbyGameWindows();
-
 void fillServices(Client& c, lobbyServices& s)
 {
     s = lobbyServices{};
@@ -112,7 +109,7 @@ void Client::startChildGame(char const* module, char const* service)
     if (game)
         return;
     imListener = nullptr;
-    gGameWindows.closeLobbyDialogs();
+    run().gGameWindows.closeLobbyDialogs();
     std::string name = module ? module : "";
     dropModule(*this);
     // A server names the module: only a plain module name reaches the loader.
@@ -123,7 +120,7 @@ void Client::startChildGame(char const* module, char const* service)
         if (updateLaunched)
             text += "\n\nQuitting the application and restarting should solve this problem.";
         showSessionText(*this, text);
-        gGameWindows.setWaitingGame(false);
+        run().gGameWindows.setWaitingGame(false);
         updateLaunched = false;
         return;
     }
@@ -141,20 +138,18 @@ void Client::startChildGame(char const* module, char const* service)
         lobbyBounds = d->getBounds();
         lobbyPlaceKept = true;
     }
-    delete[] failureMsg;
-    failureMsg = nullptr;
+    run().failureMsg.reset();
     game = entry(&services, this);
-    gGameWindows.setWaitingGame(false);
+    run().gGameWindows.setWaitingGame(false);
     if (game) {
         if (!gameStartTimer)
             gameStartTimer = new lobbyClientNS::gameStartTimer(this);
         if (online)
-            gGameWindows.saveLastConnect();
+            run().gGameWindows.saveLastConnect();
     } else {
         lobbyPlaceKept = false;
-        std::string text = failureMsg ? failureMsg : "Failed to load game module " + name + ".";
-        delete[] failureMsg;
-        failureMsg = nullptr;
+        std::string text = run().failureMsg.value_or("Failed to load game module " + name + ".");
+        run().failureMsg.reset();
         dropModule(*this);
         showSessionText(*this, text);
     }
@@ -166,7 +161,7 @@ void Client::deletionCallback(gameClient* ended)
     freeReservationString(userName, false);
     if (ended != game)
         return;
-    gGameWindows.closeGameWindows();
+    run().gGameWindows.closeGameWindows();
     game = nullptr;
     gameReservation.clear();
     // The lobby's window goes back where it was.
@@ -181,16 +176,16 @@ void Client::deletionCallback(gameClient* ended)
     }
     bool shown = false;
     if (theResStr && !theResStr->empty() && !migrationPtr)
-        shown = gGameWindows.showGameEndDialog(gameEndDialog::askReconnect);
+        shown = run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect);
     else if (migrationPtr && online)
-        shown = gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate);
+        shown = run().gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate);
     if (!shown)
         doLobbyReconnect();
     if (gameModule)
         new gameCleanupTimer(gameModule);
     gameModule = nullptr;
     if (gameCount != 1)
-        gGameWindows.showReconnectSprite();
+        run().gGameWindows.showReconnectSprite();
     if (Qor::mApp::sound)
         Qor::mApp::sound->userSettings &= std::uint16_t(~Qor::mSoundMgr::userSoundOff);
     imListener = nullptr;

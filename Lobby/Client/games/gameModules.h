@@ -42,14 +42,10 @@ struct gameWindowHooks {
     void (*chatPrefDialog)(bool show, bool noLobby, chatPrefCallback callback, chatPrefCallbackEx callbackEx,
                            bool flag1, bool flag2, bool flag3, bool flag4);
 };
-extern gameWindowHooks gGameWindows;
+// The run's hooks: run().gGameWindows.
 
 // The help archive when a game names none.
 inline constexpr char const* kLobbyHelpArchive = "Lobby/LobbyHelp.SUI";
-
-// The process-wide failure text a game leaves through setFailureMessage
-// (a heap array, or null).
-extern char* failureMsg;
 
 // The services record's functions; each does nothing without a session.
 namespace services {

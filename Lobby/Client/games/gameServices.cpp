@@ -8,6 +8,7 @@
 #include "mApp.h"
 #include "mDisplay.h"
 #include "mLaunch.h"
+#include "runState.h"
 
 namespace lobbyClientNS::services {
 
@@ -23,13 +24,13 @@ void switchDisplay(Qor::mDisplay::displayMode mode, Qor::mDisplay::displayRez re
 void doDisplayDialog(bool show)
 {
     if (client)
-        gGameWindows.displayDialog(show, false);
+        run().gGameWindows.displayDialog(show, false);
 }
 
 void doDisplayDialogNL(bool show)
 {
     if (client)
-        gGameWindows.displayDialog(show, true);
+        run().gGameWindows.displayDialog(show, true);
 }
 
 // The game's callback is the dialog's: the first form takes two flags (the
@@ -37,43 +38,45 @@ void doDisplayDialogNL(bool show)
 void doChatPrefDialog(bool show, bool option1, bool option2, chatPrefCallback callback)
 {
     if (client)
-        gGameWindows.chatPrefDialog(show, false, callback, nullptr, option1, option2, false, false);
+        run().gGameWindows.chatPrefDialog(show, false, callback, nullptr, option1, option2, false, false);
 }
 
 void doChatPrefDialogEx(bool show, bool o1, bool o2, bool o3, bool o4, chatPrefCallbackEx callback)
 {
     if (client)
-        gGameWindows.chatPrefDialog(show, false, nullptr, callback, o1, o2, o3, o4);
+        run().gGameWindows.chatPrefDialog(show, false, nullptr, callback, o1, o2, o3, o4);
 }
 
 void doChatPrefDialogExNL(bool show, bool o1, bool o2, bool o3, bool o4, chatPrefCallbackEx callback)
 {
     if (client)
-        gGameWindows.chatPrefDialog(show, true, nullptr, callback, o1, o2, o3, o4);
+        run().gGameWindows.chatPrefDialog(show, true, nullptr, callback, o1, o2, o3, o4);
 }
 
 void doHelpDialog(bool show, const char* helpArchive, int page)
 {
     if (client)
-        gGameWindows.helpWindow(show, false, helpArchive ? helpArchive : kLobbyHelpArchive, page);
+        run().gGameWindows.helpWindow(show, false, helpArchive ? helpArchive : kLobbyHelpArchive, page);
 }
 
 void doHelpDialogNL(bool show, const char* helpArchive, int page)
 {
     if (client)
-        gGameWindows.helpWindow(show, true, helpArchive ? helpArchive : kLobbyHelpArchive, page);
+        run().gGameWindows.helpWindow(show, true, helpArchive ? helpArchive : kLobbyHelpArchive, page);
 }
 
 void doStatsDialog(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, false, name ? name : client->userName, page ? page : client->gameTitle.c_str());
+        run().gGameWindows.statsWindow(show, false, name ? name : client->userName,
+                                       page ? page : client->gameTitle.c_str());
 }
 
 void doStatsDialogNL(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, true, name ? name : client->userName, page ? page : client->gameTitle.c_str());
+        run().gGameWindows.statsWindow(show, true, name ? name : client->userName,
+                                       page ? page : client->gameTitle.c_str());
 }
 
 void goAway()
@@ -84,12 +87,9 @@ void goAway()
 
 void setFailureMessage(const char* text)
 {
-    delete[] failureMsg;
-    failureMsg = nullptr;
-    if (!text)
-        return;
-    failureMsg = new char[std::strlen(text) + 1];
-    std::strcpy(failureMsg, text);
+    run().failureMsg.reset();
+    if (text)
+        run().failureMsg = text;
 }
 
 void setReservationString(const char* reservation)

@@ -298,7 +298,7 @@ void Client::selectFromList(tag_lobbyGameList2& list, int lastGame)
         }
         delete wantedGameTitle;
         wantedGameTitle = nullptr;
-    } else if (g_reservationID[0] && lobby) {
+    } else if (cmdLine().g_reservationID[0] && lobby) {
         lobby->hideGameMenu(true);
     }
 }

@@ -8,12 +8,11 @@
 #include "mBitmap.h"
 #include "mFont.h"
 #include "mIniFile.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
 namespace {
-
-Qor::mFont2* buttonFnt = nullptr;
 
 std::optional<std::string> readPackageString(std::string_view package, std::string_view folder, char const* key)
 {
@@ -125,24 +124,24 @@ textBox buttonTitleArea(int width, int height, int textW, int textH)
 
 Qor::mFont2* buttonTitleFont()
 {
-    return buttonFnt;
+    return run().buttonFnt;
 }
 
 void fixupButtonImg(Qor::mBitmap* button, char const* title, int state)
 {
     if (!button) {
-        if (buttonFnt)
-            buttonFnt->release();
-        buttonFnt = nullptr;
+        if (run().buttonFnt)
+            run().buttonFnt->release();
+        run().buttonFnt = nullptr;
         return;
     }
-    if (!buttonFnt)
-        buttonFnt = Qor::mFont2::create(1, 9, 800, 1000);
-    if (!buttonFnt)
+    if (!run().buttonFnt)
+        run().buttonFnt = Qor::mFont2::create(1, 9, 800, 1000);
+    if (!run().buttonFnt)
         return; // no font archive: the plain picture
     std::string const text = buttonTitleText(title ? title : "");
     Qor::mSize<short> const size = button->getSize();
-    button->pushFont(buttonFnt);
+    button->pushFont(run().buttonFnt);
     button->setBackColor(Qor::mColorSpec(0u));
     static constexpr std::uint32_t colours[3] = {0xFF000000u, 0xFF004000u, 0xFF808080u};
     if (state >= 0 && state < 3)

@@ -38,6 +38,9 @@ bool forceServerLocationCheck = false;
 
 namespace {
 
+// The serial the last session took. Serials never repeat in the process, not
+// even from one run to the next: a timer an earlier session left behind
+// never takes a later session for its own.
 std::uint32_t lastSerial = 0;
 
 char const* const kIncorrect = "Your user name or password was incorrect.";
@@ -211,7 +214,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
     }
     if (Qor::mSuitCase* archive = openLobbyDlgSuitcase()) {
         delete archive;
-        bool const singleGame = wantedGameTitle || g_reservationID[0];
+        bool const singleGame = wantedGameTitle || cmdLine().g_reservationID[0];
         try {
             lobby = new lobbyControls(userName, onl, this, singleGame, false);
             lobby->showKeptChat();
@@ -399,9 +402,9 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     waitingShown = false;
     if (lobby)
         lobby->setConnection(this, c);
-    if (g_reservationID[0]) {
-        saveReservationString(g_reservationID, userName);
-        g_reservationID[0] = 0;
+    if (cmdLine().g_reservationID[0]) {
+        saveReservationString(cmdLine().g_reservationID, userName);
+        cmdLine().g_reservationID[0] = 0;
     } else if (online && !theResStr) {
         std::string text;
         getReservationString(userName, &text);
@@ -422,7 +425,7 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     login.reservation = theResStr ? theResStr->data() : empty;
     login.migration = migrationTicket.data();
     login.ticket = authTicket.data();
-    login.ownerLobby = gOwningLobby.data();
+    login.ownerLobby = cmdLine().gOwningLobby.data();
     conn->sendMessage(qvIdOf<tag_lobbyUser4>.wire, &login);
     migrationTicket.clear();
     showGetListSprite();

@@ -16,27 +16,19 @@
 #include "mDisplay.h"
 #include "mError.h"
 #include "mStream.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
-std::string* g_cmdLine = nullptr;
-cmdLineLogin* clP = nullptr;
-std::string* g_gameName = nullptr;
-char g_reservationID[256] = {};
-std::string gAuthTicket;
-std::string gOwningLobby;
-std::string gUserName;
-std::string gPassword;
-char serverURL[128] = {};
-bool setServer = false;
-char serverPort[64] = {};
-bool setPort = false;
-bool g_Quiet = false;
-bool doTULK = false;
-bool doKIVO = false;
-bool noPICO = false;
-bool gWinMediaCenter = false;
-bool noMoreCmdLineArgs = false;
+cmdLineLogin::~cmdLineLogin()
+{
+    std::fill(password.begin(), password.end(), '\0');
+}
+
+cmdLineOptions& cmdLine()
+{
+    return run().cmdLine;
+}
 
 namespace {
 
@@ -240,18 +232,17 @@ std::string withoutPasswords(char const* arg)
 
 void collectCmdLineArg(char const* arg)
 {
-    if (noMoreCmdLineArgs || !arg)
+    cmdLineOptions& o = cmdLine();
+    if (o.noMoreCmdLineArgs || !arg)
         return;
-    if (!g_cmdLine)
-        g_cmdLine = new std::string;
+    if (!o.g_cmdLine)
+        o.g_cmdLine = std::make_unique<std::string>();
     else
-        *g_cmdLine += ' ';
-    if (std::string* file = isCmdLineFile(arg)) {
-        *g_cmdLine += *file;
-        delete file;
-    } else {
-        *g_cmdLine += withoutPasswords(arg);
-    }
+        *o.g_cmdLine += ' ';
+    if (std::unique_ptr<std::string> file{isCmdLineFile(arg)})
+        *o.g_cmdLine += *file;
+    else
+        *o.g_cmdLine += withoutPasswords(arg);
 }
 
 namespace {
@@ -274,7 +265,7 @@ void windowCoordinate(char const* text, int& at)
 }
 
 // One switch at p (the '/'); returns where parsing goes on.
-char const* parseSwitch(char const* p, parsed& out)
+char const* parseSwitch(char const* p, parsed& out, cmdLineOptions& o)
 {
     char const* s = p + 1;
     char letter = *s;
@@ -304,42 +295,42 @@ char const* parseSwitch(char const* p, parsed& out)
         break;
     case 'r':
         if (eq) {
-            s = takeValue(s + 2, g_reservationID, 256);
-            fixReservation(g_reservationID);
+            s = takeValue(s + 2, o.g_reservationID, 256);
+            fixReservation(o.g_reservationID);
             return s;
         }
         break;
     case 'v':
         if (eq) {
-            setServer = true;
-            return takeValue(s + 2, serverURL, 64);
+            o.setServer = true;
+            return takeValue(s + 2, o.serverURL, 64);
         }
         break;
     case 't':
         if (eq) {
-            setPort = true;
-            return takeValue(s + 2, serverPort, 64);
+            o.setPort = true;
+            return takeValue(s + 2, o.serverPort, 64);
         }
         if (switchIs(s, "tulkd")) {
-            doTULK = !doKIVO;
-            noPICO = true;
+            o.doTULK = !o.doKIVO;
+            o.noPICO = true;
         } else if (switchIs(s, "tulk")) {
-            doTULK = !doKIVO;
+            o.doTULK = !o.doKIVO;
         }
         break;
     case 'k':
         if (eq)
-            return takeValue(s + 2, gAuthTicket, 300);
+            return takeValue(s + 2, o.gAuthTicket, 300);
         if (switchIs(s, "kivo")) {
-            doKIVO = true;
-            doTULK = false;
+            o.doKIVO = true;
+            o.doTULK = false;
         }
         break;
     case 'm':
         if (eq)
-            return takeValue(s + 2, gOwningLobby, 128);
+            return takeValue(s + 2, o.gOwningLobby, 128);
         if (switchIs(s, "mce")) {
-            gWinMediaCenter = true;
+            o.gWinMediaCenter = true;
             if (Qor::mApp::display)
                 new mediaCenterTimer;
         }
@@ -353,53 +344,34 @@ char const* parseSwitch(char const* p, parsed& out)
     else if (letter == 's')
         out.mode = 2;
     else if (letter == 'q')
-        g_Quiet = true;
+        o.g_Quiet = true;
     return getNextArg(s, nullptr, 0);
 }
 
 } // namespace
 
-bool processCmdLineArg(std::string* cmdLine)
+bool processCmdLineArg(std::string const* text)
 {
+    cmdLineOptions& o = cmdLine();
     parsed in;
-    g_reservationID[0] = 0;
-    gWinMediaCenter = false;
-    char const* p = cmdLine ? std::strchr(cmdLine->c_str(), '/') : nullptr;
+    o.g_reservationID[0] = 0;
+    o.gWinMediaCenter = false;
+    char const* p = text ? std::strchr(text->c_str(), '/') : nullptr;
     while (p && *p == '/')
-        p = parseSwitch(p, in);
-    if (doKIVO) {
-        gUserName = in.user;
-        gPassword = in.password;
+        p = parseSwitch(p, in, o);
+    if (o.doKIVO) {
+        o.gUserName = in.user;
+        o.gPassword = in.password;
     }
-    if (!in.user.empty() && in.mode != 0) {
-        delete clP;
-        clP = new cmdLineLogin{in.user, in.password, in.mode == 1};
-    }
+    if (!in.user.empty() && in.mode != 0)
+        o.clP.reset(new cmdLineLogin{in.user, in.password, in.mode == 1});
     if (in.x >= -100 && in.y >= -100 && seams().moveWindow)
         seams().moveWindow(in.x, in.y);
-    if (!in.game.empty() && !g_gameName)
-        g_gameName = new std::string(in.game);
+    if (!in.game.empty() && !o.g_gameName)
+        o.g_gameName = std::make_unique<std::string>(in.game);
     // The password was only passing through.
     std::fill(in.password.begin(), in.password.end(), '\0');
     return true;
-}
-
-void resetCmdLine()
-{
-    delete g_cmdLine;
-    g_cmdLine = nullptr;
-    delete clP;
-    clP = nullptr;
-    delete g_gameName;
-    g_gameName = nullptr;
-    g_reservationID[0] = 0;
-    gAuthTicket.clear();
-    gOwningLobby.clear();
-    gUserName.clear();
-    gPassword.clear();
-    serverURL[0] = serverPort[0] = 0;
-    setServer = setPort = false;
-    g_Quiet = doTULK = doKIVO = noPICO = gWinMediaCenter = noMoreCmdLineArgs = false;
 }
 
 } // namespace lobbyClientNS

@@ -16,15 +16,13 @@
 #include "mModule.h"
 #include "mSuitCase.h"
 #include "program.h"
+#include "runState.h"
 #include "screenNames.h"
 #include "serverLocation.h"
 
 namespace lobbyClientNS {
 
 namespace {
-
-// The optional add-on module, loaded from the application folder only.
-void* defaultModule = nullptr;
 
 char const* const kIncomplete = "Your installation is incomplete. Missing both Vorsk3 and Vorsk3OL. Please re-install.";
 
@@ -47,10 +45,10 @@ void loadDefaultModule()
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    defaultModule = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!defaultModule)
+    run().defaultModule = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!run().defaultModule)
         return;
-    if (auto go = reinterpret_cast<void (*)()>(::dlsym(defaultModule, "go")))
+    if (auto go = reinterpret_cast<void (*)()>(::dlsym(run().defaultModule, "go")))
         go();
 }
 
@@ -79,12 +77,12 @@ void netCleanup() {}
 
 void releaseDefaultModule()
 {
-    if (!defaultModule)
+    if (!run().defaultModule)
         return;
-    if (auto release = reinterpret_cast<void (*)()>(::dlsym(defaultModule, "release")))
+    if (auto release = reinterpret_cast<void (*)()>(::dlsym(run().defaultModule, "release")))
         release();
-    ::dlclose(defaultModule);
-    defaultModule = nullptr;
+    ::dlclose(run().defaultModule);
+    run().defaultModule = nullptr;
 }
 
 bool verifyOnline(bool& onlineOK, bool& offlineOK)
@@ -110,13 +108,14 @@ bool askOnline()
     bool onlineOK = false, offlineOK = false;
     if (!verifyOnline(onlineOK, offlineOK))
         showErrorMessage(kIncomplete);
-    if (!doKIVO && clP) {
-        if (clP->online && !onlineOK)
-            clP->online = false;
-        if (!clP->online && !offlineOK)
-            clP->online = true;
-        if (!clP->online || (!clP->user.empty() && !clP->password.empty()))
-            return addClient(clP->online, clP->user.c_str(), clP->password.c_str(), doTULK);
+    cmdLineOptions& o = cmdLine();
+    if (cmdLineLogin* given = o.clP.get(); given && !o.doKIVO) {
+        if (given->online && !onlineOK)
+            given->online = false;
+        if (!given->online && !offlineOK)
+            given->online = true;
+        if (!given->online || (!given->user.empty() && !given->password.empty()))
+            return addClient(given->online, given->user.c_str(), given->password.c_str(), o.doTULK);
     }
     program().restartDone();
     if (Qor::mApp::display) {
@@ -132,12 +131,12 @@ bool askOnline()
     }
     if (!verifyOnline(onlineOK, offlineOK)) {
         showErrorMessage(kIncomplete);
-    } else if (onlineOK && doKIVO) {
-        addClient(true, gUserName.c_str(), gPassword.c_str(), false);
+    } else if (onlineOK && o.doKIVO) {
+        addClient(true, o.gUserName.c_str(), o.gPassword.c_str(), false);
     } else {
         // The instant-messaging edition has no login dialog of its own: its
         // player gets the ordinary one rather than a screen without a way on.
-        if (doTULK)
+        if (o.doTULK)
             Qor::mApp::app->writeLog("No instant-messaging login: the ordinary login is shown");
         try {
             if (onlineOK)
@@ -174,25 +173,22 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
     }
     Qor::mApp::app->setProfileString("Lobby", tulk ? "TULKusername" : "username", user);
     deleteLoginBackdrop();
-    if (online && (setServer || setPort)) {
-        if (!setServer)
-            std::snprintf(serverURL, sizeof serverURL, "%s",
+    cmdLineOptions& o = cmdLine();
+    if (online && (o.setServer || o.setPort)) {
+        if (!o.setServer)
+            std::snprintf(o.serverURL, sizeof o.serverURL, "%s",
                           Qor::mApp::app->getProfileString("Lobby", "defaultServer", "127.0.0.1"));
-        if (!setPort)
-            std::snprintf(serverPort, sizeof serverPort, "%s", "9001");
-        updateServerPort(serverURL, serverPort);
+        if (!o.setPort)
+            std::snprintf(o.serverPort, sizeof o.serverPort, "%s", "9001");
+        updateServerPort(o.serverURL, o.serverPort);
     }
     std::string name(user ? user : "");
     if (tulk)
         normalizeName(name);
-    client = new Client(name.c_str(), password, online, g_gameName ? g_gameName->c_str() : nullptr, gAuthTicket);
-    delete g_gameName;
-    g_gameName = nullptr;
-    if (clP) {
-        std::fill(clP->password.begin(), clP->password.end(), '\0');
-        delete clP;
-        clP = nullptr;
-    }
+    client = new Client(name.c_str(), password, online, o.g_gameName ? o.g_gameName->c_str() : nullptr, o.gAuthTicket);
+    o.g_gameName.reset();
+    // The login given on the command line is used up (its password wiped).
+    o.clP.reset();
     if (!client->netInitFailed) {
         loadDefaultModule();
         return true;

@@ -19,21 +19,15 @@
 #include "mSuitCase.h"
 #include "panelLayers.h"
 #include "program.h"
+#include "runState.h"
 #include "savedPasswords.h"
 #include "screenNames.h"
 
 namespace lobbyClientNS {
 
-checkOnline* conline = nullptr;
-
 namespace {
 
 char const* const kLobby = "Lobby";
-
-backdrop* loginBg = nullptr;
-// The name of the last login the dialog sent, until the lobby lists it.
-std::string pendingLoginName;
-myGameContainerCtl* bigBox = nullptr;
 
 std::string userKey(int n)
 {
@@ -123,7 +117,7 @@ checkOnline::checkOnline(Qor::mSuitCase* archive, bool offline)
 
 void checkOnline::setUp()
 {
-    conline = this;
+    run().conline = this;
     raiseLobbyDialog(*this);
     anchorToDisplay(0, true);
     Qor::mApp* app = Qor::mApp::app;
@@ -177,8 +171,8 @@ void checkOnline::fillPassword(char const* user)
 
 checkOnline::~checkOnline()
 {
-    if (conline == this)
-        conline = nullptr;
+    if (run().conline == this)
+        run().conline = nullptr;
 }
 
 std::string checkOnline::passwordText()
@@ -241,10 +235,10 @@ void checkOnline::sayRefusal(std::uint32_t field)
 
 void rememberLoginName(char const* listed)
 {
-    if (!listed || pendingLoginName.empty() || !sameName(pendingLoginName, listed))
+    if (!listed || run().pendingLoginName.empty() || !sameName(run().pendingLoginName, listed))
         return;
-    checkOnline::addUser(pendingLoginName.c_str());
-    pendingLoginName.clear();
+    checkOnline::addUser(run().pendingLoginName.c_str());
+    run().pendingLoginName.clear();
 }
 
 bool checkOnline::typedName(std::string& name)
@@ -303,7 +297,7 @@ bool checkOnline::offlineLogin()
 bool checkOnline::logIn(bool online, std::string const& name, std::string const& password)
 {
     // Remembered once the lobby has taken it (rememberLoginName).
-    pendingLoginName = name;
+    run().pendingLoginName = name;
     addClient(online, name.c_str(), password.c_str(), false);
     delete this;
     redrawDisplay();
@@ -334,9 +328,9 @@ namespace {
 Qor::mRect<short> loginAreaRect()
 {
     Qor::mRect<short> const port = Qor::mApp::display->getPortRect();
-    int const top = (loginBg->bannerLeft ? loginBg->bannerLeft->getBounds().height : 0) + 6;
+    int const top = (run().loginBg->bannerLeft ? run().loginBg->bannerLeft->getBounds().height : 0) + 6;
     return Qor::mRect<short>(12, short(top), short(port.width - 24),
-                             short(port.height - top - 11 - loginBg->bottomBarHeight));
+                             short(port.height - top - 11 - run().loginBg->bottomBarHeight));
 }
 
 } // namespace
@@ -351,41 +345,41 @@ bool buildLoginBackdrop()
         Qor::mApp::app->writeLog("No login backdrop: %s", e.getMessage());
         return false;
     }
-    loginBg = new backdrop;
-    loginBg->build(*tiles, 3);
-    loginBg->placeBanner(loginBg->defaultBannerEnd());
-    bigBox = new myGameContainerCtl(12345, Qor::mApp::display, 20, loginAreaRect(), Qor::mColorSpec(0xFF000000u), tiles,
-                                    bgEntry::frameBase, 0);
-    bigBox->setVisible(true);
+    run().loginBg = new backdrop;
+    run().loginBg->build(*tiles, 3);
+    run().loginBg->placeBanner(run().loginBg->defaultBannerEnd());
+    run().bigBox = new myGameContainerCtl(12345, Qor::mApp::display, 20, loginAreaRect(), Qor::mColorSpec(0xFF000000u),
+                                          tiles, bgEntry::frameBase, 0);
+    run().bigBox->setVisible(true);
     delete tiles;
     return true;
 }
 
 void repositionLoginScreen()
 {
-    if (!loginBg || !Qor::mApp::display)
+    if (!run().loginBg || !Qor::mApp::display)
         return;
-    loginBg->placeBanner(loginBg->defaultBannerEnd());
-    loginBg->placeBottomBar(loginBg->bottomBarHeight);
-    if (bigBox) {
-        bigBox->setBounds(loginAreaRect());
-        bigBox->reposition();
+    run().loginBg->placeBanner(run().loginBg->defaultBannerEnd());
+    run().loginBg->placeBottomBar(run().loginBg->bottomBarHeight);
+    if (run().bigBox) {
+        run().bigBox->setBounds(loginAreaRect());
+        run().bigBox->reposition();
     }
-    if (conline)
-        conline->anchorToDisplay(0, true);
+    if (run().conline)
+        run().conline->anchorToDisplay(0, true);
 }
 
 void deleteLoginBackdrop()
 {
-    delete bigBox;
-    bigBox = nullptr;
-    delete loginBg;
-    loginBg = nullptr;
+    delete run().bigBox;
+    run().bigBox = nullptr;
+    delete run().loginBg;
+    run().loginBg = nullptr;
 }
 
 myGameContainerCtl* loginBigBox()
 {
-    return bigBox;
+    return run().bigBox;
 }
 
 } // namespace lobbyClientNS

@@ -62,9 +62,6 @@ private:
     std::string lastRefusal, refusedText;
 };
 
-// The login dialog on screen, or null.
-extern checkOnline* conline;
-
 // The lobby listed a player by this name: when it is the name of the login
 // the dialog sent, it joins the remembered names ("user%d"). A name the
 // lobby refused is never remembered.

@@ -11,6 +11,8 @@
 #include "client.h"
 #include "cmdLine.h"
 #include "gameModules.h"
+#include "helpStats.h"
+#include "httpDownloader.h"
 #include "lobbyDialogs.h"
 #include "login.h"
 #include "loginDialog.h"
@@ -22,7 +24,11 @@
 #include "mSoundMgr.h"
 #include "mStream.h"
 #include "mTimer.h"
+#include "msgDownloader.h"
+#include "packageInfo.h"
 #include "rezConfirm.h"
+#include "runState.h"
+#include "smileys.h"
 #include "splash.h"
 #include "sysIFace.h"
 #include "updateFlow.h"
@@ -38,18 +44,55 @@ bool programState::takeLoginAsk()
     return true;
 }
 
+programState::programState() : state_(std::make_unique<runState>()) {}
+programState::~programState() = default;
+programState::programState(programState&&) noexcept = default;
+programState& programState::operator=(programState&&) noexcept = default;
+
 programState& program()
 {
     static programState run;
     return run;
 }
 
+runState& run()
+{
+    return program().state();
+}
+
+namespace {
+
+// What a run still shows or holds when the next one starts goes first,
+// while the framework is up: its windows close (quietly: a splash that goes
+// asks for no login), its event handler leaves the chain, its pictures, font
+// and default module are released, its downloads end. A program's first run
+// finds nothing.
+void closeRun(runState& ending)
+{
+    program().beginShutdown();
+    delete ending.spl;
+    killHelpDlg();
+    killStatsDlg();
+    delete ending.conline;
+    deleteLoginBackdrop();
+    delete ending.appHandler;
+    ending.appHandler = nullptr;
+    while (ending.smileyRefCount > 0)
+        freeSmileys();
+    fixupButtonImg(nullptr, nullptr, 0);
+    releaseDefaultModule();
+    hdownloader::cancelAll();
+    while (downloader* d = downloader::queueHead())
+        delete d;
+}
+
+} // namespace
+
 void startFreshRun()
 {
+    closeRun(run());
     program() = programState();
-    resetCmdLine();
 }
-myEvHandler* appHandler = nullptr;
 
 namespace {
 
@@ -114,7 +157,7 @@ void readDisplaySettings()
 {
     Qor::mApp* app = Qor::mApp::app;
     Qor::mDisplay* d = Qor::mApp::display;
-    g_Quiet = app->getProfileInt(kLobby, "Quiet", 0) != 0;
+    cmdLine().g_Quiet = app->getProfileInt(kLobby, "Quiet", 0) != 0;
     int mode = app->getProfileString(kLobby, "fullscreen", "0")[0] == '1' ? Qor::mDisplay::modeFullScreen
                                                                           : Qor::mDisplay::modeWindow;
     // Anything but one of the display's resolution flags (an older width
@@ -157,10 +200,10 @@ bool programStart()
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));
     app->mTrace2(0x10, "Logging Begins!!!");
     fixAppName();
-    appHandler = new myEvHandler;
-    Qor::mEvent::addHandler(*appHandler, false);
+    run().appHandler = new myEvHandler;
+    Qor::mEvent::addHandler(*run().appHandler, false);
     if (Qor::mApp::display)
-        Qor::mApp::display->confirmer = &mrc;
+        Qor::mApp::display->confirmer = &run().mrc;
     readDisplaySettings();
     return true;
 }
@@ -172,9 +215,9 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
         bool onlineOK = false, offlineOK = false;
         verifyOnline(onlineOK, offlineOK);
         iterateLobbyDirectory();
-        if (!program().startFailed() && !splashList.empty() && !g_Quiet && !spl) {
+        if (!program().startFailed() && !run().splashList.empty() && !cmdLine().g_Quiet && !run().spl) {
             Qor::mRect<short> r(0, 0, 100, 100);
-            spl = new splashScreen(197, r);
+            run().spl = new splashScreen(197, r);
         }
         return true;
     }
@@ -196,18 +239,19 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
         if (!program().startFailed() && e.data)
             collectCmdLineArg(static_cast<std::string*>(e.data)->c_str());
         return true;
-    case kCmdLineComplete:
+    case kCmdLineComplete: {
         if (program().startFailed())
             return true;
-        noMoreCmdLineArgs = true;
-        if (g_cmdLine) {
-            processCmdLineArg(g_cmdLine);
-            delete g_cmdLine;
-            g_cmdLine = nullptr;
+        cmdLineOptions& o = cmdLine();
+        o.noMoreCmdLineArgs = true;
+        if (o.g_cmdLine) {
+            processCmdLineArg(o.g_cmdLine.get());
+            o.g_cmdLine.reset();
         }
-        if (!spl && program().takeLoginAsk())
+        if (!run().spl && program().takeLoginAsk())
             seams().askOnline();
         return true;
+    }
     default:
         return false;
     }
@@ -215,8 +259,8 @@ bool myEvHandler::onSysEvent(Qor::mSysEvent const& e)
 
 bool myEvHandler::onKbdEvent(Qor::mKbdEvent const& e)
 {
-    if (splashUp && spl && !e.repeat)
-        spl->goAway(true);
+    if (run().splashUp && run().spl && !e.repeat)
+        run().spl->goAway(true);
     return false;
 }
 
@@ -260,8 +304,8 @@ void preShutdown()
         client = nullptr;
         delete c;
     }
-    delete appHandler;
-    appHandler = nullptr;
+    delete run().appHandler;
+    run().appHandler = nullptr;
 }
 
 void removeClient(Client*)
@@ -283,22 +327,18 @@ void setRestarting()
 void programTerm()
 {
     Qor::mApp* app = Qor::mApp::app;
-    if (clP)
-        std::fill(clP->password.begin(), clP->password.end(), '\0');
-    delete clP;
-    clP = nullptr;
-    delete g_gameName;
-    g_gameName = nullptr;
-    delete g_cmdLine;
-    g_cmdLine = nullptr;
-    if (splashUp && spl)
-        spl->goAway(true);
-    splashList.clear();
+    cmdLineOptions& o = cmdLine();
+    o.clP.reset(); // its password wiped
+    o.g_gameName.reset();
+    o.g_cmdLine.reset();
+    if (run().splashUp && run().spl)
+        run().spl->goAway(true);
+    run().splashList.clear();
     if (Qor::mDisplay* d = Qor::mApp::display) {
         std::string rez = std::to_string(d->rez);
         char const* full = d->getMode() == Qor::mDisplay::modeFullScreen ? "1" : "0";
-        app->setProfileString(kLobby, gWinMediaCenter ? "resolutionMCE" : "resolution", rez.c_str());
-        app->setProfileString(kLobby, gWinMediaCenter ? "fullscreenMCE" : "fullscreen", full);
+        app->setProfileString(kLobby, o.gWinMediaCenter ? "resolutionMCE" : "resolution", rez.c_str());
+        app->setProfileString(kLobby, o.gWinMediaCenter ? "fullscreenMCE" : "fullscreen", full);
     }
     if (Qor::mApp::sound)
         app->setProfileInt(kLobby, "soundenabled",

@@ -3,18 +3,26 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "mEvent.h"
 
 namespace lobbyClientNS {
 
 class Client;
+struct runState;
 
 // Where one run of the program stands: a restart of the login under way,
 // the shutdown begun, the login asked, the start-up failed. A run starts
-// with a fresh state (startFreshRun).
+// with a fresh state (startFreshRun), which holds what else the run keeps
+// (runState.h).
 class programState {
 public:
+    programState();
+    ~programState();
+    programState(programState&&) noexcept;
+    programState& operator=(programState&&) noexcept;
+
     // The session that ends now is replaced: its end keeps the program.
     void beginRestart() { restarting_ = true; }
     void restartDone() { restarting_ = false; }
@@ -27,17 +35,19 @@ public:
     // A rename list of the Lobby folder failed: nothing more starts.
     void failStart() { startFailed_ = true; }
     bool startFailed() const { return startFailed_; }
+    runState& state() { return *state_; }
 
 private:
     bool restarting_ = false;
     bool shuttingDown_ = false;
     bool loginAsked_ = false;
     bool startFailed_ = false;
+    std::unique_ptr<runState> state_;
 };
 
 // The run in force.
 programState& program();
-// A new run: a fresh state, and the command line's options cleared.
+// A new run: the previous run's windows closed, its values all gone.
 void startFreshRun();
 
 class myEvHandler : public Qor::mEvHandler {
@@ -46,8 +56,6 @@ public:
     bool onKbdEvent(Qor::mKbdEvent const& e) override;
     bool onCtlEvent(Qor::mCtlEvent const& e) override;
 };
-
-extern myEvHandler* appHandler;
 
 // The command line is parsed this long after start.
 constexpr unsigned kCmdLineDelay = 1000;

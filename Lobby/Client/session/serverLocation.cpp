@@ -25,15 +25,16 @@ bool takeSection(Qor::mIniFile& ini, char const* section)
     std::string server = ini.getStr(section, "server", "");
     if (server.empty() || server.size() > 127)
         return false;
-    std::snprintf(serverURL, sizeof serverURL, "%s", server.c_str());
-    setServer = true;
+    cmdLineOptions& o = cmdLine();
+    std::snprintf(o.serverURL, sizeof o.serverURL, "%s", server.c_str());
+    o.setServer = true;
     std::string port = ini.getStr(section, "port", "");
     if (port.empty() || port.size() > 63) {
-        setServer = false;
+        o.setServer = false;
         return false;
     }
-    std::snprintf(serverPort, sizeof serverPort, "%s", port.c_str());
-    setPort = true;
+    std::snprintf(o.serverPort, sizeof o.serverPort, "%s", port.c_str());
+    o.setPort = true;
     return true;
 }
 

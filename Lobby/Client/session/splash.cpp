@@ -19,13 +19,10 @@
 #include "mSuitCase.h"
 #include "mTimer.h"
 #include "program.h"
+#include "runState.h"
 #include "updater.h"
 
 namespace lobbyClientNS {
-
-splashScreen* spl = nullptr;
-bool splashUp = false;
-std::vector<std::string> splashList;
 
 namespace {
 
@@ -40,10 +37,6 @@ public:
     }
 };
 
-// The folder holding the "Lobby" being scanned: rename lists name paths
-// inside it.
-std::string scanBase;
-
 // False when an entry stopped the scan.
 bool scanLobbyFolder(Qor::mDir* base)
 {
@@ -54,7 +47,7 @@ bool scanLobbyFolder(Qor::mDir* base)
         Qor::mDir lobby(*owned, "Lobby");
         if (!lobby.exists())
             return true;
-        scanBase = owned->getPath();
+        run().scanBase = owned->getPath();
         lobbyDirIterator it;
         return lobby.iterate(it, nullptr);
     } catch (Qor::mError const& e) {
@@ -77,17 +70,17 @@ public:
 
 void AddSplashFileToList(char const* name)
 {
-    for (std::string const& s : splashList)
+    for (std::string const& s : run().splashList)
         if (::strcasecmp(s.c_str(), name) == 0)
             return;
-    splashList.emplace_back(name);
+    run().splashList.emplace_back(name);
 }
 
 bool handleFile(char const* name)
 {
     if (isRenameList(name)) {
         std::string error;
-        if (handleRename(scanBase, name, error))
+        if (handleRename(run().scanBase, name, error))
             return true;
         program().failStart();
         if (Qor::mSuitCase* archive = openLobbyDlgSuitcase()) {
@@ -99,19 +92,18 @@ bool handleFile(char const* name)
         }
         return false;
     }
-    if (splashList.size() < kMaxSplashFiles && ::strcasecmp(name, kSplashName) == 0)
+    if (run().splashList.size() < kMaxSplashFiles && ::strcasecmp(name, kSplashName) == 0)
         AddSplashFileToList(name);
     return true;
 }
-
-bool gScanAppFolder = true;
 
 void iterateLobbyDirectory()
 {
     Qor::mApp* app = Qor::mApp::app;
     // The first entry that fails stops the whole scan.
     if (scanLobbyFolder(app->getPrefsDir() ? new Qor::mDir(*app->getPrefsDir()) : nullptr) &&
-        scanLobbyFolder(app->getAppSupportDir() ? new Qor::mDir(*app->getAppSupportDir()) : nullptr) && gScanAppFolder)
+        scanLobbyFolder(app->getAppSupportDir() ? new Qor::mDir(*app->getAppSupportDir()) : nullptr) &&
+        run().gScanAppFolder)
         scanLobbyFolder(app->getAppDir() ? new Qor::mDir(*app->getAppDir()) : nullptr);
 }
 
@@ -137,7 +129,7 @@ splashScreen::splashScreen(unsigned long layerId, Qor::mRect<short>& rect) : mCo
                                 shown.width, shown.height));
     setPriority(25000);
     timeout = new splashTimer(this, player ? kSplashMs : 0);
-    splashUp = true;
+    run().splashUp = true;
 }
 
 splashScreen::~splashScreen()
@@ -147,11 +139,11 @@ splashScreen::~splashScreen()
     if (timeout)
         timeout->cancel();
     timeout = nullptr;
-    if (conline)
-        Qor::mDialog::setActive(conline);
-    splashUp = false;
-    if (spl == this)
-        spl = nullptr;
+    if (run().conline)
+        Qor::mDialog::setActive(run().conline);
+    run().splashUp = false;
+    if (run().spl == this)
+        run().spl = nullptr;
     if (!program().shuttingDown() && program().takeLoginAsk())
         seams().askOnline();
 }

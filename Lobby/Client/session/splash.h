@@ -41,17 +41,12 @@ private:
     splashTimer* timeout = nullptr;
 };
 
-extern splashScreen* spl;
-extern bool splashUp;
-// Splash files the scan found (no two equal without regard to case).
-extern std::vector<std::string> splashList;
+// The splash showing and the splash files the scan found (no two equal
+// without regard to case) are the run's: run().spl, splashUp, splashList.
 
 // Runs handleFile on every entry of "Lobby" in the preferences, the
 // application-support and the application folder.
 void iterateLobbyDirectory();
-// The application folder ships its own splash; tests of a start without one
-// leave that folder out of the scan.
-extern bool gScanAppFolder;
 // False stops the scan.
 bool handleFile(char const* name);
 void AddSplashFileToList(char const* name);

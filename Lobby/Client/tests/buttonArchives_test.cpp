@@ -35,7 +35,7 @@ protected:
     }
     void run()
     {
-        for (int i = 0; i < 400 && hdownloader::queueHead; ++i) {
+        for (int i = 0; i < 400 && hdownloader::queueHead(); ++i) {
             peer.step();
             testkit::advance(5);
         }

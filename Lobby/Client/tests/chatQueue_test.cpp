@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "chatKit.h"
+#include "runState.h"
 
 namespace chat_queue_test_unit {
 
@@ -242,8 +243,8 @@ TEST_F(ChatQueueTest, SmileyPicturesAreSharedAndNamedExactly)
     queue = std::make_unique<cChatQueue>(view, 50, nullptr);
     Qor::html::MHTMLChatCtl* other = newView();
     auto second = std::make_unique<cChatQueue>(other, 20, nullptr);
-    EXPECT_EQ(smileyRefCount, 2);
-    Qor::mBitmap* three = smileyImages[3];
+    EXPECT_EQ(run().smileyRefCount, 2);
+    Qor::mBitmap* three = run().smileyImages[3];
     ASSERT_NE(three, nullptr);
     struct nameCase {
         char const* name;
@@ -272,10 +273,10 @@ TEST_F(ChatQueueTest, SmileyPicturesAreSharedAndNamedExactly)
 
     second.reset();
     delete other;
-    EXPECT_EQ(smileyImages[3], three) << "freed by the last queue only";
+    EXPECT_EQ(run().smileyImages[3], three) << "freed by the last queue only";
     queue.reset();
-    EXPECT_EQ(smileyRefCount, 0);
-    EXPECT_EQ(smileyImages[3], nullptr);
+    EXPECT_EQ(run().smileyRefCount, 0);
+    EXPECT_EQ(run().smileyImages[3], nullptr);
     EXPECT_EQ(view->chatView().loadImage("smiley3", w, h), nullptr) << "the queue left the view's callbacks";
 }
 
@@ -285,7 +286,7 @@ TEST_F(ChatQueueTest, WithoutThePicturesCodesStillBecomePictureTags)
     // the smiley entries.
     lobbykit::writeLobbyArchives(app.prefsPath(""));
     queue = std::make_unique<cChatQueue>(view, 50, nullptr);
-    EXPECT_EQ(smileyImages[0], nullptr);
+    EXPECT_EQ(run().smileyImages[0], nullptr);
     queue->appendChat("", ":-)", false, 0);
     EXPECT_NE(page(view).find("<img src=\"smiley0\">"), std::string::npos);
 }

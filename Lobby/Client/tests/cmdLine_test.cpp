@@ -1,5 +1,6 @@
 // The command line: tokenizer, switches with their case rules and cuts, the
 // order of the look-alike switches, command-line files and the password rule.
+#include "cmdLine.h"
 #include "sessionKit.h"
 
 #include <cstring>
@@ -55,39 +56,49 @@ TEST_F(CmdLine, Switches)
         std::function<std::string()> seen;
         std::string expected;
     } const cases[] = {
-        {"/U=Bob /o", [] { return clP ? clP->user + (clP->online ? " online" : " offline") : "none"; }, "Bob online"},
-        {"/u=Bob /O", [] { return clP ? clP->user : "none"; }, "none"},
-        {"/u=Bob /s /o", [] { return clP && clP->online ? "online" : "other"; }, "online"},
-        {"/u=" + u200 + " /s", [] { return std::to_string(clP ? clP->user.size() : 0); }, "127"},
-        {"/u=Bob /P=sec /s", [] { return clP ? clP->password : "none"; }, "sec"},
-        {"/G=Slots", [] { return g_gameName ? *g_gameName : "none"; }, "Slots"},
-        {"/g=One /g=Two", [] { return g_gameName ? *g_gameName : "none"; }, "Two"},
-        {"/R=a|b|c|", [] { return std::string(g_reservationID); }, "a\tb\tc\t"},
-        {"/r=abc", [] { return std::string(g_reservationID); }, "abc"},
+        {"/U=Bob /o",
+         [] { return cmdLine().clP ? cmdLine().clP->user + (cmdLine().clP->online ? " online" : " offline") : "none"; },
+         "Bob online"},
+        {"/u=Bob /O", [] { return cmdLine().clP ? cmdLine().clP->user : "none"; }, "none"},
+        {"/u=Bob /s /o", [] { return cmdLine().clP && cmdLine().clP->online ? "online" : "other"; }, "online"},
+        {"/u=" + u200 + " /s", [] { return std::to_string(cmdLine().clP ? cmdLine().clP->user.size() : 0); }, "127"},
+        {"/u=Bob /P=sec /s", [] { return cmdLine().clP ? cmdLine().clP->password : "none"; }, "sec"},
+        {"/G=Slots", [] { return cmdLine().g_gameName ? *cmdLine().g_gameName : "none"; }, "Slots"},
+        {"/g=One /g=Two", [] { return cmdLine().g_gameName ? *cmdLine().g_gameName : "none"; }, "Two"},
+        {"/R=a|b|c|", [] { return std::string(cmdLine().g_reservationID); }, "a\tb\tc\t"},
+        {"/r=abc", [] { return std::string(cmdLine().g_reservationID); }, "abc"},
         {"/V=10.0.0.1 /T=9100",
-         [] { return std::string(serverURL) + ":" + serverPort + (setServer && setPort ? "" : "!"); }, "10.0.0.1:9100"},
-        {"/k=" + t400, [] { return std::to_string(gAuthTicket.size()); }, "299"},
-        {"/M=home", [] { return gOwningLobby; }, "home"},
-        {"/mce", [] { return std::string(gWinMediaCenter ? "mce" : "-") + gOwningLobby; }, "mce"},
-        {"/MCE /m=x", [] { return std::string(gWinMediaCenter ? "mce " : "- ") + gOwningLobby; }, "mce x"},
-        {"/t=55 /TULK", [] { return std::string(serverPort) + (doTULK ? " tulk" : ""); }, "55 tulk"},
-        {"/tulkd", [] { return std::string(doTULK && noPICO ? "tulkd" : "-"); }, "tulkd"},
+         [] {
+             return std::string(cmdLine().serverURL) + ":" + cmdLine().serverPort +
+                    (cmdLine().setServer && cmdLine().setPort ? "" : "!");
+         },
+         "10.0.0.1:9100"},
+        {"/k=" + t400, [] { return std::to_string(cmdLine().gAuthTicket.size()); }, "299"},
+        {"/M=home", [] { return cmdLine().gOwningLobby; }, "home"},
+        {"/mce", [] { return std::string(cmdLine().gWinMediaCenter ? "mce" : "-") + cmdLine().gOwningLobby; }, "mce"},
+        {"/MCE /m=x", [] { return std::string(cmdLine().gWinMediaCenter ? "mce " : "- ") + cmdLine().gOwningLobby; },
+         "mce x"},
+        {"/t=55 /TULK", [] { return std::string(cmdLine().serverPort) + (cmdLine().doTULK ? " tulk" : ""); },
+         "55 tulk"},
+        {"/tulkd", [] { return std::string(cmdLine().doTULK && cmdLine().noPICO ? "tulkd" : "-"); }, "tulkd"},
         {"/k=T /kivo /tulk /u=K /p=Q",
          [] {
-             return gAuthTicket + (doKIVO ? " kivo" : "") + (doTULK ? " tulk" : "") + " " + gUserName + "/" + gPassword;
+             return cmdLine().gAuthTicket + (cmdLine().doKIVO ? " kivo" : "") + (cmdLine().doTULK ? " tulk" : "") +
+                    " " + cmdLine().gUserName + "/" + cmdLine().gPassword;
          },
          "T kivo K/Q"},
-        {"/q", [] { return std::string(g_Quiet ? "quiet" : "-"); }, "quiet"},
-        {"/Q", [] { return std::string(g_Quiet ? "quiet" : "-"); }, "-"},
-        {"junk /u=A /s", [] { return clP ? clP->user : "none"; }, "A"},
-        {"/u=A stray /s", [] { return clP ? clP->user : "none"; }, "none"},
-        {"/u=A /zzz /u:x /s", [] { return clP ? clP->user : "none"; }, "A"},
-        {"/u=\"Ann Lee\" /o", [] { return clP ? clP->user + (clP->online ? " online" : "") : "none"; },
+        {"/q", [] { return std::string(cmdLine().g_Quiet ? "quiet" : "-"); }, "quiet"},
+        {"/Q", [] { return std::string(cmdLine().g_Quiet ? "quiet" : "-"); }, "-"},
+        {"junk /u=A /s", [] { return cmdLine().clP ? cmdLine().clP->user : "none"; }, "A"},
+        {"/u=A stray /s", [] { return cmdLine().clP ? cmdLine().clP->user : "none"; }, "none"},
+        {"/u=A /zzz /u:x /s", [] { return cmdLine().clP ? cmdLine().clP->user : "none"; }, "A"},
+        {"/u=\"Ann Lee\" /o",
+         [] { return cmdLine().clP ? cmdLine().clP->user + (cmdLine().clP->online ? " online" : "") : "none"; },
          "Ann Lee online"},
-        {"/u=Ann /p=x", [] { return std::string(clP ? "login" : "none"); }, "none"},
+        {"/u=Ann /p=x", [] { return std::string(cmdLine().clP ? "login" : "none"); }, "none"},
     };
     for (auto const& c : cases) {
-        resetCmdLine();
+        startFreshRun();
         parse(c.line);
         EXPECT_EQ(c.seen(), c.expected) << c.line;
     }
@@ -171,17 +182,17 @@ TEST_F(CmdLine, PasswordsComeFromFilesOnly)
     Qor::mApp::app->enableLogging(true);
     collectCmdLineArg("/u=Bob /P=argpw /q");
     collectCmdLineArg("login.txt");
-    ASSERT_NE(g_cmdLine, nullptr);
-    EXPECT_EQ(*g_cmdLine, "/u=Bob /q /u=Ann /p=filepw /o");
-    processCmdLineArg(g_cmdLine);
-    ASSERT_NE(clP, nullptr);
-    EXPECT_EQ(clP->password, "filepw");
+    ASSERT_NE(cmdLine().g_cmdLine, nullptr);
+    EXPECT_EQ(*cmdLine().g_cmdLine, "/u=Bob /q /u=Ann /p=filepw /o");
+    processCmdLineArg(cmdLine().g_cmdLine.get());
+    ASSERT_NE(cmdLine().clP, nullptr);
+    EXPECT_EQ(cmdLine().clP->password, "filepw");
     std::string log = readFile(app.prefsPath("client_tests.log"));
     EXPECT_NE(log.find("/p="), std::string::npos) << log;
     EXPECT_EQ(log.find("argpw"), std::string::npos) << log;
-    noMoreCmdLineArgs = true;
+    cmdLine().noMoreCmdLineArgs = true;
     collectCmdLineArg("/g=late");
-    EXPECT_EQ(g_cmdLine->find("late"), std::string::npos);
+    EXPECT_EQ(cmdLine().g_cmdLine->find("late"), std::string::npos);
 }
 
 } // namespace

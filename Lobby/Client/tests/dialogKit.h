@@ -13,6 +13,7 @@
 #include "dlgBase.h"
 #include "lobbyControls.h"
 #include "lobbyKit.h"
+#include "runState.h"
 
 namespace dialogkit {
 
@@ -92,7 +93,7 @@ protected:
         shown.setSize(Qor::mSize<short>(800, 600));
         shown.rez = Qor::mDisplay::rez800x600;
         shown.mode = Qor::mDisplay::modeWindow;
-        shown.confirmer = &mrc;
+        shown.confirmer = &run().mrc;
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "dlgSession.h"
 #include "gameModules.h"
 #include "mModule.h"
+#include "runState.h"
 #include "updateFlow.h"
 
 namespace dlgHooks_test_unit {
@@ -21,18 +22,8 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        progress = gDownloadProgress;
-        windows = gGameWindows;
         useLobbyDialogs();
     }
-    void TearDown() override
-    {
-        gDownloadProgress = progress;
-        gGameWindows = windows;
-        DialogTest::TearDown();
-    }
-    downloadProgressHooks progress{};
-    gameWindowHooks windows{};
 };
 
 // The program starts with the lobby's dialogs behind every hook, before
@@ -44,10 +35,10 @@ TEST_F(DefaultHooks, AreTheLobbysDialogs)
     session();
     client->onConnectionBegins("Slots.pkg");
     EXPECT_NE(client->downloadDlg, nullptr);
-    EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
     seams().statsPage("<p>page</p>"); // no statistics window: nothing to show it in
-    gGameWindows.displayDialog(true, false);
+    run().gGameWindows.displayDialog(true, false);
     EXPECT_NE(client->displayDlg, nullptr);
 }
 
@@ -78,27 +69,27 @@ TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
     client->confirmDlg = openLobbyDialog<getConfirmation>(client, nullptr);
     openLobbyDialog<inactiveTimeOut>(client);
     showSystemMessage(client, "hello");
-    gGameWindows.closeLobbyDialogs();
+    run().gGameWindows.closeLobbyDialogs();
     EXPECT_EQ(client->confirmDlg, nullptr);
     EXPECT_FALSE(client->inactivityDlgUp);
     EXPECT_FALSE(client->systemMessageShown);
     EXPECT_EQ(showing<Qor::mDialog2>(), nullptr);
 
-    gGameWindows.displayDialog(true, true);
-    gGameWindows.chatPrefDialog(true, false, nullptr, nullptr, false, false, false, false);
+    run().gGameWindows.displayDialog(true, true);
+    run().gGameWindows.chatPrefDialog(true, false, nullptr, nullptr, false, false, false, false);
     EXPECT_NE(client->displayDlg, nullptr);
     EXPECT_NE(client->chatPrefDlg, nullptr);
-    gGameWindows.closeGameWindows();
+    run().gGameWindows.closeGameWindows();
     EXPECT_EQ(client->displayDlg, nullptr);
     EXPECT_EQ(client->chatPrefDlg, nullptr);
 
-    EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
-    EXPECT_TRUE(gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate));
+    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate));
     ASSERT_NE(showing<tellMigrateDlg>(), nullptr);
     EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
     seams().lobbyDlgSource = lobbykit::noDialogs;
-    EXPECT_FALSE(gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_FALSE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
 }
 
 // A real game module's end through the session: the lobby's own dialogs

@@ -11,6 +11,7 @@
 #include "dlgSession.h"
 #include "gameModules.h"
 #include "panelLayers.h"
+#include "runState.h"
 
 namespace dlgSession_test_unit {
 
@@ -128,7 +129,7 @@ TEST_F(SessionDialogs, DisplaySettingsSwitchToTheLastSelectedChoice)
         shown.switches.clear();
         auto* d = openLobbyDialogNL<setDisplay>(true, client);
         ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(lobbyResConfirmNL);
+        EXPECT_TRUE(run().lobbyResConfirmNL);
         for (std::uint32_t id : {55, 56, 54, 141, 142, 140})
             d->getCtl(id)->setSelected(false);
         for (std::uint32_t id : c.selected)

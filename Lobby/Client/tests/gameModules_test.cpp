@@ -1,6 +1,7 @@
 // Starting and ending a game module from the session, with the test game
 // modules: the load failures and their texts, the record a game receives,
 // the timers that finish a start and an end, and the services.
+#include "runState.h"
 #include "sessionKit.h"
 
 #include "dlgHooks.h"
@@ -48,7 +49,7 @@ protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        gGameWindows = recordingWindows();
+        run().gGameWindows = recordingWindows();
         windows.clear();
         module = Qor::mModule::load("foyerly_testgame");
         ASSERT_NE(module, nullptr);
@@ -63,10 +64,16 @@ protected:
         endSession();
         while (module && module->release() > 0) {
         }
-        gGameWindows = lobbyGameWindows();
         SessionTest::TearDown();
     }
     // A session with one game running, the start finished.
+    // Ends the session and its run; the next run records the game windows
+    // too.
+    void endRun()
+    {
+        endSession();
+        run().gGameWindows = recordingWindows();
+    }
     void startGame(bool online = false)
     {
         startRecorded(online);
@@ -118,7 +125,7 @@ TEST_F(GameModules, StartsThatFailSayWhy)
         EXPECT_EQ(client->gameModule, nullptr);
         EXPECT_FALSE(client->updateLaunched);
     }
-    EXPECT_EQ(failureMsg, nullptr);
+    EXPECT_FALSE(run().failureMsg);
     EXPECT_EQ(module->getRefCount(), 1);
     EXPECT_EQ(Qor::mModule::findModule("foyerly_testgame_noentry"), nullptr);
 }
@@ -199,7 +206,7 @@ TEST_F(GameModules, TheEndOfAGame)
         advance(5);
         EXPECT_EQ(cleanups(), before + 1);
         EXPECT_EQ(module->getRefCount(), 1);
-        endSession();
+        endRun();
         delete migrationPtr;
         migrationPtr = nullptr;
         delete theResStr;
@@ -232,7 +239,7 @@ TEST_F(GameModules, EndingDetailsAndTheSessionsOwnEnd)
     ASSERT_NE(client->game, nullptr);
     int before = cleanups();
     windows.clear();
-    endSession();
+    endRun();
     EXPECT_EQ(windows, std::vector<std::string>{"close game windows"});
     advance(10);
     EXPECT_EQ(cleanups(), before);
@@ -245,7 +252,7 @@ TEST_F(GameModules, Services)
     // Without a session nothing acts.
     startRecorded(false);
     fillServices(*client, s);
-    endSession();
+    endRun();
     s.doHelpDialog(true, nullptr, 2);
     s.doStatsDialog(true, nullptr, nullptr);
     s.doDisplayDialogNL(true);

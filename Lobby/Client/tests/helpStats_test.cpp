@@ -13,6 +13,7 @@
 #include "mHTMLHook.h"
 
 #include <set>
+#include "runState.h"
 #include "updateFlow.h"
 
 namespace helpStats_test_unit {
@@ -72,10 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        killHelpDlg();
-        killStatsDlg();
         hdownloader::cancelAll();
-        gGameWindows = lobbyGameWindows();
         LobbyTest::TearDown();
     }
     std::string viewText(Qor::mEnhEditCtl* v) { return v && v->getText() ? v->getText() : ""; }
@@ -115,15 +113,15 @@ TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)
     startRecorded(false);
     // A help archive that is not there: the missing-page text, find off.
     services::doHelpDialog(true, "Lobby/NoSuchHelp.SUI", 2);
-    ASSERT_NE(helpDlg, nullptr);
-    EXPECT_EQ(viewText(helpDlg->getView()),
+    ASSERT_NE(run().helpDlg, nullptr);
+    EXPECT_EQ(viewText(run().helpDlg->getView()),
               "<html>\n<body>\n<p>Error - help file \"Lobby/NoSuchHelp.SUI\" couldn't be found.</p>\n</body>\n</html>");
-    EXPECT_FALSE(helpDlg->getCtl(helpDialog::kFindId)->isEnabled());
-    EXPECT_FALSE(helpDlg->getCtl(helpDialog::kBackId)->isEnabled());
+    EXPECT_FALSE(run().helpDlg->getCtl(helpDialog::kFindId)->isEnabled());
+    EXPECT_FALSE(run().helpDlg->getCtl(helpDialog::kBackId)->isEnabled());
 
     // No name: the lobby's own help, as built; the open window turns to it.
     services::doHelpDialogNL(true, nullptr, 2);
-    helpDialog* window = helpDlg;
+    helpDialog* window = run().helpDlg;
     EXPECT_EQ(window->getView()->getCurrentEntry(), 2);
     EXPECT_NE(viewText(window->getView()).find("<h2>Groups</h2>"), std::string::npos);
     EXPECT_TRUE(window->getCtl(helpDialog::kFindId)->isEnabled());
@@ -147,12 +145,12 @@ TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)
     // Closing keeps where it was; the next one opens there.
     window->setFrameBounds({40, 30, 560, 420}, true);
     services::doHelpDialog(false, nullptr, 0);
-    EXPECT_EQ(helpDlg, nullptr);
+    EXPECT_EQ(run().helpDlg, nullptr);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpLeft", 0), 40);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpHeight", 0), 420);
     services::doHelpDialog(true, nullptr, 0);
-    ASSERT_NE(helpDlg, nullptr);
-    EXPECT_EQ(helpDlg->getFrameBounds(true), Qor::mRect<short>(40, 30, 560, 420));
+    ASSERT_NE(run().helpDlg, nullptr);
+    EXPECT_EQ(run().helpDlg->getFrameBounds(true), Qor::mRect<short>(40, 30, 560, 420));
 }
 
 // A game's help window is titled for the game, the lobby's for the lobby,
@@ -170,13 +168,13 @@ TEST_F(HelpStats, GameHelpIsTitledForTheGame)
             services::doHelpDialogNL(true, nullptr, 1);
         else
             services::doHelpDialog(true, nullptr, 1);
-        ASSERT_NE(helpDlg, nullptr);
-        EXPECT_STREQ(helpDlg->getText(), s.title) << (s.game ? "game" : "lobby");
+        ASSERT_NE(run().helpDlg, nullptr);
+        EXPECT_STREQ(run().helpDlg->getText(), s.title) << (s.game ? "game" : "lobby");
     }
     services::doHelpDialog(false, nullptr, 0);
     services::doHelpDialogNL(true, nullptr, 0);
-    ASSERT_NE(helpDlg, nullptr);
-    EXPECT_STREQ(helpDlg->getText(), "Slots Help");
+    ASSERT_NE(run().helpDlg, nullptr);
+    EXPECT_STREQ(run().helpDlg->getText(), "Slots Help");
 }
 
 // The lobby's own help as built: the contents page links each of its
@@ -186,8 +184,8 @@ TEST_F(HelpStats, LobbyHelpPagesLinkEachOther)
 {
     startRecorded(false);
     services::doHelpDialog(true, nullptr, 0);
-    ASSERT_NE(helpDlg, nullptr);
-    helpDialog* window = helpDlg;
+    ASSERT_NE(run().helpDlg, nullptr);
+    helpDialog* window = run().helpDlg;
     Qor::mEnhEditCtl* view = window->getView();
     auto linksHere = [&] {
         std::set<int> to;
@@ -232,7 +230,7 @@ TEST_F(HelpStats, LobbyHelpPagesLinkEachOther)
     // Back and Forward: contents, a topic, the next topic, and back again.
     services::doHelpDialog(false, nullptr, 0);
     services::doHelpDialog(true, nullptr, 0);
-    window = helpDlg;
+    window = run().helpDlg;
     view = window->getView();
     follow(2);
     follow(3);
@@ -259,22 +257,22 @@ TEST_F(HelpStats, HelpForAGameOpensInsideTheGamesDisplay)
     Qor::mDisplay::portRect = Qor::mRect<short>();
     Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
     services::doHelpDialogNL(true, nullptr, 1);
-    ASSERT_NE(helpDlg, nullptr);
-    Qor::mRect<short> r = helpDlg->getFrameBounds(true);
+    ASSERT_NE(run().helpDlg, nullptr);
+    Qor::mRect<short> r = run().helpDlg->getFrameBounds(true);
     EXPECT_GT(r.width, 0);
     EXPECT_GT(r.height, 0);
     EXPECT_GE(r.x, 0);
     EXPECT_GE(r.y, 0);
     EXPECT_LE(r.x + r.width, 1024);
     EXPECT_LE(r.y + r.height, 768);
-    EXPECT_EQ(helpDlg->getView()->getCurrentEntry(), 1);
-    EXPECT_GT(helpDlg->getPriority(), 32100) << "above the game's own windows";
+    EXPECT_EQ(run().helpDlg->getView()->getCurrentEntry(), 1);
+    EXPECT_GT(run().helpDlg->getPriority(), 32100) << "above the game's own windows";
     // Find shows its dialog above the help it searches.
-    helpDlg->handleCtlEvent(helpDlg->getCtl(helpDialog::kFindId), 2);
-    Qor::MFindDlg* find = helpDlg->getView()->getFindDialog();
+    run().helpDlg->handleCtlEvent(run().helpDlg->getCtl(helpDialog::kFindId), 2);
+    Qor::MFindDlg* find = run().helpDlg->getView()->getFindDialog();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
-    EXPECT_GT(find->getPriority(), helpDlg->getPriority()) << "the Find dialog under the help window";
+    EXPECT_GT(find->getPriority(), run().helpDlg->getPriority()) << "the Find dialog under the help window";
     delete find;
     services::doHelpDialogNL(false, nullptr, 0);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "HelpWidth", 0), r.width);
@@ -291,18 +289,18 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     client->gameTitle = "Slots";
     // Offline: nothing to fetch, and the window says so at once.
     services::doStatsDialog(true, nullptr, nullptr);
-    ASSERT_NE(statsDlg, nullptr);
-    EXPECT_EQ(viewText(statsDlg->getView()), kNotAvailable);
-    EXPECT_EQ(hdownloader::queueHead, nullptr);
-    EXPECT_TRUE(statsDlg->validateResize({100, 200}));
-    EXPECT_FALSE(statsDlg->validateResize({99, 200}));
-    EXPECT_FALSE(statsDlg->validateResize({100, 199}));
+    ASSERT_NE(run().statsDlg, nullptr);
+    EXPECT_EQ(viewText(run().statsDlg->getView()), kNotAvailable);
+    EXPECT_EQ(hdownloader::queueHead(), nullptr);
+    EXPECT_TRUE(run().statsDlg->validateResize({100, 200}));
+    EXPECT_FALSE(run().statsDlg->validateResize({99, 200}));
+    EXPECT_FALSE(run().statsDlg->validateResize({100, 199}));
     // The lobby server's text, not an archive page: archive pictures it
     // names are not shown.
     tag_lobbyStats text{const_cast<char*>("ann"), const_cast<char*>("<img src=\"Lobby/UIParts.SUI/50\">")};
     client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->conn, 0);
-    EXPECT_EQ(viewText(statsDlg->getView()), "<img src=\"Lobby/UIParts.SUI/50\">");
-    EXPECT_FALSE(statsDlg->getView()->isArchivePage());
+    EXPECT_EQ(viewText(run().statsDlg->getView()), "<img src=\"Lobby/UIParts.SUI/50\">");
+    EXPECT_FALSE(run().statsDlg->getView()->isArchivePage());
     sessionkit::endSession();
 
     // Online: the page is fetched from the statistics host.
@@ -316,18 +314,18 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     peer.script({head + page});
     services::doStatsDialog(true, nullptr, nullptr);
     EXPECT_EQ(client->pendingRequest, lobbyMsg::lobbyGetStats.wire);
-    for (int i = 0; i < 100 && hdownloader::queueHead; ++i) {
+    for (int i = 0; i < 100 && hdownloader::queueHead(); ++i) {
         peer.step();
         testkit::advance(5);
     }
     ASSERT_EQ(peer.requests.size(), 2u);
     EXPECT_EQ(peer.requests[1].rfind("GET /stats/Overall.php?UserName=ann+b HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(testkit::readFile(app.prefsPath("Downloads/LastStats.htm")), page);
-    ASSERT_NE(statsDlg, nullptr);
-    EXPECT_EQ(viewText(statsDlg->getView()), page);
+    ASSERT_NE(run().statsDlg, nullptr);
+    EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     // The page stays: the waiting ended with it.
     testkit::advance(hdownloader::getTransferLimit() + 2000);
-    EXPECT_EQ(viewText(statsDlg->getView()), page);
+    EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
     readDownloadSettings();
 }
@@ -361,20 +359,20 @@ TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
         if (c.stall)
             peer.script({downloadkit::kStall});
         services::doStatsDialog(true, nullptr, nullptr);
-        ASSERT_NE(statsDlg, nullptr);
-        EXPECT_EQ(viewText(statsDlg->getView()), c.loadingFirst ? kLoading : kNotAvailable);
-        for (int i = 0; i < 40 && viewText(statsDlg->getView()) == kLoading; ++i) {
+        ASSERT_NE(run().statsDlg, nullptr);
+        EXPECT_EQ(viewText(run().statsDlg->getView()), c.loadingFirst ? kLoading : kNotAvailable);
+        for (int i = 0; i < 40 && viewText(run().statsDlg->getView()) == kLoading; ++i) {
             peer.step();
             testkit::advance(100);
         }
-        ASSERT_NE(statsDlg, nullptr) << "the window stays";
-        EXPECT_EQ(viewText(statsDlg->getView()), kNotAvailable);
+        ASSERT_NE(run().statsDlg, nullptr) << "the window stays";
+        EXPECT_EQ(viewText(run().statsDlg->getView()), kNotAvailable);
         EXPECT_EQ(client->pendingRequest, 0u);
         tag_lobbyStats text{const_cast<char*>("ann"), const_cast<char*>("<p>from the lobby</p>")};
         client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->conn, 0);
-        EXPECT_EQ(viewText(statsDlg->getView()), "<p>from the lobby</p>");
-        statsDlg->handleCtlEvent(statsDlg->getCtl(statsDialog::kCloseId), 2);
-        EXPECT_EQ(statsDlg, nullptr);
+        EXPECT_EQ(viewText(run().statsDlg->getView()), "<p>from the lobby</p>");
+        run().statsDlg->handleCtlEvent(run().statsDlg->getCtl(statsDialog::kCloseId), 2);
+        EXPECT_EQ(run().statsDlg, nullptr);
         hdownloader::cancelAll();
         sessionkit::endSession();
     }

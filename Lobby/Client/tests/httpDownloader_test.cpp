@@ -40,7 +40,7 @@ protected:
     // Steps of 5 ms, the peer acting before each, until the queue is empty.
     void run(int maxSteps = 400)
     {
-        for (int i = 0; i < maxSteps && hdownloader::queueHead; ++i) {
+        for (int i = 0; i < maxSteps && hdownloader::queueHead(); ++i) {
             peer.step();
             testkit::advance(5);
         }
@@ -194,10 +194,10 @@ TEST_F(HttpDownloadTest, FailuresSayWhatWentWrong)
         ASSERT_TRUE(hdownloader::append("pkg.SUI", &listener, true, nullptr));
         run(60);
         if (c.wait) {
-            ASSERT_NE(hdownloader::queueHead, nullptr);
+            ASSERT_NE(hdownloader::queueHead(), nullptr);
             testkit::advance(c.wait);
         }
-        ASSERT_EQ(hdownloader::queueHead, nullptr);
+        ASSERT_EQ(hdownloader::queueHead(), nullptr);
         ASSERT_FALSE(listener.calls.empty());
         EXPECT_EQ(listener.calls.back(), failedWith(c.text.c_str()));
         EXPECT_EQ(stored("pkg.SUI"), "");
@@ -221,13 +221,13 @@ TEST_F(HttpDownloadTest, ADrippingHostIsCutOffAtTheTransferLimit)
         testkit::advance(5);
     }
     int drips = 0;
-    for (; drips < 100 && hdownloader::queueHead; ++drips) {
+    for (; drips < 100 && hdownloader::queueHead(); ++drips) {
         peer.step();
         testkit::advance(5);
         testkit::advance(20000);
     }
     hdownloader::setTransferLimit(hdownloader::kDefaultTransferLimit);
-    EXPECT_EQ(hdownloader::queueHead, nullptr);
+    EXPECT_EQ(hdownloader::queueHead(), nullptr);
     EXPECT_LE(drips, 4);
     ASSERT_FALSE(listener.calls.empty());
     EXPECT_EQ(listener.calls.back(),
@@ -258,7 +258,7 @@ TEST_F(HttpDownloadTest, ConnectionFailures)
         hdownloader::setDownloadHost(c.host);
         hdownloader::append("pkg.SUI", &listener, true, nullptr);
         run(4000);
-        ASSERT_EQ(hdownloader::queueHead, nullptr) << c.host;
+        ASSERT_EQ(hdownloader::queueHead(), nullptr) << c.host;
         EXPECT_EQ(listener.calls.back(), failedWith(c.text.c_str()));
     }
 }
@@ -327,8 +327,8 @@ TEST_F(HttpDownloadTest, CancelsTellEveryListenerAndNothingAfter)
     hdownloader::append("b.SUI", &listener, true, nullptr);
     run(10);
     EXPECT_TRUE(hdownloader::cancelAll());
-    EXPECT_EQ(hdownloader::queueHead, nullptr);
-    EXPECT_EQ(hdownloader::currDownload, nullptr);
+    EXPECT_EQ(hdownloader::queueHead(), nullptr);
+    EXPECT_EQ(hdownloader::currDownload(), nullptr);
     EXPECT_FALSE(hdownloader::cancelCurrent());
     testkit::advance(30000);
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "cancelled b.SUI"}));
@@ -346,11 +346,11 @@ TEST_F(HttpDownloadTest, CancelsTellEveryListenerAndNothingAfter)
     askingAgain asker;
     hdownloader::append("a.SUI", &asker, true, nullptr);
     hdownloader::cancelAll();
-    ASSERT_NE(hdownloader::queueHead, nullptr);
-    EXPECT_EQ(hdownloader::currDownload, hdownloader::queueHead);
+    ASSERT_NE(hdownloader::queueHead(), nullptr);
+    EXPECT_EQ(hdownloader::currDownload(), hdownloader::queueHead());
     EXPECT_EQ(asker.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "connecting c.SUI"}));
     hdownloader::cancelAll();
-    EXPECT_EQ(hdownloader::queueHead, nullptr);
+    EXPECT_EQ(hdownloader::queueHead(), nullptr);
 }
 
 TEST(FixURL, FormEncodes)

@@ -10,6 +10,7 @@
 #include "lobbyDialogs.h"
 #include "lobbyKit.h"
 #include "mStatic.h"
+#include "runState.h"
 
 namespace lobby_dialogs_test_unit {
 
@@ -29,7 +30,7 @@ protected:
         Qor::mApp::display = &shown;
         shown.setSize(Qor::mSize<short>(800, 600));
         shown.rez = Qor::mDisplay::rez1024x768;
-        shown.confirmer = &mrc;
+        shown.confirmer = &run().mrc;
     }
     void TearDown() override
     {
@@ -57,7 +58,7 @@ std::string const kText = "Keep this display mode? It reverts in ";
 
 TEST_F(Dialogs, TheCountdownShowsTheSecondsLeftThenReverts)
 {
-    mrc.confirmRezChange(Qor::mDisplay::rez1024x768, Qor::mDisplay::modeWindow, Qor::mDisplay::rez800x600);
+    run().mrc.confirmRezChange(Qor::mDisplay::rez1024x768, Qor::mDisplay::modeWindow, Qor::mDisplay::rez800x600);
     ASSERT_NE(asking(), nullptr);
     EXPECT_EQ(countdown(), kText + "10 seconds.");
     for (int left = 9; left >= 0; --left) {
@@ -80,7 +81,7 @@ TEST_F(Dialogs, KeepingIsRememberedAndNotAskedAgain)
     } const cases[] = {{false}, {true}};
     for (auto const& c : cases) {
         Qor::mApp::app->setProfileString("Lobby", "rezOk(4)", "");
-        mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
+        run().mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
         verifyRes* v = asking();
         ASSERT_NE(v, nullptr);
         if (c.returnKey)
@@ -91,7 +92,7 @@ TEST_F(Dialogs, KeepingIsRememberedAndNotAskedAgain)
         EXPECT_EQ(rezOk4(), "1");
         testkit::advance(11000);
         EXPECT_TRUE(shown.switches.empty());
-        mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
+        run().mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
         EXPECT_EQ(asking(), nullptr);
     }
 }
@@ -100,7 +101,7 @@ TEST_F(Dialogs, RevertingOrEscapeSwitchesBackAtOnce)
 {
     for (int way = 0; way < 2; ++way) {
         shown.switches.clear();
-        mrc.confirmRezChange(4, Qor::mDisplay::modeFullScreen, 1);
+        run().mrc.confirmRezChange(4, Qor::mDisplay::modeFullScreen, 1);
         verifyRes* v = asking();
         ASSERT_NE(v, nullptr);
         if (way == 0)
@@ -118,7 +119,7 @@ TEST_F(Dialogs, RevertingOrEscapeSwitchesBackAtOnce)
 TEST_F(Dialogs, WithoutTheArchiveTheOldModeReturnsAtOnce)
 {
     seams().lobbyDlgSource = lobbykit::noDialogs;
-    mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
+    run().mrc.confirmRezChange(4, Qor::mDisplay::modeWindow, 2);
     EXPECT_EQ(asking(), nullptr);
     EXPECT_EQ(shown.switches, (std::vector<std::array<int, 3>>{{Qor::mDisplay::modeWindow, 2, 0}}));
 }
@@ -131,7 +132,7 @@ TEST_F(Dialogs, EverySwitchTheProgramMakesIsAskedAboutAndRevertsUnanswered)
 {
     Client* saved = client;
     client = reinterpret_cast<Client*>(&shown); // the service only reads that a session exists
-    shown.confirmer = &mrc;
+    shown.confirmer = &run().mrc;
     shown.mode = Qor::mDisplay::modeWindow;
     shown.rez = Qor::mDisplay::rez800x600;
     struct {

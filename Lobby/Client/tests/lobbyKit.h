@@ -15,6 +15,7 @@
 #include "loginDialog.h"
 #include "mError.h"
 #include "mSuitCase.h"
+#include "runState.h"
 #include "sessionKit.h"
 
 namespace lobbykit {
@@ -162,8 +163,6 @@ protected:
     }
     void TearDown() override
     {
-        delete conline;
-        deleteLoginBackdrop();
         sessionkit::endSession();
         seams().lobbyDlgSource = savedSource;
         seams().moduleExists = savedExists;

@@ -1,6 +1,7 @@
 // The session against the built lobby module, loaded offline by the
 // in-process networking library, on the manual clock.
 #include "loginDialog.h"
+#include "runState.h"
 #include "sessionKit.h"
 
 #include "mApp.h"
@@ -89,26 +90,22 @@ TEST_F(OfflineLobby, CommandLineLogins)
     };
     for (auto const& c : cases) {
         endSession();
-        delete conline;
-        deleteLoginBackdrop();
         std::string line = c.line;
         processCmdLineArg(&line);
         program().beginRestart();
         EXPECT_TRUE(askOnline()) << c.line;
         EXPECT_EQ(client != nullptr, c.session) << c.line;
-        EXPECT_EQ(conline != nullptr, c.dialog) << c.line;
+        EXPECT_EQ(run().conline != nullptr, c.dialog) << c.line;
         // Only the command-line record logs in before the login step, which
         // ends a restart.
         bool const commandLine = c.session && !c.online;
         EXPECT_EQ(program().restarting(), commandLine) << c.line;
         if (client) {
             EXPECT_EQ(client->online, c.online) << c.line;
-            EXPECT_EQ(clP, nullptr) << "the record is used once: " << c.line;
+            EXPECT_EQ(cmdLine().clP, nullptr) << "the record is used once: " << c.line;
         }
         program().restartDone();
     }
-    delete conline;
-    deleteLoginBackdrop();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "lobbyKit.h"
 #include "mComboCtl.h"
 #include "mIniFile.h"
+#include "runState.h"
 #include "savedPasswords.h"
 
 namespace login_test_unit {
@@ -33,8 +34,8 @@ protected:
     checkOnline* ask()
     {
         EXPECT_TRUE(askOnline());
-        EXPECT_NE(conline, nullptr);
-        return conline;
+        EXPECT_NE(run().conline, nullptr);
+        return run().conline;
     }
     void type(checkOnline* d, char const* name, char const* password = nullptr)
     {
@@ -84,7 +85,7 @@ TEST_F(Login, TheFormFollowsTheInstalledLibraries)
         EXPECT_EQ(ctl(d, loginId::playOffline)->isVisible(), c.offlineButton);
         EXPECT_NE(loginBigBox(), nullptr);
         delete d;
-        EXPECT_EQ(conline, nullptr);
+        EXPECT_EQ(run().conline, nullptr);
     }
 }
 
@@ -98,7 +99,7 @@ TEST_F(Login, ReturnLogsInOfflineWheneverOfflinePlayIsPossible)
         type(d, "  Ann");
         recordNextSession();
         returnKey(d);
-        EXPECT_EQ(conline, nullptr);
+        EXPECT_EQ(run().conline, nullptr);
         ASSERT_NE(client, nullptr);
         EXPECT_FALSE(client->online);
         EXPECT_STREQ(client->userName, "Ann");
@@ -134,7 +135,7 @@ TEST_F(Login, ReturnPlaysOnlineWhenAPasswordIsTyped)
         returnKey(d);
         if (c.message) {
             EXPECT_EQ(texts, std::vector<std::string>{c.message});
-            EXPECT_EQ(conline, d);
+            EXPECT_EQ(run().conline, d);
             EXPECT_EQ(client, nullptr);
             delete d;
             continue;
@@ -161,7 +162,7 @@ TEST_F(Login, TheNameIsCheckedBeforeThePassword)
     type(d, "abcdefghijklmnopqrstu", "");
     press(d, loginId::playOnline);
     EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long."});
-    EXPECT_EQ(conline, d);
+    EXPECT_EQ(run().conline, d);
 }
 
 TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
@@ -185,7 +186,7 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
         type(d, "abcdefghijklmnopqrstu", "pw");
         press(d, button);
         EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long."});
-        EXPECT_EQ(conline, d);
+        EXPECT_EQ(run().conline, d);
     }
     for (auto const& c : cases) {
         SCOPED_TRACE(c.message);
@@ -193,7 +194,7 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
         type(d, c.name, c.password);
         press(d, c.button);
         EXPECT_EQ(texts, std::vector<std::string>{c.message});
-        EXPECT_EQ(conline, d);
+        EXPECT_EQ(run().conline, d);
         EXPECT_EQ(client, nullptr);
     }
     // Twenty characters are still a name.
@@ -227,7 +228,7 @@ TEST_F(Login, ANameTheLobbyWouldRefuseIsRefusedWithTheFieldsRules)
         EXPECT_EQ(texts[0].rfind(std::string("message:That user name cannot be used: ") + c.reason + ".", 0), 0u)
             << texts[0];
         EXPECT_NE(texts[0].find("A user name has 1 to 20 characters"), std::string::npos) << "the field's bound";
-        EXPECT_EQ(conline, d);
+        EXPECT_EQ(run().conline, d);
         EXPECT_EQ(client, nullptr);
         EXPECT_EQ(profile("user1"), "");
     }
@@ -413,17 +414,15 @@ TEST_F(Login, EscapeAndQuitEndTheProgram)
 {
     checkOnline* d = ask();
     d->handleCtlEvent(d, 2);
-    EXPECT_EQ(conline, nullptr);
+    EXPECT_EQ(run().conline, nullptr);
     EXPECT_TRUE(program().shuttingDown());
-    startFreshRun();
-    appHandler = nullptr;
 }
 
 TEST_F(Login, WithoutTheDialogArchiveNoDialogIsShown)
 {
     seams().lobbyDlgSource = lobbykit::noDialogs;
     EXPECT_FALSE(askOnline());
-    EXPECT_EQ(conline, nullptr);
+    EXPECT_EQ(run().conline, nullptr);
 }
 
 TEST_F(Login, TheInstantMessagingEditionGetsTheOrdinaryLogin)

@@ -82,8 +82,8 @@ protected:
     }
     void TearDown() override
     {
-        while (downloader::queueHead)
-            delete downloader::queueHead;
+        while (downloader::queueHead())
+            delete downloader::queueHead();
         listening->release();
         reinterpret_cast<void (*)()>(Client::net->getEntryPoint("Cleanup"))();
         while (Client::net->release() > 0) {
@@ -119,7 +119,7 @@ TEST_F(MsgDownloadTest, FetchesInChunksAndAcknowledgesEach)
     EXPECT_EQ(listener.lastChunk, 10u);
     EXPECT_EQ(stored("f.bin"), "abcdefghij");
     testkit::advance(2);
-    EXPECT_EQ(downloader::queueHead, nullptr);
+    EXPECT_EQ(downloader::queueHead(), nullptr);
 }
 
 TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
@@ -177,7 +177,7 @@ TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
         ASSERT_FALSE(listener.calls.empty());
         EXPECT_EQ(listener.calls.back(), c.lastCall);
         testkit::advance(2);
-        EXPECT_EQ(downloader::queueHead, nullptr);
+        EXPECT_EQ(downloader::queueHead(), nullptr);
     }
     EXPECT_EQ(stored("evil"), "");
 }
@@ -219,7 +219,7 @@ TEST_F(MsgDownloadTest, NoServiceOrNoLibrary)
     EXPECT_FALSE(downloader::append("x", false, &listener, false));
     EXPECT_FALSE(downloader::append("../x", false, &listener, false));
     Client::net = net;
-    EXPECT_EQ(downloader::queueHead, nullptr);
+    EXPECT_EQ(downloader::queueHead(), nullptr);
 }
 
 } // namespace msgDownloader_test_unit

@@ -24,7 +24,7 @@ protected:
     }
     void run()
     {
-        for (int i = 0; i < 200 && hdownloader::queueHead; ++i) {
+        for (int i = 0; i < 200 && hdownloader::queueHead(); ++i) {
             peer.step();
             testkit::advance(5);
         }
@@ -62,7 +62,7 @@ TEST_F(ServerLocation, AFailedFetchUsesTheLastServer)
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(texts, std::vector<std::string>{"message:Unable to download the server location file. Attempting to "
                                               "connect to the server you last used."});
-    EXPECT_FALSE(setServer);
+    EXPECT_FALSE(cmdLine().setServer);
 }
 
 TEST_F(ServerLocation, ACancelledFetchStillLetsTheLoginGoOn)

@@ -89,7 +89,7 @@ protected:
     {
         replaceSession();
         Client::net = new recordingNet;
-        client = new Client(name, "pw", online, nullptr, gAuthTicket);
+        client = new Client(name, "pw", online, nullptr, cmdLine().gAuthTicket);
         client->initNetworking(online, false);
         return client;
     }

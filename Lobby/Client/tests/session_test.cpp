@@ -1,6 +1,7 @@
 // The session over a recording connection: what it asks of the library,
 // the login record it fills, the raw lines it passes on, pings, the
 // challenge, restarts and reconnects, on the manual clock.
+#include "cmdLine.h"
 #include "sessionKit.h"
 
 #include <cstring>
@@ -37,7 +38,7 @@ TEST_F(SessionTest, ConnectsAndLogsInWithWhatItHolds)
     uint32_t v = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
     std::string first = "send 1055 Ann v" + std::to_string(v) + " p2 res=seat\t4\t mig=mig ticket=tick owner=lobby7";
     EXPECT_EQ(sent(calls), std::vector<std::string>{first});
-    EXPECT_EQ(g_reservationID[0], 0);
+    EXPECT_EQ(cmdLine().g_reservationID[0], 0);
     // The migration ticket goes once; the reservation stays held.
     calls.clear();
     client->onConnectionSucceeded(client->conn, 3, nullptr);

@@ -8,6 +8,7 @@
 #include "lobbyKit.h"
 #include "msaWriter.h"
 #include "program.h"
+#include "runState.h"
 #include "splash.h"
 
 namespace splash_test_unit {
@@ -38,18 +39,7 @@ std::string splashArchive()
 
 class Splash : public lobbykit::LobbyTest {
 protected:
-    void SetUp() override
-    {
-        LobbyTest::SetUp();
-        splashList.clear();
-    }
-    void TearDown() override
-    {
-        program().beginShutdown();
-        delete spl;
-        splashList.clear();
-        LobbyTest::TearDown();
-    }
+    void SetUp() override { LobbyTest::SetUp(); }
     void start()
     {
         myEvHandler h;
@@ -63,17 +53,17 @@ TEST_F(Splash, AListedSplashPlaysCentredForSevenSeconds)
     placeSplash();
     testkit::writeFile(app.appSupportPath("Lobby/TAVRELSPLASHCOMP.msa"), "x");
     start();
-    EXPECT_EQ(splashList.size(), 1u);
-    ASSERT_NE(spl, nullptr);
-    EXPECT_TRUE(splashUp);
-    ASSERT_NE(spl->anim(), nullptr);
-    EXPECT_EQ(spl->getBounds(), Qor::mRect<short>(385, 295, 30, 10));
+    EXPECT_EQ(run().splashList.size(), 1u);
+    ASSERT_NE(run().spl, nullptr);
+    EXPECT_TRUE(run().splashUp);
+    ASSERT_NE(run().spl->anim(), nullptr);
+    EXPECT_EQ(run().spl->getBounds(), Qor::mRect<short>(385, 295, 30, 10));
     testkit::advance(6999);
-    EXPECT_NE(spl, nullptr);
+    EXPECT_NE(run().spl, nullptr);
     EXPECT_EQ(sessionkit::asks, 0);
     testkit::advance(2);
-    EXPECT_EQ(spl, nullptr);
-    EXPECT_FALSE(splashUp);
+    EXPECT_EQ(run().spl, nullptr);
+    EXPECT_FALSE(run().splashUp);
     EXPECT_EQ(sessionkit::asks, 1);
     EXPECT_TRUE(program().loginAsked());
 }
@@ -87,14 +77,14 @@ TEST_F(Splash, AReleaseOrAKeyDismissesItAndStartsTheLogin)
     } const cases[] = {
         {"mouse",
          [] {
-             spl->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meLeftUp, Qor::mEvent::mbNone, Qor::mEvent::kqNone, 5,
-                                               5, false, spl));
+             run().spl->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meLeftUp, Qor::mEvent::mbNone,
+                                                     Qor::mEvent::kqNone, 5, 5, false, run().spl));
          }},
         {"key",
          [] {
              myEvHandler h;
              h.onKbdEvent(Qor::mKbdEvent(true, true, Qor::mKbdEvent::vkSpace, Qor::mEvent::kqNone, 0, nullptr));
-             ASSERT_NE(spl, nullptr);
+             ASSERT_NE(run().spl, nullptr);
              h.onKbdEvent(Qor::mKbdEvent(true, false, Qor::mKbdEvent::vkSpace, Qor::mEvent::kqNone, 0, nullptr));
          }},
     };
@@ -103,12 +93,12 @@ TEST_F(Splash, AReleaseOrAKeyDismissesItAndStartsTheLogin)
         startFreshRun();
         sessionkit::asks = 0;
         start();
-        ASSERT_NE(spl, nullptr);
-        EXPECT_TRUE(spl->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft,
-                                                      Qor::mEvent::kqNone, 5, 5, false, spl)));
-        ASSERT_NE(spl, nullptr);
+        ASSERT_NE(run().spl, nullptr);
+        EXPECT_TRUE(run().spl->handleMouse(Qor::mMouseEvent(Qor::mMouseEvent::meLeftDown, Qor::mEvent::mbLeft,
+                                                            Qor::mEvent::kqNone, 5, 5, false, run().spl)));
+        ASSERT_NE(run().spl, nullptr);
         c.dismiss();
-        EXPECT_EQ(spl, nullptr);
+        EXPECT_EQ(run().spl, nullptr);
         EXPECT_EQ(sessionkit::asks, 1);
         // The command line then finds the login already asked.
         myEvHandler h;
@@ -121,26 +111,25 @@ TEST_F(Splash, AQuitDuringTheSplashStartsNoLogin)
 {
     placeSplash();
     start();
-    ASSERT_NE(spl, nullptr);
+    ASSERT_NE(run().spl, nullptr);
     program().beginShutdown();
-    spl->goAway(true);
-    EXPECT_EQ(spl, nullptr);
+    run().spl->goAway(true);
+    EXPECT_EQ(run().spl, nullptr);
     EXPECT_EQ(sessionkit::asks, 0);
 }
 
 TEST_F(Splash, NoFileOrAQuietStartShowsNone)
 {
-    gScanAppFolder = false;
+    run().gScanAppFolder = false;
     start();
-    gScanAppFolder = true;
-    EXPECT_TRUE(splashList.empty());
-    EXPECT_EQ(spl, nullptr);
+    run().gScanAppFolder = true;
+    EXPECT_TRUE(run().splashList.empty());
+    EXPECT_EQ(run().spl, nullptr);
     placeSplash();
-    g_Quiet = true;
+    cmdLine().g_Quiet = true;
     start();
-    EXPECT_EQ(splashList.size(), 1u);
-    EXPECT_EQ(spl, nullptr);
-    g_Quiet = false;
+    EXPECT_EQ(run().splashList.size(), 1u);
+    EXPECT_EQ(run().spl, nullptr);
 }
 
 TEST_F(Splash, AnUnreadableSplashGoesAtOnce)
@@ -148,10 +137,10 @@ TEST_F(Splash, AnUnreadableSplashGoesAtOnce)
     placeSplash();
     testkit::writeFile(app.prefsPath(kSplashPath), "not an archive");
     start();
-    ASSERT_NE(spl, nullptr);
-    EXPECT_EQ(spl->anim(), nullptr);
+    ASSERT_NE(run().spl, nullptr);
+    EXPECT_EQ(run().spl->anim(), nullptr);
     testkit::advance(1);
-    EXPECT_EQ(spl, nullptr);
+    EXPECT_EQ(run().spl, nullptr);
     EXPECT_EQ(sessionkit::asks, 1);
 }
 
@@ -163,7 +152,7 @@ TEST_F(Splash, RenameListsRunInTheScanUntilOneFails)
     iterateLobbyDirectory();
     EXPECT_EQ(testkit::readFile(app.prefsPath("b")), "A");
     EXPECT_FALSE(std::filesystem::exists(app.prefsPath("Lobby/ren1.REN")));
-    EXPECT_EQ(splashList.size(), 1u);
+    EXPECT_EQ(run().splashList.size(), 1u);
     EXPECT_FALSE(program().startFailed());
 
     // A list that fails shows its text, marks the start as failed and stops
@@ -178,7 +167,7 @@ TEST_F(Splash, RenameListsRunInTheScanUntilOneFails)
                                                           "again."});
     EXPECT_TRUE(std::filesystem::exists(app.appSupportPath("c")));
     start();
-    EXPECT_EQ(spl, nullptr);
+    EXPECT_EQ(run().spl, nullptr);
 }
 
 } // namespace

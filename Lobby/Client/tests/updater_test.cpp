@@ -2,6 +2,7 @@
 // a package download leads to the updater and the marker wait, then to the
 // saved request or the game; lobby updates, failures, cancels, progress;
 // package names; the updater's own replacement; rename lists.
+#include "runState.h"
 #include "sessionKit.h"
 
 #include <filesystem>
@@ -37,8 +38,7 @@ protected:
         shown.clear();
         launchWorks = true;
         seams().launchUpdater = recordLaunch;
-        gGameWindows = lobbyGameWindows();
-        gGameWindows.setWaitingGame = [](bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
+        run().gGameWindows.setWaitingGame = [](bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
         seams().statsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
         client->onConnectionSucceeded(client->conn, 3, nullptr);
@@ -47,7 +47,6 @@ protected:
     void TearDown() override
     {
         seams().launchUpdater = launchUpdater;
-        useLobbyDialogs();
         SessionTest::TearDown();
     }
     std::string package(char const* name) { return app.prefsPath(std::string("Downloads/") + name); }

@@ -20,6 +20,7 @@
 #include "mList.h"
 #include "mPopup.h"
 #include "messageKit.h"
+#include "runState.h"
 
 namespace windowEvents_test_unit {
 
@@ -529,9 +530,9 @@ TEST_F(Window, MenuCommandsOpenTheirDialogsOnce)
     choose(lobbyMenu::playerPopup, lobbyMenu::groupStats);
     EXPECT_NE(showing<statsGetNameDlg>(), nullptr);
     choose(lobbyMenu::playerPopup, lobbyMenu::myStats);
-    EXPECT_NE(statsDlg, nullptr);
+    EXPECT_NE(run().statsDlg, nullptr);
     choose(lobbyMenu::helpPopup, lobbyMenu::help);
-    EXPECT_NE(helpDlg, nullptr);
+    EXPECT_NE(run().helpDlg, nullptr);
     wire->sent.clear();
     choose(lobbyMenu::playerPopup, lobbyMenu::whoIsPlaying);
     ASSERT_EQ(wire->sent.size(), 1u);

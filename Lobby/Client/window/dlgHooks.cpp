@@ -6,6 +6,7 @@
 #include "gameModules.h"
 #include "helpStats.h"
 #include "lobbyControls.h"
+#include "runState.h"
 #include "updateFlow.h"
 
 namespace lobbyClientNS {
@@ -129,14 +130,14 @@ downloadProgressHooks lobbyDownloadProgress()
 
 void showStatsPage(char const* html)
 {
-    if (statsDlg)
-        statsDlg->setStatsText(html);
+    if (run().statsDlg)
+        run().statsDlg->setStatsText(html);
 }
 
 void useLobbyDialogs()
 {
-    gGameWindows = lobbyGameWindows();
-    gDownloadProgress = lobbyDownloadProgress();
+    run().gGameWindows = lobbyGameWindows();
+    run().gDownloadProgress = lobbyDownloadProgress();
     seams().statsPage = showStatsPage;
 }
 

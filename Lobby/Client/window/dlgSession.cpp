@@ -8,6 +8,7 @@
 #include "httpDownloader.h"
 #include "mDisplay.h"
 #include "panelLayers.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
@@ -95,7 +96,7 @@ int largestWidth(std::uint32_t set)
 setDisplay::setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* s)
     : settingsDlg(s, archive, dlgEntry::display, kDialogId, kOkId, kCancelId), held(s, &Client::displayDlg)
 {
-    lobbyResConfirmNL = noLobby;
+    run().lobbyResConfirmNL = noLobby;
     held.hold(this);
     showLobbyDialog(*this);
     offerChoices();

@@ -17,14 +17,13 @@
 #include "mError.h"
 #include "mLayerDump.h"
 #include "mSuitCase.h"
+#include "runState.h"
 #include "updateFlow.h"
 
 namespace lobbyClientNS {
 
-helpDialog* helpDlg = nullptr;
 char const* const kStatsUnavailable =
     "<html>\n<body>\n<p>Statistics are not available right now.</p>\n</body>\n</html>";
-statsDialog* statsDlg = nullptr;
 
 namespace {
 
@@ -103,12 +102,12 @@ Qor::mRect<short> boundsOf(Qor::mDialog& dlg, std::uint32_t id)
 bool describeHelp(Qor::mLayer* layer, Qor::layerDump::description& d)
 {
     auto* frame = dynamic_cast<Qor::mDlgFrame*>(layer);
-    if (!frame || !frame->dlg || frame->dlg != helpDlg)
+    if (!frame || !frame->dlg || frame->dlg != run().helpDlg)
         return false;
     d.kind = "help window";
-    char const* title = helpDlg->getText();
-    d.extra =
-        "\"dialogId\":" + std::to_string(helpDlg->getId()) + ",\"title\":" + Qor::layerDump::quoted(title ? title : "");
+    char const* title = run().helpDlg->getText();
+    d.extra = "\"dialogId\":" + std::to_string(run().helpDlg->getId()) +
+              ",\"title\":" + Qor::layerDump::quoted(title ? title : "");
     return true;
 }
 
@@ -146,7 +145,7 @@ helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, c
     place(*this, kHelpKeys);
     lobbyTitle = getText() ? getText() : "";
     retitle(noLobby);
-    helpDlg = this;
+    run().helpDlg = this;
     Qor::layerDump::addDescriber(describeHelp);
     handleResize();
     bool opened = openPage(archive, page);
@@ -159,8 +158,8 @@ helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, c
 helpDialog::~helpDialog()
 {
     keep(*this, kHelpKeys);
-    if (helpDlg == this)
-        helpDlg = nullptr;
+    if (run().helpDlg == this)
+        run().helpDlg = nullptr;
 }
 
 bool helpDialog::openPage(char const* archive, int page)
@@ -249,7 +248,7 @@ bool helpDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 void helpDialog::close()
 {
-    helpDlg = nullptr;
+    run().helpDlg = nullptr;
     delete this;
 }
 
@@ -271,7 +270,7 @@ statsDialog::statsDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char co
     : mDialog2(*dialogArchive, dlgEntry::stats, false), session(s), view(viewOf(*this, kViewId))
 {
     place(*this, kStatsKeys);
-    statsDlg = this;
+    run().statsDlg = this;
     handleResize();
     setStatsText(initial);
     setVisible(true);
@@ -281,8 +280,8 @@ statsDialog::~statsDialog()
 {
     stopWaiting();
     keep(*this, kStatsKeys);
-    if (statsDlg == this)
-        statsDlg = nullptr;
+    if (run().statsDlg == this)
+        run().statsDlg = nullptr;
 }
 
 // The page is text given to the view, not a page of an archive: the
@@ -344,16 +343,16 @@ bool statsDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 void statsDialog::close()
 {
-    statsDlg = nullptr;
+    run().statsDlg = nullptr;
     delete this;
 }
 
 void doHelp(Client& session, bool noLobby, char const* archive, int page)
 {
     char const* name = archive ? archive : kLobbyHelpArchive;
-    if (helpDlg) {
-        helpDlg->retitle(noLobby);
-        helpDlg->readFile(name, page);
+    if (run().helpDlg) {
+        run().helpDlg->retitle(noLobby);
+        run().helpDlg->readFile(name, page);
         return;
     }
     Qor::mSuitCase* dialogs = openLobbyDlgSuitcase();
@@ -369,15 +368,15 @@ void doHelp(Client& session, bool noLobby, char const* archive, int page)
 
 void killHelpDlg()
 {
-    helpDialog* d = helpDlg;
-    helpDlg = nullptr;
+    helpDialog* d = run().helpDlg;
+    run().helpDlg = nullptr;
     delete d;
 }
 
 void killStatsDlg()
 {
-    statsDialog* d = statsDlg;
-    statsDlg = nullptr;
+    statsDialog* d = run().statsDlg;
+    run().statsDlg = nullptr;
     delete d;
 }
 
@@ -388,8 +387,8 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
         openLobbyDialog<statsGetNameDlg>(&session, page);
         return;
     }
-    if (statsDlg) {
-        statsDlg->setStatsText(nullptr);
+    if (run().statsDlg) {
+        run().statsDlg->setStatsText(nullptr);
     } else if (Qor::mSuitCase* dialogs = openLobbyDlgSuitcase()) {
         try {
             new statsDialog(noLobby, dialogs, &session, nullptr);
@@ -401,8 +400,8 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
     // Offline play has no statistics page; without a host there is none to
     // ask, and the window says so at once.
     if (!session.online || statsHost().empty()) {
-        if (statsDlg)
-            statsDlg->showUnavailable();
+        if (run().statsDlg)
+            run().statsDlg->showUnavailable();
         return;
     }
     session.pendingRequest = lobbyMsg::lobbyGetStats.wire;

@@ -86,9 +86,8 @@ private:
 // What the statistics window says when nothing answered.
 extern char const* const kStatsUnavailable;
 
-// The session's help and statistics windows.
-extern helpDialog* helpDlg;
-extern statsDialog* statsDlg;
+// The help and statistics windows showing are the run's: run().helpDlg,
+// run().statsDlg.
 // Opens the help window on the archive's page (null: the lobby's help), or
 // turns the open window to it.
 void doHelp(Client& session, bool noLobby, char const* archive, int page);

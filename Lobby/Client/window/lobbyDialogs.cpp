@@ -13,11 +13,9 @@
 #include "mStatic.h"
 #include "mStream.h"
 #include "mSuitCase.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
-
-myRezConfirm mrc;
-bool lobbyResConfirmNL = false;
 
 namespace {
 
@@ -217,7 +215,7 @@ void myRezConfirm::confirmRezChange(std::int32_t newRez, std::int32_t previousMo
     bool asked = false;
     if (archive) {
         try {
-            new verifyRes(lobbyResConfirmNL, archive, newRez, previousMode, previousRez);
+            new verifyRes(run().lobbyResConfirmNL, archive, newRez, previousMode, previousRez);
             asked = true;
         } catch (Qor::mError const& e) {
             Qor::mApp::app->writeLog("The display confirmation could not be shown: %s", e.getMessage());

@@ -90,7 +90,6 @@ class myRezConfirm : public Qor::mRezConfirm {
 public:
     void confirmRezChange(std::int32_t newRez, std::int32_t previousMode, std::int32_t previousRez) override;
 };
-extern myRezConfirm mrc;
 
 // Every display switch the program asks for (the display-settings dialog,
 // the game's switch service, the media-centre start) goes through here: the
@@ -99,8 +98,8 @@ extern myRezConfirm mrc;
 // before and reverts when nobody keeps it. Reverts go to the display itself,
 // so they are never asked about.
 void switchAndConfirm(std::int32_t mode, std::int32_t rez);
-// Written by the display-settings dialog; the confirmation passes it on.
-extern bool lobbyResConfirmNL;
+// The display-settings dialog writes whether it stands without the lobby
+// window into run().lobbyResConfirmNL; the confirmation passes it on.
 
 // The "/mce" start: one millisecond after the switch the media-centre pair
 // of display settings is applied.
