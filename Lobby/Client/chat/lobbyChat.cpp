@@ -79,7 +79,7 @@ void lobbyControls::removeUser(char const* name)
     if (at >= 0) {
         userList->removeItem(at);
         if (client)
-            enableGroupButtons(int(client->groupState), client->groupLeader);
+            enableGroupButtons(int(client->group().state), client->group().leader);
     }
     redrawDisplay();
 }

@@ -67,13 +67,15 @@ void doHelpDialogNL(bool show, const char* helpArchive, int page)
 void doStatsDialog(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, false, name ? name : client->userName, page ? page : client->gameTitle.c_str());
+        gGameWindows.statsWindow(show, false, name ? name : client->userName,
+                                 page ? page : client->game().title.c_str());
 }
 
 void doStatsDialogNL(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, true, name ? name : client->userName, page ? page : client->gameTitle.c_str());
+        gGameWindows.statsWindow(show, true, name ? name : client->userName,
+                                 page ? page : client->game().title.c_str());
 }
 
 void goAway()
@@ -135,7 +137,7 @@ bool setIMInterfaceListener(void* listener)
 {
     if (!client)
         return false;
-    client->imListener = listener;
+    client->setIMListener(listener);
     return true;
 }
 

@@ -80,7 +80,7 @@ public:
             cancel();
             return;
         }
-        if (client->systemMessageShown)
+        if (client->dialogs().kept<systemMessage>())
             return;
         setRestarting();
         Client* old = client;
@@ -176,16 +176,11 @@ Client::~Client()
         wipe(authAnswer, authAnswerLength);
         delete[] authAnswer;
     }
-    delete systemMessageDlg;
-    systemMessageDlg = nullptr;
+    dialogs_.close<systemMessage>();
     // No dialog outlives the session it answers for.
-    delete confirmDlg;
-    confirmDlg = nullptr;
-    closeAllDlgs();
-    if (groupFixupTimer) {
-        groupFixupTimer->cancel();
-        groupFixupTimer = nullptr;
-    }
+    dialogs_.close<getConfirmation>();
+    dialogs_.closeAll();
+    group_.cancelFixup();
     delete reconnectSprite;
     reconnectSprite = nullptr;
     delete getListSprite;
@@ -232,7 +227,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
         return false;
     if (noConnect) {
         conn = nullptr;
-        reconnecting = joinPending = false;
+        reconnecting = group_.joinPending = false;
         return true;
     }
     return connectOnline();
@@ -244,7 +239,7 @@ bool Client::connectOnline()
     Connection3* c = make ? make() : nullptr;
     if (!c)
         return false;
-    reconnecting = joinPending = false;
+    reconnecting = group_.joinPending = false;
     conn = c;
     conn->setName(userName);
     conn->setKey(connectionKey().c_str());
@@ -256,11 +251,11 @@ bool Client::connectOnline()
 
 bool Client::cleanupNetworking(bool releaseLibrary)
 {
-    groupState = 0;
-    groupLeader = false;
+    group_.state = 0;
+    group_.leader = false;
     if (lobby) {
         // A name asked for in this window is not the next hand-over's.
-        requestedGame.clear();
+        game_.requested.clear();
         lobbyControls* window = lobby;
         lobby = nullptr;
         window->setConnection(this, nullptr);
@@ -326,18 +321,14 @@ void Client::changePlayer()
 void Client::systemMessageUp(bool up, systemMessage* d)
 {
     if (!up) {
-        systemMessageShown = false;
-        systemMessageDlg = nullptr;
+        dialogs_.keep<systemMessage>(nullptr);
         return;
     }
-    systemMessageShown = true;
-    if (systemMessageDlg && systemMessageDlg != d) {
+    if (systemMessage* older = dialogs_.kept<systemMessage>(); older && older != d) {
         // Its destructor reports down; the new one registers after it.
-        systemMessage* older = systemMessageDlg;
         delete older;
     }
-    systemMessageShown = true;
-    systemMessageDlg = d;
+    dialogs_.keep(d);
 }
 
 void Client::removeDisplayDlg()
@@ -347,22 +338,18 @@ void Client::removeDisplayDlg()
     getListSprite = nullptr;
     delete reconnectSprite;
     reconnectSprite = nullptr;
-    killDisplayDlg();
-    killChatPrefDlg();
-    delete aboutDlg;
-    aboutDlg = nullptr;
-    delete findUserDlg;
-    findUserDlg = nullptr;
-    delete playerListDlg;
-    playerListDlg = nullptr;
+    dialogs_.close<setDisplay>();
+    dialogs_.close<chatPref>();
+    dialogs_.close<aboutBox>();
+    dialogs_.close<findUserDlg>();
+    dialogs_.close<listPlayersDlg>();
     killHelpDlg();
     killStatsDlg();
-    if (downloadDlg) {
+    if (dialogs_.kept<dlProgress>()) {
         hdownloader::cancelAll();
-        delete downloadDlg;
-        downloadDlg = nullptr;
+        dialogs_.close<dlProgress>();
     }
-    closeAllDlgs();
+    dialogs_.closeAll();
 }
 
 void Client::reposition()
@@ -382,10 +369,8 @@ void Client::setLastUserEventTime()
 {
     lastUserEventTime = Qor::mTimer::getCurTime();
     // Any activity answers the idle warning.
-    if (inactivityDlgUp && inactivityDlg) {
-        inactiveTimeOut* warning = inactivityDlg;
+    if (inactiveTimeOut* warning = dialogs_.kept<inactiveTimeOut>())
         delete warning;
-    }
 }
 
 void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string const*)
@@ -394,8 +379,8 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     conn = c;
     waitTries = 0;
     // The wait is over: its notice goes.
-    if (waitingShown && systemMessageShown && systemMessageDlg)
-        delete systemMessageDlg;
+    if (waitingShown)
+        delete dialogs_.kept<systemMessage>();
     waitingShown = false;
     if (lobby)
         lobby->setConnection(this, c);
@@ -588,8 +573,8 @@ void Client::handleChallenge(tag_lobbyConfirmation& r)
     }
     // The player types the code; without the dialog archive the challenge
     // stays unanswered. A newer challenge replaces an older prompt.
-    delete confirmDlg;
-    confirmDlg = openLobbyDialog<getConfirmation>(this, r.prompt && *r.prompt ? r.prompt : nullptr);
+    dialogs_.close<getConfirmation>();
+    dialogs_.keep(openLobbyDialog<getConfirmation>(this, r.prompt && *r.prompt ? r.prompt : nullptr));
 }
 
 void Client::sendConfirmation(char const* code)

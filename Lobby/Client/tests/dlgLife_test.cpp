@@ -53,7 +53,7 @@ TEST_F(DialogLifetimes, EveryEventIsActivityAndEscapeEndsTheDialogByItsKind)
         {"system message",
          [](Client* s) -> Qor::mDialog* {
              showSystemMessage(s, "The lobby closes soon.");
-             return s->systemMessageDlg;
+             return s->dialogs().kept<systemMessage>();
          },
          true},
     };
@@ -73,13 +73,13 @@ TEST_F(DialogLifetimes, EveryEventIsActivityAndEscapeEndsTheDialogByItsKind)
             delete d;
     }
     // What a closed dialog held of the session is let go.
-    EXPECT_EQ(client->findUserDlg, nullptr);
-    EXPECT_EQ(client->playerListDlg, nullptr);
-    EXPECT_EQ(client->aboutDlg, nullptr);
-    EXPECT_EQ(client->displayDlg, nullptr);
-    EXPECT_EQ(client->chatPrefDlg, nullptr);
-    EXPECT_EQ(client->downloadDlg, nullptr);
-    EXPECT_TRUE(client->dlgList.empty());
+    EXPECT_EQ(client->dialogs().kept<findUserDlg>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<listPlayersDlg>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<aboutBox>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<setDisplay>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<chatPref>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<dlProgress>(), nullptr);
+    EXPECT_EQ(client->dialogs().openCount(), 0u);
 }
 
 } // namespace

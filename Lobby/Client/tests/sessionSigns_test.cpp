@@ -91,13 +91,14 @@ TEST_F(GameTest, AGameAskedForInAClosedWindowIsNotTheNextHandOvers)
 {
     session();
     deliverList({named(1, "Slots", "slots"), named(2, "Cards", "cards")});
-    client->requestedGame = "slots"; // the player clicked it, then the window went
+    client->setRequestedGame(-1, "slots"); // the player clicked it, then the window went
+    ASSERT_EQ(client->game().requested, "slots");
     client->initNetworking(true, false);
     client->onConnectionSucceeded(client->conn, 5, nullptr);
     deliverList({named(1, "Slots", "slots"), named(2, "Cards", "cards")});
     tag_lobbyGoToGameIx2 order{s("CardSrv"), s("cardmod"), 1, s("")};
     deliver(order);
-    EXPECT_EQ(client->requestedGame, "cards");
+    EXPECT_EQ(client->game().requested, "cards");
     EXPECT_EQ(started, (Strings{"mod@CardSrv"}));
 }
 

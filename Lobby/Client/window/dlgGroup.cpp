@@ -136,7 +136,7 @@ void askJoinGroup::onEvent(std::uint32_t from, int code)
 // --- find a player and the answer ----------------------------------------------------------
 
 findUserDlg::findUserDlg(Qor::mSuitCase* archive, Client* s, bool joining)
-    : sessionDlg(s, archive, dlgEntry::find, false), join(joining), held(s, &Client::findUserDlg)
+    : sessionDlg(s, archive, dlgEntry::find, false), join(joining), held(s)
 {
     if (join) {
         setText("Name of Player to Join");
@@ -182,7 +182,7 @@ void foundUserDlg::onEvent(std::uint32_t from, int code)
 // --- the players of a game ---------------------------------------------------------------
 
 listPlayersDlg::listPlayersDlg(Qor::mSuitCase* archive, Client* s)
-    : sessionDlg(s, archive, dlgEntry::players, false), held(s, &Client::playerListDlg)
+    : sessionDlg(s, archive, dlgEntry::players, false), held(s)
 {
     enableCtl(*this, kJoinId, false);
     enableCtl(*this, kWatchId, false);

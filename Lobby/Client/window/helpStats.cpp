@@ -186,8 +186,8 @@ bool helpDialog::openPage(char const* archive, int page)
 void helpDialog::retitle(bool noLobby)
 {
     // A game's help is the game's: its title names the game, not the lobby.
-    if (noLobby && session && !session->gameTitle.empty())
-        setText((session->gameTitle + " Help").c_str());
+    if (noLobby && session && !session->game().title.empty())
+        setText((session->game().title + " Help").c_str());
     else
         setText(lobbyTitle.c_str());
 }
@@ -405,7 +405,7 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
             statsDlg->showUnavailable();
         return;
     }
-    session.pendingRequest = lobbyMsg::lobbyGetStats.wire;
+    session.awaitStatsPage();
     std::string url = "http://" + statsURL(statsHost(), name, page);
     hdownloader::append("LastStats.htm", &session, true, url.c_str());
 }

@@ -505,7 +505,7 @@ void lobbyControls::setWaitingGame(bool waiting)
 {
     waitingGame = waiting;
     if (client)
-        enableGroupButtons(int(client->groupState), client->groupLeader);
+        enableGroupButtons(int(client->group().state), client->group().leader);
     enable(userList, !waiting);
     enable(groupList, !waiting);
 }

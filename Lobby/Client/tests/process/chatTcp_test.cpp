@@ -80,7 +80,7 @@ TEST_F(ChatOverTcp, ANewGroupComesBackToItsMaker)
     bothIn();
     lobbyControls* w = client->lobby;
     client->createGroup("testers", false, false, 8);
-    ASSERT_TRUE(loopUntil([&] { return client->groupState == 1 && client->groupLeader; })) << host.printed;
+    ASSERT_TRUE(loopUntil([&] { return client->group().state == 1 && client->group().leader; })) << host.printed;
     EXPECT_TRUE(w->groupPaneShown);
     EXPECT_TRUE(keeps(w->chatQueue, "", "You are now a member of group \"testers\""));
     EXPECT_TRUE(keeps(w->chatQueue, "", "You are now the leader of group \"testers\""));
