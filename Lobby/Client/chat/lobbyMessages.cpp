@@ -242,7 +242,7 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
             },
             [&](tag_lobbyChat& r) {
                 // "Show chat from: Nobody": no lobby chat is shown.
-                if (chatLevel == 0)
+                if (chatLevel_ == 0)
                     return 1;
                 std::string const name = displayName(r.userName);
                 bool const staff = staffName(name);

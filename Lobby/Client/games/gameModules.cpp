@@ -75,7 +75,7 @@ void Client::handOverTo(tag_lobbyGameRecord2 const* entry, char const* token)
 
 void showSessionText(Client& c, std::string text)
 {
-    c.onMessageReceived(&text, nullptr, c.connId);
+    c.onMessageReceived(&text, nullptr, c.connectionId());
 }
 
 gameWindowHooks gGameWindows = lobbyGameWindows();

@@ -67,14 +67,14 @@ void doHelpDialogNL(bool show, const char* helpArchive, int page)
 void doStatsDialog(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, false, name ? name : client->userName,
+        gGameWindows.statsWindow(show, false, name ? name : client->playerName(),
                                  page ? page : client->game().title.c_str());
 }
 
 void doStatsDialogNL(bool show, const char* name, const char* page)
 {
     if (client)
-        gGameWindows.statsWindow(show, true, name ? name : client->userName,
+        gGameWindows.statsWindow(show, true, name ? name : client->playerName(),
                                  page ? page : client->game().title.c_str());
 }
 
@@ -97,13 +97,13 @@ void setFailureMessage(const char* text)
 void setReservationString(const char* reservation)
 {
     if (client && reservation)
-        Client::saveReservationString(reservation, client->userName);
+        Client::saveReservationString(reservation, client->playerName());
 }
 
 void userReturningToLobby()
 {
     if (client)
-        Client::freeReservationString(client->userName, true);
+        Client::freeReservationString(client->playerName(), true);
 }
 
 void userBooted()

@@ -103,7 +103,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     if (ownImages) {
         Qor::mSuitCase* archive = openButtonArchive(archiveName);
         if (!archive) {
-            seams().queueDownload(archiveName, &c, c.online, nullptr);
+            seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
             return nullptr;
         }
         for (int k = 0; k < 3; ++k)
@@ -112,7 +112,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     } else {
         for (int k = 0; k < 3; ++k) {
             if (!generic.copy(pictures[k])) {
-                seams().queueDownload(archiveName, &c, c.online, nullptr);
+                seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
                 return nullptr;
             }
             if (pictures[k])

@@ -120,7 +120,7 @@ public:
     {
         netRestartPtr = nullptr;
         auto* c = static_cast<Client*>(getData());
-        c->initNetworking(c->online, false);
+        c->initNetworking(c->isOnline(), false);
     }
 };
 
@@ -130,7 +130,7 @@ std::string connectionKey()
 }
 
 Client::Client(char const* name, char const* pw, bool onl, char const* title, std::string const& ticket)
-    : online(onl), authTicket(ticket), serial_(++lastSerial)
+    : serial_(++lastSerial), online(onl), authTicket(ticket)
 {
     Qor::mModule* self = Qor::mApp::app ? Qor::mApp::app->getAppModule() : nullptr;
     if (self) {
@@ -352,6 +352,13 @@ void Client::removeDisplayDlg()
     dialogs_.closeAll();
 }
 
+void Client::keepChatLine(shownChat line)
+{
+    lobbyChatShown.push_back(std::move(line));
+    while (lobbyChatShown.size() > kChatKept)
+        lobbyChatShown.pop_front();
+}
+
 void Client::reposition()
 {
     if (!lobby)
@@ -514,11 +521,11 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                      return 1;
                                  },
                                  [&](tag_lobbyChatLevel& r) {
-                                     chatLevel = static_cast<std::uint32_t>(r.chatLevel);
+                                     chatLevel_ = static_cast<std::uint32_t>(r.chatLevel);
                                      // The level the player chose outlives the
                                      // session: the lobby is told it again.
                                      int const kept = keptChatLevel();
-                                     if (kept >= 0 && std::uint32_t(kept) != chatLevel)
+                                     if (kept >= 0 && std::uint32_t(kept) != chatLevel_)
                                          setChatPreferences(kept);
                                      return 1;
                                  },

@@ -183,38 +183,41 @@ public:
     // one after the other, their serials never repeat.
     std::uint32_t serial() const { return serial_; }
 
+    // The lobby connection's id.
+    unsigned long connectionId() const { return connId; }
+    MessageFactory* codec() const { return msgFactory; }
+    // Whether the networking library could not be started.
+    bool networkFailed() const { return netInitFailed; }
+    char const* playerName() const { return userName; }
+    bool isOnline() const { return online; }
+    // A reconnect the lobby ordered is under way.
+    bool isReconnecting() const { return reconnecting; }
+    // Connects that timed out in a row.
+    int timedOutConnects() const { return waitTries; }
+    // When the player last did something, in timer milliseconds.
+    std::uint32_t lastActivity() const { return lastUserEventTime; }
+    // Who may chat with the player: 0 nobody, 1 the table, 2 everybody.
+    std::uint32_t chatLevel() const { return chatLevel_; }
+    // The lobby window, null while none is open, and its bottom bar.
+    lobbyControls* lobbyWindow() const { return lobby; }
+    int bottomBar() const { return bottomBarHeight; }
+    void keepBottomBar(int height) { bottomBarHeight = height; }
+    // The waiting signs drawn over the lobby window, null while not shown.
+    Qor::mSprite* reconnectSign() const { return reconnectSprite; }
+    Qor::mSprite* listSign() const { return getListSprite; }
+
     Connection3* conn = nullptr;
-    unsigned long connId = 0;
-    bool netInitFailed = false;
     char password[256] = {};
-    char userName[256] = {};
-    MessageFactory* msgFactory = nullptr;
     void* gameList = nullptr;
     int requestedGameIndex = -1;
-    bool online = false;
-    // Connects that ran out of time in a row: a host with a crowd behind
-    // this player's address keeps newcomers waiting for a place, so the
-    // session waits and tries again, kWaitDelayMs doubling each time, before
-    // it gives up; waitingShown: its notice is the system message showing.
+    // Connects that may time out in a row before the session gives up, and
+    // the first wait before the next (it doubles each time).
     static constexpr int kWaitTries = 4;
     static constexpr std::uint32_t kWaitDelayMs = 2000;
-    int waitTries = 0;
-    bool waitingShown = false;
-    // The lobby window while the lobby connection is open, and the height of
-    // its bottom bar (the display-change step re-bounds the bar).
-    lobbyControls* lobby = nullptr;
-    int bottomBarHeight = 0;
-    std::uint32_t chatLevel = 1;
-    revPingTimer* revPingTimerPtr = nullptr;
     unsigned char* authAnswer = nullptr;
     std::uint16_t authAnswerLength = 0;
     std::uint32_t gameCount = 0;
-    std::uint32_t lastUserEventTime = 0;
-    std::string* wantedGameTitle = nullptr;
-    bool reconnecting = false;
     std::string migrationTicket;
-    screenNameLookup* screenNames = nullptr;
-    std::string authTicket;
 
     static Qor::mModule* net;
 
@@ -245,7 +248,9 @@ public:
         bool red = false, green = false;
     };
     static constexpr std::size_t kChatKept = 50;
-    std::deque<shownChat> lobbyChatShown;
+    // A line the lobby chat showed; the oldest go past kChatKept.
+    void keepChatLine(shownChat line);
+    std::deque<shownChat> const& keptChat() const { return lobbyChatShown; }
 
     // Downloads and installations (updateFlow.cpp).
     void onDownloadComplete(const char* file) override;
@@ -289,8 +294,6 @@ public:
     void showGetListSprite();
     // The name a user is shown under.
     std::string displayName(char const* name);
-    Qor::mSprite* reconnectSprite = nullptr;
-    Qor::mSprite* getListSprite = nullptr;
 
     // The game list (gameRequest.cpp): an entry, null outside the list.
     tag_lobbyGameRecord2* gameEntry(int index) const;
@@ -321,6 +324,33 @@ private:
     std::uint32_t savedVersion();
 
     std::uint32_t serial_;
+    // The lobby connection and the login it carries.
+    unsigned long connId = 0;
+    bool netInitFailed = false;
+    char userName[256] = {};
+    MessageFactory* msgFactory = nullptr;
+    bool online = false;
+    std::string authTicket;
+    // Connects that ran out of time in a row: a host with a crowd behind
+    // this player's address keeps newcomers waiting for a place, so the
+    // session waits and tries again, kWaitDelayMs doubling each time, before
+    // it gives up; waitingShown: its notice is the system message showing.
+    int waitTries = 0;
+    bool waitingShown = false;
+    bool reconnecting = false;
+    revPingTimer* revPingTimerPtr = nullptr;
+    std::uint32_t lastUserEventTime = 0;
+    std::uint32_t chatLevel_ = 1;
+    std::string* wantedGameTitle = nullptr;
+    screenNameLookup* screenNames = nullptr;
+    // The lobby window while the lobby connection is open, the height of its
+    // bottom bar (the display-change step re-bounds the bar), the waiting
+    // signs drawn over it and its chat lines as shown.
+    lobbyControls* lobby = nullptr;
+    int bottomBarHeight = 0;
+    Qor::mSprite* reconnectSprite = nullptr;
+    Qor::mSprite* getListSprite = nullptr;
+    std::deque<shownChat> lobbyChatShown;
     sessionDialogs dialogs_;
     downloadState download_;
     groupMembership group_;

@@ -193,7 +193,7 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
         delete clP;
         clP = nullptr;
     }
-    if (!client->netInitFailed) {
+    if (!client->networkFailed()) {
         loadDefaultModule();
         return true;
     }

@@ -355,7 +355,7 @@ TEST_F(GroupDialogs, TheRejoinQuestionOwnsItsRecord)
 TEST_F(GroupDialogs, ReconnectAndMoveNoticesReconnect)
 {
     session();
-    Client::saveReservationString("seat-1", client->userName);
+    Client::saveReservationString("seat-1", client->playerName());
     std::string seat;
     struct {
         bool afterGame;
@@ -371,11 +371,11 @@ TEST_F(GroupDialogs, ReconnectAndMoveNoticesReconnect)
     auto* keep = openLobbyDialog<askReconnectDlg>(client);
     press(keep, askReconnectDlg::kReconnectId);
     EXPECT_TRUE(reconnectAsked());
-    EXPECT_TRUE(Client::getReservationString(client->userName, &seat));
+    EXPECT_TRUE(Client::getReservationString(client->playerName(), &seat));
     auto* freeSeat = openLobbyDialog<askReconnectDlg>(client);
     press(freeSeat, askReconnectDlg::kFreeSeatId);
     EXPECT_TRUE(reconnectAsked());
-    EXPECT_FALSE(Client::getReservationString(client->userName, &seat));
+    EXPECT_FALSE(Client::getReservationString(client->playerName(), &seat));
     EXPECT_EQ(client->dialogs().openCount(), 0u);
     // Quit ends the session and the program; the dialog goes with them.
     auto* quit = openLobbyDialog<askReconnectDlg>(client);

@@ -63,11 +63,11 @@ TEST_F(DialogLifetimes, EveryEventIsActivityAndEscapeEndsTheDialogByItsKind)
         ASSERT_NE(d, nullptr) << c.kind;
         testkit::advance(5000);
         press(d, d->getId(), kStrayCode);
-        EXPECT_EQ(client->lastUserEventTime, Qor::mTimer::getCurTime()) << c.kind;
+        EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime()) << c.kind;
         ASSERT_TRUE(onDisplay(d)) << c.kind;
         testkit::advance(5000);
         press(d, d->getId(), dlgCode::escape);
-        EXPECT_EQ(client->lastUserEventTime, Qor::mTimer::getCurTime()) << c.kind;
+        EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime()) << c.kind;
         EXPECT_EQ(onDisplay(d), !c.escapeCloses) << c.kind;
         if (onDisplay(d))
             delete d;

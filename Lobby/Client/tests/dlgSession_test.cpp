@@ -237,7 +237,8 @@ TEST_F(SessionDialogs, ChatPreferencesSetTheLevelAndTellTheGame)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.level);
         wire->sent.clear();
-        client->chatLevel = std::uint32_t(c.level);
+        client->setChatPreferences(c.level);
+        wire->sent.clear();
         auto* d = openLobbyDialogNL<chatPref>(false, client, nullptr, nullptr, false, false, false, false);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(client->dialogs().kept<chatPref>(), d);
@@ -250,7 +251,7 @@ TEST_F(SessionDialogs, ChatPreferencesSetTheLevelAndTellTheGame)
             d->getCtl(id)->setSelected(id == c.choose);
         press(d, chatPref::kOkId);
         EXPECT_EQ(client->dialogs().kept<chatPref>(), nullptr);
-        EXPECT_EQ(client->chatLevel, std::uint32_t(c.applied));
+        EXPECT_EQ(client->chatLevel(), std::uint32_t(c.applied));
         ASSERT_EQ(wire->sent.size(), 1u);
         decoded<tag_lobbyChatLevel> r(wire->sent[0]);
         ASSERT_TRUE(r.ok());
@@ -291,7 +292,7 @@ TEST_F(SessionDialogs, ChatPreferencesCallTheGamesFirstCallbackElseItsSecond)
         EXPECT_EQ(gameLevel, c.expectFirst);
         EXPECT_EQ(gameLevelEx, c.expectSecond);
         EXPECT_EQ(gameOption, c.expectOption);
-        EXPECT_EQ(client->chatLevel, 2u);
+        EXPECT_EQ(client->chatLevel(), 2u);
     }
 }
 
@@ -375,7 +376,7 @@ TEST_F(SessionDialogs, AnyActivityAnswersTheIdleWarning)
     press(w, inactiveTimeOut::kOkId);
     EXPECT_EQ(client->dialogs().kept<inactiveTimeOut>(), nullptr);
     EXPECT_EQ(showing<inactiveTimeOut>(), nullptr);
-    EXPECT_EQ(client->lastUserEventTime, Qor::mTimer::getCurTime());
+    EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime());
     // Activity in another dialog closes it too.
     openLobbyDialog<inactiveTimeOut>(client);
     client->showAboutBox();

@@ -163,7 +163,7 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
     advance(5);
     EXPECT_EQ(client->conn, nullptr);
     EXPECT_EQ(client->game().startTimer, nullptr);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "release"), 1);
     // A start while a game runs is ignored.
     gameClient* running = client->game().instance;

@@ -68,17 +68,16 @@ TEST_F(GameTest, AnEmptyGameListIsSaid)
     session();
     auto notices = [] {
         int n = 0;
-        for (auto const& l : client->lobbyChatShown)
+        for (auto const& l : client->keptChat())
             n += !l.named && l.text == Client::kNoGamesNotice;
         return n;
     };
-    ASSERT_NE(client->lobby, nullptr);
-    ASSERT_NE(client->lobby->chatQueue, nullptr);
+    ASSERT_NE(client->lobbyWindow(), nullptr);
+    ASSERT_NE(client->lobbyWindow()->chatQueue, nullptr);
     EXPECT_EQ(deliverList({}), 0);
     EXPECT_EQ(notices(), 1);
-    client->lobbyChatShown.clear();
     deliverList(fiveGames());
-    EXPECT_EQ(notices(), 0);
+    EXPECT_EQ(notices(), 1) << "no second notice";
 }
 
 TEST_F(GameTest, WithoutAListTheRecordNamesTheGame)
@@ -348,7 +347,7 @@ TEST_F(PackageTree, RequestingAGame)
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(client->setRequestedGame(1, "g1"));
     EXPECT_EQ(sent(), (Strings{"send 1058 1 g1 v16908291"}));
-    EXPECT_TRUE(client->lobby->waitingGame);
+    EXPECT_TRUE(client->lobbyWindow()->waitingGame);
 
     list(0x01020005, 0x01020005);
     EXPECT_TRUE(client->setRequestedGame(1, "g1"));
@@ -358,7 +357,7 @@ TEST_F(PackageTree, RequestingAGame)
     ASSERT_NE(client->download().savedRequest, nullptr);
     std::string copy = *client->download().savedRequest;
     unsigned long id = 0;
-    void* block = client->msgFactory->decodeMessage(&copy, &id);
+    void* block = client->codec()->decodeMessage(&copy, &id);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(id, lobbyMsg::lobbyRequestGame2.wire);
     auto* saved = static_cast<tag_lobbyRequestGame2*>(block);
@@ -406,8 +405,8 @@ TEST_F(GameTest, TheInstalledSlotsPackageIsAskedForAtLoginWithoutADownload)
         deliverList({slots});
         EXPECT_EQ(sent(), (Strings{"send 1058 0 default v50462720"})) << online;
         EXPECT_TRUE(queued.empty()) << online;
-        ASSERT_EQ(client->lobby->helpMenuItems.size(), 1u);
-        EXPECT_EQ(client->lobby->helpMenuItems[0].first, "Slots Help");
+        ASSERT_EQ(client->lobbyWindow()->helpMenuItems.size(), 1u);
+        EXPECT_EQ(client->lobbyWindow()->helpMenuItems[0].first, "Slots Help");
         sessionkit::endSession();
     }
 }

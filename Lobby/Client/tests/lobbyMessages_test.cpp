@@ -92,10 +92,10 @@ TEST_F(MessageTest, NobodyStopsTheLobbyChatAndIsKept)
     sessionkit::endSession();
 
     session();
-    w = client->lobby;
+    w = client->lobbyWindow();
     tag_lobbyChatLevel announced{1}; // the lobby's level for a new login
     deliver(announced);
-    EXPECT_EQ(client->chatLevel, 0u);
+    EXPECT_EQ(client->chatLevel(), 0u);
     EXPECT_EQ(sent(), (Strings{"send 1033 0"}));
     deliver(chat);
     EXPECT_TRUE(lines(w->chatQueue).empty());
@@ -173,7 +173,7 @@ TEST_F(MessageTest, ReconnectOrdersAreObeyedOnceUnlessAJoinWaits)
     deliver(order);
     EXPECT_EQ(calls, (Strings{"disconnect 5", "setName Ann", "setKey vintoliber", "connect lobby2"}));
     EXPECT_EQ(client->group().state, 0u);
-    EXPECT_TRUE(client->reconnecting);
+    EXPECT_TRUE(client->isReconnecting());
     EXPECT_FALSE(w->chatEdit->isEnabled());
 
     calls.clear();
@@ -198,13 +198,13 @@ TEST_F(MessageTest, TheLostLobbyNoticeAndItsEnd)
     EXPECT_EQ(texts, (Strings{"message:We've lost connection to the Lobby Server. Attempting reconnect..."}));
     EXPECT_FALSE(w->chatEdit->isEnabled());
     EXPECT_TRUE(w->waitingGame);
-    ASSERT_NE(client->reconnectSprite, nullptr);
-    Qor::mRect<short> const at = client->reconnectSprite->getBounds();
+    ASSERT_NE(client->reconnectSign(), nullptr);
+    Qor::mRect<short> const at = client->reconnectSign()->getBounds();
     EXPECT_EQ(at.x, (800 - 40) / 2);
     EXPECT_EQ(at.y, (600 - 20) / 2);
 
     deliver(back);
-    EXPECT_EQ(client->reconnectSprite, nullptr);
+    EXPECT_EQ(client->reconnectSign(), nullptr);
     EXPECT_TRUE(w->chatEdit->isEnabled());
     EXPECT_FALSE(w->waitingGame);
 }

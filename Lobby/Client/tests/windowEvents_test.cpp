@@ -80,7 +80,7 @@ protected:
     lobbyControls* open(bool online = true)
     {
         session(online);
-        lobbyControls* w = client->lobby;
+        lobbyControls* w = client->lobbyWindow();
         EXPECT_NE(w, nullptr);
         if (w)
             w->enableControls(true, 0, false);
@@ -408,14 +408,15 @@ TEST_F(Window, EveryHandledEventButListSelectionsIsActivity)
     };
     lobbyControls* w = open();
     for (auto const& c : cases) {
-        client->lastUserEventTime = 0;
+        std::uint32_t const before = client->lastActivity();
         testkit::advance(10);
         w->onCtlEvent(Qor::mCtlEvent(c.id, c.code));
-        EXPECT_EQ(client->lastUserEventTime != 0, c.activity) << c.id << " " << c.code;
+        EXPECT_EQ(client->lastActivity() != before, c.activity) << c.id << " " << c.code;
     }
-    client->lastUserEventTime = 0;
+    std::uint32_t const before = client->lastActivity();
+    testkit::advance(10);
     key(w, Qor::mKbdEvent::vkShift, Qor::mEvent::kqShift, 0, false);
-    EXPECT_NE(client->lastUserEventTime, 0u);
+    EXPECT_NE(client->lastActivity(), before);
 }
 
 // --- menus ---------------------------------------------------------------------------------

@@ -110,7 +110,7 @@ int Client::keptChatLevel()
 
 void Client::setChatPreferences(int level)
 {
-    chatLevel = static_cast<std::uint32_t>(level);
+    chatLevel_ = static_cast<std::uint32_t>(level);
     if (Qor::mApp::app && level >= 0 && level <= 2)
         Qor::mApp::app->setProfileString("Lobby", kChatLevelKey, std::to_string(level).c_str());
     if (!conn)

@@ -92,7 +92,7 @@ void createGroup::create()
         return;
     if (name.empty()) {
         std::string line = "Error: group names may not consist solely of spaces.";
-        session->onMessageReceived(&line, nullptr, session->connId);
+        session->onMessageReceived(&line, nullptr, session->connectionId());
         return;
     }
     session->createGroup(name.c_str(), ctlSelected(*this, kPrivateId), false, places);
@@ -305,7 +305,7 @@ void askReconnectDlg::onEvent(std::uint32_t from, int code)
     if (reconnect || freeSeat) {
         if (session) {
             if (freeSeat)
-                Client::freeReservationString(session->userName, true);
+                Client::freeReservationString(session->playerName(), true);
             session->doLobbyReconnect();
         }
         close();

@@ -49,8 +49,8 @@ gameWindowHooks lobbyGameWindows()
 {
     gameWindowHooks h{};
     h.setWaitingGame = [](bool waiting) {
-        if (client && client->lobby)
-            client->lobby->setWaitingGame(waiting);
+        if (client && client->lobbyWindow())
+            client->lobbyWindow()->setWaitingGame(waiting);
     };
     h.closeLobbyDialogs = closeSessionDialogs;
     h.closeGameWindows = [] {

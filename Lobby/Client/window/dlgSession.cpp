@@ -226,7 +226,7 @@ chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chat
         }
     held.hold(this);
     if (session) {
-        std::uint32_t const level = session->chatLevel;
+        std::uint32_t const level = session->chatLevel();
         std::uint32_t const radio = level == 0 ? kNobody : level == 1 ? kTable : level == 2 ? kEverybody : 0;
         if (Qor::mCtl* c = radio ? getCtl(radio) : nullptr)
             c->setSelected(true);

@@ -400,7 +400,7 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
     }
     // Offline play has no statistics page; without a host there is none to
     // ask, and the window says so at once.
-    if (!session.online || statsHost().empty()) {
+    if (!session.isOnline() || statsHost().empty()) {
         if (statsDlg)
             statsDlg->showUnavailable();
         return;

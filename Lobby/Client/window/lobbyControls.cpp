@@ -401,7 +401,7 @@ void lobbyControls::showBgStuff()
     Qor::mSuitCase tiles(kBgTilesArchive);
     bg.build(tiles, 4);
     if (client)
-        client->bottomBarHeight = bg.bottomBarHeight;
+        client->keepBottomBar(bg.bottomBarHeight);
     reposBgStuff();
     bgShown = bg.any();
 }

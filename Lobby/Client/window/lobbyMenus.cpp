@@ -100,10 +100,10 @@ void runMenuCommand(lobbyControls& w, std::uint32_t item)
         openFind(*c, true);
         break;
     case myStats:
-        getPlayerStats(*c, false, c->userName, "Overall");
+        getPlayerStats(*c, false, c->playerName(), "Overall");
         break;
     case myGroupStats:
-        getPlayerStats(*c, false, c->userName, w.poppedGroup);
+        getPlayerStats(*c, false, c->playerName(), w.poppedGroup);
         break;
     case groupStats:
         getPlayerStats(*c, false, nullptr, w.poppedGroup);

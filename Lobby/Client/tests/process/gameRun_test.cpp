@@ -69,9 +69,9 @@ struct testGame {
 // The lobby window's button of the game titled so, clicked.
 ::testing::AssertionResult clickGame(char const* title)
 {
-    if (!client || !client->lobby)
+    if (!client || !client->lobbyWindow())
         return ::testing::AssertionFailure() << "no lobby window";
-    lobbyControls& w = *client->lobby;
+    lobbyControls& w = *client->lobbyWindow();
     for (int k = 0; k < w.recordCount(); ++k) {
         tag_lobbyGameRecord2 const* e = client->gameEntry(w.gameButtons[std::size_t(k)].entry);
         if (e && e->title && std::string(e->title) == title) {
@@ -84,7 +84,7 @@ struct testGame {
 
 bool lobbyUp()
 {
-    return client && client->lobby && client->conn && client->lobby->recordCount() >= 2;
+    return client && client->lobbyWindow() && client->conn && client->lobbyWindow()->recordCount() >= 2;
 }
 
 // What holds once the test game started: the lobby asked (1058) and was
@@ -128,7 +128,7 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
 
     // A millisecond later the lobby steps aside; the game logs in and sits.
     testkit::advance(1);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     EXPECT_EQ(client->conn, nullptr);
     testkit::pump(20);
     ASSERT_NE(game.seat(), nullptr);
@@ -142,11 +142,11 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
     ASSERT_NE(client->game().instance, nullptr);
     testkit::advance(1);
     EXPECT_EQ(client->game().instance, nullptr);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     testkit::advance(9);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     testkit::advance(1);
-    EXPECT_NE(client->lobby, nullptr);
+    EXPECT_NE(client->lobbyWindow(), nullptr);
     testkit::pump(20);
     EXPECT_TRUE(lobbyUp());
     EXPECT_TRUE(received(lobbyMsg::lobbyReady.wire)) << ::testing::PrintToString(records);
@@ -160,8 +160,8 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
 std::string lobbyChat()
 {
     std::string all;
-    if (client && client->lobby && client->lobby->chatQueue)
-        for (cChatQueueItem const* l = client->lobby->chatQueue->oldest(); l; l = l->next)
+    if (client && client->lobbyWindow() && client->lobbyWindow()->chatQueue)
+        for (cChatQueueItem const* l = client->lobbyWindow()->chatQueue->oldest(); l; l = l->next)
             all += l->name + ": " + l->text + "\n";
     return all;
 }
@@ -208,7 +208,7 @@ TEST_F(GameRunOverTcp, TheTestGameIsSeatedAndTheLobbyComesBack)
     int const before = game.cleanups();
     ASSERT_TRUE(loopUntil([&] { return game.seat() != nullptr; })) << host.printed;
     // The lobby steps aside on a 1 ms timer, which a quick seat may beat.
-    EXPECT_TRUE(loopUntil([] { return client->lobby == nullptr || client->game().instance == nullptr; }));
+    EXPECT_TRUE(loopUntil([] { return client->lobbyWindow() == nullptr || client->game().instance == nullptr; }));
     EXPECT_NE(client->game().instance, nullptr);
     EXPECT_EQ(std::string(game.login()), "0|Ann||Ann|" + token + "|||0|");
 
@@ -219,7 +219,7 @@ TEST_F(GameRunOverTcp, TheTestGameIsSeatedAndTheLobbyComesBack)
     ASSERT_TRUE(loopUntil([&] {
         if (client->game().instance)
             return false;
-        lobbyAtEnd = client->lobby != nullptr;
+        lobbyAtEnd = client->lobbyWindow() != nullptr;
         return true;
     }));
     EXPECT_FALSE(lobbyAtEnd);
@@ -248,7 +248,7 @@ TEST_F(GameRunOverTcp, TheLobbyComesBackWhereItWasWithItsChat)
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed << ::testing::PrintToString(texts);
     ASSERT_TRUE(loopUntil([] { return lobbyChat().find("Notice of the day") != std::string::npos; }));
-    client->lobby->displayMessage("Bob", "a line before the game", true, false, false);
+    client->lobbyWindow()->displayMessage("Bob", "a line before the game", true, false, false);
     std::string const before = lobbyChat();
     ASSERT_EQ(count(before, "a line before the game"), 1u) << before;
     ASSERT_TRUE(clickGame("Test Game"));

@@ -64,9 +64,10 @@ protected:
     void annIn()
     {
         ASSERT_TRUE(addClient(true, "Ann", "pw", false));
-        ASSERT_TRUE(loopUntil([] { return client && client->lobby && client->lobby->conn; })) << host.printed;
+        ASSERT_TRUE(loopUntil([] { return client && client->lobbyWindow() && client->lobbyWindow()->conn; }))
+            << host.printed;
     }
-    Strings players() { return sorted(rows(client->lobby->userList)); }
+    Strings players() { return sorted(rows(client->lobbyWindow()->userList)); }
     bool listed(Strings const& want)
     {
         return loopUntil([&] { return players() == want; });
@@ -94,7 +95,7 @@ TEST_F(WhoIsHere, OpenGroupsAreListedWhileTheyLast)
     tag_lobbyCreateGroup bobs{const_cast<char*>("bobs"), 0, 0, 8};
     bob.conn->sendMessage(qvIdOf<tag_lobbyCreateGroup>.wire, &bobs);
     annIn();
-    lobbyControls* w = client->lobby;
+    lobbyControls* w = client->lobbyWindow();
     EXPECT_TRUE(loopUntil([&] { return rows(w->groupList) == Strings{"bobs"}; }))
         << ::testing::PrintToString(rows(w->groupList)) << host.printed;
     // A private group is not shown; an open one is, to its maker too.
