@@ -37,9 +37,9 @@ std::string lobbyChatText()
 {
     std::string out;
     lobbyClientNS::Client const* c = lobbyClientNS::client;
-    if (!c || !c->lobby)
+    if (!c || !c->lobbyWindow())
         return out;
-    for (lobbyClientNS::cChatQueue const* q : {c->lobby->chatQueue, c->lobby->groupChatQueue})
+    for (lobbyClientNS::cChatQueue const* q : {c->lobbyWindow()->chatQueue, c->lobbyWindow()->groupChatQueue})
         for (lobbyClientNS::cChatQueueItem const* p = q ? q->oldest() : nullptr; p; p = p->next)
             out += (p->name.empty() ? p->text : p->name + ": " + p->text) + "\n";
     return out;

@@ -79,7 +79,7 @@ void lobbyControls::removeUser(char const* name)
     if (at >= 0) {
         userList->removeItem(at);
         if (client)
-            enableGroupButtons(int(client->groupState), client->groupLeader);
+            enableGroupButtons(int(client->group().state), client->group().leader);
     }
     redrawDisplay();
 }
@@ -103,10 +103,7 @@ void lobbyControls::displayMessage(char const* name, char const* text, bool, boo
         return;
     chatQueue->appendChat(name, text, false, red ? kRed : green ? kGreen : 0);
     if (client) {
-        auto& kept = client->lobbyChatShown;
-        kept.push_back({name != nullptr, name ? name : "", text ? text : "", red, green});
-        while (kept.size() > Client::kChatKept)
-            kept.pop_front();
+        client->keepChatLine({name != nullptr, name ? name : "", text ? text : "", red, green});
     }
     redrawDisplay();
 }
@@ -115,7 +112,7 @@ void lobbyControls::showKeptChat()
 {
     if (!client || !chatView || !chatQueue)
         return;
-    for (auto const& l : client->lobbyChatShown)
+    for (auto const& l : client->keptChat())
         chatQueue->appendChat(l.named ? l.name.c_str() : nullptr, l.text.c_str(), false,
                               l.red     ? kRed
                               : l.green ? kGreen
@@ -147,12 +144,12 @@ void sendLine(Connection3* conn, char const* userName, char const* text)
 
 void lobbyControls::sendChat(char const* text)
 {
-    sendLine<tag_lobbyChat>(conn, client ? client->userName : "", text);
+    sendLine<tag_lobbyChat>(conn, client ? client->playerName() : "", text);
 }
 
 void lobbyControls::sendGroupChat(char const* text)
 {
-    sendLine<tag_lobbyGroupChat>(conn, client ? client->userName : "", text);
+    sendLine<tag_lobbyGroupChat>(conn, client ? client->playerName() : "", text);
 }
 
 void lobbyControls::addHelpMenuItem(char const* menuText, char const* helpName)

@@ -42,25 +42,10 @@ public:
     {
         auto* c = static_cast<Client*>(getData());
         if (c && c == client) {
-            c->groupFixupTimer = nullptr;
-            c->setGroupMember(0);
+            c->groupJoinUnanswered();
         }
     }
 };
-
-void cancelFixup(Client& c)
-{
-    if (c.groupFixupTimer) {
-        c.groupFixupTimer->cancel();
-        c.groupFixupTimer = nullptr;
-    }
-}
-
-void copyGroupName(Client& c, char const* name)
-{
-    std::strncpy(c.groupName, name ? name : "", sizeof c.groupName - 1);
-    c.groupName[sizeof c.groupName - 1] = 0;
-}
 
 char* text(char const* s)
 {
@@ -86,6 +71,20 @@ bool staffName(std::string const& name)
 
 } // namespace
 
+void groupMembership::cancelFixup()
+{
+    if (fixup) {
+        fixup->cancel();
+        fixup = nullptr;
+    }
+}
+
+void groupMembership::setName(char const* text)
+{
+    std::strncpy(name, text ? text : "", sizeof name - 1);
+    name[sizeof name - 1] = 0;
+}
+
 std::string Client::displayName(char const* name)
 {
     std::string pretty;
@@ -96,13 +95,19 @@ std::string Client::displayName(char const* name)
 
 void Client::setGroupMember(int state)
 {
-    groupState = std::uint32_t(state);
-    groupLeader = false;
-    cancelFixup(*this);
+    group_.state = std::uint32_t(state);
+    group_.leader = false;
+    group_.cancelFixup();
     if (state == 2)
-        groupFixupTimer = new lobbyClientNS::groupFixupTimer(this);
+        group_.fixup = new groupFixupTimer(this);
     if (lobby)
-        lobby->enableGroupButtons(int(groupState), groupLeader);
+        lobby->enableGroupButtons(int(group_.state), group_.leader);
+}
+
+void Client::groupJoinUnanswered()
+{
+    group_.fixup = nullptr;
+    setGroupMember(0);
 }
 
 void Client::createGroup(char const* name, bool privateGroup, bool flag, int size)
@@ -175,13 +180,13 @@ void Client::showGetListSprite()
 
 void Client::obeyReconnect(char const* service)
 {
-    cancelFixup(*this);
-    groupState = 0;
-    groupLeader = false;
+    group_.cancelFixup();
+    group_.state = 0;
+    group_.leader = false;
     if (lobby)
         lobby->enableGroupButtons(0, false);
-    if (joinPending)
-        joinPending = false;
+    if (group_.joinPending)
+        group_.joinPending = false;
     else if (reconnecting)
         return;
     if (!conn)
@@ -217,7 +222,7 @@ void Client::lostLobby(std::uint32_t value)
     delete reconnectSprite;
     reconnectSprite = nullptr;
     if (lobby) {
-        lobby->enableControls(true, int(groupState), groupLeader);
+        lobby->enableControls(true, int(group_.state), group_.leader);
         lobby->enableMenu(true);
         lobby->setWaitingGame(false);
     }
@@ -237,7 +242,7 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
             },
             [&](tag_lobbyChat& r) {
                 // "Show chat from: Nobody": no lobby chat is shown.
-                if (chatLevel == 0)
+                if (chatLevel_ == 0)
                     return 1;
                 std::string const name = displayName(r.userName);
                 bool const staff = staffName(name);
@@ -262,19 +267,19 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
             [&](tag_lobbyJoinGroup& r) {
                 if (!lobby)
                     return 1;
-                cancelFixup(*this);
-                groupState = 1;
-                groupLeader = false;
+                group_.cancelFixup();
+                group_.state = 1;
+                group_.leader = false;
                 lobby->enableGroupButtons(1, false);
                 lobby->displayMessage(nullptr, filled("You are now a member of group \"%s\"", r.groupName).c_str(),
                                       true, true, false);
-                copyGroupName(*this, r.groupName);
+                group_.setName(r.groupName);
                 return 1;
             },
             [&](tag_lobbyLeaveGroup&) {
-                cancelFixup(*this);
-                groupState = 0;
-                groupLeader = false;
+                group_.cancelFixup();
+                group_.state = 0;
+                group_.leader = false;
                 if (lobby)
                     lobby->enableGroupButtons(0, false);
                 return 1;
@@ -299,7 +304,7 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
             [&](tag_lobbyRemoveGroup& r) {
                 if (lobby) {
                     lobby->removeGroup(r.groupName);
-                    lobby->enableGroupButtons(int(groupState), groupLeader);
+                    lobby->enableGroupButtons(int(group_.state), group_.leader);
                 }
                 return 1;
             },
@@ -326,14 +331,14 @@ int Client::handleOrderRecord(unsigned long id, void* record)
                        return 1;
                    },
                    [&](tag_lobbyGroupLeader& r) {
-                       if (!lobby || groupState == 0)
+                       if (!lobby || group_.state == 0)
                            return 1;
-                       groupLeader = r.leader;
+                       group_.leader = r.leader;
                        if (r.leader)
                            lobby->displayMessage(nullptr,
                                                  filled("You are now the leader of group \"%s\"", r.groupName).c_str(),
                                                  true, true, false);
-                       lobby->enableGroupButtons(int(groupState), groupLeader);
+                       lobby->enableGroupButtons(int(group_.state), group_.leader);
                        return 1;
                    },
                    [&](tag_lobbyReconnect& r) {

@@ -32,7 +32,7 @@ Connection3* newConnection()
     Connection3* c = make ? make() : nullptr;
     if (c) {
         // The download server sees the player, or the program without one.
-        c->setName(client && client->userName[0] ? client->userName : "Foyerly");
+        c->setName(client && client->playerName()[0] ? client->playerName() : "Foyerly");
         c->setKey(connectionKey().c_str());
     }
     return c;

@@ -41,63 +41,11 @@ public:
     void timerPopped(std::uint32_t) override
     {
         auto* c = static_cast<Client*>(data);
-        if (client != c) {
+        if (client != c || c->installFinished(version))
             cancel();
-            return;
-        }
-        std::ifstream marker(c->updatePackagePath);
-        if (!marker)
-            return;
-        std::string package = Qor::mApp::app->getProfileString("LastPkg", "LastPkg", "");
-        updatePackageVersion(package, version);
-        Qor::mApp::app->setProfileString("LastPkg", "LastPkg", "");
-        c->gameUpdateTimer = nullptr;
-        c->postUpdate();
-        cancel();
     }
     std::uint32_t version;
 };
-
-// The updater installs the package; the session waits for its marker.
-void installPackage(Client& c, char const* file, std::uint32_t version)
-{
-    std::string path = downloadPath(file);
-    c.updatePackagePath = installMarker(path);
-    std::remove(c.updatePackagePath.c_str());
-    if (!seams().launchUpdater({path})) {
-        showSessionText(c, "Failed to launch updater!");
-        return;
-    }
-    c.updateLaunched = true;
-    if (c.gameUpdateTimer)
-        c.gameUpdateTimer->cancel();
-    c.gameUpdateTimer = new gameUpdateTimer(&c, version);
-}
-
-void dropSavedRequest(Client& c)
-{
-    delete c.savedRequest;
-    c.savedRequest = nullptr;
-}
-
-void closeProgress(Client& c)
-{
-    if (c.downloadDlgUp)
-        run().gDownloadProgress.close();
-    c.downloadDlgUp = false;
-}
-
-std::uint32_t savedVersion(Client& c)
-{
-    std::string copy = *c.savedRequest;
-    unsigned long id = 0;
-    void* block = c.msgFactory ? c.msgFactory->decodeMessage(&copy, &id) : nullptr;
-    std::uint32_t version = 0;
-    if (block && id == kRequestGame)
-        version = static_cast<tag_lobbyRequestGame2*>(block)->version;
-    delete[] static_cast<char*>(block);
-    return version;
-}
 
 } // namespace
 
@@ -123,13 +71,13 @@ std::string const& statsHost()
 
 void Client::onConnectionBegins(const char* file)
 {
-    if (pendingRequest == kStatsPage)
+    if (download_.request == kStatsPage)
         return;
-    if (!downloadDlgUp) {
+    if (!download_.progressShown) {
         run().gDownloadProgress.open(isLobbyUpdate(file)
-                                         ? "The Lobby program requires a software update. Please wait while we get it."
-                                         : nullptr);
-        downloadDlgUp = true;
+                                   ? "The Lobby program requires a software update. Please wait while we get it."
+                                   : nullptr);
+        download_.progressShown = true;
     }
     run().gDownloadProgress.label("Connecting to download site...");
 }
@@ -138,14 +86,14 @@ void Client::onDownloadBegins(const char* file, unsigned long size)
 {
     setLastUserEventTime();
     if (isLobbyUpdate(file))
-        pendingRequest = kLobbyUpdate;
-    downloadSize = size;
-    if (pendingRequest == kStatsPage) {
-        closeProgress(*this);
-    } else if (!downloadDlgUp) {
+        download_.request = kLobbyUpdate;
+    download_.size = size;
+    if (download_.request == kStatsPage) {
+        closeProgress();
+    } else if (!download_.progressShown) {
         run().gDownloadProgress.open(nullptr);
         run().gDownloadProgress.range(size);
-        downloadDlgUp = true;
+        download_.progressShown = true;
     } else {
         run().gDownloadProgress.range(size);
     }
@@ -154,20 +102,20 @@ void Client::onDownloadBegins(const char* file, unsigned long size)
 void Client::onDownloadChunk(const char*, unsigned long received)
 {
     setLastUserEventTime();
-    if (pendingRequest == kGoToGame || pendingRequest == kRequestGame || pendingRequest == kLobbyUpdate) {
+    if (download_.request == kGoToGame || download_.request == kRequestGame || download_.request == kLobbyUpdate) {
         if (!conn) {
             hdownloader::cancelAll();
-            closeProgress(*this);
+            closeProgress();
             return;
         }
         // A download without a length reports no progress.
         std::uint32_t percent =
-            downloadSize ? std::uint32_t((std::uint64_t(received) * 100 + downloadSize / 3) / downloadSize) : 0;
-        std::string where = pendingRequest == kGoToGame ? pendingGameServer : "~";
+            download_.size ? std::uint32_t((std::uint64_t(received) * 100 + download_.size / 3) / download_.size) : 0;
+        std::string where = download_.request == kGoToGame ? download_.gameServer : "~";
         tag_lobbyDelayLeave r{where.data(), std::int32_t(percent)};
         conn->sendMessage(lobbyMsg::lobbyDelayLeave.wire, &r);
     }
-    if (downloadDlgUp)
+    if (download_.progressShown)
         run().gDownloadProgress.value(received);
 }
 
@@ -176,28 +124,28 @@ void Client::onDownloadComplete(const char* file)
     setLastUserEventTime();
     if (!file) {
         // The player cancelled in the progress dialog.
-        if (pendingRequest == kLobbyUpdate) {
+        if (download_.request == kLobbyUpdate) {
             changePlayer();
         } else {
-            pendingRequest = 0;
-            dropSavedRequest(*this);
+            download_.request = 0;
+            download_.savedRequest.reset();
             run().gGameWindows.setWaitingGame(false);
         }
         return;
     }
-    closeProgress(*this);
+    closeProgress();
     if (isLobbyUpdate(file)) {
         if (seams().launchUpdater({"/L", downloadPath(file)}))
             Qor::postQuitRequest();
         return;
     }
-    if (pendingRequest == kGoToGame) {
-        installPackage(*this, file, pendingVersion);
-    } else if (pendingRequest == kRequestGame) {
-        pendingRequest = 0;
-        if (savedRequest)
-            installPackage(*this, file, savedVersion(*this));
-    } else if (pendingRequest == kStatsPage) {
+    if (download_.request == kGoToGame) {
+        installPackage(file, download_.version);
+    } else if (download_.request == kRequestGame) {
+        download_.request = 0;
+        if (download_.savedRequest)
+            installPackage(file, savedVersion());
+    } else if (download_.request == kStatsPage) {
         std::ifstream in(downloadPath(file), std::ios::binary);
         std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         seams().statsPage(in ? page.c_str() : kStatsUnreadable);
@@ -207,7 +155,7 @@ void Client::onDownloadComplete(const char* file)
 void Client::onDownloadFailed(const char* file, const char* message)
 {
     setLastUserEventTime();
-    closeProgress(*this);
+    closeProgress();
     std::string name = file ? file : "", why = message ? message : "";
     std::string fileNote = " File that was to be downloaded was: \"" + name + "\".";
     if (isLobbyUpdate(file)) {
@@ -223,21 +171,21 @@ void Client::onDownloadFailed(const char* file, const char* message)
                                    fileNote);
         return;
     }
-    if (pendingRequest == kRequestGame || pendingRequest == kGoToGame) {
+    if (download_.request == kRequestGame || download_.request == kGoToGame) {
         std::string full;
         if (wasUpdater(file, full)) {
             hdownloader::append(full.c_str(), this, online, nullptr);
             return;
         }
-        pendingRequest = 0;
-        dropSavedRequest(*this);
+        download_.request = 0;
+        download_.savedRequest.reset();
         run().gGameWindows.setWaitingGame(false);
         showSessionText(*this, why + fileNote + "\nPlease select another game or try again. You can also visit " +
                                    downloadSite() + " to download the most current version of this game.");
-    } else if (pendingRequest == kStatsPage) {
+    } else if (download_.request == kStatsPage) {
         // The window says it and stays for the player to close.
-        pendingRequest = 0;
-        dropSavedRequest(*this);
+        download_.request = 0;
+        download_.savedRequest.reset();
         if (Qor::mApp::app)
             Qor::mApp::app->writeLog("The statistics page did not come: %s",
                                      why.substr(0, why.find_last_not_of("\r\n") + 1).c_str());
@@ -249,16 +197,86 @@ void Client::getDownloadServer(char* buffer, int size)
 {
     if (size <= 0)
         return;
-    if (!downloadServer.empty() && downloadServer.size() < std::size_t(size))
-        std::strcpy(buffer, downloadServer.c_str());
+    if (!download_.server.empty() && download_.server.size() < std::size_t(size))
+        std::strcpy(buffer, download_.server.c_str());
     else
         buffer[0] = 0;
 }
 
+void Client::installPackage(char const* file, std::uint32_t version)
+{
+    // The updater installs the package; the session waits for its marker.
+    std::string path = downloadPath(file);
+    download_.installMarker = installMarker(path);
+    std::remove(download_.installMarker.c_str());
+    if (!seams().launchUpdater({path})) {
+        showSessionText(*this, "Failed to launch updater!");
+        return;
+    }
+    download_.updateLaunched = true;
+    if (download_.installWait)
+        download_.installWait->cancel();
+    download_.installWait = new gameUpdateTimer(this, version);
+}
+
+bool Client::installFinished(std::uint32_t version)
+{
+    std::ifstream marker(download_.installMarker);
+    if (!marker)
+        return false;
+    std::string package = Qor::mApp::app->getProfileString("LastPkg", "LastPkg", "");
+    updatePackageVersion(package, version);
+    Qor::mApp::app->setProfileString("LastPkg", "LastPkg", "");
+    download_.installWait = nullptr;
+    postUpdate();
+    return true;
+}
+
+void Client::closeProgress()
+{
+    if (download_.progressShown)
+        gDownloadProgress.close();
+    download_.progressShown = false;
+}
+
+std::uint32_t Client::savedVersion()
+{
+    std::string copy = *download_.savedRequest;
+    unsigned long id = 0;
+    void* block = msgFactory ? msgFactory->decodeMessage(&copy, &id) : nullptr;
+    std::uint32_t version = 0;
+    if (block && id == kRequestGame)
+        version = static_cast<tag_lobbyRequestGame2*>(block)->version;
+    delete[] static_cast<char*>(block);
+    return version;
+}
+
+void Client::awaitStatsPage()
+{
+    download_.request = kStatsPage;
+}
+
+void Client::awaitPackageFor(tag_lobbyRequestGame2 request)
+{
+    download_.request = kRequestGame;
+    download_.savedRequest.reset(msgFactory ? msgFactory->encodeMessage(&request, kRequestGame) : nullptr);
+}
+
+void Client::awaitPackageForHandOver(char const* service, char const* module, char const* gameServer,
+                                     std::uint32_t version)
+{
+    download_.service = service ? service : "";
+    download_.module = module ? module : "";
+    download_.gameServer = gameServer ? gameServer : "";
+    download_.request = kGoToGame;
+    download_.version = version;
+    download_.savedRequest.reset();
+}
+
 void Client::postUpdate()
 {
-    if (savedRequest) {
-        std::string copy = *savedRequest;
+    if (download_.savedRequest) {
+        std::string copy = *download_.savedRequest;
         unsigned long id = 0;
         void* block = msgFactory ? msgFactory->decodeMessage(&copy, &id) : nullptr;
         if (block) {
@@ -267,12 +285,12 @@ void Client::postUpdate()
                 conn->sendMessage(id, block);
         }
         delete[] static_cast<char*>(block);
-        dropSavedRequest(*this);
-    } else if (pendingRequest == kGoToGame) {
-        pendingRequest = 0;
-        startChildGame(pendingModule.c_str(), pendingService.c_str());
+        download_.savedRequest.reset();
+    } else if (download_.request == kGoToGame) {
+        download_.request = 0;
+        startChildGame(download_.module.c_str(), download_.service.c_str());
     }
-    gameUpdateTimer = nullptr;
+    download_.installWait = nullptr;
 }
 
 } // namespace lobbyClientNS

@@ -45,7 +45,7 @@ void setUp()
 
 void step(Client& c, uint8_t op, uint8_t const* p, size_t n)
 {
-    MessageFactory& codec = *c.msgFactory;
+    MessageFactory& codec = *c.codec();
     switch (op % 7) {
     case clientfuzz::frame:
     case clientfuzz::body: {

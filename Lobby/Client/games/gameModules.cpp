@@ -25,9 +25,7 @@ public:
     {
         auto* c = static_cast<Client*>(data);
         if (client == c) {
-            // Closes the lobby window and the lobby connection.
-            c->cleanupNetworking(false);
-            c->gameStartTimer = nullptr;
+            c->stepAsideForGame();
         }
         cancel();
     }
@@ -47,42 +45,59 @@ public:
     }
 };
 
+} // namespace
+
 // A module whose game did not start is not kept.
-void dropModule(Client& c)
+void Client::dropModule()
 {
-    if (c.gameModule)
-        c.gameModule->release();
-    c.gameModule = nullptr;
+    if (game_.module)
+        game_.module->release();
+    game_.module = nullptr;
 }
 
-} // namespace
+void Client::stepAsideForGame()
+{
+    // Closes the lobby window and the lobby connection.
+    cleanupNetworking(false);
+    game_.startTimer = nullptr;
+}
+
+void Client::handOverTo(tag_lobbyGameRecord2 const* entry, char const* token)
+{
+    game_.reservation = token ? token : "";
+    if (!entry)
+        return;
+    game_.title = entry->title ? entry->title : "";
+    if (game_.requested.empty())
+        game_.requested = entry->gameName ? entry->gameName : "";
+}
 
 void showSessionText(Client& c, std::string text)
 {
-    c.onMessageReceived(&text, nullptr, c.connId);
+    c.onMessageReceived(&text, nullptr, c.connectionId());
 }
 
-void fillServices(Client& c, lobbyServices& s)
+void Client::fillServices(lobbyServices& s)
 {
     s = lobbyServices{};
-    c.servicesKey = connectionKey();
-    c.servicesRequestedGame = c.requestedGame;
-    c.servicesToken = c.gameReservation;
+    game_.servicesKey = connectionKey();
+    game_.servicesRequestedGame = game_.requested;
+    game_.servicesToken = game_.reservation;
     s.netModule = Client::getNetDriver();
-    s.userName = c.userName;
-    s.netKey = c.servicesKey.c_str();
-    s.gameServiceName = c.servicesGameService.c_str();
-    s.onlinePlay = c.online;
-    s.singleGame = c.gameCount == 1;
+    s.userName = userName;
+    s.netKey = game_.servicesKey.c_str();
+    s.gameServiceName = game_.servicesGameService.c_str();
+    s.onlinePlay = online;
+    s.singleGame = gameCount == 1;
     s.switchDisplay = services::switchDisplay;
     s.doDisplayDialog = services::doDisplayDialog;
     s.doChatPrefDialog = services::doChatPrefDialog;
     s.doHelpDialog = services::doHelpDialog;
     s.goAway = services::goAway;
-    s.requestedGame = c.servicesRequestedGame.c_str();
+    s.requestedGame = game_.servicesRequestedGame.c_str();
     s.doStatsDialog = services::doStatsDialog;
     s.doChatPrefDialogEx = services::doChatPrefDialogEx;
-    s.gameModule = c.gameModule;
+    s.gameModule = game_.module;
     s.doDisplayDialogNL = services::doDisplayDialogNL;
     s.doChatPrefDialogExNL = services::doChatPrefDialogExNL;
     s.doHelpDialogNL = services::doHelpDialogNL;
@@ -101,77 +116,77 @@ void fillServices(Client& c, lobbyServices& s)
     s.userBooted = services::userBooted;
     s.gotoMessageBoards = services::gotoMessageBoards;
     s.getIMStats = services::getIMStats;
-    s.reservationToken = c.servicesToken.c_str();
+    s.reservationToken = game_.servicesToken.c_str();
 }
 
 void Client::startChildGame(char const* module, char const* service)
 {
-    if (game)
+    if (game_.instance)
         return;
-    imListener = nullptr;
+    game_.imListener = nullptr;
     run().gGameWindows.closeLobbyDialogs();
     std::string name = module ? module : "";
-    dropModule(*this);
+    dropModule();
     // A server names the module: only a plain module name reaches the loader.
     if (Qor::mModule::isModuleName(name.c_str()))
-        gameModule = Qor::mModule::load(name.c_str());
-    if (!gameModule) {
+        game_.module = Qor::mModule::load(name.c_str());
+    if (!game_.module) {
         std::string text = "Error: Couldn't find the game module " + name + ".";
-        if (updateLaunched)
+        if (download_.updateLaunched)
             text += "\n\nQuitting the application and restarting should solve this problem.";
         showSessionText(*this, text);
         run().gGameWindows.setWaitingGame(false);
-        updateLaunched = false;
+        download_.updateLaunched = false;
         return;
     }
-    auto entry = reinterpret_cast<gameEntryPointProc>(gameModule->getEntryPoint("gameEntryPoint"));
+    auto entry = reinterpret_cast<gameEntryPointProc>(game_.module->getEntryPoint("gameEntryPoint"));
     if (!entry) {
-        dropModule(*this);
-        updateLaunched = false;
+        dropModule();
+        download_.updateLaunched = false;
         return;
     }
-    servicesGameService = service ? service : "";
-    fillServices(*this, services);
+    game_.servicesGameService = service ? service : "";
+    fillServices(game_.services);
     // The lobby's place before the game changes the display.
     if (Qor::mDisplay* d = Qor::mApp::display) {
-        lobbyPosition = d->getPosition();
-        lobbyBounds = d->getBounds();
-        lobbyPlaceKept = true;
+        game_.lobbyPosition = d->getPosition();
+        game_.lobbyBounds = d->getBounds();
+        game_.lobbyPlaceKept = true;
     }
     run().failureMsg.reset();
-    game = entry(&services, this);
+    game_.instance = entry(&game_.services, this);
     run().gGameWindows.setWaitingGame(false);
-    if (game) {
-        if (!gameStartTimer)
-            gameStartTimer = new lobbyClientNS::gameStartTimer(this);
+    if (game_.instance) {
+        if (!game_.startTimer)
+            game_.startTimer = new gameStartTimer(this);
         if (online)
             run().gGameWindows.saveLastConnect();
     } else {
-        lobbyPlaceKept = false;
+        game_.lobbyPlaceKept = false;
         std::string text = run().failureMsg.value_or("Failed to load game module " + name + ".");
         run().failureMsg.reset();
-        dropModule(*this);
+        dropModule();
         showSessionText(*this, text);
     }
-    updateLaunched = false;
+    download_.updateLaunched = false;
 }
 
 void Client::deletionCallback(gameClient* ended)
 {
     freeReservationString(userName, false);
-    if (ended != game)
+    if (ended != game_.instance)
         return;
     run().gGameWindows.closeGameWindows();
-    game = nullptr;
-    gameReservation.clear();
+    game_.instance = nullptr;
+    game_.reservation.clear();
     // The lobby's window goes back where it was.
-    if (lobbyPlaceKept && !bDestructing) {
-        lobbyPlaceKept = false;
+    if (game_.lobbyPlaceKept && !bDestructing) {
+        game_.lobbyPlaceKept = false;
         if (Qor::mDisplay* d = Qor::mApp::display; d && !d->isFullScreen())
-            d->setPosition(lobbyPosition);
+            d->setPosition(game_.lobbyPosition);
     }
     if (bDestructing) {
-        imListener = nullptr;
+        game_.imListener = nullptr;
         return;
     }
     bool shown = false;
@@ -181,14 +196,14 @@ void Client::deletionCallback(gameClient* ended)
         shown = run().gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate);
     if (!shown)
         doLobbyReconnect();
-    if (gameModule)
-        new gameCleanupTimer(gameModule);
-    gameModule = nullptr;
+    if (game_.module)
+        new gameCleanupTimer(game_.module);
+    game_.module = nullptr;
     if (gameCount != 1)
         run().gGameWindows.showReconnectSprite();
     if (Qor::mApp::sound)
         Qor::mApp::sound->userSettings &= std::uint16_t(~Qor::mSoundMgr::userSoundOff);
-    imListener = nullptr;
+    game_.imListener = nullptr;
 }
 
 void Client::onReconnect(char const*)
@@ -201,20 +216,19 @@ void Client::endGameForShutdown()
 {
     // Downloads and installations report to the session: they end with it.
     hdownloader::cancelAll();
-    if (gameUpdateTimer) {
-        gameUpdateTimer->cancel();
-        gameUpdateTimer = nullptr;
+    if (download_.installWait) {
+        download_.installWait->cancel();
+        download_.installWait = nullptr;
     }
-    delete savedRequest;
-    savedRequest = nullptr;
-    if (gameStartTimer) {
-        gameStartTimer->cancel();
-        gameStartTimer = nullptr;
+    download_.savedRequest.reset();
+    if (game_.startTimer) {
+        game_.startTimer->cancel();
+        game_.startTimer = nullptr;
     }
-    if (game)
-        delete game; // its destructor reports back through deletionCallback
-    game = nullptr;
-    dropModule(*this);
+    if (game_.instance)
+        delete game_.instance; // its destructor reports back through deletionCallback
+    game_.instance = nullptr;
+    dropModule();
 }
 
 } // namespace lobbyClientNS

@@ -82,7 +82,4 @@ void getIMStats(int* first, int* second);
 // a text without a known prefix).
 void showSessionText(Client& session, std::string text);
 
-// Fills the record for a game start of the session.
-void fillServices(Client& session, lobbyServices& out);
-
 } // namespace lobbyClientNS

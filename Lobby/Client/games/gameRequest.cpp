@@ -76,7 +76,7 @@ bool Client::setRequestedGame(int index, char const* name)
     requestedGameIndex = index;
     if (!conn)
         return true;
-    requestedGame = name ? name : "";
+    game_.requested = name ? name : "";
     tag_lobbyGameRecord2 const* e = gameEntry(index);
     if (!gameList || !e)
         return true;
@@ -84,7 +84,7 @@ bool Client::setRequestedGame(int index, char const* name)
         return false;
     tag_lobbyRequestGame2 request{};
     request.gameIndex = mULong(index);
-    request.options = requestedGame.data();
+    request.options = game_.requested.data();
     std::string file;
     unsigned long latest = 0, have = 0;
     bool const fetch = checkDownload(index, file, &latest, &have);
@@ -92,9 +92,7 @@ bool Client::setRequestedGame(int index, char const* name)
         lobby->setWaitingGame(true);
     if (fetch) {
         request.version = mULong(latest);
-        pendingRequest = qvIdOf<tag_lobbyRequestGame2>.wire;
-        delete savedRequest;
-        savedRequest = msgFactory ? msgFactory->encodeMessage(&request, pendingRequest) : nullptr;
+        awaitPackageFor(request);
         seams().queueDownload(file.c_str(), this, online, nullptr);
     } else {
         request.version = mULong(have);

@@ -68,15 +68,15 @@ void doHelpDialogNL(bool show, const char* helpArchive, int page)
 void doStatsDialog(bool show, const char* name, const char* page)
 {
     if (client)
-        run().gGameWindows.statsWindow(show, false, name ? name : client->userName,
-                                       page ? page : client->gameTitle.c_str());
+        run().gGameWindows.statsWindow(show, false, name ? name : client->playerName(),
+                                 page ? page : client->game().title.c_str());
 }
 
 void doStatsDialogNL(bool show, const char* name, const char* page)
 {
     if (client)
-        run().gGameWindows.statsWindow(show, true, name ? name : client->userName,
-                                       page ? page : client->gameTitle.c_str());
+        run().gGameWindows.statsWindow(show, true, name ? name : client->playerName(),
+                                 page ? page : client->game().title.c_str());
 }
 
 void goAway()
@@ -95,13 +95,13 @@ void setFailureMessage(const char* text)
 void setReservationString(const char* reservation)
 {
     if (client && reservation)
-        Client::saveReservationString(reservation, client->userName);
+        Client::saveReservationString(reservation, client->playerName());
 }
 
 void userReturningToLobby()
 {
     if (client)
-        Client::freeReservationString(client->userName, true);
+        Client::freeReservationString(client->playerName(), true);
 }
 
 void userBooted()
@@ -135,7 +135,7 @@ bool setIMInterfaceListener(void* listener)
 {
     if (!client)
         return false;
-    client->imListener = listener;
+    client->setIMListener(listener);
     return true;
 }
 

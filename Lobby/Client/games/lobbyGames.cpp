@@ -103,7 +103,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     if (ownImages) {
         Qor::mSuitCase* archive = openButtonArchive(archiveName);
         if (!archive) {
-            seams().queueDownload(archiveName, &c, c.online, nullptr);
+            seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
             return nullptr;
         }
         for (int k = 0; k < 3; ++k)
@@ -112,7 +112,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     } else {
         for (int k = 0; k < 3; ++k) {
             if (!generic.copy(pictures[k])) {
-                seams().queueDownload(archiveName, &c, c.online, nullptr);
+                seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
                 return nullptr;
             }
             if (pictures[k])
@@ -140,7 +140,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
 void Client::getPlayerList(unsigned long gameIndex)
 {
     // One list at a time, and none while a download shows its progress.
-    if (!conn || downloadDlg || playerListDlg)
+    if (!conn || dialogs_.kept<dlProgress>() || dialogs_.kept<listPlayersDlg>())
         return;
     tag_lobbyListPlayers r{};
     r.gameIndex = mULong(gameIndex);
@@ -152,12 +152,12 @@ void Client::findUser(char const* name, bool join, bool flag)
     if (!conn)
         return;
     if (join) {
-        requestedGame.clear();
+        game_.requested.clear();
         tag_lobbyRequestJoinUser r{};
         r.userName = const_cast<char*>(name ? name : "");
         r.flag = flag;
         conn->sendMessage(qvIdOf<tag_lobbyRequestJoinUser>.wire, &r);
-        joinPending = true;
+        group_.joinPending = true;
         return;
     }
     tag_lobbyFindUser r{};
@@ -210,27 +210,18 @@ void Client::goToGameIx(char const* service, char const* module, long ix, bool s
         return;
     std::string const token = second && reservation ? reservation : "";
     if (!gameList) {
-        gameReservation = token;
+        handOverTo(nullptr, token.c_str());
         seams().startGame(*this, module, service);
         return;
     }
     tag_lobbyGameRecord2 const* e = index < kIndexBase ? gameEntry(int(index)) : nullptr;
     if (!e)
         return;
-    gameReservation = token;
-    gameTitle = e->title ? e->title : "";
-    if (requestedGame.empty())
-        requestedGame = e->gameName ? e->gameName : "";
+    handOverTo(e, token.c_str());
     std::string file;
     unsigned long latest = 0, have = 0;
     if (checkDownload(int(index), file, &latest, &have)) {
-        pendingService = service ? service : "";
-        pendingModule = e->moduleName ? e->moduleName : "";
-        pendingGameServer = e->gameServer ? e->gameServer : "";
-        pendingRequest = qvIdOf<tag_lobbyGoToGameIx>.wire;
-        pendingVersion = std::uint32_t(latest);
-        delete savedRequest;
-        savedRequest = nullptr;
+        awaitPackageForHandOver(service, e->moduleName, e->gameServer, std::uint32_t(latest));
         seams().queueDownload(file.c_str(), this, online, nullptr);
         return;
     }
@@ -309,7 +300,7 @@ int Client::takeGameList(tag_lobbyGameList2* list)
     reconnectSprite = nullptr;
     if (lobby) {
         lobby->removeGameButtons();
-        lobby->enableControls(true, int(groupState), groupLeader);
+        lobby->enableControls(true, int(group_.state), group_.leader);
     }
     gameCount = 0;
     if (static_cast<void*>(list) != gameList)
@@ -330,7 +321,7 @@ int Client::handleGameRecord(unsigned long id, void* record)
     return qvDispatch(
         id, record,
         qvOverload{[&](tag_lobbyGoToGame& r) {
-                       gameReservation.clear();
+                       handOverTo(nullptr, "");
                        seams().startGame(*this, r.moduleName, r.serviceName);
                        return 1;
                    },
@@ -356,8 +347,8 @@ int Client::handleGameRecord(unsigned long id, void* record)
                    },
                    [&](tag_lobbyDownloadServer& r) {
                        if (r.serviceName && *r.serviceName) {
-                           downloadServer = r.serviceName;
-                           downloadPort = int(r.value);
+                           download_.server = r.serviceName;
+                           download_.port = int(r.value);
                        }
                        return 1;
                    },

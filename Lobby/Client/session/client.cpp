@@ -83,7 +83,7 @@ public:
             cancel();
             return;
         }
-        if (client->systemMessageShown)
+        if (client->dialogs().kept<systemMessage>())
             return;
         setRestarting();
         Client* old = client;
@@ -123,7 +123,7 @@ public:
     {
         netRestartPtr = nullptr;
         auto* c = static_cast<Client*>(getData());
-        c->initNetworking(c->online, false);
+        c->initNetworking(c->isOnline(), false);
     }
 };
 
@@ -133,7 +133,7 @@ std::string connectionKey()
 }
 
 Client::Client(char const* name, char const* pw, bool onl, char const* title, std::string const& ticket)
-    : online(onl), authTicket(ticket), serial_(++lastSerial)
+    : serial_(++lastSerial), online(onl), authTicket(ticket)
 {
     Qor::mModule* self = Qor::mApp::app ? Qor::mApp::app->getAppModule() : nullptr;
     if (self) {
@@ -179,16 +179,11 @@ Client::~Client()
         wipe(authAnswer, authAnswerLength);
         delete[] authAnswer;
     }
-    delete systemMessageDlg;
-    systemMessageDlg = nullptr;
+    dialogs_.close<systemMessage>();
     // No dialog outlives the session it answers for.
-    delete confirmDlg;
-    confirmDlg = nullptr;
-    closeAllDlgs();
-    if (groupFixupTimer) {
-        groupFixupTimer->cancel();
-        groupFixupTimer = nullptr;
-    }
+    dialogs_.close<getConfirmation>();
+    dialogs_.closeAll();
+    group_.cancelFixup();
     delete reconnectSprite;
     reconnectSprite = nullptr;
     delete getListSprite;
@@ -235,7 +230,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
         return false;
     if (noConnect) {
         conn = nullptr;
-        reconnecting = joinPending = false;
+        reconnecting = group_.joinPending = false;
         return true;
     }
     return connectOnline();
@@ -247,7 +242,7 @@ bool Client::connectOnline()
     Connection3* c = make ? make() : nullptr;
     if (!c)
         return false;
-    reconnecting = joinPending = false;
+    reconnecting = group_.joinPending = false;
     conn = c;
     conn->setName(userName);
     conn->setKey(connectionKey().c_str());
@@ -259,11 +254,11 @@ bool Client::connectOnline()
 
 bool Client::cleanupNetworking(bool releaseLibrary)
 {
-    groupState = 0;
-    groupLeader = false;
+    group_.state = 0;
+    group_.leader = false;
     if (lobby) {
         // A name asked for in this window is not the next hand-over's.
-        requestedGame.clear();
+        game_.requested.clear();
         lobbyControls* window = lobby;
         lobby = nullptr;
         window->setConnection(this, nullptr);
@@ -329,18 +324,14 @@ void Client::changePlayer()
 void Client::systemMessageUp(bool up, systemMessage* d)
 {
     if (!up) {
-        systemMessageShown = false;
-        systemMessageDlg = nullptr;
+        dialogs_.keep<systemMessage>(nullptr);
         return;
     }
-    systemMessageShown = true;
-    if (systemMessageDlg && systemMessageDlg != d) {
+    if (systemMessage* older = dialogs_.kept<systemMessage>(); older && older != d) {
         // Its destructor reports down; the new one registers after it.
-        systemMessage* older = systemMessageDlg;
         delete older;
     }
-    systemMessageShown = true;
-    systemMessageDlg = d;
+    dialogs_.keep(d);
 }
 
 void Client::removeDisplayDlg()
@@ -350,22 +341,25 @@ void Client::removeDisplayDlg()
     getListSprite = nullptr;
     delete reconnectSprite;
     reconnectSprite = nullptr;
-    killDisplayDlg();
-    killChatPrefDlg();
-    delete aboutDlg;
-    aboutDlg = nullptr;
-    delete findUserDlg;
-    findUserDlg = nullptr;
-    delete playerListDlg;
-    playerListDlg = nullptr;
+    dialogs_.close<setDisplay>();
+    dialogs_.close<chatPref>();
+    dialogs_.close<aboutBox>();
+    dialogs_.close<findUserDlg>();
+    dialogs_.close<listPlayersDlg>();
     killHelpDlg();
     killStatsDlg();
-    if (downloadDlg) {
+    if (dialogs_.kept<dlProgress>()) {
         hdownloader::cancelAll();
-        delete downloadDlg;
-        downloadDlg = nullptr;
+        dialogs_.close<dlProgress>();
     }
-    closeAllDlgs();
+    dialogs_.closeAll();
+}
+
+void Client::keepChatLine(shownChat line)
+{
+    lobbyChatShown.push_back(std::move(line));
+    while (lobbyChatShown.size() > kChatKept)
+        lobbyChatShown.pop_front();
 }
 
 void Client::reposition()
@@ -385,10 +379,8 @@ void Client::setLastUserEventTime()
 {
     lastUserEventTime = Qor::mTimer::getCurTime();
     // Any activity answers the idle warning.
-    if (inactivityDlgUp && inactivityDlg) {
-        inactiveTimeOut* warning = inactivityDlg;
+    if (inactiveTimeOut* warning = dialogs_.kept<inactiveTimeOut>())
         delete warning;
-    }
 }
 
 void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string const*)
@@ -397,8 +389,8 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     conn = c;
     waitTries = 0;
     // The wait is over: its notice goes.
-    if (waitingShown && systemMessageShown && systemMessageDlg)
-        delete systemMessageDlg;
+    if (waitingShown)
+        delete dialogs_.kept<systemMessage>();
     waitingShown = false;
     if (lobby)
         lobby->setConnection(this, c);
@@ -532,11 +524,11 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                      return 1;
                                  },
                                  [&](tag_lobbyChatLevel& r) {
-                                     chatLevel = static_cast<std::uint32_t>(r.chatLevel);
+                                     chatLevel_ = static_cast<std::uint32_t>(r.chatLevel);
                                      // The level the player chose outlives the
                                      // session: the lobby is told it again.
                                      int const kept = keptChatLevel();
-                                     if (kept >= 0 && std::uint32_t(kept) != chatLevel)
+                                     if (kept >= 0 && std::uint32_t(kept) != chatLevel_)
                                          setChatPreferences(kept);
                                      return 1;
                                  },
@@ -591,8 +583,8 @@ void Client::handleChallenge(tag_lobbyConfirmation& r)
     }
     // The player types the code; without the dialog archive the challenge
     // stays unanswered. A newer challenge replaces an older prompt.
-    delete confirmDlg;
-    confirmDlg = openLobbyDialog<getConfirmation>(this, r.prompt && *r.prompt ? r.prompt : nullptr);
+    dialogs_.close<getConfirmation>();
+    dialogs_.keep(openLobbyDialog<getConfirmation>(this, r.prompt && *r.prompt ? r.prompt : nullptr));
 }
 
 void Client::sendConfirmation(char const* code)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "clientSeams.h"
 #include "downloadListener.h"
 #include "mGeometry.h"
+#include "sessionDialogs.h"
 #include "lobbyClientCodec.h"
 #include "lobbyServices.h"
 
@@ -30,15 +32,6 @@ class revPingTimer;
 class lobbyControls;
 class systemMessage;
 class netRestartTimer;
-class lobbyDlg;
-class getConfirmation;
-class setDisplay;
-class chatPref;
-class dlProgress;
-class aboutBox;
-class findUserDlg;
-class listPlayersDlg;
-class inactiveTimeOut;
 
 // A pending migration order: the lobby server to log in to next.
 struct migrationOrder {
@@ -50,6 +43,69 @@ struct migrationOrder {
 // The kinds of text that reach the player through seams().text (the
 // lobby's own notice lines go straight into the lobby window).
 enum class textKind { systemMessage };
+
+// The session's downloads: what the current one is for and what follows
+// once its package is installed.
+struct downloadState {
+    // The id of the request the current download serves, or 0.
+    unsigned long request = 0;
+    // A lobbyRequestGame2, encoded, that goes again once its package is
+    // installed.
+    std::unique_ptr<std::string> savedRequest;
+    // The hand-over waiting for its package: the game's service, module and
+    // game server, and the package version it needs.
+    std::string service, module, gameServer;
+    std::uint32_t version = 0;
+    // The current download's length (0 when not told) and whether its
+    // progress dialog was asked for.
+    unsigned long size = 0;
+    bool progressShown = false;
+    // The install marker waited for, and its poll while it runs.
+    std::string installMarker;
+    Qor::mTimer* installWait = nullptr;
+    // The updater was started since the last game start.
+    bool updateLaunched = false;
+    // The service that serves files over the lobby's connection, as the
+    // lobby named it.
+    std::string server;
+    int port = 0;
+};
+
+// The game the session starts and runs.
+struct gameRun {
+    gameClient* instance = nullptr;
+    Qor::mModule* module = nullptr;
+    lobbyServices services{};
+    Qor::mTimer* startTimer = nullptr;
+    // The game name the player asked for, its title and the seat's token
+    // from the hand-over (never logged).
+    std::string requested, title, reservation;
+    void* imListener = nullptr;
+    // The texts the services record points at, kept for the game's life.
+    std::string servicesKey, servicesGameService, servicesRequestedGame, servicesToken;
+    // Where the lobby's window was when the game started (frame position and
+    // size): the lobby comes back there, and the program that ends from the
+    // game saves it as the lobby's own.
+    bool lobbyPlaceKept = false;
+    Qor::mPoint<short> lobbyPosition;
+    Qor::mRect<short> lobbyBounds;
+};
+
+// The player's lobby group.
+struct groupMembership {
+    // 0 in none, 1 a member, 2 a join asked and its answer awaited.
+    std::uint32_t state = 0;
+    bool leader = false;
+    char name[256] = {};
+    // The player asked to join another player, whose group's lobby the
+    // reconnect that follows goes to.
+    bool joinPending = false;
+    // Gives up the asked join when its answer does not come.
+    Qor::mTimer* fixup = nullptr;
+
+    void cancelFixup();
+    void setName(char const* text);
+};
 
 class Client final : public MessageListener3,
                      public ConnectionListener3,
@@ -114,73 +170,54 @@ public:
     bool findPrettyName(screenNameLookup*, char const*, std::string&) { return false; }
     bool isMyBuddy(char const*) { return false; }
 
-    // The lobby dialogs (dlgBase.cpp): those registered while open, in the
-    // order they opened, and the one of each kind the session keeps.
-    void dlgUp(lobbyDlg* d);
-    void dlgGone(lobbyDlg* d);
-    void closeAllDlgs();
-    void killDisplayDlg();
-    void killChatPrefDlg();
-    void inactivityTimeOutUp(bool up, inactiveTimeOut* d);
-    // Keeps the chat level and tells the lobby server.
+    // The lobby dialogs open for this session (dlgBase.cpp).
+    sessionDialogs& dialogs() { return dialogs_; }
+    sessionDialogs const& dialogs() const { return dialogs_; }
     // Sets the chat level, tells the lobby and keeps it for later sessions.
     void setChatPreferences(int level);
     // The level kept from an earlier choice (0 to 2), or -1.
     static int keptChatLevel();
     void showAboutBox();
-    std::vector<lobbyDlg*> dlgList;
-    getConfirmation* confirmDlg = nullptr;
-    setDisplay* displayDlg = nullptr;
-    chatPref* chatPrefDlg = nullptr;
-    dlProgress* downloadDlg = nullptr;
-    aboutBox* aboutDlg = nullptr;
-    class findUserDlg* findUserDlg = nullptr;
-    listPlayersDlg* playerListDlg = nullptr;
-    bool inactivityDlgUp = false;
-    inactiveTimeOut* inactivityDlg = nullptr;
 
     // Which session a timer was started for: sessions can share an address
     // one after the other, their serials never repeat.
     std::uint32_t serial() const { return serial_; }
 
+    // The lobby connection's id.
+    unsigned long connectionId() const { return connId; }
+    MessageFactory* codec() const { return msgFactory; }
+    // Whether the networking library could not be started.
+    bool networkFailed() const { return netInitFailed; }
+    char const* playerName() const { return userName; }
+    bool isOnline() const { return online; }
+    // A reconnect the lobby ordered is under way.
+    bool isReconnecting() const { return reconnecting; }
+    // Connects that timed out in a row.
+    int timedOutConnects() const { return waitTries; }
+    // When the player last did something, in timer milliseconds.
+    std::uint32_t lastActivity() const { return lastUserEventTime; }
+    // Who may chat with the player: 0 nobody, 1 the table, 2 everybody.
+    std::uint32_t chatLevel() const { return chatLevel_; }
+    // The lobby window, null while none is open, and its bottom bar.
+    lobbyControls* lobbyWindow() const { return lobby; }
+    int bottomBar() const { return bottomBarHeight; }
+    void keepBottomBar(int height) { bottomBarHeight = height; }
+    // The waiting signs drawn over the lobby window, null while not shown.
+    Qor::mSprite* reconnectSign() const { return reconnectSprite; }
+    Qor::mSprite* listSign() const { return getListSprite; }
+
     Connection3* conn = nullptr;
-    unsigned long connId = 0;
-    bool netInitFailed = false;
     char password[256] = {};
-    char userName[256] = {};
-    MessageFactory* msgFactory = nullptr;
-    std::uint32_t groupState = 0;
-    bool groupLeader = false;
     void* gameList = nullptr;
     int requestedGameIndex = -1;
-    bool online = false;
-    // A system message with this session is showing, and which one.
-    bool systemMessageShown = false;
-    systemMessage* systemMessageDlg = nullptr;
-    // Connects that ran out of time in a row: a host with a crowd behind
-    // this player's address keeps newcomers waiting for a place, so the
-    // session waits and tries again, kWaitDelayMs doubling each time, before
-    // it gives up; waitingShown: its notice is the system message showing.
+    // Connects that may time out in a row before the session gives up, and
+    // the first wait before the next (it doubles each time).
     static constexpr int kWaitTries = 4;
     static constexpr std::uint32_t kWaitDelayMs = 2000;
-    int waitTries = 0;
-    bool waitingShown = false;
-    // The lobby window while the lobby connection is open, and the height of
-    // its bottom bar (the display-change step re-bounds the bar).
-    lobbyControls* lobby = nullptr;
-    int bottomBarHeight = 0;
-    std::uint32_t chatLevel = 1;
-    revPingTimer* revPingTimerPtr = nullptr;
     unsigned char* authAnswer = nullptr;
     std::uint16_t authAnswerLength = 0;
     std::uint32_t gameCount = 0;
-    std::uint32_t lastUserEventTime = 0;
-    std::string* wantedGameTitle = nullptr;
-    bool joinPending = false;
-    bool reconnecting = false;
     std::string migrationTicket;
-    screenNameLookup* screenNames = nullptr;
-    std::string authTicket;
 
     static Qor::mModule* net;
 
@@ -191,23 +228,17 @@ public:
     // The session ends: a running game goes (its module is released without
     // its cleanup entry), and so do downloads and installation waits.
     void endGameForShutdown();
-    gameClient* game = nullptr;
-    Qor::mModule* gameModule = nullptr;
-    lobbyServices services{};
-    Qor::mTimer* gameStartTimer = nullptr;
-    std::string requestedGame;
-    std::string gameTitle;
-    std::string gameReservation; // the seat's token from the hand-over: never logged
-    void* imListener = nullptr;
-    bool updateLaunched = false;
-    // The texts the services record points at, kept for the game's life.
-    std::string servicesKey, servicesGameService, servicesRequestedGame, servicesToken;
-    // Where the lobby's window was when the game started (frame position and
-    // size): the lobby comes back there, and the program that ends from the
-    // game saves it as the lobby's own.
-    bool lobbyPlaceKept = false;
-    Qor::mPoint<short> lobbyPosition;
-    Qor::mRect<short> lobbyBounds;
+    // The record of the lobby's services a game receives.
+    void fillServices(lobbyServices& out);
+    // The game a hand-over seats the player at: the seat's token, and with
+    // the list's entry its title and its game name, as the name asked for
+    // when the player asked none.
+    void handOverTo(tag_lobbyGameRecord2 const* entry, char const* token);
+    // One step after a game started: the lobby window and connection close.
+    void stepAsideForGame();
+    // The running game's chat listener.
+    void setIMListener(void* listener) { game_.imListener = listener; }
+    gameRun const& game() const { return game_; }
 
     // The lobby chat's lines as shown, the last kChatKept: a new lobby window
     // (after a game, after a reconnect) shows them again.
@@ -217,7 +248,9 @@ public:
         bool red = false, green = false;
     };
     static constexpr std::size_t kChatKept = 50;
-    std::deque<shownChat> lobbyChatShown;
+    // A line the lobby chat showed; the oldest go past kChatKept.
+    void keepChatLine(shownChat line);
+    std::deque<shownChat> const& keptChat() const { return lobbyChatShown; }
 
     // Downloads and installations (updateFlow.cpp).
     void onDownloadComplete(const char* file) override;
@@ -229,22 +262,28 @@ public:
     // The package is installed: the saved request goes again, or the game
     // the server sent the player to starts.
     void postUpdate();
-    // The id of the request the current download serves, or 0.
-    unsigned long pendingRequest = 0;
-    std::string* savedRequest = nullptr; // an encoded lobbyRequestGame2
-    std::string pendingService, pendingModule, pendingGameServer;
-    std::uint32_t pendingVersion = 0;
-    unsigned long downloadSize = 0;
-    bool downloadDlgUp = false;
-    std::string updatePackagePath; // the install marker waited for
-    Qor::mTimer* gameUpdateTimer = nullptr;
-    std::string downloadServer;
+    // The install marker's poll: true once it appeared, the package
+    // version is noted and the session went on (postUpdate).
+    bool installFinished(std::uint32_t version);
+    // What the next download is for: the statistics page, the package the
+    // requested game needs (the request goes again once it is installed),
+    // or the package a hand-over to a game server needs.
+    void awaitStatsPage();
+    void awaitPackageFor(tag_lobbyRequestGame2 request);
+    void awaitPackageForHandOver(char const* service, char const* module, char const* gameServer,
+                                 std::uint32_t version);
+    // The progress dialog closed: the next download opens one of its own.
+    void progressDialogGone() { download_.progressShown = false; }
+    downloadState const& download() const { return download_; }
 
     // Lobby records of users, groups, chat and games (lobbyMessages.cpp,
     // lobbyGames.cpp); 1 when the block stays the caller's to free.
     int handleLobbyRecord(unsigned long id, void* record);
     // 2: a join was asked (its answer awaited 10,000 ms); 0 and 1 as told.
     void setGroupMember(int state);
+    // The asked join's answer did not come in time: the player is in no group.
+    void groupJoinUnanswered();
+    groupMembership const& group() const { return group_; }
     void createGroup(char const* name, bool privateGroup, bool flag, int size);
     void joinGroupOK(bool admit, char const* user, char const* group);
     void getPlayerList(unsigned long gameIndex);
@@ -255,10 +294,6 @@ public:
     void showGetListSprite();
     // The name a user is shown under.
     std::string displayName(char const* name);
-    char groupName[256] = {};
-    Qor::mTimer* groupFixupTimer = nullptr;
-    Qor::mSprite* reconnectSprite = nullptr;
-    Qor::mSprite* getListSprite = nullptr;
 
     // The game list (gameRequest.cpp): an entry, null outside the list.
     tag_lobbyGameRecord2* gameEntry(int index) const;
@@ -269,7 +304,6 @@ public:
     // The player asks for the game at entry index; false for a group header.
     bool setRequestedGame(int index, char const* name);
     int gameButtonCount = 0;
-    int downloadPort = 0;
 
 private:
     void handleChallenge(tag_lobbyConfirmation& r);
@@ -284,8 +318,43 @@ private:
     void selectFromList(tag_lobbyGameList2& list, int lastGame);
     void startRestart();
     void showText(char const* text);
+    void dropModule();
+    void installPackage(char const* file, std::uint32_t version);
+    void closeProgress();
+    std::uint32_t savedVersion();
 
     std::uint32_t serial_;
+    // The lobby connection and the login it carries.
+    unsigned long connId = 0;
+    bool netInitFailed = false;
+    char userName[256] = {};
+    MessageFactory* msgFactory = nullptr;
+    bool online = false;
+    std::string authTicket;
+    // Connects that ran out of time in a row: a host with a crowd behind
+    // this player's address keeps newcomers waiting for a place, so the
+    // session waits and tries again, kWaitDelayMs doubling each time, before
+    // it gives up; waitingShown: its notice is the system message showing.
+    int waitTries = 0;
+    bool waitingShown = false;
+    bool reconnecting = false;
+    revPingTimer* revPingTimerPtr = nullptr;
+    std::uint32_t lastUserEventTime = 0;
+    std::uint32_t chatLevel_ = 1;
+    std::string* wantedGameTitle = nullptr;
+    screenNameLookup* screenNames = nullptr;
+    // The lobby window while the lobby connection is open, the height of its
+    // bottom bar (the display-change step re-bounds the bar), the waiting
+    // signs drawn over it and its chat lines as shown.
+    lobbyControls* lobby = nullptr;
+    int bottomBarHeight = 0;
+    Qor::mSprite* reconnectSprite = nullptr;
+    Qor::mSprite* getListSprite = nullptr;
+    std::deque<shownChat> lobbyChatShown;
+    sessionDialogs dialogs_;
+    downloadState download_;
+    groupMembership group_;
+    gameRun game_;
     std::uint32_t revPingsSent_ = 0;
     std::uint32_t listIds_ = 0;
 };

@@ -189,7 +189,7 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
     o.g_gameName.reset();
     // The login given on the command line is used up (its password wiped).
     o.clP.reset();
-    if (!client->netInitFailed) {
+    if (!client->networkFailed()) {
         loadDefaultModule();
         return true;
     }

@@ -283,9 +283,9 @@ void saveWindowBounds()
         Qor::mPoint<short> at = d->getPosition();
         // Ended from a game: the window is the game's; the lobby's own place
         // is the one kept when the game started.
-        if (client && client->game && client->lobbyPlaceKept) {
-            b = client->lobbyBounds;
-            at = client->lobbyPosition;
+        if (client && client->game().instance && client->game().lobbyPlaceKept) {
+            b = client->game().lobbyBounds;
+            at = client->game().lobbyPosition;
         }
         app->setProfileInt(kLobby, "UpperLeft_Left", at.x);
         app->setProfileInt(kLobby, "UpperLeft_Top", at.y);

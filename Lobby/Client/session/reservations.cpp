@@ -30,7 +30,7 @@ public:
     {
         if (client && theResStr) {
             std::string copy = *theResStr;
-            Client::saveReservationString(copy.c_str(), client->userName);
+            Client::saveReservationString(copy.c_str(), client->playerName());
         }
     }
 };

@@ -19,7 +19,7 @@ TEST_F(DialogTest, TheAboutItemOpensTheAboutBox)
     EXPECT_FALSE(handler.onSysEvent(about)) << "without a session nothing happens";
     session();
     EXPECT_FALSE(handler.onSysEvent(about));
-    EXPECT_NE(client->aboutDlg, nullptr);
+    EXPECT_NE(client->dialogs().kept<aboutBox>(), nullptr);
     EXPECT_NE(showing<aboutBox>(), nullptr);
 }
 

@@ -111,8 +111,8 @@ protected:
         c->conn = wire;
         if (old)
             old->release();
-        if (c->lobby)
-            c->lobby->setConnection(c, wire);
+        if (c->lobbyWindow())
+            c->lobbyWindow()->setConnection(c, wire);
         return c;
     }
     // The dialog on the display of the type asked, or null.

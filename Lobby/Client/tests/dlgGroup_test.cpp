@@ -146,7 +146,7 @@ TEST_F(GroupDialogs, TheGroupSizeStaysWithinItsLimitsAndEmptyDisablesOk)
     EXPECT_FALSE(d->getCtl(createGroup::kOkId)->isEnabled());
     press(d, createGroup::kDialogId, 2);
     EXPECT_TRUE(wire->sent.empty());
-    EXPECT_TRUE(client->dlgList.empty());
+    EXPECT_EQ(client->dialogs().openCount(), 0u);
 }
 
 TEST_F(GroupDialogs, JoinRequestsAnswerWithTheNamesReceived)
@@ -184,22 +184,21 @@ TEST_F(GroupDialogs, FindingAPlayerAsksByName)
     session();
     for (auto const& c : cases) {
         wire->sent.clear();
-        client->joinPending = false;
         auto* d = openLobbyDialog<findUserDlg>(client, c.join);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(client->findUserDlg, d);
+        EXPECT_EQ(client->dialogs().kept<findUserDlg>(), d);
         EXPECT_STREQ(d->getText(), c.join ? "Name of Player to Join" : "Find Player");
         EXPECT_EQ(ctlText(*d, findUserDlg::kFindId), c.join ? "Join" : "Find");
         d->getCtl(findUserDlg::kNameId)->setText(c.typed);
         press(d, c.byReturn ? findUserDlg::kDialogId : findUserDlg::kFindId, c.byReturn ? 1 : 2);
-        EXPECT_EQ(client->findUserDlg, nullptr);
+        EXPECT_EQ(client->dialogs().kept<findUserDlg>(), nullptr);
         ASSERT_EQ(wire->sent.size(), 1u);
         EXPECT_EQ(wire->sent[0].id, c.record);
         if (c.join) {
             decoded<tag_lobbyRequestJoinUser> r(wire->sent[0]);
             EXPECT_STREQ(r->userName, c.typed);
             EXPECT_FALSE(r->flag);
-            EXPECT_TRUE(client->joinPending);
+            EXPECT_TRUE(client->group().joinPending);
         } else {
             decoded<tag_lobbyFindUser> r(wire->sent[0]);
             EXPECT_STREQ(r->userName, c.typed);
@@ -208,7 +207,7 @@ TEST_F(GroupDialogs, FindingAPlayerAsksByName)
     auto* d = openLobbyDialog<findUserDlg>(client, false);
     wire->sent.clear();
     press(d, findUserDlg::kCancelId);
-    EXPECT_EQ(client->findUserDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<findUserDlg>(), nullptr);
     EXPECT_TRUE(wire->sent.empty());
 }
 
@@ -227,7 +226,7 @@ TEST_F(GroupDialogs, TheFoundNoticeJoinsOnlyANamedPlayer)
     decoded<tag_lobbyRequestJoinUser> r(wire->sent[0]);
     EXPECT_STREQ(r->userName, "bob");
     EXPECT_FALSE(r->flag);
-    EXPECT_TRUE(client->joinPending);
+    EXPECT_TRUE(client->group().joinPending);
     EXPECT_EQ(count<foundUserDlg>(), 0);
 }
 
@@ -249,7 +248,7 @@ TEST_F(GroupDialogs, ThePlayerListJoinsTheSelectedPlayer)
         wire->sent.clear();
         auto* d = openLobbyDialog<listPlayersDlg>(client);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(client->playerListDlg, d);
+        EXPECT_EQ(client->dialogs().kept<listPlayersDlg>(), d);
         d->appendItem("Game: Slots\n    ann\n     bob\n    \n");
         auto* list = dynamic_cast<Qor::mList*>(d->getCtl(listPlayersDlg::kListId));
         ASSERT_EQ(list->getCount(), 4);
@@ -261,12 +260,12 @@ TEST_F(GroupDialogs, ThePlayerListJoinsTheSelectedPlayer)
         press(d, c.button, c.code);
         if (!c.sends) {
             EXPECT_TRUE(wire->sent.empty());
-            EXPECT_EQ(client->playerListDlg, d);
+            EXPECT_EQ(client->dialogs().kept<listPlayersDlg>(), d);
             press(d, listPlayersDlg::kCloseId);
-            EXPECT_EQ(client->playerListDlg, nullptr);
+            EXPECT_EQ(client->dialogs().kept<listPlayersDlg>(), nullptr);
             continue;
         }
-        EXPECT_EQ(client->playerListDlg, nullptr);
+        EXPECT_EQ(client->dialogs().kept<listPlayersDlg>(), nullptr);
         ASSERT_EQ(wire->sent.size(), 1u);
         decoded<tag_lobbyRequestJoinUser> r(wire->sent[0]);
         EXPECT_STREQ(r->userName, "ann");
@@ -356,7 +355,7 @@ TEST_F(GroupDialogs, TheRejoinQuestionOwnsItsRecord)
 TEST_F(GroupDialogs, ReconnectAndMoveNoticesReconnect)
 {
     session();
-    Client::saveReservationString("seat-1", client->userName);
+    Client::saveReservationString("seat-1", client->playerName());
     std::string seat;
     struct {
         bool afterGame;
@@ -372,12 +371,12 @@ TEST_F(GroupDialogs, ReconnectAndMoveNoticesReconnect)
     auto* keep = openLobbyDialog<askReconnectDlg>(client);
     press(keep, askReconnectDlg::kReconnectId);
     EXPECT_TRUE(reconnectAsked());
-    EXPECT_TRUE(Client::getReservationString(client->userName, &seat));
+    EXPECT_TRUE(Client::getReservationString(client->playerName(), &seat));
     auto* freeSeat = openLobbyDialog<askReconnectDlg>(client);
     press(freeSeat, askReconnectDlg::kFreeSeatId);
     EXPECT_TRUE(reconnectAsked());
-    EXPECT_FALSE(Client::getReservationString(client->userName, &seat));
-    EXPECT_TRUE(client->dlgList.empty());
+    EXPECT_FALSE(Client::getReservationString(client->playerName(), &seat));
+    EXPECT_EQ(client->dialogs().openCount(), 0u);
     // Quit ends the session and the program; the dialog goes with them.
     auto* quit = openLobbyDialog<askReconnectDlg>(client);
     openLobbyDialog<foundUserDlg>(client, "x", nullptr);
@@ -395,11 +394,11 @@ TEST_F(GroupDialogs, CloseAllDlgsClosesEveryRegisteredDialog)
     openLobbyDialog<askJoinGroup>(client, "b", "g", "b");
     openLobbyDialog<findUserDlg>(client, false);
     openLobbyDialog<listPlayersDlg>(client);
-    EXPECT_EQ(client->dlgList.size(), 4u);
-    client->closeAllDlgs();
-    EXPECT_TRUE(client->dlgList.empty());
-    EXPECT_EQ(client->findUserDlg, nullptr);
-    EXPECT_EQ(client->playerListDlg, nullptr);
+    EXPECT_EQ(client->dialogs().openCount(), 4u);
+    client->dialogs().closeAll();
+    EXPECT_EQ(client->dialogs().openCount(), 0u);
+    EXPECT_EQ(client->dialogs().kept<findUserDlg>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<listPlayersDlg>(), nullptr);
     EXPECT_EQ(showing<Qor::mDialog2>(), nullptr);
 }
 

@@ -34,54 +34,54 @@ TEST_F(DefaultHooks, AreTheLobbysDialogs)
 {
     session();
     client->onConnectionBegins("Slots.pkg");
-    EXPECT_NE(client->downloadDlg, nullptr);
+    EXPECT_NE(client->dialogs().kept<dlProgress>(), nullptr);
     EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
     seams().statsPage("<p>page</p>"); // no statistics window: nothing to show it in
     run().gGameWindows.displayDialog(true, false);
-    EXPECT_NE(client->displayDlg, nullptr);
+    EXPECT_NE(client->dialogs().kept<setDisplay>(), nullptr);
 }
 
 TEST_F(Hooks, ADownloadShowsItsProgressAndTheNextOneOpensAgain)
 {
     session();
     client->onConnectionBegins("Slots.pkg");
-    ASSERT_NE(client->downloadDlg, nullptr);
-    EXPECT_EQ(ctlText(*client->downloadDlg, dlProgress::kStatusId), "Connecting to download site...");
+    ASSERT_NE(client->dialogs().kept<dlProgress>(), nullptr);
+    EXPECT_EQ(ctlText(*client->dialogs().kept<dlProgress>(), dlProgress::kStatusId), "Connecting to download site...");
     client->onDownloadBegins("Slots.pkg", 4000);
     client->onDownloadChunk("Slots.pkg", 1000);
-    EXPECT_EQ(ctlText(*client->downloadDlg, dlProgress::kStatusId), "Received 1000 of 4000 bytes.");
+    EXPECT_EQ(ctlText(*client->dialogs().kept<dlProgress>(), dlProgress::kStatusId), "Received 1000 of 4000 bytes.");
     // The player cancels: the dialog goes, and a later download shows one again.
-    dlProgress* d = client->downloadDlg;
+    dlProgress* d = client->dialogs().kept<dlProgress>();
     auto saved = seams().cancelDownload;
     seams().cancelDownload = [](Client* s) { s->onDownloadComplete(nullptr); };
     press(d, dlProgress::kCancelId);
     seams().cancelDownload = saved;
-    EXPECT_EQ(client->downloadDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<dlProgress>(), nullptr);
     EXPECT_EQ(count<dlProgress>(), 0);
     client->onConnectionBegins("Slots.pkg");
-    EXPECT_NE(client->downloadDlg, nullptr);
+    EXPECT_NE(client->dialogs().kept<dlProgress>(), nullptr);
 }
 
 TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
 {
     session();
-    client->confirmDlg = openLobbyDialog<getConfirmation>(client, nullptr);
+    openLobbyDialog<getConfirmation>(client, nullptr);
     openLobbyDialog<inactiveTimeOut>(client);
     showSystemMessage(client, "hello");
     run().gGameWindows.closeLobbyDialogs();
-    EXPECT_EQ(client->confirmDlg, nullptr);
-    EXPECT_FALSE(client->inactivityDlgUp);
-    EXPECT_FALSE(client->systemMessageShown);
+    EXPECT_EQ(client->dialogs().kept<getConfirmation>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<inactiveTimeOut>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<systemMessage>(), nullptr);
     EXPECT_EQ(showing<Qor::mDialog2>(), nullptr);
 
     run().gGameWindows.displayDialog(true, true);
     run().gGameWindows.chatPrefDialog(true, false, nullptr, nullptr, false, false, false, false);
-    EXPECT_NE(client->displayDlg, nullptr);
-    EXPECT_NE(client->chatPrefDlg, nullptr);
+    EXPECT_NE(client->dialogs().kept<setDisplay>(), nullptr);
+    EXPECT_NE(client->dialogs().kept<chatPref>(), nullptr);
     run().gGameWindows.closeGameWindows();
-    EXPECT_EQ(client->displayDlg, nullptr);
-    EXPECT_EQ(client->chatPrefDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<setDisplay>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<chatPref>(), nullptr);
 
     EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
@@ -114,7 +114,7 @@ TEST_F(Hooks, AGamesEndOpensTheLobbysQuestionOrNotice)
         SCOPED_TRACE(c.what);
         session();
         client->startChildGame("foyerly_testgame", "Spindrel");
-        ASSERT_NE(client->game, nullptr);
+        ASSERT_NE(client->game().instance, nullptr);
         testkit::advance(2);
         if (c.seat)
             services::setReservationString("seat|4|");
@@ -155,24 +155,24 @@ TEST_F(Hooks, AGamesChatPreferencesCallTheGamesCallbackWithItsFlags)
     services::doChatPrefDialog(true, true, true, [](int level, bool f1) {
         gHeard = {level, gHeard.calls + 1, f1, false};
     });
-    ASSERT_NE(client->chatPrefDlg, nullptr);
-    EXPECT_TRUE(client->chatPrefDlg->getCtl(chatPref::kOption1)->isVisible());
-    EXPECT_FALSE(client->chatPrefDlg->getCtl(chatPref::kOption2)->isVisible());
-    client->chatPrefDlg->getCtl(chatPref::kEverybody)->setSelected(true);
-    client->chatPrefDlg->apply();
+    ASSERT_NE(client->dialogs().kept<chatPref>(), nullptr);
+    EXPECT_TRUE(client->dialogs().kept<chatPref>()->getCtl(chatPref::kOption1)->isVisible());
+    EXPECT_FALSE(client->dialogs().kept<chatPref>()->getCtl(chatPref::kOption2)->isVisible());
+    client->dialogs().kept<chatPref>()->getCtl(chatPref::kEverybody)->setSelected(true);
+    client->dialogs().kept<chatPref>()->apply();
     EXPECT_EQ(gHeard.calls, 1);
     EXPECT_EQ(gHeard.level, 2);
     EXPECT_TRUE(gHeard.flag1);
     services::doChatPrefDialog(false, false, false, nullptr);
-    EXPECT_EQ(client->chatPrefDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<chatPref>(), nullptr);
 
     gHeard = {};
     services::doChatPrefDialogExNL(true, true, false, true, true, [](int level, bool f1, bool f2) {
         gHeard = {level, gHeard.calls + 1, f1, f2};
     });
-    ASSERT_NE(client->chatPrefDlg, nullptr);
-    EXPECT_TRUE(client->chatPrefDlg->getCtl(chatPref::kOption2)->isVisible());
-    client->chatPrefDlg->apply();
+    ASSERT_NE(client->dialogs().kept<chatPref>(), nullptr);
+    EXPECT_TRUE(client->dialogs().kept<chatPref>()->getCtl(chatPref::kOption2)->isVisible());
+    client->dialogs().kept<chatPref>()->apply();
     EXPECT_EQ(gHeard.calls, 1);
     EXPECT_FALSE(gHeard.flag1);
     EXPECT_TRUE(gHeard.flag2);

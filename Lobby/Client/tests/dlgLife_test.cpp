@@ -53,7 +53,7 @@ TEST_F(DialogLifetimes, EveryEventIsActivityAndEscapeEndsTheDialogByItsKind)
         {"system message",
          [](Client* s) -> Qor::mDialog* {
              showSystemMessage(s, "The lobby closes soon.");
-             return s->systemMessageDlg;
+             return s->dialogs().kept<systemMessage>();
          },
          true},
     };
@@ -63,23 +63,23 @@ TEST_F(DialogLifetimes, EveryEventIsActivityAndEscapeEndsTheDialogByItsKind)
         ASSERT_NE(d, nullptr) << c.kind;
         testkit::advance(5000);
         press(d, d->getId(), kStrayCode);
-        EXPECT_EQ(client->lastUserEventTime, Qor::mTimer::getCurTime()) << c.kind;
+        EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime()) << c.kind;
         ASSERT_TRUE(onDisplay(d)) << c.kind;
         testkit::advance(5000);
         press(d, d->getId(), dlgCode::escape);
-        EXPECT_EQ(client->lastUserEventTime, Qor::mTimer::getCurTime()) << c.kind;
+        EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime()) << c.kind;
         EXPECT_EQ(onDisplay(d), !c.escapeCloses) << c.kind;
         if (onDisplay(d))
             delete d;
     }
     // What a closed dialog held of the session is let go.
-    EXPECT_EQ(client->findUserDlg, nullptr);
-    EXPECT_EQ(client->playerListDlg, nullptr);
-    EXPECT_EQ(client->aboutDlg, nullptr);
-    EXPECT_EQ(client->displayDlg, nullptr);
-    EXPECT_EQ(client->chatPrefDlg, nullptr);
-    EXPECT_EQ(client->downloadDlg, nullptr);
-    EXPECT_TRUE(client->dlgList.empty());
+    EXPECT_EQ(client->dialogs().kept<findUserDlg>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<listPlayersDlg>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<aboutBox>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<setDisplay>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<chatPref>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<dlProgress>(), nullptr);
+    EXPECT_EQ(client->dialogs().openCount(), 0u);
 }
 
 } // namespace

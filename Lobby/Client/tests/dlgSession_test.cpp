@@ -95,7 +95,7 @@ TEST_F(SessionDialogs, DisplaySettingsOfferWhatTheDisplayCanShow)
         shown.rez = c.rez;
         auto* d = openLobbyDialogNL<setDisplay>(false, client);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(client->displayDlg, d);
+        EXPECT_EQ(client->dialogs().kept<setDisplay>(), d);
         for (std::uint32_t id :
              {D::kFull640, D::kFull800, D::kFull1024, D::kWindow640, D::kWindow800, D::kWindow1024}) {
             bool const off = std::find(c.disabled.begin(), c.disabled.end(), id) != c.disabled.end();
@@ -105,7 +105,7 @@ TEST_F(SessionDialogs, DisplaySettingsOfferWhatTheDisplayCanShow)
         for (auto const& [id, text] : c.texts)
             EXPECT_EQ(ctlText(*d, id), text) << id;
         press(d, D::kCancelId);
-        EXPECT_EQ(client->displayDlg, nullptr);
+        EXPECT_EQ(client->dialogs().kept<setDisplay>(), nullptr);
         EXPECT_TRUE(shown.switches.empty());
     }
 }
@@ -135,7 +135,7 @@ TEST_F(SessionDialogs, DisplaySettingsSwitchToTheLastSelectedChoice)
         for (std::uint32_t id : c.selected)
             d->getCtl(id)->setSelected(true);
         press(d, c.byReturn ? setDisplay::kDialogId : setDisplay::kOkId, c.byReturn ? 1 : 2);
-        EXPECT_EQ(client->displayDlg, nullptr);
+        EXPECT_EQ(client->dialogs().kept<setDisplay>(), nullptr);
         EXPECT_EQ(shown.switches, c.switches);
         // A switch asks the player to keep the new size.
         verifyRes* asking = showing<verifyRes>();
@@ -238,10 +238,11 @@ TEST_F(SessionDialogs, ChatPreferencesSetTheLevelAndTellTheGame)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.level);
         wire->sent.clear();
-        client->chatLevel = std::uint32_t(c.level);
+        client->setChatPreferences(c.level);
+        wire->sent.clear();
         auto* d = openLobbyDialogNL<chatPref>(false, client, nullptr, nullptr, false, false, false, false);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(client->chatPrefDlg, d);
+        EXPECT_EQ(client->dialogs().kept<chatPref>(), d);
         for (std::uint32_t id : {28u, 49u, 110u})
             EXPECT_EQ(d->getCtl(id)->isSelected(), id == c.radio) << id;
         // From the lobby the game's options stay hidden.
@@ -250,8 +251,8 @@ TEST_F(SessionDialogs, ChatPreferencesSetTheLevelAndTellTheGame)
         for (std::uint32_t id : {28u, 49u, 110u})
             d->getCtl(id)->setSelected(id == c.choose);
         press(d, chatPref::kOkId);
-        EXPECT_EQ(client->chatPrefDlg, nullptr);
-        EXPECT_EQ(client->chatLevel, std::uint32_t(c.applied));
+        EXPECT_EQ(client->dialogs().kept<chatPref>(), nullptr);
+        EXPECT_EQ(client->chatLevel(), std::uint32_t(c.applied));
         ASSERT_EQ(wire->sent.size(), 1u);
         decoded<tag_lobbyChatLevel> r(wire->sent[0]);
         ASSERT_TRUE(r.ok());
@@ -292,7 +293,7 @@ TEST_F(SessionDialogs, ChatPreferencesCallTheGamesFirstCallbackElseItsSecond)
         EXPECT_EQ(gameLevel, c.expectFirst);
         EXPECT_EQ(gameLevelEx, c.expectSecond);
         EXPECT_EQ(gameOption, c.expectOption);
-        EXPECT_EQ(client->chatLevel, 2u);
+        EXPECT_EQ(client->chatLevel(), 2u);
     }
 }
 
@@ -310,11 +311,10 @@ TEST_F(SessionDialogs, TheConfirmationPromptSendsTheCodeOnce)
         client->authAnswerLength = 3;
         auto* d = openLobbyDialog<getConfirmation>(client, "Type the code from your e-mail.");
         ASSERT_NE(d, nullptr);
-        client->confirmDlg = d;
         EXPECT_EQ(ctlText(*d, getConfirmation::kPromptId), "Type the code from your e-mail.");
         d->getCtl(getConfirmation::kCodeId)->setText(c.typed);
         press(d, c.byReturn ? getConfirmation::kDialogId : getConfirmation::kOkId, c.byReturn ? 1 : 2);
-        EXPECT_EQ(client->confirmDlg, nullptr);
+        EXPECT_EQ(client->dialogs().kept<getConfirmation>(), nullptr);
         ASSERT_EQ(wire->sent.size(), 1u);
         decoded<tag_lobbyAuthentication> r(wire->sent[0]);
         ASSERT_TRUE(r.ok());
@@ -336,9 +336,10 @@ TEST_F(SessionDialogs, QuittingTheConfirmationPromptEndsTheProgram)
 {
     for (bool escape : {false, true}) {
         session();
-        client->confirmDlg = openLobbyDialog<getConfirmation>(client, nullptr);
-        ASSERT_NE(client->confirmDlg, nullptr);
-        press(client->confirmDlg, escape ? getConfirmation::kDialogId : getConfirmation::kQuitId, 2);
+        openLobbyDialog<getConfirmation>(client, nullptr);
+        ASSERT_NE(client->dialogs().kept<getConfirmation>(), nullptr);
+        press(client->dialogs().kept<getConfirmation>(), escape ? getConfirmation::kDialogId : getConfirmation::kQuitId,
+              2);
         EXPECT_EQ(client, nullptr);
         EXPECT_EQ(showing<getConfirmation>(), nullptr);
         EXPECT_TRUE(Qor::mApp::app->isQuitRequested());
@@ -354,14 +355,14 @@ TEST_F(SessionDialogs, TheAboutBoxShowsTheVersion)
     clientVersionRev = 1;
     for (int way = 0; way < 3; ++way) {
         client->showAboutBox();
-        aboutBox* d = client->aboutDlg;
+        aboutBox* d = client->dialogs().kept<aboutBox>();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(ctlText(*d, aboutBox::kVersionId), "Version 3.2.1");
-        EXPECT_EQ(client->dlgList.size(), 1u);
+        EXPECT_EQ(client->dialogs().openCount(), 1u);
         EXPECT_TRUE(Qor::mDialog::hasModalDialog());
         press(d, way == 0 ? aboutBox::kOkId : aboutBox::kDialogId, way == 2 ? 2 : (way == 1 ? 1 : 2));
-        EXPECT_EQ(client->aboutDlg, nullptr);
-        EXPECT_TRUE(client->dlgList.empty());
+        EXPECT_EQ(client->dialogs().kept<aboutBox>(), nullptr);
+        EXPECT_EQ(client->dialogs().openCount(), 0u);
     }
 }
 
@@ -370,18 +371,18 @@ TEST_F(SessionDialogs, AnyActivityAnswersTheIdleWarning)
     session();
     auto* w = openLobbyDialog<inactiveTimeOut>(client);
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(client->inactivityDlgUp);
-    EXPECT_EQ(client->inactivityDlg, w);
+    EXPECT_NE(client->dialogs().kept<inactiveTimeOut>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<inactiveTimeOut>(), w);
     testkit::advance(5000);
     press(w, inactiveTimeOut::kOkId);
-    EXPECT_FALSE(client->inactivityDlgUp);
+    EXPECT_EQ(client->dialogs().kept<inactiveTimeOut>(), nullptr);
     EXPECT_EQ(showing<inactiveTimeOut>(), nullptr);
-    EXPECT_EQ(client->lastUserEventTime, Qor::mTimer::getCurTime());
+    EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime());
     // Activity in another dialog closes it too.
     openLobbyDialog<inactiveTimeOut>(client);
     client->showAboutBox();
     EXPECT_EQ(showing<inactiveTimeOut>(), nullptr);
-    EXPECT_EQ(client->inactivityDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<inactiveTimeOut>(), nullptr);
 }
 
 Client* cancelledFor = nullptr;
@@ -395,7 +396,7 @@ TEST_F(SessionDialogs, TheProgressDialogCountsBytesAndCancels)
     session();
     auto* d = openLobbyDialog<dlProgress>(client, 1000ul, "Downloading Slots");
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(client->downloadDlg, d);
+    EXPECT_EQ(client->dialogs().kept<dlProgress>(), d);
     ASSERT_NE(d->bar(), nullptr);
     EXPECT_EQ(d->getCtl(dlProgress::kBarId), d->bar());
     EXPECT_EQ(ctlText(*d, dlProgress::kLabelId), "Downloading Slots");
@@ -412,27 +413,31 @@ TEST_F(SessionDialogs, TheProgressDialogCountsBytesAndCancels)
     press(d, dlProgress::kCancelId);
     seams().cancelDownload = saved;
     EXPECT_EQ(cancelledFor, client);
-    EXPECT_EQ(client->downloadDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<dlProgress>(), nullptr);
     EXPECT_EQ(showing<dlProgress>(), nullptr);
 }
 
 TEST_F(SessionDialogs, RemoveDisplayDlgClosesEveryDialogAndClearsItsField)
 {
     session();
-    client->displayDlg = openLobbyDialogNL<setDisplay>(false, client);
+    openLobbyDialogNL<setDisplay>(false, client);
     openLobbyDialogNL<chatPref>(false, client, nullptr, nullptr, false, false, false, false);
     client->showAboutBox();
     openLobbyDialog<dlProgress>(client, 10ul, nullptr);
     openLobbyDialog<inactiveTimeOut>(client);
-    for (void* p : {static_cast<void*>(client->displayDlg), static_cast<void*>(client->chatPrefDlg),
-                    static_cast<void*>(client->aboutDlg), static_cast<void*>(client->downloadDlg)})
+    for (void* p : {static_cast<void*>(client->dialogs().kept<setDisplay>()),
+                    static_cast<void*>(client->dialogs().kept<chatPref>()),
+                    static_cast<void*>(client->dialogs().kept<aboutBox>()),
+                    static_cast<void*>(client->dialogs().kept<dlProgress>())})
         EXPECT_NE(p, nullptr);
     client->removeDisplayDlg();
-    for (void* p : {static_cast<void*>(client->displayDlg), static_cast<void*>(client->chatPrefDlg),
-                    static_cast<void*>(client->aboutDlg), static_cast<void*>(client->downloadDlg),
-                    static_cast<void*>(client->inactivityDlg)})
+    for (void* p : {static_cast<void*>(client->dialogs().kept<setDisplay>()),
+                    static_cast<void*>(client->dialogs().kept<chatPref>()),
+                    static_cast<void*>(client->dialogs().kept<aboutBox>()),
+                    static_cast<void*>(client->dialogs().kept<dlProgress>()),
+                    static_cast<void*>(client->dialogs().kept<inactiveTimeOut>())})
         EXPECT_EQ(p, nullptr);
-    EXPECT_TRUE(client->dlgList.empty());
+    EXPECT_EQ(client->dialogs().openCount(), 0u);
     EXPECT_EQ(showing<Qor::mDialog2>(), nullptr);
 }
 

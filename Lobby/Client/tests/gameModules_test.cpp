@@ -79,7 +79,7 @@ protected:
         startRecorded(online);
         client->onConnectionSucceeded(client->conn, 3, nullptr);
         client->startChildGame("foyerly_testgame", "Spindrel");
-        ASSERT_NE(client->game, nullptr);
+        ASSERT_NE(client->game().instance, nullptr);
         advance(1);
         windows.clear();
         texts.clear();
@@ -118,12 +118,20 @@ TEST_F(GameModules, StartsThatFailSayWhy)
         SCOPED_TRACE(c.module);
         texts.clear();
         setMode(c.mode);
-        client->updateLaunched = c.afterUpdate;
+        if (c.afterUpdate) {
+            // A hand-over's package went to the updater first.
+            auto const launch = seams().launchUpdater;
+            seams().launchUpdater = [](std::vector<std::string> const&) { return true; };
+            client->awaitPackageForHandOver("Spindrel", c.module, "", 1);
+            client->onDownloadComplete("Slots.Mac.SUI");
+            seams().launchUpdater = launch;
+            ASSERT_TRUE(client->download().updateLaunched);
+        }
         client->startChildGame(c.module, "Spindrel");
         EXPECT_EQ(texts, c.shown);
-        EXPECT_EQ(client->game, nullptr);
-        EXPECT_EQ(client->gameModule, nullptr);
-        EXPECT_FALSE(client->updateLaunched);
+        EXPECT_EQ(client->game().instance, nullptr);
+        EXPECT_EQ(client->game().module, nullptr);
+        EXPECT_FALSE(client->download().updateLaunched);
     }
     EXPECT_FALSE(run().failureMsg);
     EXPECT_EQ(module->getRefCount(), 1);
@@ -135,14 +143,15 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
     Qor::mApp::app->setProfileString("Lobby", "connectionKey", "clientkey");
     startRecorded(true);
     client->onConnectionSucceeded(client->conn, 3, nullptr);
-    client->requestedGame = "Test Game";
-    client->gameReservation = "0123456789abcdef0123456789abcdef";
+    tag_lobbyGameRecord2 entry{};
+    entry.gameName = const_cast<char*>("Test Game");
+    client->handOverTo(&entry, "0123456789abcdef0123456789abcdef");
     client->gameCount = 1;
     calls.clear();
     client->startChildGame("foyerly_testgame", "Spindrel");
-    ASSERT_NE(client->game, nullptr);
+    ASSERT_NE(client->game().instance, nullptr);
     lobbyServices const* s = received();
-    ASSERT_EQ(s, &client->services);
+    ASSERT_EQ(s, &client->game().services);
     EXPECT_EQ(s->netModule, Client::net);
     EXPECT_STREQ(s->userName, "Ann");
     EXPECT_STREQ(s->netKey, "clientkey");
@@ -150,7 +159,7 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
     EXPECT_TRUE(s->onlinePlay);
     EXPECT_TRUE(s->singleGame);
     EXPECT_STREQ(s->requestedGame, "Test Game");
-    EXPECT_EQ(s->gameModule, client->gameModule);
+    EXPECT_EQ(s->gameModule, client->game().module);
     EXPECT_STREQ(s->gameModule->getPlainName(), "foyerly_testgame");
     EXPECT_EQ(s->reserved24, 0u);
     EXPECT_STREQ(s->reservationToken, "0123456789abcdef0123456789abcdef");
@@ -160,14 +169,14 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
     advance(1);
     advance(5);
     EXPECT_EQ(client->conn, nullptr);
-    EXPECT_EQ(client->gameStartTimer, nullptr);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->game().startTimer, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "release"), 1);
     // A start while a game runs is ignored.
-    gameClient* running = client->game;
+    gameClient* running = client->game().instance;
     windows.clear();
     client->startChildGame("nosuch", "x");
-    EXPECT_EQ(client->game, running);
+    EXPECT_EQ(client->game().instance, running);
     EXPECT_TRUE(windows.empty());
 }
 
@@ -199,7 +208,7 @@ TEST_F(GameModules, TheEndOfAGame)
             expect.push_back(c.dialog);
         expect.push_back("sprite");
         EXPECT_EQ(windows, expect);
-        EXPECT_EQ(client->game, nullptr);
+        EXPECT_EQ(client->game().instance, nullptr);
         EXPECT_EQ(netRestartPtr != nullptr, c.dialog.empty());
         EXPECT_EQ(module->getRefCount(), 2);
         advance(1);
@@ -224,7 +233,7 @@ TEST_F(GameModules, EndingDetailsAndTheSessionsOwnEnd)
     gameClient other(client);
     client->deletionCallback(&other);
     EXPECT_TRUE(windows.empty());
-    EXPECT_NE(client->game, nullptr);
+    EXPECT_NE(client->game().instance, nullptr);
     endGame();
     EXPECT_EQ(windows, (std::vector<std::string>{"close game windows"})); // no sprite for a single game
     if (Qor::mApp::sound) {
@@ -236,7 +245,7 @@ TEST_F(GameModules, EndingDetailsAndTheSessionsOwnEnd)
     // called, the module is released.
     client->gameCount = 0;
     client->startChildGame("foyerly_testgame", "Spindrel");
-    ASSERT_NE(client->game, nullptr);
+    ASSERT_NE(client->game().instance, nullptr);
     int before = cleanups();
     windows.clear();
     endRun();
@@ -251,7 +260,7 @@ TEST_F(GameModules, Services)
     lobbyServices s{};
     // Without a session nothing acts.
     startRecorded(false);
-    fillServices(*client, s);
+    client->fillServices(s);
     endRun();
     s.doHelpDialog(true, nullptr, 2);
     s.doStatsDialog(true, nullptr, nullptr);
@@ -263,7 +272,9 @@ TEST_F(GameModules, Services)
     EXPECT_EQ(migrationPtr, nullptr);
 
     startRecorded(false);
-    client->gameTitle = "Slots";
+    tag_lobbyGameRecord2 slots{};
+    slots.title = const_cast<char*>("Slots");
+    client->handOverTo(&slots, "");
     s.doHelpDialog(true, nullptr, 2);
     s.doHelpDialogNL(true, "Games/help.SUI", 3);
     s.doHelpDialog(false, nullptr, 0);
@@ -279,7 +290,7 @@ TEST_F(GameModules, Services)
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 0);
     EXPECT_TRUE(s.setIMInterfaceListener(&s));
-    EXPECT_EQ(client->imListener, &s);
+    EXPECT_EQ(client->game().imListener, &s);
     Qor::mDisplay::portRect = Qor::mRect<short>(0, 0, 800, 600);
     Qor::mRect<short> r;
     EXPECT_FALSE(s.isIMInterfaceVisible(&r));

@@ -77,6 +77,13 @@ protected:
         LobbyTest::TearDown();
     }
     std::string viewText(Qor::mEnhEditCtl* v) { return v && v->getText() ? v->getText() : ""; }
+    // The lobby hands the player over to the list's entry "Slots".
+    void handOverToSlots()
+    {
+        tag_lobbyGameRecord2 slots{};
+        slots.title = const_cast<char*>("Slots");
+        client->handOverTo(&slots, "");
+    }
 };
 
 TEST(WindowPlacement, SavedBoundsStayOnThePort)
@@ -158,7 +165,7 @@ TEST_F(HelpStats, HelpPagesHistoryAndTheMissingPage)
 TEST_F(HelpStats, GameHelpIsTitledForTheGame)
 {
     startRecorded(false);
-    client->gameTitle = "Slots";
+    handOverToSlots();
     struct step {
         bool game;
         char const* title;
@@ -286,7 +293,7 @@ inline std::string const kNotAvailable =
 TEST_F(HelpStats, StatisticsOfflineAndOnline)
 {
     startRecorded(false);
-    client->gameTitle = "Slots";
+    handOverToSlots();
     // Offline: nothing to fetch, and the window says so at once.
     services::doStatsDialog(true, nullptr, nullptr);
     ASSERT_NE(run().statsDlg, nullptr);
@@ -313,7 +320,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     peer.script({head, kClose});
     peer.script({head + page});
     services::doStatsDialog(true, nullptr, nullptr);
-    EXPECT_EQ(client->pendingRequest, lobbyMsg::lobbyGetStats.wire);
+    EXPECT_EQ(client->download().request, lobbyMsg::lobbyGetStats.wire);
     for (int i = 0; i < 100 && hdownloader::queueHead(); ++i) {
         peer.step();
         testkit::advance(5);
@@ -367,7 +374,7 @@ TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
         }
         ASSERT_NE(run().statsDlg, nullptr) << "the window stays";
         EXPECT_EQ(viewText(run().statsDlg->getView()), kNotAvailable);
-        EXPECT_EQ(client->pendingRequest, 0u);
+        EXPECT_EQ(client->download().request, 0u);
         tag_lobbyStats text{const_cast<char*>("ann"), const_cast<char*>("<p>from the lobby</p>")};
         client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->conn, 0);
         EXPECT_EQ(viewText(run().statsDlg->getView()), "<p>from the lobby</p>");

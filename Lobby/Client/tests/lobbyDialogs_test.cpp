@@ -200,21 +200,21 @@ TEST_F(Dialogs, ANewerSystemMessageReplacesTheOlder)
     recordNextSession();
     ASSERT_TRUE(addClient(false, "Ann", "", false));
     ASSERT_TRUE(showSystemMessage(client, "first"));
-    systemMessage* first = client->systemMessageDlg;
+    systemMessage* first = client->dialogs().kept<systemMessage>();
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first->getCtl(systemMessage::kTextId)->getText(), "first");
     ASSERT_TRUE(showSystemMessage(client, "second"));
-    systemMessage* second = client->systemMessageDlg;
+    systemMessage* second = client->dialogs().kept<systemMessage>();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    EXPECT_TRUE(client->systemMessageShown);
+    EXPECT_NE(client->dialogs().kept<systemMessage>(), nullptr);
     EXPECT_STREQ(second->getCtl(systemMessage::kTextId)->getText(), "second");
     second->handleCtlEvent(second->getCtl(systemMessage::kOkId), 2);
-    EXPECT_EQ(client->systemMessageDlg, nullptr);
-    EXPECT_FALSE(client->systemMessageShown);
+    EXPECT_EQ(client->dialogs().kept<systemMessage>(), nullptr);
+    EXPECT_EQ(client->dialogs().kept<systemMessage>(), nullptr);
     // Without a session a message shows but is nobody's current one.
     ASSERT_TRUE(showSystemMessage(nullptr, "alone"));
-    EXPECT_EQ(client->systemMessageDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<systemMessage>(), nullptr);
     seams().lobbyDlgSource = lobbykit::noDialogs;
     EXPECT_FALSE(showSystemMessage(nullptr, "lost"));
 }
@@ -227,8 +227,9 @@ TEST_F(Dialogs, ALongServerMessageIsCutTo1024Bytes)
     ASSERT_TRUE(addClient(false, "Ann", "", false));
     std::string const text = std::string(1000, 'a') + std::string(64000, 'b');
     ASSERT_TRUE(showSystemMessage(client, text.c_str()));
-    ASSERT_NE(client->systemMessageDlg, nullptr);
-    EXPECT_EQ(std::string(client->systemMessageDlg->getCtl(systemMessage::kTextId)->getText()), text.substr(0, 1024));
+    ASSERT_NE(client->dialogs().kept<systemMessage>(), nullptr);
+    EXPECT_EQ(std::string(client->dialogs().kept<systemMessage>()->getCtl(systemMessage::kTextId)->getText()),
+              text.substr(0, 1024));
 }
 
 class Message : public dialogkit::DialogTest {};

@@ -58,7 +58,7 @@ TEST_F(GameTest, IndexedHandOverResolvesTheIndex)
         }
         EXPECT_EQ(started, c.start ? Strings{c.start} : Strings{}) << c.second << " " << c.index;
     }
-    EXPECT_EQ(client->gameTitle, "Game 0");
+    EXPECT_EQ(client->game().title, "Game 0");
 }
 
 // An empty game list (a home with no add-on file) is said in the lobby
@@ -68,17 +68,16 @@ TEST_F(GameTest, AnEmptyGameListIsSaid)
     session();
     auto notices = [] {
         int n = 0;
-        for (auto const& l : client->lobbyChatShown)
+        for (auto const& l : client->keptChat())
             n += !l.named && l.text == Client::kNoGamesNotice;
         return n;
     };
-    ASSERT_NE(client->lobby, nullptr);
-    ASSERT_NE(client->lobby->chatQueue, nullptr);
+    ASSERT_NE(client->lobbyWindow(), nullptr);
+    ASSERT_NE(client->lobbyWindow()->chatQueue, nullptr);
     EXPECT_EQ(deliverList({}), 0);
     EXPECT_EQ(notices(), 1);
-    client->lobbyChatShown.clear();
     deliverList(fiveGames());
-    EXPECT_EQ(notices(), 0);
+    EXPECT_EQ(notices(), 1) << "no second notice";
 }
 
 TEST_F(GameTest, WithoutAListTheRecordNamesTheGame)
@@ -99,17 +98,17 @@ TEST_F(GameTest, TheSeatReservationIsKeptForTheStartOnly)
     std::string const token = "0123456789abcdef0123456789abcdef";
     tag_lobbyGoToGameIx2 seat{s("svc"), s("m"), 100001, s(token.c_str())};
     deliver(seat);
-    EXPECT_EQ(client->gameReservation, token);
+    EXPECT_EQ(client->game().reservation, token);
     tag_lobbyGoToGameIx plain{s("svc"), s("m"), 100001};
     deliver(plain);
-    EXPECT_EQ(client->gameReservation, "");
+    EXPECT_EQ(client->game().reservation, "");
     deliver(seat);
     tag_lobbyGoToGame go{s("svc"), s("m")};
     deliver(go);
-    EXPECT_EQ(client->gameReservation, "");
+    EXPECT_EQ(client->game().reservation, "");
 
     // Nothing the program wrote holds the token.
-    client->gameReservation = token;
+    client->handOverTo(nullptr, token.c_str());
     Qor::mApp::app->writeLog("flush");
     for (auto const& f : std::filesystem::recursive_directory_iterator(app.home)) {
         if (!f.is_regular_file())
@@ -129,18 +128,18 @@ TEST_F(GameTest, APendingHandOverFetchesThePackageFirst)
     games[2].minVersion = 0x01000000;
     games[2].maxVersion = 0x01000005;
     deliverList(games);
-    client->savedRequest = new std::string("old");
+    client->awaitPackageFor(tag_lobbyRequestGame2{1, s("old"), 1});
     tag_lobbyGoToGameIx2 order{s("svc"), s("m"), 100002, s("tok")};
     deliver(order);
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(queued, (Strings{"cards.Mac.SUI"}));
-    EXPECT_EQ(client->pendingRequest, lobbyMsg::lobbyGoToGameIx.wire);
-    EXPECT_EQ(client->pendingModule, "mod2");
-    EXPECT_EQ(client->pendingService, "svc");
-    EXPECT_EQ(client->pendingGameServer, "Srv2");
-    EXPECT_EQ(client->pendingVersion, 0x01000005u);
-    EXPECT_EQ(client->savedRequest, nullptr);
-    EXPECT_EQ(client->gameReservation, "tok");
+    EXPECT_EQ(client->download().request, lobbyMsg::lobbyGoToGameIx.wire);
+    EXPECT_EQ(client->download().module, "mod2");
+    EXPECT_EQ(client->download().service, "svc");
+    EXPECT_EQ(client->download().gameServer, "Srv2");
+    EXPECT_EQ(client->download().version, 0x01000005u);
+    EXPECT_EQ(client->download().savedRequest, nullptr);
+    EXPECT_EQ(client->game().reservation, "tok");
 }
 
 TEST_F(GameTest, ListOfOneGameAsksForItAtOnce)
@@ -262,11 +261,11 @@ TEST_F(GameTest, DownloadServerUpgradeAndRejoin)
     session();
     tag_lobbyDownloadServer none{s(""), 80};
     deliver(none);
-    EXPECT_EQ(client->downloadServer, "");
+    EXPECT_EQ(client->download().server, "");
     tag_lobbyDownloadServer named{s("files"), 8080};
     deliver(named);
-    EXPECT_EQ(client->downloadServer, "files");
-    EXPECT_EQ(client->downloadPort, 8080);
+    EXPECT_EQ(client->download().server, "files");
+    EXPECT_EQ(client->download().port, 8080);
     tag_lobbyNeedUpgrade upgrade{s("LobbyClientNew.Mac.SUI"), 3};
     deliver(upgrade);
     EXPECT_EQ(queued, (Strings{"LobbyClientNew.Mac.SUI"}));
@@ -348,18 +347,17 @@ TEST_F(PackageTree, RequestingAGame)
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(client->setRequestedGame(1, "g1"));
     EXPECT_EQ(sent(), (Strings{"send 1058 1 g1 v16908291"}));
-    EXPECT_TRUE(client->lobby->waitingGame);
+    EXPECT_TRUE(client->lobbyWindow()->waitingGame);
 
     list(0x01020005, 0x01020005);
-    client->pendingRequest = 0;
     EXPECT_TRUE(client->setRequestedGame(1, "g1"));
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(queued.back(), "pkg12031205.Mac.SUI");
-    EXPECT_EQ(client->pendingRequest, lobbyMsg::lobbyRequestGame2.wire);
-    ASSERT_NE(client->savedRequest, nullptr);
-    std::string copy = *client->savedRequest;
+    EXPECT_EQ(client->download().request, lobbyMsg::lobbyRequestGame2.wire);
+    ASSERT_NE(client->download().savedRequest, nullptr);
+    std::string copy = *client->download().savedRequest;
     unsigned long id = 0;
-    void* block = client->msgFactory->decodeMessage(&copy, &id);
+    void* block = client->codec()->decodeMessage(&copy, &id);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(id, lobbyMsg::lobbyRequestGame2.wire);
     auto* saved = static_cast<tag_lobbyRequestGame2*>(block);
@@ -376,14 +374,14 @@ TEST_F(PackageTree, RequestsWithoutAConnectionOrAList)
     client->gameList = nullptr;
     EXPECT_TRUE(client->setRequestedGame(3, "g3"));
     EXPECT_EQ(client->requestedGameIndex, 3);
-    EXPECT_EQ(client->requestedGame, "g3");
+    EXPECT_EQ(client->game().requested, "g3");
     EXPECT_TRUE(sent().empty());
 
     Connection3* c = client->conn;
     client->conn = nullptr;
     EXPECT_TRUE(client->setRequestedGame(2, "g2"));
     EXPECT_EQ(client->requestedGameIndex, 2);
-    EXPECT_EQ(client->requestedGame, "g3");
+    EXPECT_EQ(client->game().requested, "g3");
     client->conn = c;
 }
 
@@ -407,8 +405,8 @@ TEST_F(GameTest, TheInstalledSlotsPackageIsAskedForAtLoginWithoutADownload)
         deliverList({slots});
         EXPECT_EQ(sent(), (Strings{"send 1058 0 default v50462720"})) << online;
         EXPECT_TRUE(queued.empty()) << online;
-        ASSERT_EQ(client->lobby->helpMenuItems.size(), 1u);
-        EXPECT_EQ(client->lobby->helpMenuItems[0].first, "Slots Help");
+        ASSERT_EQ(client->lobbyWindow()->helpMenuItems.size(), 1u);
+        EXPECT_EQ(client->lobbyWindow()->helpMenuItems[0].first, "Slots Help");
         sessionkit::endSession();
     }
 }

@@ -92,10 +92,10 @@ TEST_F(MessageTest, NobodyStopsTheLobbyChatAndIsKept)
     sessionkit::endSession();
 
     session();
-    w = client->lobby;
+    w = client->lobbyWindow();
     tag_lobbyChatLevel announced{1}; // the lobby's level for a new login
     deliver(announced);
-    EXPECT_EQ(client->chatLevel, 0u);
+    EXPECT_EQ(client->chatLevel(), 0u);
     EXPECT_EQ(sent(), (Strings{"send 1033 0"}));
     deliver(chat);
     EXPECT_TRUE(lines(w->chatQueue).empty());
@@ -109,16 +109,16 @@ TEST_F(MessageTest, JoiningLeadingAndListingAGroup)
     lobbyControls* w = session();
     tag_lobbyGroupLeader early{s("g"), true};
     deliver(early);
-    EXPECT_FALSE(client->groupLeader) << "in no group: nothing";
+    EXPECT_FALSE(client->group().leader) << "in no group: nothing";
     std::string const longName(300, 'n');
     tag_lobbyJoinGroup join{s(longName.c_str())};
     deliver(join);
-    EXPECT_EQ(client->groupState, 1u);
-    EXPECT_EQ(std::string(client->groupName), longName.substr(0, 255));
+    EXPECT_EQ(client->group().state, 1u);
+    EXPECT_EQ(std::string(client->group().name), longName.substr(0, 255));
     EXPECT_TRUE(w->groupPaneShown);
     tag_lobbyGroupLeader lead{s("g"), true};
     deliver(lead);
-    EXPECT_TRUE(client->groupLeader);
+    EXPECT_TRUE(client->group().leader);
     tag_lobbyUser members[] = {{0, s("ann"), false, 0}, {0, s("bob"), false, 0}};
     tag_lobbyGroupList list{s("g"), 2, members};
     deliver(list);
@@ -128,8 +128,8 @@ TEST_F(MessageTest, JoiningLeadingAndListingAGroup)
                               "|     ann|FF0000", "|     bob|FF0000", "||FF0000"}));
     tag_lobbyLeaveGroup leave{s("")};
     deliver(leave);
-    EXPECT_EQ(client->groupState, 0u);
-    EXPECT_FALSE(client->groupLeader);
+    EXPECT_EQ(client->group().state, 0u);
+    EXPECT_FALSE(client->group().leader);
     EXPECT_FALSE(w->groupPaneShown);
 }
 
@@ -137,11 +137,11 @@ TEST_F(MessageTest, AJoinWithoutTheWindowChangesNothing)
 {
     session();
     client->cleanupNetworking(false);
-    client->groupState = 2;
+    client->setGroupMember(2);
     tag_lobbyJoinGroup join{s("g")};
     deliver(join);
-    EXPECT_EQ(client->groupState, 2u);
-    EXPECT_STREQ(client->groupName, "");
+    EXPECT_EQ(client->group().state, 2u);
+    EXPECT_STREQ(client->group().name, "");
 }
 
 TEST_F(MessageTest, AnUnansweredJoinFallsBackAfterTenSeconds)
@@ -151,9 +151,9 @@ TEST_F(MessageTest, AnUnansweredJoinFallsBackAfterTenSeconds)
     client->setGroupMember(2);
     EXPECT_FALSE(w->createGroupButton->isEnabled());
     advance(9999);
-    EXPECT_EQ(client->groupState, 2u);
+    EXPECT_EQ(client->group().state, 2u);
     advance(1);
-    EXPECT_EQ(client->groupState, 0u);
+    EXPECT_EQ(client->group().state, 0u);
     EXPECT_TRUE(w->createGroupButton->isEnabled()) << "the buttons were refreshed";
 
     client->setGroupMember(2);
@@ -161,19 +161,19 @@ TEST_F(MessageTest, AnUnansweredJoinFallsBackAfterTenSeconds)
     tag_lobbyJoinGroup join{s("g")};
     deliver(join);
     advance(10000);
-    EXPECT_EQ(client->groupState, 1u) << "the join cancelled the fall-back";
+    EXPECT_EQ(client->group().state, 1u) << "the join cancelled the fall-back";
 }
 
 TEST_F(MessageTest, ReconnectOrdersAreObeyedOnceUnlessAJoinWaits)
 {
     lobbyControls* w = session();
-    client->groupState = 1;
+    client->setGroupMember(1);
     tag_lobbyReconnect order{s("lobby2")};
     deliver(order);
     deliver(order);
     EXPECT_EQ(calls, (Strings{"disconnect 5", "setName Ann", "setKey vintoliber", "connect lobby2"}));
-    EXPECT_EQ(client->groupState, 0u);
-    EXPECT_TRUE(client->reconnecting);
+    EXPECT_EQ(client->group().state, 0u);
+    EXPECT_TRUE(client->isReconnecting());
     EXPECT_FALSE(w->chatEdit->isEnabled());
 
     calls.clear();
@@ -182,7 +182,7 @@ TEST_F(MessageTest, ReconnectOrdersAreObeyedOnceUnlessAJoinWaits)
     calls.clear();
     deliver(order);
     EXPECT_EQ(calls, (Strings{"disconnect 5", "setName Ann", "setKey vintoliber", "connect lobby2"}));
-    EXPECT_FALSE(client->joinPending);
+    EXPECT_FALSE(client->group().joinPending);
 }
 
 TEST_F(MessageTest, TheLostLobbyNoticeAndItsEnd)
@@ -198,13 +198,13 @@ TEST_F(MessageTest, TheLostLobbyNoticeAndItsEnd)
     EXPECT_EQ(texts, (Strings{"message:We've lost connection to the Lobby Server. Attempting reconnect..."}));
     EXPECT_FALSE(w->chatEdit->isEnabled());
     EXPECT_TRUE(w->waitingGame);
-    ASSERT_NE(client->reconnectSprite, nullptr);
-    Qor::mRect<short> const at = client->reconnectSprite->getBounds();
+    ASSERT_NE(client->reconnectSign(), nullptr);
+    Qor::mRect<short> const at = client->reconnectSign()->getBounds();
     EXPECT_EQ(at.x, (800 - 40) / 2);
     EXPECT_EQ(at.y, (600 - 20) / 2);
 
     deliver(back);
-    EXPECT_EQ(client->reconnectSprite, nullptr);
+    EXPECT_EQ(client->reconnectSign(), nullptr);
     EXPECT_TRUE(w->chatEdit->isEnabled());
     EXPECT_FALSE(w->waitingGame);
 }

@@ -246,11 +246,11 @@ TEST_F(LobbyWindow, TheSessionOpensTheWindowFollowsTheDisplayAndClosesIt)
 {
     std::size_t const before = childCount();
     startRecorded(false);
-    lobbyControls* w = client->lobby;
+    lobbyControls* w = client->lobbyWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->client, client);
     EXPECT_EQ(w->conn, nullptr);
-    EXPECT_EQ(client->bottomBarHeight, 12);
+    EXPECT_EQ(client->bottomBar(), 12);
     client->onConnectionSucceeded(client->conn, 3, nullptr);
     EXPECT_EQ(w->conn, client->conn);
 
@@ -269,7 +269,7 @@ TEST_F(LobbyWindow, TheSessionOpensTheWindowFollowsTheDisplayAndClosesIt)
     EXPECT_FALSE(w->helpMenuButton->isEnabled());
 
     client->cleanupNetworking(false);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     EXPECT_EQ(childCount(), before);
 }
 

@@ -32,7 +32,7 @@ TEST_F(OfflineLobby, LogsInAnswersPingsAndStays)
     auto order = [](unsigned long id) { return std::find(records.begin(), records.end(), id) - records.begin(); };
     EXPECT_LT(order(lobbyMsg::lobbyReady.wire), order(lobbyMsg::lobbyChatLevel.wire));
     EXPECT_LT(order(lobbyMsg::lobbyChatLevel.wire), order(lobbyMsg::lobbyGameList2.wire));
-    EXPECT_EQ(client->chatLevel, 1u);
+    EXPECT_EQ(client->chatLevel(), 1u);
     EXPECT_EQ(Qor::mApp::app->getProfileString("Lobby", "username", ""), std::string("Ann"));
 
     EXPECT_EQ(client->revPingsSent(), 0u);
@@ -101,7 +101,7 @@ TEST_F(OfflineLobby, CommandLineLogins)
         bool const commandLine = c.session && !c.online;
         EXPECT_EQ(program().restarting(), commandLine) << c.line;
         if (client) {
-            EXPECT_EQ(client->online, c.online) << c.line;
+            EXPECT_EQ(client->isOnline(), c.online) << c.line;
             EXPECT_EQ(cmdLine().clP, nullptr) << "the record is used once: " << c.line;
         }
         program().restartDone();

@@ -101,8 +101,8 @@ TEST_F(Login, ReturnLogsInOfflineWheneverOfflinePlayIsPossible)
         returnKey(d);
         EXPECT_EQ(run().conline, nullptr);
         ASSERT_NE(client, nullptr);
-        EXPECT_FALSE(client->online);
-        EXPECT_STREQ(client->userName, "Ann");
+        EXPECT_FALSE(client->isOnline());
+        EXPECT_STREQ(client->playerName(), "Ann");
         EXPECT_EQ(profile("username"), "Ann");
         EXPECT_EQ(profile("user1"), "") << "remembered once the lobby takes the name";
         listed("Ann");
@@ -141,7 +141,7 @@ TEST_F(Login, ReturnPlaysOnlineWhenAPasswordIsTyped)
             continue;
         }
         ASSERT_NE(client, nullptr);
-        EXPECT_EQ(client->online, c.online);
+        EXPECT_EQ(client->isOnline(), c.online);
         EXPECT_STREQ(client->password, c.password);
         sessionkit::endSession();
     }
@@ -202,7 +202,7 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
     recordNextSession();
     press(d, loginId::playOffline);
     ASSERT_NE(client, nullptr);
-    EXPECT_STREQ(client->userName, "abcdefghijklmnopqrst");
+    EXPECT_STREQ(client->playerName(), "abcdefghijklmnopqrst");
 }
 
 TEST_F(Login, ANameTheLobbyWouldRefuseIsRefusedWithTheFieldsRules)
@@ -371,7 +371,7 @@ TEST_F(Login, TheSaveBoxKeepsOrDropsThePasswordInAnOwnerOnlyFile)
         recordNextSession();
         press(d, loginId::playOnline);
         ASSERT_NE(client, nullptr);
-        EXPECT_TRUE(client->online);
+        EXPECT_TRUE(client->isOnline());
         EXPECT_EQ(profile("savepw"), c.savepw);
         EXPECT_EQ(savedPassword("ANN").has_value(), c.kept);
         if (c.kept) {

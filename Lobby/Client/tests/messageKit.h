@@ -52,14 +52,14 @@ protected:
         client->onConnectionSucceeded(client->conn, 5, nullptr);
         calls.clear();
         texts.clear();
-        return client->lobby;
+        return client->lobbyWindow();
     }
     template <class R>
     int deliver(R& r)
     {
-        std::unique_ptr<std::string> bytes(client->msgFactory->encodeMessage(&r, qvIdOf<R>.wire));
+        std::unique_ptr<std::string> bytes(client->codec()->encodeMessage(&r, qvIdOf<R>.wire));
         unsigned long id = 0;
-        void* block = client->msgFactory->decodeMessage(bytes.get(), &id);
+        void* block = client->codec()->decodeMessage(bytes.get(), &id);
         EXPECT_NE(block, nullptr);
         int const result = client->onMessageReceived(id, block, client->conn, 5);
         if (result == 1)

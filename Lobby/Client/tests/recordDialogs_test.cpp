@@ -72,8 +72,8 @@ TEST_F(RecordDialogs, PlayerListTextsFillOneDialog)
     receive(tag_lobbyPlayersList{s("Lucky Sevens\n    ann\n"), false});
     receive(tag_lobbyPlayersList{s("    bob\n"), true});
     EXPECT_EQ(count<listPlayersDlg>(), 1);
-    ASSERT_NE(client->playerListDlg, nullptr);
-    auto* list = dynamic_cast<Qor::mList*>(client->playerListDlg->getCtl(listPlayersDlg::kListId));
+    ASSERT_NE(client->dialogs().kept<listPlayersDlg>(), nullptr);
+    auto* list = dynamic_cast<Qor::mList*>(client->dialogs().kept<listPlayersDlg>()->getCtl(listPlayersDlg::kListId));
     ASSERT_EQ(list->getCount(), 3);
     EXPECT_EQ(list->getItem(2)->text, "    bob");
     // While it is open, nobody asks for another list.
@@ -137,17 +137,18 @@ TEST_F(RecordDialogs, AChallengeWithACodeAsksForIt)
     ask.prompt = s("Type the code we mailed you.");
     ask.askCode = true;
     receive(ask);
-    ASSERT_NE(client->confirmDlg, nullptr);
-    EXPECT_EQ(ctlText(*client->confirmDlg, getConfirmation::kPromptId), "Type the code we mailed you.");
+    ASSERT_NE(client->dialogs().kept<getConfirmation>(), nullptr);
+    EXPECT_EQ(ctlText(*client->dialogs().kept<getConfirmation>(), getConfirmation::kPromptId),
+              "Type the code we mailed you.");
     EXPECT_TRUE(wire->sent.empty());
     // A newer challenge replaces the prompt; an empty prompt keeps the archive's text.
     ask.prompt = s("");
     receive(ask);
     EXPECT_EQ(count<getConfirmation>(), 1);
-    EXPECT_EQ(ctlText(*client->confirmDlg, getConfirmation::kPromptId),
+    EXPECT_EQ(ctlText(*client->dialogs().kept<getConfirmation>(), getConfirmation::kPromptId),
               "Please enter the confirmation code you were given.");
-    client->confirmDlg->getCtl(getConfirmation::kCodeId)->setText("4711");
-    press(client->confirmDlg, getConfirmation::kOkId);
+    client->dialogs().kept<getConfirmation>()->getCtl(getConfirmation::kCodeId)->setText("4711");
+    press(client->dialogs().kept<getConfirmation>(), getConfirmation::kOkId);
     ASSERT_EQ(wire->sent.size(), 1u);
     dialogkit::decoded<tag_lobbyAuthentication> r(wire->sent[0]);
     EXPECT_STREQ(r->code, "4711");
@@ -155,7 +156,7 @@ TEST_F(RecordDialogs, AChallengeWithACodeAsksForIt)
     wire->sent.clear();
     ask.askCode = false;
     receive(ask);
-    EXPECT_EQ(client->confirmDlg, nullptr);
+    EXPECT_EQ(client->dialogs().kept<getConfirmation>(), nullptr);
     EXPECT_EQ(wire->sent.size(), 1u);
 }
 

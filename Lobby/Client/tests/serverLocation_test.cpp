@@ -44,7 +44,7 @@ TEST_F(ServerLocation, TheNamedServerIsUsed)
     ASSERT_EQ(peer.requests.size(), 2u);
     EXPECT_EQ(peer.requests[1].rfind("GET /serverLoc/serverLocs.txt HTTP/1.1\r\n", 0), 0u);
     ASSERT_NE(client, nullptr);
-    EXPECT_TRUE(client->online);
+    EXPECT_TRUE(client->isOnline());
     EXPECT_FALSE(forceServerLocationCheck);
     // The TULK section names no port: the normal site is used, and said.
     EXPECT_EQ(texts, std::vector<std::string>{"message:Unable to find a server for TULK enabled games. You will be "

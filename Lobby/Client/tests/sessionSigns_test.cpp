@@ -72,32 +72,33 @@ protected:
 TEST_F(WaitingSigns, AnOnlineSessionShowsWhatItWaitsFor)
 {
     startRecorded(true);
-    expectSign(client->reconnectSprite, 1234, 1000, 40, 20);
-    EXPECT_EQ(client->getListSprite, nullptr);
+    expectSign(client->reconnectSign(), 1234, 1000, 40, 20);
+    EXPECT_EQ(client->listSign(), nullptr);
     client->onConnectionSucceeded(client->conn, 5, nullptr);
-    expectSign(client->getListSprite, 1235, 4001, 30, 10);
+    expectSign(client->listSign(), 1235, 4001, 30, 10);
     deliverList({named(1, "Slots", "slots")});
-    EXPECT_EQ(client->reconnectSprite, nullptr);
-    EXPECT_EQ(client->getListSprite, nullptr);
+    EXPECT_EQ(client->reconnectSign(), nullptr);
+    EXPECT_EQ(client->listSign(), nullptr);
     // Offline nothing is waited for that long.
     sessionkit::endSession();
     startRecorded(false);
     client->onConnectionSucceeded(client->conn, 5, nullptr);
-    EXPECT_EQ(client->reconnectSprite, nullptr);
-    EXPECT_EQ(client->getListSprite, nullptr);
+    EXPECT_EQ(client->reconnectSign(), nullptr);
+    EXPECT_EQ(client->listSign(), nullptr);
 }
 
 TEST_F(GameTest, AGameAskedForInAClosedWindowIsNotTheNextHandOvers)
 {
     session();
     deliverList({named(1, "Slots", "slots"), named(2, "Cards", "cards")});
-    client->requestedGame = "slots"; // the player clicked it, then the window went
+    client->setRequestedGame(-1, "slots"); // the player clicked it, then the window went
+    ASSERT_EQ(client->game().requested, "slots");
     client->initNetworking(true, false);
     client->onConnectionSucceeded(client->conn, 5, nullptr);
     deliverList({named(1, "Slots", "slots"), named(2, "Cards", "cards")});
     tag_lobbyGoToGameIx2 order{s("CardSrv"), s("cardmod"), 1, s("")};
     deliver(order);
-    EXPECT_EQ(client->requestedGame, "cards");
+    EXPECT_EQ(client->game().requested, "cards");
     EXPECT_EQ(started, (Strings{"mod@CardSrv"}));
 }
 

@@ -78,7 +78,7 @@ TEST_F(SessionTest, PingsAreEchoedAndReversePingsCount)
     EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyPing.wire, &ping, client->conn, 0), 1);
     tag_lobbyChatLevel level{3};
     client->onMessageReceived(lobbyMsg::lobbyChatLevel.wire, &level, client->conn, 0);
-    EXPECT_EQ(client->chatLevel, 3u);
+    EXPECT_EQ(client->chatLevel(), 3u);
     tag_lobbyReady ready{true};
     EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyReady.wire, &ready, client->conn, 0), 1);
     advance(15000);
@@ -237,7 +237,7 @@ TEST_F(SessionTest, ATimedOutConnectWaitsAndTriesAgainWithBackOff)
         if (round == 0) {
             // In at last: the next wait starts from the first delay again.
             client->onConnectionSucceeded(client->conn, 0, nullptr);
-            EXPECT_EQ(client->waitTries, 0);
+            EXPECT_EQ(client->timedOutConnects(), 0);
         }
     }
     texts.clear();

@@ -52,9 +52,9 @@ protected:
     std::string package(char const* name) { return app.prefsPath(std::string("Downloads/") + name); }
     void saveRequest(std::uint32_t version)
     {
-        tag_lobbyRequestGame2 r{3, const_cast<char*>("Test Game"), version};
-        client->savedRequest = client->msgFactory->encodeMessage(&r, lobbyMsg::lobbyRequestGame2.wire);
-        ASSERT_NE(client->savedRequest, nullptr);
+        client->awaitPackageFor(tag_lobbyRequestGame2{3, const_cast<char*>("Test Game"), version});
+        ASSERT_EQ(client->download().request, lobbyMsg::lobbyRequestGame2.wire);
+        ASSERT_NE(client->download().savedRequest, nullptr);
     }
     std::vector<std::string> sentOf(char const* prefix)
     {
@@ -69,13 +69,12 @@ protected:
 TEST_F(Updates, APackageForTheRequestedGameIsInstalledThenTheRequestGoesAgain)
 {
     Qor::mApp::app->setProfileString("LastPkg", "LastPkg", "Slots");
-    client->pendingRequest = lobbyMsg::lobbyRequestGame2.wire;
     saveRequest(0x01020005);
     client->onDownloadComplete("Slots.Mac.SUI");
     ASSERT_EQ(launched, std::vector<std::vector<std::string>>{{package("Slots.Mac.SUI")}});
-    EXPECT_EQ(client->updatePackagePath, package("Slots.Mac.txt"));
-    EXPECT_TRUE(client->updateLaunched);
-    EXPECT_EQ(client->pendingRequest, 0u);
+    EXPECT_EQ(client->download().installMarker, package("Slots.Mac.txt"));
+    EXPECT_TRUE(client->download().updateLaunched);
+    EXPECT_EQ(client->download().request, 0u);
     // The marker is polled every 100 ms; nothing goes before it appears.
     advance(300);
     EXPECT_TRUE(sentOf("send 1058").empty());
@@ -84,8 +83,8 @@ TEST_F(Updates, APackageForTheRequestedGameIsInstalledThenTheRequestGoesAgain)
     advance(100);
     EXPECT_EQ(sentOf("send 1058"), std::vector<std::string>{"send 1058 3 Test Game v16908293"});
     EXPECT_STREQ(Qor::mApp::app->getProfileString("LastPkg", "LastPkg", "x"), "");
-    EXPECT_EQ(client->gameUpdateTimer, nullptr);
-    EXPECT_EQ(client->savedRequest, nullptr);
+    EXPECT_EQ(client->download().installWait, nullptr);
+    EXPECT_EQ(client->download().savedRequest, nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{"waiting on"});
 }
 
@@ -93,18 +92,15 @@ TEST_F(Updates, AHandOverWaitsForItsPackageThenTheGameStarts)
 {
     Qor::mModule* game = Qor::mModule::load("foyerly_testgame");
     ASSERT_NE(game, nullptr);
-    client->pendingRequest = lobbyMsg::lobbyGoToGameIx.wire;
-    client->pendingModule = "foyerly_testgame";
-    client->pendingService = "Spindrel";
-    client->pendingVersion = 0x01000000;
-    client->gameReservation = "feedfeedfeedfeedfeedfeedfeedfeed";
+    client->awaitPackageForHandOver("Spindrel", "foyerly_testgame", "slots1", 0x01000000);
+    client->handOverTo(nullptr, "feedfeedfeedfeedfeedfeedfeedfeed");
     client->onDownloadComplete("Slots.Mac.SUI");
     testkit::writeFile(package("Slots.Mac.txt"), "");
     advance(200);
-    ASSERT_NE(client->game, nullptr);
-    EXPECT_STREQ(client->services.gameServiceName, "Spindrel");
-    EXPECT_STREQ(client->services.reservationToken, "feedfeedfeedfeedfeedfeedfeedfeed");
-    EXPECT_EQ(client->pendingRequest, 0u);
+    ASSERT_NE(client->game().instance, nullptr);
+    EXPECT_STREQ(client->game().services.gameServiceName, "Spindrel");
+    EXPECT_STREQ(client->game().services.reservationToken, "feedfeedfeedfeedfeedfeedfeedfeed");
+    EXPECT_EQ(client->download().request, 0u);
     endSession();
     while (game->release() > 0) {
     }
@@ -114,11 +110,11 @@ TEST_F(Updates, LaunchesAndTheirFailures)
 {
     // The updater does not start: the player hears it, the request stays.
     launchWorks = false;
-    client->pendingRequest = lobbyMsg::lobbyGoToGameIx.wire;
+    client->awaitPackageForHandOver("Spindrel", "foyerly_testgame", "slots1", 1);
     client->onDownloadComplete("Slots.Mac.SUI");
     EXPECT_EQ(texts, std::vector<std::string>{"message:Failed to launch updater!"});
-    EXPECT_EQ(client->pendingRequest, lobbyMsg::lobbyGoToGameIx.wire);
-    EXPECT_EQ(client->gameUpdateTimer, nullptr);
+    EXPECT_EQ(client->download().request, lobbyMsg::lobbyGoToGameIx.wire);
+    EXPECT_EQ(client->download().installWait, nullptr);
 
     // A lobby update hands over to the updater and the lobby ends.
     launchWorks = true;
@@ -136,15 +132,14 @@ TEST_F(Updates, FailedDownloads)
 {
     // No download host: every fetch fails at once, which shows the fallback.
     hdownloader::setDownloadHost("");
-    client->pendingRequest = lobbyMsg::lobbyRequestGame2.wire;
     saveRequest(5);
     client->onDownloadFailed("Slots12031205.Mac.SUI", "Unrecoverable error.\n");
     EXPECT_EQ(texts, std::vector<std::string>{
                          "message:There is no download server set up for this program.\n File that was to be "
                          "downloaded was: \"Slots.Mac.SUI\".\nPlease select another game or try again. You can also "
                          "visit the Tavrel web site to download the most current version of this game."});
-    EXPECT_EQ(client->pendingRequest, 0u);
-    EXPECT_EQ(client->savedRequest, nullptr);
+    EXPECT_EQ(client->download().request, 0u);
+    EXPECT_EQ(client->download().savedRequest, nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{"waiting off"});
 
     // A lobby patch falls back to the full lobby package; when that fails
@@ -167,35 +162,38 @@ TEST_F(Updates, FailedDownloads)
 TEST_F(Updates, CancelsStatisticsAndProgress)
 {
     // A cancelled game download only leaves the waiting state.
-    client->pendingRequest = lobbyMsg::lobbyRequestGame2.wire;
     saveRequest(1);
     client->onDownloadComplete(nullptr);
-    EXPECT_EQ(client->pendingRequest, 0u);
-    EXPECT_EQ(client->savedRequest, nullptr);
+    EXPECT_EQ(client->download().request, 0u);
+    EXPECT_EQ(client->download().savedRequest, nullptr);
     EXPECT_EQ(shown, std::vector<std::string>{"waiting off"});
 
     // Progress goes to the lobby server, as a share of the size.
     struct {
         unsigned long request;
+        char const* file;
         unsigned long size, received;
         std::string sent;
     } const cases[] = {
-        {lobbyMsg::lobbyGoToGameIx.wire, 3, 1, "send 1032 slots1 33"},
-        {lobbyMsg::lobbyRequestGame2.wire, 1000, 999, "send 1032 ~ 100"},
-        {lobbyMsg::lobbyNeedUpgrade.wire, 0, 500, "send 1032 ~ 0"},
+        {lobbyMsg::lobbyGoToGameIx.wire, "Slots.Mac.SUI", 3, 1, "send 1032 slots1 33"},
+        {lobbyMsg::lobbyRequestGame2.wire, "Slots.Mac.SUI", 1000, 999, "send 1032 ~ 100"},
+        {lobbyMsg::lobbyNeedUpgrade.wire, "LobbyClient01020304.Mac.SUI", 0, 500, "send 1032 ~ 0"},
     };
-    client->pendingGameServer = "slots1";
     for (auto const& c : cases) {
+        if (c.request == lobbyMsg::lobbyGoToGameIx.wire)
+            client->awaitPackageForHandOver("Spindrel", "foyerly_testgame", "slots1", 1);
+        else
+            saveRequest(1);
+        client->onDownloadBegins(c.file, c.size);
+        ASSERT_EQ(client->download().request, c.request);
         calls.clear();
-        client->pendingRequest = c.request;
-        client->downloadSize = c.size;
-        client->onDownloadChunk("x", c.received);
+        client->onDownloadChunk(c.file, c.received);
         EXPECT_EQ(sentOf("send 1032"), std::vector<std::string>{c.sent});
     }
 
     // A statistics page goes to its window; one that cannot be read says so.
     shown.clear();
-    client->pendingRequest = lobbyMsg::lobbyGetStats.wire;
+    client->awaitStatsPage();
     testkit::writeFile(package("LastStats.htm"), "<p>ann</p>");
     client->onDownloadComplete("LastStats.htm");
     fs::remove(package("LastStats.htm"));
@@ -205,7 +203,8 @@ TEST_F(Updates, CancelsStatisticsAndProgress)
     EXPECT_EQ(shown[1].rfind("stats <html>\n<body>\n<p><b>Sorry, but we had an error</b></p>", 0), 0u);
 
     // A cancelled lobby update starts the lobby over.
-    client->pendingRequest = lobbyMsg::lobbyNeedUpgrade.wire;
+    client->onDownloadBegins("LobbyClient01020304.Mac.SUI", 0);
+    ASSERT_EQ(client->download().request, lobbyMsg::lobbyNeedUpgrade.wire);
     Client* before = client;
     client->onDownloadComplete(nullptr);
     advance(600);

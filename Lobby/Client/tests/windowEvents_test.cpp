@@ -81,7 +81,7 @@ protected:
     lobbyControls* open(bool online = true)
     {
         session(online);
-        lobbyControls* w = client->lobby;
+        lobbyControls* w = client->lobbyWindow();
         EXPECT_NE(w, nullptr);
         if (w)
             w->enableControls(true, 0, false);
@@ -135,17 +135,19 @@ TEST_F(Window, GroupButtonsSendTheirRequests)
         {lobbyId::listGroup, 1, nullptr, 1009, "mine", 1},
     };
     lobbyControls* w = open();
-    std::strcpy(client->groupName, "mine");
+    tag_lobbyJoinGroup mine{const_cast<char*>("mine")};
+    client->handleLobbyRecord(qvIdOf<tag_lobbyJoinGroup>.wire, &mine);
+    ASSERT_STREQ(client->group().name, "mine");
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.button) + " in state " + std::to_string(c.state));
         wire->sent.clear();
-        client->groupState = c.state;
+        client->setGroupMember(int(c.state));
         if (w->groupList->getCount())
             w->groupList->removeItem(0);
         if (c.selected)
             selectGroup(w, c.selected);
         w->onCtlEvent(Qor::mCtlEvent(c.button, 2));
-        EXPECT_EQ(client->groupState, c.stateAfter);
+        EXPECT_EQ(client->group().state, c.stateAfter);
         if (!c.record) {
             EXPECT_TRUE(wire->sent.empty());
             continue;
@@ -193,8 +195,7 @@ TEST_F(Window, TypingAnywhereGoesToTheActiveEntry)
     key(w, Qor::mKbdEvent::vkA, Qor::mEvent::kqNone, 'a');
     EXPECT_EQ(text(w->chatEdit), "a");
     // With the group pane shown and the group entry last used, it takes the typing.
-    client->groupState = 1;
-    w->enableGroupButtons(1, false);
+    client->setGroupMember(1);
     w->lobbyEditActive = false;
     key(w, Qor::mKbdEvent::vkB, Qor::mEvent::kqNone, 'b');
     EXPECT_EQ(text(w->groupChatEdit), "b");
@@ -223,8 +224,7 @@ TEST_F(Window, ReturnSendsKeepsHistoryAndEmptiesTheEntry)
     key(w, Qor::mKbdEvent::vkUp);
     EXPECT_EQ(text(w->chatEdit), "hi all");
     // The group entry keeps its own history and sends group chat.
-    client->groupState = 1;
-    w->enableGroupButtons(1, false);
+    client->setGroupMember(1);
     w->lobbyEditActive = false;
     wire->sent.clear();
     w->groupChatEdit->setText("team");
@@ -287,8 +287,7 @@ TEST_F(Window, TheFocusedEntryShowsTheTypingAndLeavesTheWindowItsKeys)
         SCOPED_TRACE(group ? "group entry" : "lobby entry");
         Qor::mEditCtl* entry = group ? w->groupChatEdit : w->chatEdit;
         if (group) {
-            client->groupState = 1;
-            w->enableGroupButtons(1, false);
+            client->setGroupMember(1);
             entry->grabFocus();
             w->onCtlEvent(Qor::mCtlEvent(lobbyId::groupChatEdit, 3));
         }
@@ -410,14 +409,15 @@ TEST_F(Window, EveryHandledEventButListSelectionsIsActivity)
     };
     lobbyControls* w = open();
     for (auto const& c : cases) {
-        client->lastUserEventTime = 0;
+        std::uint32_t const before = client->lastActivity();
         testkit::advance(10);
         w->onCtlEvent(Qor::mCtlEvent(c.id, c.code));
-        EXPECT_EQ(client->lastUserEventTime != 0, c.activity) << c.id << " " << c.code;
+        EXPECT_EQ(client->lastActivity() != before, c.activity) << c.id << " " << c.code;
     }
-    client->lastUserEventTime = 0;
+    std::uint32_t const before = client->lastActivity();
+    testkit::advance(10);
     key(w, Qor::mKbdEvent::vkShift, Qor::mEvent::kqShift, 0, false);
-    EXPECT_NE(client->lastUserEventTime, 0u);
+    EXPECT_NE(client->lastActivity(), before);
 }
 
 // --- menus ---------------------------------------------------------------------------------
@@ -525,8 +525,8 @@ TEST_F(Window, MenuCommandsOpenTheirDialogsOnce)
     ASSERT_EQ(count<findUserDlg>(), 1);
     EXPECT_STREQ(showing<findUserDlg>()->getText(), "Name of Player to Join");
     choose(lobbyMenu::helpPopup, lobbyMenu::about);
-    EXPECT_NE(client->aboutDlg, nullptr);
-    delete client->aboutDlg;
+    EXPECT_NE(client->dialogs().kept<aboutBox>(), nullptr);
+    delete client->dialogs().kept<aboutBox>();
     choose(lobbyMenu::playerPopup, lobbyMenu::groupStats);
     EXPECT_NE(showing<statsGetNameDlg>(), nullptr);
     choose(lobbyMenu::playerPopup, lobbyMenu::myStats);

@@ -15,11 +15,12 @@ bool openAskJoinGroup(Client& session, char const* group, char const* user, char
 
 bool appendPlayersList(Client& session, char const* name)
 {
-    if (!session.playerListDlg && openLobbyDialog<listPlayersDlg>(&session))
+    if (!session.dialogs().kept<listPlayersDlg>() && openLobbyDialog<listPlayersDlg>(&session))
         redrawDisplay();
-    if (!session.playerListDlg)
+    listPlayersDlg* shown = session.dialogs().kept<listPlayersDlg>();
+    if (!shown)
         return false;
-    session.playerListDlg->appendItem(name);
+    shown->appendItem(name);
     return true;
 }
 

@@ -13,13 +13,13 @@ namespace lobbyClientNS {
 lobbyDlg::lobbyDlg(Qor::mSuitCase* archive, int entry, bool modal) : mDialog2(*archive, entry, modal)
 {
     if (client)
-        client->dlgUp(this);
+        client->dialogs().opened(this);
 }
 
 lobbyDlg::~lobbyDlg()
 {
     if (client)
-        client->dlgGone(this);
+        client->dialogs().closed(this);
 }
 
 void showLobbyDialog(Qor::mDialog2& dialog)
@@ -87,46 +87,15 @@ void quitSession(Client* session, Qor::mDialog* dialog)
 
 // --- the session's record of open dialogs ------------------------------------------------
 
-void Client::dlgUp(lobbyDlg* d)
-{
-    if (d)
-        dlgList.push_back(d);
-}
-
-void Client::dlgGone(lobbyDlg* d)
-{
-    auto at = std::find(dlgList.begin(), dlgList.end(), d);
-    if (at != dlgList.end())
-        dlgList.erase(at);
-}
-
-void Client::closeAllDlgs()
+void sessionDialogs::closeAll()
 {
     // Each destructor takes its own entry out.
-    while (!dlgList.empty()) {
-        lobbyDlg* first = dlgList.front();
+    while (!open_.empty()) {
+        lobbyDlg* first = open_.front();
         delete first;
-        if (!dlgList.empty() && dlgList.front() == first)
-            dlgList.erase(dlgList.begin());
+        if (!open_.empty() && open_.front() == first)
+            open_.erase(open_.begin());
     }
-}
-
-void Client::killDisplayDlg()
-{
-    delete displayDlg;
-    displayDlg = nullptr;
-}
-
-void Client::killChatPrefDlg()
-{
-    delete chatPrefDlg;
-    chatPrefDlg = nullptr;
-}
-
-void Client::inactivityTimeOutUp(bool up, inactiveTimeOut* d)
-{
-    inactivityDlgUp = up;
-    inactivityDlg = up ? d : nullptr;
 }
 
 namespace {
@@ -141,7 +110,7 @@ int Client::keptChatLevel()
 
 void Client::setChatPreferences(int level)
 {
-    chatLevel = static_cast<std::uint32_t>(level);
+    chatLevel_ = static_cast<std::uint32_t>(level);
     if (Qor::mApp::app && level >= 0 && level <= 2)
         Qor::mApp::app->setProfileString("Lobby", kChatLevelKey, std::to_string(level).c_str());
     if (!conn)

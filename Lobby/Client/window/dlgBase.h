@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client.h"
 #include "dlgLife.h"
 #include "lobbyDialogs.h"
 #include "mApp.h"
@@ -25,39 +26,29 @@ inline constexpr int newGroup = 27, display = 29, progress = 30, found = 31, fin
 inline constexpr int players = 34, idle = 37, migrateAfterGame = 38, statsName = 48;
 } // namespace dlgEntry
 
-// A dialog that goes clears the session's pointer to it, unless a newer
-// dialog of its kind holds it.
-template <class D>
-void forgetDialog(D*& field, D const* self)
-{
-    if (field == self)
-        field = nullptr;
-}
-
-// The session's pointer to the open dialog of a kind, as a member of that
-// dialog: hold() sets it; when the dialog goes it is cleared, unless a newer
+// The session's place for the open dialog of a kind, as a member of that
+// dialog: hold() fills it; when the dialog goes it empties, unless a newer
 // dialog of the kind holds it by then.
 template <class D>
 class sessionHold {
 public:
-    sessionHold(Client* holder, D* Client::*field) : session(holder), slot(field) {}
+    explicit sessionHold(Client* holder) : session(holder) {}
     sessionHold(sessionHold const&) = delete;
     sessionHold& operator=(sessionHold const&) = delete;
     ~sessionHold()
     {
         if (session && self)
-            forgetDialog(session->*slot, self);
+            session->dialogs().forget(self);
     }
     void hold(D* dialog)
     {
         self = dialog;
         if (session)
-            session->*slot = dialog;
+            session->dialogs().keep(dialog);
     }
 
 private:
     Client* session;
-    D* Client::*slot;
     D* self = nullptr;
 };
 

@@ -92,7 +92,7 @@ void createGroup::create()
         return;
     if (name.empty()) {
         std::string line = "Error: group names may not consist solely of spaces.";
-        session->onMessageReceived(&line, nullptr, session->connId);
+        session->onMessageReceived(&line, nullptr, session->connectionId());
         return;
     }
     session->createGroup(name.c_str(), ctlSelected(*this, kPrivateId), false, places);
@@ -136,7 +136,7 @@ void askJoinGroup::onEvent(std::uint32_t from, int code)
 // --- find a player and the answer ----------------------------------------------------------
 
 findUserDlg::findUserDlg(Qor::mSuitCase* archive, Client* s, bool joining)
-    : sessionDlg(s, archive, dlgEntry::find, false), join(joining), held(s, &Client::findUserDlg)
+    : sessionDlg(s, archive, dlgEntry::find, false), join(joining), held(s)
 {
     if (join) {
         setText("Name of Player to Join");
@@ -182,7 +182,7 @@ void foundUserDlg::onEvent(std::uint32_t from, int code)
 // --- the players of a game ---------------------------------------------------------------
 
 listPlayersDlg::listPlayersDlg(Qor::mSuitCase* archive, Client* s)
-    : sessionDlg(s, archive, dlgEntry::players, false), held(s, &Client::playerListDlg)
+    : sessionDlg(s, archive, dlgEntry::players, false), held(s)
 {
     enableCtl(*this, kJoinId, false);
     enableCtl(*this, kWatchId, false);
@@ -305,7 +305,7 @@ void askReconnectDlg::onEvent(std::uint32_t from, int code)
     if (reconnect || freeSeat) {
         if (session) {
             if (freeSeat)
-                Client::freeReservationString(session->userName, true);
+                Client::freeReservationString(session->playerName(), true);
             session->doLobbyReconnect();
         }
         close();

@@ -15,16 +15,14 @@ namespace {
 
 void openProgress(char const* label)
 {
-    if (client && !client->downloadDlg)
+    if (client && !client->dialogs().kept<dlProgress>())
         openLobbyDialog<dlProgress>(client, 0ul, label);
 }
 
 void closeProgress()
 {
-    if (client && client->downloadDlg) {
-        delete client->downloadDlg;
-        client->downloadDlg = nullptr;
-    }
+    if (client)
+        client->dialogs().close<dlProgress>();
 }
 
 // Before a game starts.
@@ -32,12 +30,9 @@ void closeSessionDialogs()
 {
     if (!client)
         return;
-    if (client->systemMessageShown && client->systemMessageDlg)
-        delete client->systemMessageDlg;
-    if (client->inactivityDlgUp && client->inactivityDlg)
-        delete client->inactivityDlg;
-    delete client->confirmDlg;
-    client->confirmDlg = nullptr;
+    delete client->dialogs().kept<systemMessage>();
+    delete client->dialogs().kept<inactiveTimeOut>();
+    client->dialogs().close<getConfirmation>();
 }
 
 bool showGameEnd(gameEndDialog which)
@@ -55,16 +50,16 @@ gameWindowHooks lobbyGameWindows()
 {
     gameWindowHooks h{};
     h.setWaitingGame = [](bool waiting) {
-        if (client && client->lobby)
-            client->lobby->setWaitingGame(waiting);
+        if (client && client->lobbyWindow())
+            client->lobbyWindow()->setWaitingGame(waiting);
     };
     h.closeLobbyDialogs = closeSessionDialogs;
     h.closeGameWindows = [] {
         killHelpDlg();
         killStatsDlg();
         if (client) {
-            client->killDisplayDlg();
-            client->killChatPrefDlg();
+            client->dialogs().close<setDisplay>();
+            client->dialogs().close<chatPref>();
         }
     };
     h.showGameEndDialog = showGameEnd;
@@ -92,8 +87,8 @@ gameWindowHooks lobbyGameWindows()
         if (!client)
             return;
         if (!show)
-            client->killDisplayDlg();
-        else if (!client->displayDlg)
+            client->dialogs().close<setDisplay>();
+        else if (!client->dialogs().kept<setDisplay>())
             openLobbyDialogNL<setDisplay>(noLobby, client);
     };
     h.chatPrefDialog = [](bool show, bool noLobby, chatPrefCallback callback, chatPrefCallbackEx callbackEx, bool f1,
@@ -101,8 +96,8 @@ gameWindowHooks lobbyGameWindows()
         if (!client)
             return;
         if (!show)
-            client->killChatPrefDlg();
-        else if (!client->chatPrefDlg)
+            client->dialogs().close<chatPref>();
+        else if (!client->dialogs().kept<chatPref>())
             openLobbyDialogNL<chatPref>(noLobby, client, callback, callbackEx, f1, f2, f3, f4);
     };
     return h;
@@ -113,16 +108,16 @@ downloadProgressHooks lobbyDownloadProgress()
     downloadProgressHooks h{};
     h.open = openProgress;
     h.label = [](char const* text) {
-        if (client && client->downloadDlg)
-            client->downloadDlg->setLabel(text);
+        if (dlProgress* d = client ? client->dialogs().kept<dlProgress>() : nullptr)
+            d->setLabel(text);
     };
     h.range = [](unsigned long size) {
-        if (client && client->downloadDlg)
-            client->downloadDlg->setRange(size);
+        if (dlProgress* d = client ? client->dialogs().kept<dlProgress>() : nullptr)
+            d->setRange(size);
     };
     h.value = [](unsigned long received) {
-        if (client && client->downloadDlg)
-            client->downloadDlg->setProgress(received);
+        if (dlProgress* d = client ? client->dialogs().kept<dlProgress>() : nullptr)
+            d->setProgress(received);
     };
     h.close = closeProgress;
     return h;

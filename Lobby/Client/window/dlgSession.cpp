@@ -26,7 +26,7 @@ void cancelRunningDownload(Client* session)
 // --- the confirmation-code prompt --------------------------------------------------------
 
 getConfirmation::getConfirmation(Qor::mSuitCase* archive, Client* s, char const* prompt)
-    : sessionDlg(s, *archive, dlgEntry::confirmCode, true), held(s, &Client::confirmDlg)
+    : sessionDlg(s, *archive, dlgEntry::confirmCode, true), held(s)
 {
     if (prompt && *prompt)
         setCtlText(*this, kPromptId, prompt);
@@ -94,7 +94,7 @@ int largestWidth(std::uint32_t set)
 } // namespace
 
 setDisplay::setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* s)
-    : settingsDlg(s, archive, dlgEntry::display, kDialogId, kOkId, kCancelId), held(s, &Client::displayDlg)
+    : settingsDlg(s, archive, dlgEntry::display, kDialogId, kOkId, kCancelId), held(s)
 {
     run().lobbyResConfirmNL = noLobby;
     held.hold(this);
@@ -162,16 +162,15 @@ dlProgress::dlProgress(Qor::mSuitCase* archive, Client* s, unsigned long bytes, 
     if (label)
         setCtlText(*this, kLabelId, label);
     if (session)
-        session->downloadDlg = this;
+        session->dialogs().keep(this);
     showLobbyDialog(*this);
 }
 
 dlProgress::~dlProgress()
 {
-    if (session && session->downloadDlg == this) {
-        session->downloadDlg = nullptr;
-        // The next download opens a dialog of its own.
-        session->downloadDlgUp = false;
+    if (session && session->dialogs().kept<dlProgress>() == this) {
+        session->dialogs().keep<dlProgress>(nullptr);
+        session->progressDialogGone();
     }
 }
 
@@ -200,7 +199,7 @@ void dlProgress::onEvent(std::uint32_t from, int code)
     Client* s = session;
     seams().cancelDownload(s);
     // The session may have closed the dialog while hearing of the cancel.
-    if (!s || s->downloadDlg == this)
+    if (!s || s->dialogs().kept<dlProgress>() == this)
         close();
 }
 
@@ -213,7 +212,7 @@ chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chat
       levelCallbackEx(callbackEx),
       showOption1(show1),
       showOption2(show2),
-      held(s, &Client::chatPrefDlg)
+      held(s)
 {
     struct {
         std::uint32_t id;
@@ -228,7 +227,7 @@ chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chat
         }
     held.hold(this);
     if (session) {
-        std::uint32_t const level = session->chatLevel;
+        std::uint32_t const level = session->chatLevel();
         std::uint32_t const radio = level == 0 ? kNobody : level == 1 ? kTable : level == 2 ? kEverybody : 0;
         if (Qor::mCtl* c = radio ? getCtl(radio) : nullptr)
             c->setSelected(true);
@@ -261,13 +260,13 @@ inactiveTimeOut::inactiveTimeOut(Qor::mSuitCase* archive, Client* s)
 {
     showLobbyDialog(*this);
     if (session)
-        session->inactivityTimeOutUp(true, this);
+        session->dialogs().keep(this);
 }
 
 inactiveTimeOut::~inactiveTimeOut()
 {
-    if (session && session->inactivityDlg == this)
-        session->inactivityTimeOutUp(false, nullptr);
+    if (session)
+        session->dialogs().forget(this);
 }
 
 bool inactiveTimeOut::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -283,8 +282,7 @@ bool inactiveTimeOut::handleCtlEvent(Qor::mLayer* ctl, int code)
     return true;
 }
 
-aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s)
-    : sessionDlg(s, archive, dlgEntry::about, true), held(s, &Client::aboutDlg)
+aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s) : sessionDlg(s, archive, dlgEntry::about, true), held(s)
 {
     std::string const format = ctlText(*this, kVersionId);
     std::string const line = fillArchiveText(

@@ -185,8 +185,8 @@ bool helpDialog::openPage(char const* archive, int page)
 void helpDialog::retitle(bool noLobby)
 {
     // A game's help is the game's: its title names the game, not the lobby.
-    if (noLobby && session && !session->gameTitle.empty())
-        setText((session->gameTitle + " Help").c_str());
+    if (noLobby && session && !session->game().title.empty())
+        setText((session->game().title + " Help").c_str());
     else
         setText(lobbyTitle.c_str());
 }
@@ -399,12 +399,12 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
     }
     // Offline play has no statistics page; without a host there is none to
     // ask, and the window says so at once.
-    if (!session.online || statsHost().empty()) {
+    if (!session.isOnline() || statsHost().empty()) {
         if (run().statsDlg)
             run().statsDlg->showUnavailable();
         return;
     }
-    session.pendingRequest = lobbyMsg::lobbyGetStats.wire;
+    session.awaitStatsPage();
     std::string url = "http://" + statsURL(statsHost(), name, page);
     hdownloader::append("LastStats.htm", &session, true, url.c_str());
 }

@@ -401,7 +401,7 @@ void lobbyControls::showBgStuff()
     Qor::mSuitCase tiles(kBgTilesArchive);
     bg.build(tiles, 4);
     if (client)
-        client->bottomBarHeight = bg.bottomBarHeight;
+        client->keepBottomBar(bg.bottomBarHeight);
     reposBgStuff();
     bgShown = bg.any();
 }
@@ -505,7 +505,7 @@ void lobbyControls::setWaitingGame(bool waiting)
 {
     waitingGame = waiting;
     if (client)
-        enableGroupButtons(int(client->groupState), client->groupLeader);
+        enableGroupButtons(int(client->group().state), client->group().leader);
     enable(userList, !waiting);
     enable(groupList, !waiting);
 }

@@ -40,7 +40,7 @@ void adjustItems(lobbyControls& w, Qor::mPopup& menu, int entry)
 
 void openFind(Client& c, bool join)
 {
-    if (!c.findUserDlg)
+    if (!c.dialogs().kept<findUserDlg>())
         openLobbyDialog<findUserDlg>(&c, join);
 }
 
@@ -90,7 +90,7 @@ void runMenuCommand(lobbyControls& w, std::uint32_t item)
         c->changePlayer();
         break;
     case displaySettings:
-        if (!c->displayDlg)
+        if (!c->dialogs().kept<setDisplay>())
             openLobbyDialogNL<setDisplay>(false, c);
         break;
     case findPlayer:
@@ -100,10 +100,10 @@ void runMenuCommand(lobbyControls& w, std::uint32_t item)
         openFind(*c, true);
         break;
     case myStats:
-        getPlayerStats(*c, false, c->userName, "Overall");
+        getPlayerStats(*c, false, c->playerName(), "Overall");
         break;
     case myGroupStats:
-        getPlayerStats(*c, false, c->userName, w.poppedGroup);
+        getPlayerStats(*c, false, c->playerName(), w.poppedGroup);
         break;
     case groupStats:
         getPlayerStats(*c, false, nullptr, w.poppedGroup);
@@ -121,7 +121,7 @@ void runMenuCommand(lobbyControls& w, std::uint32_t item)
         delete c;
         break;
     case chatPrefs:
-        if (!c->chatPrefDlg)
+        if (!c->dialogs().kept<chatPref>())
             openLobbyDialogNL<chatPref>(false, c, nullptr, nullptr, false, false, false, false);
         break;
     default:

@@ -61,7 +61,7 @@ bool lobbyControls::onCtlEvent(Qor::mCtlEvent const& e)
 
 bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
 {
-    std::uint32_t const state = client ? client->groupState : 0;
+    std::uint32_t const state = client ? client->group().state : 0;
     switch (e.id) {
     case lobbyId::chatEdit:
     case lobbyId::groupChatEdit: {
@@ -75,7 +75,7 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
     case lobbyId::userList:
     case lobbyId::groupList:
         if ((e.code == kSelected || e.code == kPressed) && client)
-            enableGroupButtons(int(client->groupState), client->groupLeader);
+            enableGroupButtons(int(client->group().state), client->group().leader);
         else if (e.code == kDoubleClicked && e.id == lobbyId::userList)
             copyClickedUser();
         return true;
@@ -102,7 +102,7 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
         if (groupList) {
             std::string name = selectedText(groupList);
             if (name.empty() && state != 0 && client)
-                name = client->groupName;
+                name = client->group().name;
             if (!name.empty())
                 sendGroupRequest(qvIdOf<tag_lobbyListGroup>.wire, name);
         }

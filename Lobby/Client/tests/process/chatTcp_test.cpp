@@ -50,7 +50,8 @@ protected:
     {
         ASSERT_GT(startHost({"--port", "0", "Hallmoot3"}), 0);
         ASSERT_TRUE(addClient(true, "Ann", "pw", false));
-        ASSERT_TRUE(loopUntil([] { return client && client->lobby && client->lobby->conn; })) << host.printed;
+        ASSERT_TRUE(loopUntil([] { return client && client->lobbyWindow() && client->lobbyWindow()->conn; }))
+            << host.printed;
         ASSERT_TRUE(net.load("Vorsk3OL"));
         ASSERT_TRUE(bob.join(net, "bob", connectionKey().c_str(), host.printed));
     }
@@ -62,7 +63,7 @@ protected:
 TEST_F(ChatOverTcp, TwoPlayersSeeEachOthersLines)
 {
     bothIn();
-    lobbyControls* w = client->lobby;
+    lobbyControls* w = client->lobbyWindow();
     tag_lobbyChat line{0, const_cast<char*>("bob"), const_cast<char*>("hi ann :-)")};
     bob.conn->sendMessage(qvIdOf<tag_lobbyChat>.wire, &line);
     ASSERT_TRUE(loopUntil([&] { return keeps(w->chatQueue, "bob", "hi ann :-)"); })) << host.printed;
@@ -78,9 +79,9 @@ TEST_F(ChatOverTcp, TwoPlayersSeeEachOthersLines)
 TEST_F(ChatOverTcp, ANewGroupComesBackToItsMaker)
 {
     bothIn();
-    lobbyControls* w = client->lobby;
+    lobbyControls* w = client->lobbyWindow();
     client->createGroup("testers", false, false, 8);
-    ASSERT_TRUE(loopUntil([&] { return client->groupState == 1 && client->groupLeader; })) << host.printed;
+    ASSERT_TRUE(loopUntil([&] { return client->group().state == 1 && client->group().leader; })) << host.printed;
     EXPECT_TRUE(w->groupPaneShown);
     EXPECT_TRUE(keeps(w->chatQueue, "", "You are now a member of group \"testers\""));
     EXPECT_TRUE(keeps(w->chatQueue, "", "You are now the leader of group \"testers\""));

@@ -69,9 +69,9 @@ struct testGame {
 // The lobby window's button of the game titled so, clicked.
 ::testing::AssertionResult clickGame(char const* title)
 {
-    if (!client || !client->lobby)
+    if (!client || !client->lobbyWindow())
         return ::testing::AssertionFailure() << "no lobby window";
-    lobbyControls& w = *client->lobby;
+    lobbyControls& w = *client->lobbyWindow();
     for (int k = 0; k < w.recordCount(); ++k) {
         tag_lobbyGameRecord2 const* e = client->gameEntry(w.gameButtons[std::size_t(k)].entry);
         if (e && e->title && std::string(e->title) == title) {
@@ -84,17 +84,17 @@ struct testGame {
 
 bool lobbyUp()
 {
-    return client && client->lobby && client->conn && client->lobby->recordCount() >= 2;
+    return client && client->lobbyWindow() && client->conn && client->lobbyWindow()->recordCount() >= 2;
 }
 
 // What holds once the test game started: the lobby asked (1058) and was
 // handed over with a seat token (1042), which the game was given.
 void expectHandedOver()
 {
-    EXPECT_EQ(client->gameTitle, "Test Game");
+    EXPECT_EQ(client->game().title, "Test Game");
     EXPECT_TRUE(received(lobbyMsg::lobbyGoToGameIx2.wire)) << ::testing::PrintToString(records);
-    EXPECT_STREQ(client->services.gameServiceName, "Spindrel");
-    EXPECT_EQ(std::strlen(client->services.reservationToken), 32u);
+    EXPECT_STREQ(client->game().services.gameServiceName, "Spindrel");
+    EXPECT_EQ(std::strlen(client->game().services.reservationToken), 32u);
 }
 
 class GameRun : public SessionTest {
@@ -120,15 +120,15 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
     testkit::pump(20);
     ASSERT_TRUE(lobbyUp()) << ::testing::PrintToString(texts);
     ASSERT_TRUE(clickGame("Test Game"));
-    for (int i = 0; i < 40 && !client->game; ++i)
+    for (int i = 0; i < 40 && !client->game().instance; ++i)
         testkit::pump(1);
-    ASSERT_NE(client->game, nullptr) << ::testing::PrintToString(texts);
+    ASSERT_NE(client->game().instance, nullptr) << ::testing::PrintToString(texts);
     expectHandedOver();
-    std::string const token = client->services.reservationToken;
+    std::string const token = client->game().services.reservationToken;
 
     // A millisecond later the lobby steps aside; the game logs in and sits.
     testkit::advance(1);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     EXPECT_EQ(client->conn, nullptr);
     testkit::pump(20);
     ASSERT_NE(game.seat(), nullptr);
@@ -139,20 +139,20 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
     int const before = game.cleanups();
     records.clear();
     testkit::advance(998);
-    ASSERT_NE(client->game, nullptr);
+    ASSERT_NE(client->game().instance, nullptr);
     testkit::advance(1);
-    EXPECT_EQ(client->game, nullptr);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->game().instance, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     testkit::advance(9);
-    EXPECT_EQ(client->lobby, nullptr);
+    EXPECT_EQ(client->lobbyWindow(), nullptr);
     testkit::advance(1);
-    EXPECT_NE(client->lobby, nullptr);
+    EXPECT_NE(client->lobbyWindow(), nullptr);
     testkit::pump(20);
     EXPECT_TRUE(lobbyUp());
     EXPECT_TRUE(received(lobbyMsg::lobbyReady.wire)) << ::testing::PrintToString(records);
     testkit::advance(100);
     EXPECT_EQ(game.cleanups(), before + 1);
-    EXPECT_EQ(client->gameModule, nullptr);
+    EXPECT_EQ(client->game().module, nullptr);
     EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
 }
 
@@ -160,8 +160,8 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
 std::string lobbyChat()
 {
     std::string all;
-    if (client && client->lobby && client->lobby->chatQueue)
-        for (cChatQueueItem const* l = client->lobby->chatQueue->oldest(); l; l = l->next)
+    if (client && client->lobbyWindow() && client->lobbyWindow()->chatQueue)
+        for (cChatQueueItem const* l = client->lobbyWindow()->chatQueue->oldest(); l; l = l->next)
             all += l->name + ": " + l->text + "\n";
     return all;
 }
@@ -201,14 +201,15 @@ TEST_F(GameRunOverTcp, TheTestGameIsSeatedAndTheLobbyComesBack)
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed << ::testing::PrintToString(texts);
     ASSERT_TRUE(clickGame("Test Game"));
-    ASSERT_TRUE(loopUntil([] { return client->game != nullptr; })) << host.printed << ::testing::PrintToString(texts);
+    ASSERT_TRUE(loopUntil([] { return client->game().instance != nullptr; }))
+        << host.printed << ::testing::PrintToString(texts);
     expectHandedOver();
-    std::string const token = client->services.reservationToken;
+    std::string const token = client->game().services.reservationToken;
     int const before = game.cleanups();
     ASSERT_TRUE(loopUntil([&] { return game.seat() != nullptr; })) << host.printed;
     // The lobby steps aside on a 1 ms timer, which a quick seat may beat.
-    EXPECT_TRUE(loopUntil([] { return client->lobby == nullptr || client->game == nullptr; }));
-    EXPECT_NE(client->game, nullptr);
+    EXPECT_TRUE(loopUntil([] { return client->lobbyWindow() == nullptr || client->game().instance == nullptr; }));
+    EXPECT_NE(client->game().instance, nullptr);
     EXPECT_EQ(std::string(game.login()), "0|Ann||Ann|" + token + "|||0|");
 
     // Online the lobby reconnects 1.5 s after the game's end.
@@ -216,9 +217,9 @@ TEST_F(GameRunOverTcp, TheTestGameIsSeatedAndTheLobbyComesBack)
     // slow pass on a busy machine may otherwise run into the reconnection.
     bool lobbyAtEnd = true;
     ASSERT_TRUE(loopUntil([&] {
-        if (client->game)
+        if (client->game().instance)
             return false;
-        lobbyAtEnd = client->lobby != nullptr;
+        lobbyAtEnd = client->lobbyWindow() != nullptr;
         return true;
     }));
     EXPECT_FALSE(lobbyAtEnd);
@@ -247,11 +248,12 @@ TEST_F(GameRunOverTcp, TheLobbyComesBackWhereItWasWithItsChat)
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed << ::testing::PrintToString(texts);
     ASSERT_TRUE(loopUntil([] { return lobbyChat().find("Notice of the day") != std::string::npos; }));
-    client->lobby->displayMessage("Bob", "a line before the game", true, false, false);
+    client->lobbyWindow()->displayMessage("Bob", "a line before the game", true, false, false);
     std::string const before = lobbyChat();
     ASSERT_EQ(count(before, "a line before the game"), 1u) << before;
     ASSERT_TRUE(clickGame("Test Game"));
-    ASSERT_TRUE(loopUntil([] { return client->game != nullptr; })) << host.printed << ::testing::PrintToString(texts);
+    ASSERT_TRUE(loopUntil([] { return client->game().instance != nullptr; }))
+        << host.printed << ::testing::PrintToString(texts);
     // The game has the window now, and puts it elsewhere; a program that
     // ends now saves the lobby's place.
     d->setPosition(Qor::mPoint<short>(0, 0));
@@ -260,7 +262,7 @@ TEST_F(GameRunOverTcp, TheLobbyComesBackWhereItWasWithItsChat)
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "UpperLeft_Top", -1), 70);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "Bounds_Width", -1), lobbyBounds.width);
 
-    ASSERT_TRUE(loopUntil([] { return client->game == nullptr; }));
+    ASSERT_TRUE(loopUntil([] { return client->game().instance == nullptr; }));
     EXPECT_EQ(d->getPosition(), Qor::mPoint<short>(130, 70));
     ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed;
     // Time for anything the lobby server sends a newcomer.

@@ -84,7 +84,7 @@ TEST_F(OverTcp, TheCommandLineNamesTheServer)
     EXPECT_EQ(configPort(), std::to_string(port));
     ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); }))
         << ::testing::PrintToString(texts) << host.printed;
-    EXPECT_TRUE(client->online);
+    EXPECT_TRUE(client->isOnline());
 }
 
 TEST_F(OverTcp, AMigrationOrderMovesTheSessionToItsServer)

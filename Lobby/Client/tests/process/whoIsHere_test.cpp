@@ -64,9 +64,10 @@ protected:
     void annIn()
     {
         ASSERT_TRUE(addClient(true, "Ann", "pw", false));
-        ASSERT_TRUE(loopUntil([] { return client && client->lobby && client->lobby->conn; })) << host.printed;
+        ASSERT_TRUE(loopUntil([] { return client && client->lobbyWindow() && client->lobbyWindow()->conn; }))
+            << host.printed;
     }
-    Strings players() { return sorted(rows(client->lobby->userList)); }
+    Strings players() { return sorted(rows(client->lobbyWindow()->userList)); }
     bool listed(Strings const& want)
     {
         return loopUntil([&] { return players() == want; });
@@ -94,15 +95,15 @@ TEST_F(WhoIsHere, OpenGroupsAreListedWhileTheyLast)
     tag_lobbyCreateGroup bobs{const_cast<char*>("bobs"), 0, 0, 8};
     bob.conn->sendMessage(qvIdOf<tag_lobbyCreateGroup>.wire, &bobs);
     annIn();
-    lobbyControls* w = client->lobby;
+    lobbyControls* w = client->lobbyWindow();
     EXPECT_TRUE(loopUntil([&] { return rows(w->groupList) == Strings{"bobs"}; }))
         << ::testing::PrintToString(rows(w->groupList)) << host.printed;
     // A private group is not shown; an open one is, to its maker too.
     client->createGroup("secret", true, false, 8);
-    ASSERT_TRUE(loopUntil([&] { return client->groupState == 1; })) << host.printed;
+    ASSERT_TRUE(loopUntil([&] { return client->group().state == 1; })) << host.printed;
     tag_lobbyLeaveGroup leave{const_cast<char*>("secret")};
     client->conn->sendMessage(qvIdOf<tag_lobbyLeaveGroup>.wire, &leave);
-    ASSERT_TRUE(loopUntil([&] { return client->groupState == 0; }));
+    ASSERT_TRUE(loopUntil([&] { return client->group().state == 0; }));
     client->createGroup("testers", false, false, 8);
     EXPECT_TRUE(loopUntil([&] {
         return sorted(rows(w->groupList)) == Strings{"bobs", "testers"};
@@ -118,8 +119,9 @@ TEST_F(WhoIsHere, WhoIsPlayingAndFindAnswer)
     ASSERT_TRUE(bob.join(net, "bob", connectionKey().c_str(), host.printed));
     annIn();
     client->getPlayerList(lobbyMenu::kEveryGame);
-    ASSERT_TRUE(loopUntil([] { return client->playerListDlg != nullptr; })) << host.printed;
-    auto* list = dynamic_cast<Qor::mListCtl*>(client->playerListDlg->getCtl(listPlayersDlg::kListId));
+    ASSERT_TRUE(loopUntil([] { return client->dialogs().kept<listPlayersDlg>() != nullptr; })) << host.printed;
+    auto* list =
+        dynamic_cast<Qor::mListCtl*>(client->dialogs().kept<listPlayersDlg>()->getCtl(listPlayersDlg::kListId));
     EXPECT_TRUE(loopUntil([&] {
         Strings r = rows(list);
         return r.size() == 3 && r[0] == "Players in the lobby:" && sorted({r[1], r[2]}) == Strings{"  Ann", "  bob"};
@@ -133,10 +135,10 @@ TEST_F(WhoIsHere, WhoIsPlayingAndFindAnswer)
         {"nobody", "Player \"nobody\" was not found on the system."},
     };
     for (auto const& f : finds) {
-        delete client->systemMessageDlg;
+        delete client->dialogs().kept<systemMessage>();
         client->findUser(f.asked, false, false);
-        ASSERT_TRUE(loopUntil([] { return client->systemMessageDlg != nullptr; })) << f.asked;
-        EXPECT_STREQ(client->systemMessageDlg->getCtl(systemMessage::kTextId)->getText(), f.shown);
+        ASSERT_TRUE(loopUntil([] { return client->dialogs().kept<systemMessage>() != nullptr; })) << f.asked;
+        EXPECT_STREQ(client->dialogs().kept<systemMessage>()->getCtl(systemMessage::kTextId)->getText(), f.shown);
     }
 }
 
