@@ -3,9 +3,11 @@
 #include "sessionParts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <mDialog2.h>
 
+#include "builtinCaches.h"
 #include "clientSound.h"
 #include "idleTimers.h"
 #include "reel.h"
@@ -15,7 +17,7 @@
 
 namespace slotsClientNS {
 
-sessionParts::sessionParts() = default;
+sessionParts::sessionParts() : caches(std::make_unique<builtinCaches>()) {}
 
 sessionParts::~sessionParts()
 {
@@ -27,6 +29,10 @@ sessionParts::~sessionParts()
 // themselves in the running session's lists, which may be these.
 void sessionParts::clear()
 {
+    if (caches) {
+        freeBuiltinCaches(*caches);
+        *caches = builtinCaches{};
+    }
     // The newest first: one opened over another may still reach it as it
     // closes.
     while (!dialogs.empty()) {
@@ -56,6 +62,10 @@ void sessionParts::clear()
     lobbyAudioSC = nullptr;
     sndIdList.clear();
     backgroundSndId = 0;
+    while (tag_SoundSync* r = syncHead) {
+        syncHead = r->next;
+        freeSyncStruct(r);
+    }
     while (!suitcases.empty()) {
         CSlotSuitcase* sc = suitcases.begin()->second;
         suitcases.erase(suitcases.begin());
@@ -73,6 +83,17 @@ sessionParts* currentParts()
 sessionParts& parts()
 {
     return session().parts;
+}
+
+builtinCaches* currentCaches()
+{
+    sessionParts* p = currentParts();
+    return p ? p->caches.get() : nullptr;
+}
+
+builtinCaches& caches()
+{
+    return *parts().caches;
 }
 
 namespace {

@@ -30,6 +30,8 @@ class CReel;
 class CIdleDisp;
 class CSpriteMover;
 class CSlotSuitcase;
+struct builtinCaches;
+struct tag_SoundSync;
 
 // The display offset the client sprites are drawn at.
 struct spriteOffset {
@@ -43,8 +45,9 @@ struct sessionParts {
     sessionParts(sessionParts const&) = delete;
     sessionParts& operator=(sessionParts const&) = delete;
 
-    // Frees everything held: the dialogs still open, the movers, the sprites, the reels, the timers,
-    // the ambient sound and the archives, in that order.
+    // Frees everything held: what the script's built-ins made, the dialogs
+    // still open, the movers, the sprites, the reels, the timers, the ambient
+    // sound, the sound tracks and the archives, in that order.
     void clear();
 
     // The client sprites by id, the ids of the four edge sprites, the
@@ -85,6 +88,10 @@ struct sessionParts {
     CSlotSuitcase* lobbyAudioSC = nullptr;
     LobbyBumpSoundTimer* lobbyBumpSoundTimer = nullptr;
     bool AmbientStarted = false;
+    // The sound tracks of the animation streams, a list in the order made.
+    tag_SoundSync* syncHead = nullptr;
+    // What the script's built-ins keep (builtinCaches.h); never null.
+    std::unique_ptr<builtinCaches> caches;
     // The open dialogs, one at most of each class, in the order they opened
     // (openDialog() and the others below).
     std::vector<std::pair<std::type_index, Qor::mDialog2*>> dialogs;

@@ -46,7 +46,7 @@ TEST_F(DisplayBuiltins, WinLinesShowWhatWonAndSayIt)
     EXPECT_EQ(shown(), (std::vector<int>{0, 2}));
 
     s.run("SetJackpotLine", {1});
-    EXPECT_EQ(lineWonJackpot, 2);
+    EXPECT_EQ(caches().lineWonJackpot, 2);
     EXPECT_EQ(s.run("ShowWinLines", {1, 70}), 1);
     EXPECT_EQ(shown(), (std::vector<int>{1}));
     EXPECT_EQ(says->m_text, "Payline 2 wins jackpot!");

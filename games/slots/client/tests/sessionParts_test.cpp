@@ -2,6 +2,7 @@
 // over the same process starts with no sprite, reel, timer, mover, sound,
 // archive or open dialog of the first, and the first's are freed, not
 // merely forgotten.
+#include "builtinCaches.h"
 #include "dialogCommon.h"
 #include "messageDialogs.h"
 #include "reelKit.h"
@@ -166,6 +167,17 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
         // A dialog still open when the session ends goes with it.
         {"the script's dialog", [](SessionParts&) { new countedButtons; },
          [] { return dialogsGone != dialogsMade || ButtonDialog::activeDlg() != nullptr; }},
+        // What the script's built-ins keep: a new session's script starts
+        // with none of the last one's.
+        {"the jackpot line", [](SessionParts&) { caches().lineWonJackpot = 3; },
+         [] { return caches().lineWonJackpot != 0; }},
+        {"the animation sprites' next id", [](SessionParts&) { caches().nextAnimSpriteId = 10040; },
+         [] { return caches().nextAnimSpriteId != 10000; }},
+        {"the mouse position",
+         [](SessionParts&) {
+             caches().mousePos = {300, 200};
+         },
+         [] { return caches().mousePos.x != 0 || caches().mousePos.y != 0; }},
         {"an open dialog", [](SessionParts&) { new countedDialog; },
          [] { return dialogsGone != dialogsMade || countedDialog::activeDlg() != nullptr || g_dialog_count != 0; }},
     };
