@@ -6,9 +6,12 @@
 #include <utility>
 
 #include <mDialog2.h>
+#include <mSprite.h>
 
 #include "builtinCaches.h"
 #include "clientSound.h"
+#include "coinShower.h"
+#include "dialogCommon.h"
 #include "idleTimers.h"
 #include "reel.h"
 #include "slotSprite.h"
@@ -17,7 +20,7 @@
 
 namespace slotsClientNS {
 
-sessionParts::sessionParts() : caches(std::make_unique<builtinCaches>()) {}
+sessionParts::sessionParts() : caches(std::make_unique<builtinCaches>()), hooks(defaultDialogHooks()) {}
 
 sessionParts::~sessionParts()
 {
@@ -40,6 +43,9 @@ void sessionParts::clear()
         dialogs.pop_back();
         delete d;
     }
+    delete std::exchange(background, nullptr);
+    hovering = false;
+    deleteCoins(*this);
     while (!movers.empty()) {
         CSpriteMover* m = *movers.begin();
         movers.erase(movers.begin());
@@ -72,6 +78,14 @@ void sessionParts::clear()
         delete sc;
     }
     suitcaseNames.clear();
+}
+
+void deleteCoins(sessionParts& p)
+{
+    std::vector<CCoinSprite*> gone;
+    gone.swap(p.coins);
+    for (CCoinSprite* c : gone)
+        delete c;
 }
 
 sessionParts* currentParts()

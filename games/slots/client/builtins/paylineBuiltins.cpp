@@ -191,7 +191,7 @@ void ReplacePaylineSprites(ClientScript& c)
 
 void Wubrik4RecreatePaylines(ClientScript&)
 {
-    payLines::g_bWubrik4Payline = true;
+    parts().wubrik4Payline = true;
     RecreatePaylines(0, 0);
 }
 

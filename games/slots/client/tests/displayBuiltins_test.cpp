@@ -254,10 +254,9 @@ TEST_F(DisplayBuiltins, CoinShowerStartsAtMostTwentyFiveCoins)
     door->SetBitmap(1, 0, nullptr, true);
     tray->SetBitmap(1, 0, nullptr, true);
     s.run("BeginCoinAnim", {40, 2000, 50, 1, 1, 90, 91});
-    ASSERT_NE(CCoinSprite::m_coinSpriteList, nullptr);
-    EXPECT_EQ(CCoinSprite::m_coinSpriteList->size(), 25u);
+    EXPECT_EQ(CCoinSprite::showing().size(), 25u);
     s.run("BeginCoinAnim", {3, 2000, 50, 1, 1, 90, 999}); // no tray: no shower
-    EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
+    EXPECT_TRUE(CCoinSprite::showing().empty());
     CCoinSprite::DeleteAll();
 }
 

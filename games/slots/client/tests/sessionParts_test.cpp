@@ -5,6 +5,7 @@
 #include "builtinCaches.h"
 #include "dialogCommon.h"
 #include "messageDialogs.h"
+#include "numSprite.h"
 #include "reelKit.h"
 #include "sessionParts.h"
 
@@ -178,8 +179,28 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              caches().mousePos = {300, 200};
          },
          [] { return caches().mousePos.x != 0 || caches().mousePos.y != 0; }},
+        // The display's settings the script or the player chose.
+        {"number displays showing a lone 0", [](SessionParts&) { parts().showZero = true; },
+         [] { return CNumSprite::showsZero(); }},
+        {"reels that stop without trembling", [](SessionParts&) { parts().trembleReel = false; },
+         [] { return !CReel::trembles(); }},
+        {"the spinning sound's volume", [](SessionParts&) { CReel::SetReelSpinSndVolume(40); },
+         [] { return parts().spinSoundVolume != 255; }},
+        {"the four-line pay-line tags", [](SessionParts&) { parts().wubrik4Payline = true; },
+         [] { return parts().wubrik4Payline; }},
+        // What the dialogs keep between one another.
+        {"the lobby floor read from the profile", [](SessionParts&) { session().whichLobbyOccurrence = 2; },
+         [] { return session().whichLobbyOccurrence != -1; }},
+        {"a hover button holding the pointer", [](SessionParts&) { parts().hovering = true; },
+         [] { return parts().hovering; }},
+        {"a replaced dialog hook", [](SessionParts&) { hooks().reelsBusy = [] { return true; }; },
+         [] { return hooks().reelsBusy(); }},
+        {"the large dialogs' background", [](SessionParts&) { ensureBackground(); },
+         [] { return backgroundSprite() != nullptr; }},
         {"an open dialog", [](SessionParts&) { new countedDialog; },
-         [] { return dialogsGone != dialogsMade || countedDialog::activeDlg() != nullptr || g_dialog_count != 0; }},
+         [] {
+             return dialogsGone != dialogsMade || countedDialog::activeDlg() != nullptr || parts().dialogCount != 0;
+         }},
     };
     for (leftover const& c : cases) {
         SCOPED_TRACE(c.name);
