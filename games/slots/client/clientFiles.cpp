@@ -23,8 +23,6 @@ std::string slots_data_dir;
 
 namespace {
 
-Qor::mIniFile* g_profile = nullptr;
-
 constexpr size_t kClientNameCut = 26;
 constexpr size_t kHotListPathMax = 63;
 
@@ -106,27 +104,39 @@ void initProfile()
 {
     cleanupProfile();
     try {
-        g_profile = new Qor::mIniFile(profileFileName().c_str());
+        session().profile = std::make_unique<Qor::mIniFile>(profileFileName().c_str());
     } catch (std::exception const&) {
-        g_profile = nullptr;
+        session().profile.reset();
     }
 }
 
 void cleanupProfile()
 {
-    delete g_profile;
-    g_profile = nullptr;
+    if (SlotsSession* s = currentSession())
+        s->profile.reset();
 }
+
+namespace {
+
+// The running session's profile; null without a session or a profile.
+Qor::mIniFile* profile()
+{
+    SlotsSession* s = currentSession();
+    return s ? s->profile.get() : nullptr;
+}
+
+} // namespace
 
 int slotsGetProfileInt(char const* section, char const* key, int fallback)
 {
-    return g_profile ? g_profile->getInt(section, key, fallback) : fallback;
+    Qor::mIniFile* p = profile();
+    return p ? p->getInt(section, key, fallback) : fallback;
 }
 
 void slotsWriteProfileInt(char const* section, char const* key, int value)
 {
-    if (g_profile)
-        g_profile->setInt(section, key, value);
+    if (Qor::mIniFile* p = profile())
+        p->setInt(section, key, value);
 }
 
 std::string hotListPath()

@@ -53,8 +53,6 @@ Qor::mSoundEffect* playFrom(CSlotSuitcase* archive, short entry, bool loop, unsi
     return sound;
 }
 
-tag_SoundSync* g_syncHead = nullptr;
-
 } // namespace
 
 class LobbySoundTimer final : public Qor::mTimer {
@@ -388,7 +386,8 @@ void parseSoundTrack(std::string const& text, soundTrack& track)
 
 tag_SoundSync* setupSoundSync(Qor::mAnimStream2* stream, Qor::mSuitCase* archive)
 {
-    for (tag_SoundSync* r = g_syncHead; r; r = r->next)
+    sessionParts& p = parts();
+    for (tag_SoundSync* r = p.syncHead; r; r = r->next)
         if (r->stream == stream) {
             cleanupSoundSync(r);
             break;
@@ -409,7 +408,7 @@ tag_SoundSync* setupSoundSync(Qor::mAnimStream2* stream, Qor::mSuitCase* archive
     }
     if (stream)
         stream->setUpdateCallback(&sndSyncCallback);
-    tag_SoundSync** tail = &g_syncHead;
+    tag_SoundSync** tail = &p.syncHead;
     while (*tail)
         tail = &(*tail)->next;
     *tail = rec;
@@ -428,7 +427,10 @@ void cleanupSoundSync(void* record)
         return;
     if (rec->stream)
         rec->stream->setUpdateCallback(nullptr);
-    for (tag_SoundSync** p = &g_syncHead; *p; p = &(*p)->next) {
+    sessionParts* owner = currentParts();
+    if (!owner)
+        return;
+    for (tag_SoundSync** p = &owner->syncHead; *p; p = &(*p)->next) {
         if (*p == rec) {
             *p = rec->next;
             freeSyncStruct(rec);
@@ -439,7 +441,8 @@ void cleanupSoundSync(void* record)
 
 void sndSyncCallback(Qor::mAnimStream2* stream, short x, short y, bool)
 {
-    tag_SoundSync* rec = g_syncHead;
+    sessionParts* p = currentParts();
+    tag_SoundSync* rec = p ? p->syncHead : nullptr;
     while (rec && rec->stream != stream)
         rec = rec->next;
     if (!rec || !optionOn(soundEffectsOn) || y < 0 || size_t(y) >= rec->track.frames.size() || !rec->archive ||

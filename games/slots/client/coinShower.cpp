@@ -12,10 +12,6 @@
 
 namespace slotsClientNS {
 
-std::vector<CCoinSprite*>* CCoinSprite::m_coinSpriteList = nullptr;
-mrect<short> CCoinSprite::m_doorBounds;
-mrect<short> CCoinSprite::m_trayBounds;
-
 namespace {
 
 // A value from 0 to n - 1 of the module's generator; a range below 1 counts
@@ -50,29 +46,30 @@ void CCoinSprite::InitAnimation(int count, int firstId, int priority, int suitca
     CSlotSprite* tray = CSlotSprite::Find(short(trayId));
     if (!door || !tray)
         return;
-    m_coinSpriteList = new std::vector<CCoinSprite*>;
-    m_doorBounds = door->getBounds();
-    m_trayBounds = tray->getBounds();
+    std::vector<CCoinSprite*>& coins = parts().coins;
+    mrect<short> const doorBounds = door->getBounds();
+    mrect<short> const trayBounds = tray->getBounds();
     Qor::mBitmap* b = coinPicture(suitcase, entry);
     int w = b ? b->getSize().width : 0, h = b ? b->getSize().height : 0;
-    int x0 = (m_doorBounds.left + m_doorBounds.right - w) / 2;
-    int a = x0 - m_doorBounds.left - 2;
-    int x1 = (m_trayBounds.left + m_trayBounds.right - w) / 2;
-    int bRange = x1 - m_trayBounds.left - 20;
+    int x0 = (doorBounds.left + doorBounds.right - w) / 2;
+    int a = x0 - doorBounds.left - 2;
+    int x1 = (trayBounds.left + trayBounds.right - w) / 2;
+    int bRange = x1 - trayBounds.left - 20;
     Qor::mDisplay* display = clientDisplay();
     for (int i = 0; i < count; ++i) {
         auto* coin = new CCoinSprite(firstId + i, b);
-        m_coinSpriteList->push_back(coin);
+        coins.push_back(coin);
         int start = draw(2) == 0 ? draw(a) : -draw(a);
         int r = draw(25);
         int rest = draw(2) == 0 ? draw(bRange) : -draw(bRange);
         coin->m_restX = short(x1 + rest);
-        coin->m_trayY = short(m_trayBounds.top - h / 2);
+        coin->m_trayY = short(trayBounds.top - h / 2);
+        coin->m_doorBottom = doorBounds.bottom;
         int sign = draw(2) == 0 ? -2 : 2;
         coin->m_dx = short(sign * (draw(4) + 1));
         coin->m_dy = short(draw(5) + 5);
         coin->setPriority(short(priority));
-        coin->setPosition(Qor::mPoint<short>(short(x0 + start), short(m_doorBounds.bottom - 4 - 4 * r)));
+        coin->setPosition(Qor::mPoint<short>(short(x0 + start), short(doorBounds.bottom - 4 - 4 * r)));
         Qor::mRect<short> none(0, short(h), short(w), 0);
         coin->setBitmap(b, &none);
         coin->setVisible(true);
@@ -83,28 +80,28 @@ void CCoinSprite::InitAnimation(int count, int firstId, int priority, int suitca
         b->release();
 }
 
+std::vector<CCoinSprite*> CCoinSprite::showing()
+{
+    sessionParts const* p = currentParts();
+    return p ? p->coins : std::vector<CCoinSprite*>();
+}
+
 void CCoinSprite::OnTimeUp()
 {
-    if (m_coinSpriteList)
-        for (CCoinSprite* c : *m_coinSpriteList)
-            c->move();
+    for (CCoinSprite* c : showing())
+        c->move();
 }
 
 void CCoinSprite::StopAll()
 {
-    if (m_coinSpriteList)
-        for (CCoinSprite* c : *m_coinSpriteList)
-            c->Stop();
+    for (CCoinSprite* c : showing())
+        c->Stop();
 }
 
 void CCoinSprite::DeleteAll()
 {
-    if (!m_coinSpriteList)
-        return;
-    for (CCoinSprite* c : *m_coinSpriteList)
-        delete c;
-    delete m_coinSpriteList;
-    m_coinSpriteList = nullptr;
+    if (sessionParts* p = currentParts())
+        deleteCoins(*p);
 }
 
 void CCoinSprite::Stop()
@@ -120,7 +117,7 @@ void CCoinSprite::move()
     if (m_stopped)
         return;
     Qor::mPoint<short> p = getPosition();
-    short doorBottom = m_doorBounds.bottom;
+    short doorBottom = m_doorBottom;
     if (p.y < doorBottom) {
         setPosition(Qor::mPoint<short>(p.x, short(p.y + std::min<int>(m_dy, doorBottom - p.y))));
     } else if (p.y < m_trayY) {

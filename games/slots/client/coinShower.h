@@ -22,6 +22,9 @@ public:
     static void OnTimeUp();
     static void StopAll();
     static void DeleteAll();
+    // The running session's coins, in the order made; none without a
+    // session or a shower.
+    static std::vector<CCoinSprite*> showing();
 
     void Stop();
     void move();
@@ -31,11 +34,9 @@ public:
     int16_t m_dy = 0;
     int16_t m_restX = 0;
     int16_t m_trayY = 0;
+    // The door's bottom edge, where the coin leaves the door.
+    int16_t m_doorBottom = 0;
     bool m_stopped = false;
-
-    static std::vector<CCoinSprite*>* m_coinSpriteList;
-    static mrect<short> m_doorBounds;
-    static mrect<short> m_trayBounds;
 };
 
 } // namespace slotsClientNS

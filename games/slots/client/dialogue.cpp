@@ -105,7 +105,7 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
 // dialog moves the data folder to the chosen pack before the layout comes.
 void unloadOtherPacks(std::string const& pack)
 {
-    static std::string builtPack;
+    std::string& builtPack = parts().builtPack;
     std::string previous = builtPack.empty() ? slots_data_dir : builtPack;
     builtPack = pack;
     auto* map = CSlotSuitcase::archives();

@@ -82,7 +82,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     for (int i = 0; i < layout.nButtons && layout.buttons; ++i)
         if (!(layout.buttons[i].sprite.flags & lfNoEdge))
             new CBtnSprite(layout.buttons[i]);
-    CNumSprite::g_bShowZero = false;
+    parts().showZero = false;
     for (int i = 0; i < layout.nNumbers && layout.numbers; ++i)
         new CNumSprite(layout.numbers[i]);
     reels().buildMeters(layout);
@@ -96,7 +96,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     for (int i = 0; i < layout.nTexts && layout.texts; ++i)
         if (!(layout.texts[i].sprite.flags & lfNoText))
             new CTextSprite(layout.texts[i]);
-    payLines::g_bWubrik4Payline = false;
+    parts().wubrik4Payline = false;
     RecreatePaylines(0, 0);
     preloadSound(layout.stopSoundSuitcase, layout.stopSoundEntry);
     preloadSound(layout.spinSoundSuitcase, layout.spinSoundEntry);

@@ -9,11 +9,16 @@
 #include <cstring>
 #include <vector>
 
+#include "sessionParts.h"
 #include "slotSuitcase.h"
 
 namespace slotsClientNS {
 
-bool CNumSprite::g_bShowZero = false;
+bool CNumSprite::showsZero()
+{
+    sessionParts const* p = currentParts();
+    return p && p->showZero;
+}
 
 uint32_t layoutColour(uint32_t rgb)
 {
@@ -158,7 +163,7 @@ void CNumSprite::setText(char const* text, bool, char art)
         canvas->fill(Qor::mColorSpec(m_colour), Qor::mRect<short>(canvas->getSize()));
         setDirty();
     }
-    if (!m_pText || !canvas || (!g_bShowZero && std::strcmp(m_pText, "0") == 0))
+    if (!m_pText || !canvas || (!showsZero() && std::strcmp(m_pText, "0") == 0))
         return;
     CSlotSuitcase* sc = archiveAt(m_suitcase, char(resolveArt(art)));
     if (!sc)

@@ -46,7 +46,9 @@ public:
     char* m_pText = nullptr;
     char m_separator = 0;
 
-    static bool g_bShowZero;
+    // Whether the running session's number displays show a lone 0; not
+    // without a session.
+    static bool showsZero();
 
 private:
     // A fresh canvas for the letter's size, shown with the colour.

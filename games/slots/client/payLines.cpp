@@ -17,9 +17,14 @@ namespace slotsClientNS {
 
 payLines* g_paylines = nullptr;
 PaylineSprites g_payline_sprites;
-bool payLines::g_bWubrik4Payline = false;
-
 namespace {
+
+// Whether the running session's pay lines take the four-line tags.
+bool wubrik4()
+{
+    sessionParts const* p = currentParts();
+    return p && p->wubrik4Payline;
+}
 
 constexpr short kTagArchive = 25, kWubrik4TagArchive = 49;
 
@@ -102,7 +107,7 @@ int machineLineCount()
 payLines::payLines(uint32_t id, short prio, int lineSize, int machine, char art, Qor::mPoint<short> origin)
     : m_size(lineSize), m_machine(machine), m_firstId(int32_t(id)), m_priority(prio), m_origin(origin)
 {
-    if (CSlotSuitcase* tags = archiveAt(g_bWubrik4Payline ? kWubrik4TagArchive : kTagArchive, art))
+    if (CSlotSuitcase* tags = archiveAt(wubrik4() ? kWubrik4TagArchive : kTagArchive, art))
         for (int i = 0; i < kTagImages; ++i)
             m_aImages[i] = tags->loadBitmap(i, false);
     m_tagWidth = widthOf(m_aImages[0]);
@@ -217,7 +222,7 @@ void payLines::setOrigin(Qor::mPoint<short> const& origin)
                               short(origin.y + m_aTagY[m_aTagSlot[i] % kMaxPayLines]));
         m_aTags[i]->setPosition(at);
         Qor::mPoint<short> value(short(at.x + m_valueDX), short(at.y + m_valueDY));
-        if (g_bWubrik4Payline)
+        if (wubrik4())
             value = Qor::mPoint<short>(short(at.x - widthOf(m_aImages[10])),
                                        short(at.y - (heightOf(m_aImages[10]) - m_tagHeight) / 2));
         if (m_aValues[i])

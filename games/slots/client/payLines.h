@@ -137,8 +137,6 @@ public:
     bool m_aShown[kMaxPayLines] = {};
     int32_t m_aTagValues[kMaxPayLines] = {};
 
-    static bool g_bWubrik4Payline;
-
 private:
     void placeSlots();
     void deleteLayer();

@@ -105,7 +105,11 @@ public:
     static void StopAll();
     static void StopAllNow();
     static void PlayStopSound();
-    static void SetReelSpinSndVolume(unsigned char volume) { m_spinSndVolume = volume; }
+    // The running session's spinning sound's volume (nothing without one).
+    static void SetReelSpinSndVolume(unsigned char volume);
+    // Whether the running session's reels tremble as they stop; they do
+    // without a session.
+    static bool trembles();
 
     // ---- Drawing.
     void PaintReel(char art);
@@ -172,8 +176,6 @@ public:
     static uint8_t spinningCount();
     static int8_t const m_aTrembleDist[8];
     static int8_t const m_aTrembleDist2[2];
-    static bool g_bTrembleReel;
-    static uint8_t m_spinSndVolume;
 
 private:
     // Stepping of one tick: false when OnSymbol ended the tick.

@@ -33,7 +33,7 @@ void reelSeam::deleteReelsAndMeter()
 void reelSeam::buildReels(tag_SLOTS_MACHINEINFO const& layout)
 {
     CReel::DeleteAll();
-    CReel::g_bTrembleReel = true;
+    parts().trembleReel = true;
     int n = layout.reels ? std::max<int>(0, layout.nReels) : 0;
     // Reel indices are 8-bit.
     n = std::min(n, 255);

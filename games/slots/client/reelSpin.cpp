@@ -21,8 +21,18 @@ namespace slotsClientNS {
 
 int8_t const CReel::m_aTrembleDist[8] = {3, 5, 3, 2, 2, 1, 1, 0};
 int8_t const CReel::m_aTrembleDist2[2] = {3, 0};
-bool CReel::g_bTrembleReel = true;
-uint8_t CReel::m_spinSndVolume = 255;
+
+void CReel::SetReelSpinSndVolume(unsigned char volume)
+{
+    if (sessionParts* p = currentParts())
+        p->spinSoundVolume = volume;
+}
+
+bool CReel::trembles()
+{
+    sessionParts const* p = currentParts();
+    return !p || p->trembleReel;
+}
 
 namespace {
 
@@ -148,7 +158,8 @@ void CReel::playSpinSound()
         return;
     }
     Qor::mSndPlayParms parms;
-    parms.volume = m_spinSndVolume;
+    sessionParts const* p = currentParts();
+    parms.volume = p ? p->spinSoundVolume : 255;
     playReelSound(currentMachinfo()->spinSoundSuitcase, currentMachinfo()->spinSoundEntry, true, &parms);
 }
 
@@ -354,7 +365,7 @@ bool CReel::spinning(uint32_t t)
 void CReel::arrive(uint32_t t)
 {
     m_state = uint16_t((m_state & ~phaseMask) | phaseBounce);
-    m_pBounce = g_bTrembleReel ? m_aTrembleDist : m_aTrembleDist2;
+    m_pBounce = trembles() ? m_aTrembleDist : m_aTrembleDist2;
     m_steps = 0;
     m_phaseSteps = *m_pBounce;
     m_stopTime = t;

@@ -4,6 +4,7 @@
 #include <mApp.h>
 #include <mDisplay.h>
 #include <mFile.h>
+#include <mIniFile.h>
 #include <mModule.h>
 #include <mRandom.h>
 #include <mSoundMgr.h>
@@ -44,6 +45,8 @@ heldSession::~heldSession()
 {
     g_heldSession = previous;
 }
+
+SlotsSession::SlotsSession() = default;
 
 SlotsSession::~SlotsSession()
 {
@@ -156,12 +159,10 @@ public:
     CSlotClient* client;
 };
 
-endTimer* g_endTimer = nullptr;
-
 void endTimer::timerPopped(uint32_t)
 {
-    g_endTimer = nullptr;
     if (g_client && g_client == client) {
+        client->state.endTimer = nullptr;
         CSlotClient* c = g_client;
         g_client = nullptr;
         callbackScope scope;
@@ -171,9 +172,9 @@ void endTimer::timerPopped(uint32_t)
 
 void cancelEndTimer()
 {
-    if (g_endTimer) {
-        endTimer* t = g_endTimer;
-        g_endTimer = nullptr;
+    SlotsSession* s = currentSession();
+    if (s && s->endTimer) {
+        Qor::mTimer* t = std::exchange(s->endTimer, nullptr);
         if (!t->isFiring())
             t->cancel();
     }
@@ -223,7 +224,8 @@ callbackScope::~callbackScope()
 
 bool clientEndPending()
 {
-    return g_endTimer != nullptr;
+    SlotsSession const* s = currentSession();
+    return s && s->endTimer != nullptr;
 }
 
 void clientLog(char const* format, ...)
@@ -251,8 +253,8 @@ void ClientShutdown(char const* reason, ...)
     if (!g_client || (g_client->state.flags & sfDestroying))
         return;
     if (g_callbackDepth > 0 && Qor::mApp::sys) {
-        if (!g_endTimer)
-            g_endTimer = new endTimer(g_client);
+        if (!g_client->state.endTimer)
+            g_client->state.endTimer = new endTimer(g_client);
         return;
     }
     CSlotClient* c = g_client;

@@ -3,10 +3,15 @@
 #include "sessionParts.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <mDialog2.h>
+#include <mSprite.h>
 
+#include "builtinCaches.h"
 #include "clientSound.h"
+#include "coinShower.h"
+#include "dialogCommon.h"
 #include "idleTimers.h"
 #include "reel.h"
 #include "slotSprite.h"
@@ -15,7 +20,7 @@
 
 namespace slotsClientNS {
 
-sessionParts::sessionParts() = default;
+sessionParts::sessionParts() : caches(std::make_unique<builtinCaches>()), hooks(defaultDialogHooks()) {}
 
 sessionParts::~sessionParts()
 {
@@ -27,6 +32,10 @@ sessionParts::~sessionParts()
 // themselves in the running session's lists, which may be these.
 void sessionParts::clear()
 {
+    if (caches) {
+        freeBuiltinCaches(*caches);
+        *caches = builtinCaches{};
+    }
     // The newest first: one opened over another may still reach it as it
     // closes.
     while (!dialogs.empty()) {
@@ -34,6 +43,9 @@ void sessionParts::clear()
         dialogs.pop_back();
         delete d;
     }
+    delete std::exchange(background, nullptr);
+    hovering = false;
+    deleteCoins(*this);
     while (!movers.empty()) {
         CSpriteMover* m = *movers.begin();
         movers.erase(movers.begin());
@@ -56,12 +68,24 @@ void sessionParts::clear()
     lobbyAudioSC = nullptr;
     sndIdList.clear();
     backgroundSndId = 0;
+    while (tag_SoundSync* r = syncHead) {
+        syncHead = r->next;
+        freeSyncStruct(r);
+    }
     while (!suitcases.empty()) {
         CSlotSuitcase* sc = suitcases.begin()->second;
         suitcases.erase(suitcases.begin());
         delete sc;
     }
     suitcaseNames.clear();
+}
+
+void deleteCoins(sessionParts& p)
+{
+    std::vector<CCoinSprite*> gone;
+    gone.swap(p.coins);
+    for (CCoinSprite* c : gone)
+        delete c;
 }
 
 sessionParts* currentParts()
@@ -73,6 +97,17 @@ sessionParts* currentParts()
 sessionParts& parts()
 {
     return session().parts;
+}
+
+builtinCaches* currentCaches()
+{
+    sessionParts* p = currentParts();
+    return p ? p->caches.get() : nullptr;
+}
+
+builtinCaches& caches()
+{
+    return *parts().caches;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 namespace Qor {
 class mDialog2;
 class mSoundStream;
+class mSprite;
 } // namespace Qor
 
 namespace slotsClientNS {
@@ -30,6 +31,10 @@ class CReel;
 class CIdleDisp;
 class CSpriteMover;
 class CSlotSuitcase;
+class CCoinSprite;
+struct builtinCaches;
+struct dialogHooks;
+struct tag_SoundSync;
 
 // The display offset the client sprites are drawn at.
 struct spriteOffset {
@@ -43,8 +48,9 @@ struct sessionParts {
     sessionParts(sessionParts const&) = delete;
     sessionParts& operator=(sessionParts const&) = delete;
 
-    // Frees everything held: the dialogs still open, the movers, the sprites, the reels, the timers,
-    // the ambient sound and the archives, in that order.
+    // Frees everything held: what the script's built-ins made, the dialogs
+    // still open, the coins, the movers, the sprites, the reels, the timers, the ambient
+    // sound, the sound tracks and the archives, in that order.
     void clear();
 
     // The client sprites by id, the ids of the four edge sprites, the
@@ -59,21 +65,36 @@ struct sessionParts {
     spriteOffset lastOffsetDelta;
     char reloadArt = 0;
     int32_t reloadRez = 0;
+    // Whether the number displays show a lone 0 (the script's choice; a new
+    // machine's hide it).
+    bool showZero = false;
     // The built reels, an array ended by a null, null while none is built;
     // and how many of them spin.
     CReel** reels = nullptr;
     uint8_t nSpinning = 0;
+    // Whether the reels tremble as they stop (a new machine's do), and the
+    // volume of their spinning sound.
+    bool trembleReel = true;
+    uint8_t spinSoundVolume = 255;
+    // Whether the pay lines take their tags from the four-line archive (the
+    // script's choice; a new machine's take the plain one).
+    bool wubrik4Payline = false;
     // The stops of the reels of the machine built before, while the same
     // machine is being built again.
     std::vector<int> keptStops;
     // The idle dispatcher of the short timers and the framework timers of
     // the long ones (idleTimers.h), made by the first timer set.
     std::unique_ptr<CIdleDisp> idle;
+    // The coins of the shower under way, in the order made.
+    std::vector<CCoinSprite*> coins;
     // The sprite movers under way (each owns itself).
     std::set<CSpriteMover*> movers;
     // The open archives by id, and the base names the script gave ids.
     std::map<short, CSlotSuitcase*> suitcases;
     std::map<int, std::string> suitcaseNames;
+    // The data folder of the pack the last machine was built from; empty
+    // before the first.
+    std::string builtPack;
     // The client's sounds (clientSound.h): the ids of the sounds started,
     // the ambient loop's id, stream and timer, the archive of the bumps over
     // it (one of the open archives) and their timer, and whether the loop
@@ -85,10 +106,27 @@ struct sessionParts {
     CSlotSuitcase* lobbyAudioSC = nullptr;
     LobbyBumpSoundTimer* lobbyBumpSoundTimer = nullptr;
     bool AmbientStarted = false;
+    // The sound tracks of the animation streams, a list in the order made.
+    tag_SoundSync* syncHead = nullptr;
+    // What the script's built-ins keep (builtinCaches.h); never null.
+    std::unique_ptr<builtinCaches> caches;
     // The open dialogs, one at most of each class, in the order they opened
     // (openDialog() and the others below).
     std::vector<std::pair<std::type_index, Qor::mDialog2*>> dialogs;
+    // How many counted dialogs are open (dialogCommon.h), the full-screen
+    // background behind the large dialogs, how many hover buttons exist and
+    // whether one holds the pointer.
+    int32_t dialogCount = 0;
+    Qor::mSprite* background = nullptr;
+    int hoverButtons = 0;
+    bool hovering = false;
+    // The calls the dialogs make into the drawing parts (dialogCommon.h);
+    // never null.
+    std::unique_ptr<dialogHooks> hooks;
 };
+
+// Deletes the coins of the shower under way.
+void deleteCoins(sessionParts& p);
 
 // The running session's parts; null while no session runs.
 sessionParts* currentParts();

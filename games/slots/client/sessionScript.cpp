@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "animBuiltins.h"
+#include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "clientFiles.h"
 #include "clientSound.h"
@@ -278,7 +279,7 @@ void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
 {
     session.viewTaken = false;
     if (g_client && g_client->script)
-        g_mousepos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
+        caches().mousePos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
     if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
         !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index) &&
         !callSoundBuiltin(*this, index) && !callAnimBuiltin(*this, index) && !callFaderBuiltin(*this, index) &&

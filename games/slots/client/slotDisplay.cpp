@@ -12,6 +12,7 @@
 
 #include "animBuiltins.h"
 #include "btnSprite.h"
+#include "builtinCaches.h"
 #include "chatDialogs.h"
 #include "clientFiles.h"
 #include "navigation.h"
@@ -324,7 +325,10 @@ void sessionSeams::offsetMoved(int dx, int dy)
 {
     if (!dx && !dy)
         return;
-    for (auto& [id, stream] : g_mas_map) {
+    builtinCaches* b = currentCaches();
+    if (!b)
+        return;
+    for (auto& [id, stream] : b->animStreams) {
         Qor::mPoint<short> p = stream->getPosition();
         stream->setPosition(Qor::mPoint<short>(short(p.x + dx), short(p.y + dy)));
     }

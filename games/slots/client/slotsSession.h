@@ -20,7 +20,9 @@ class Connection3;
 
 namespace Qor {
 class mEvHandler;
-}
+class mIniFile;
+class mTimer;
+} // namespace Qor
 
 namespace slotsClientNS {
 
@@ -73,7 +75,7 @@ struct SlotsVersionInfo {
 };
 
 struct SlotsSession {
-    SlotsSession() = default;
+    SlotsSession();
     // Frees what the session still holds: nothing of it reaches the next.
     ~SlotsSession();
     SlotsSession(SlotsSession const&) = delete;
@@ -124,6 +126,16 @@ struct SlotsSession {
     // pointers point at the holding variables from the session's start
     // until a script binds them.
     tag_SLOTS_USERINFO_LOC userinfo;
+    // The player's profile of this client (clientFiles.h), open from the
+    // session's start to its end; null when it could not be opened.
+    std::unique_ptr<Qor::mIniFile> profile;
+    // Which floor of the lobby the floor dialog shows, as the profile keeps
+    // it; -1 until read.
+    int32_t whichLobbyOccurrence = -1;
+    // The timer that ends the session on the next main-loop step, while one
+    // is set (ClientShutdown from inside a callback); the timer framework
+    // owns it.
+    Qor::mTimer* endTimer = nullptr;
     // The machine display's sprites, reels, timers and archives; freed
     // first when the session ends, while it is still the running one.
     sessionParts parts;

@@ -12,6 +12,7 @@
 
 #include "animHandles.h"
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "clientSound.h"
 #include "slotGeometry.h"
 #include "slotSprite.h"
@@ -22,21 +23,19 @@
 
 namespace slotsClientNS {
 
-std::map<uint32_t, Qor::mAnimStream2*> g_mas_map;
-std::map<Qor::mAnimStream2*, tag_SoundSync*> g_msasyncmap;
-std::map<uint16_t, Qor::mSprite*> g_animspritemap;
-uint16_t g_animspriteid = 10000;
-
 // Ends the stream's sound track and drops the registry's reference.
 void freeStream(Qor::mAnimStream2* s)
 {
-    auto it = g_mas_map.find(s->getId());
-    if (it == g_mas_map.end() || it->second != s)
+    builtinCaches* b = currentCaches();
+    if (!b)
         return;
-    g_mas_map.erase(it);
-    if (auto sync = g_msasyncmap.find(s); sync != g_msasyncmap.end()) {
+    auto it = b->animStreams.find(s->getId());
+    if (it == b->animStreams.end() || it->second != s)
+        return;
+    b->animStreams.erase(it);
+    if (auto sync = b->streamSyncs.find(s); sync != b->streamSyncs.end()) {
         cleanupSoundSync(sync->second);
-        g_msasyncmap.erase(sync);
+        b->streamSyncs.erase(sync);
     }
     forgetIssued(s);
     s->release();
@@ -60,7 +59,7 @@ void msaLoad(ClientScript& c)
 {
     auto id = uint32_t(argWord(c, 2));
     std::string name;
-    if (g_mas_map.count(id) || !acceptableScriptFile(c, 1, name)) {
+    if (caches().animStreams.count(id) || !acceptableScriptFile(c, 1, name)) {
         setResult(c, 0);
         return;
     }
@@ -78,14 +77,15 @@ void msaLoad(ClientScript& c)
     }
     if (currentUserinfo() && (uint16_t(currentUserinfo()->soundFlags) & soundEffectsOn))
         s->setSoundEnabled(true);
-    g_mas_map[id] = s;
+    caches().animStreams[id] = s;
     setResult(c, int32_t(issue(c, HandleKind::animStream, s)));
 }
 
 void FindMSA(ClientScript& c)
 {
-    auto it = g_mas_map.find(uint32_t(argWord(c, 1)));
-    setResult(c, it == g_mas_map.end() ? 0 : int32_t(issue(c, HandleKind::animStream, it->second)));
+    auto const& streams = caches().animStreams;
+    auto it = streams.find(uint32_t(argWord(c, 1)));
+    setResult(c, it == streams.end() ? 0 : int32_t(issue(c, HandleKind::animStream, it->second)));
 }
 
 void msaFree(ClientScript& c)
@@ -103,13 +103,14 @@ void msaSyncInit(ClientScript& c)
         setResult(c, 0);
         return;
     }
-    if (auto old = g_msasyncmap.find(s); old != g_msasyncmap.end()) {
+    auto& syncs = caches().streamSyncs;
+    if (auto old = syncs.find(s); old != syncs.end()) {
         cleanupSoundSync(old->second);
-        g_msasyncmap.erase(old);
+        syncs.erase(old);
     }
     tag_SoundSync* record = setupSoundSync(s, found->second);
     if (record)
-        g_msasyncmap[s] = record;
+        syncs[s] = record;
     // The record is the module's; the script only learns that it was made.
     setResult(c, record ? 1 : 0);
 }
@@ -203,19 +204,21 @@ void ScalePosition(ClientScript& c)
 
 void deleteAnimSprite(uint16_t id)
 {
-    auto it = g_animspritemap.find(id);
-    if (it == g_animspritemap.end())
+    auto& sprites = caches().animSprites;
+    auto it = sprites.find(id);
+    if (it == sprites.end())
         return;
     delete it->second;
-    g_animspritemap.erase(it);
+    sprites.erase(it);
 }
 
 Qor::mSprite* animSprite(int32_t handle)
 {
     if (handle <= 0 || handle > 0xFFFF)
         return nullptr;
-    auto it = g_animspritemap.find(uint16_t(handle));
-    return it == g_animspritemap.end() ? nullptr : it->second;
+    auto const& sprites = caches().animSprites;
+    auto it = sprites.find(uint16_t(handle));
+    return it == sprites.end() ? nullptr : it->second;
 }
 
 void AnimMakeSprites(ClientScript& c)
@@ -225,11 +228,12 @@ void AnimMakeSprites(ClientScript& c)
     std::vector<int32_t> words = n > 0 ? wordsAt(c, address, std::size_t(n)) : std::vector<int32_t>{};
     if (n <= 0 || words.size() != std::size_t(n))
         return;
-    if (uint32_t(n) + g_animspriteid > kLastSpriteId)
-        g_animspriteid = kFirstSpriteId;
+    builtinCaches& b = caches();
+    if (uint32_t(n) + b.nextAnimSpriteId > kLastSpriteId)
+        b.nextAnimSpriteId = kFirstSpriteId;
     mpoint<short> offset = CSlotSprite::GetOffset();
     for (std::size_t i = 0; i < words.size(); ++i) {
-        uint16_t id = g_animspriteid;
+        uint16_t id = b.nextAnimSpriteId;
         deleteAnimSprite(id); // an id handed out before the ids wrapped
         auto* s = new Qor::mSprite(id, nullptr, nullptr);
         s->setPosition(Qor::mPoint<short>(offset.x, offset.y));
@@ -237,9 +241,9 @@ void AnimMakeSprites(ClientScript& c)
         if (Qor::mDisplay* d = clientDisplay())
             s->setParent(d);
         s->setVisible(true);
-        g_animspritemap[id] = s;
+        b.animSprites[id] = s;
         putWordAt(c, address + uint32_t(4 * i), id);
-        ++g_animspriteid;
+        ++b.nextAnimSpriteId;
     }
 }
 
@@ -359,17 +363,22 @@ constexpr builtinBinding kAnimBuiltins[] = {
 
 void FreeAnimators()
 {
-    while (!g_mas_map.empty())
-        freeStream(g_mas_map.begin()->second);
-    g_mas_map.clear();
+    if (builtinCaches* b = currentCaches()) {
+        while (!b->animStreams.empty())
+            freeStream(b->animStreams.begin()->second);
+    }
     FreeVideos();
 }
 
 void FreeAnimSprites()
 {
-    for (auto& [id, s] : g_animspritemap)
+    builtinCaches* b = currentCaches();
+    if (!b)
+        return;
+    std::map<uint16_t, Qor::mSprite*> gone;
+    gone.swap(b->animSprites);
+    for (auto& [id, s] : gone)
         delete s;
-    g_animspritemap.clear();
 }
 
 bool callAnimBuiltin(ClientScript& c, uint32_t index)

@@ -46,10 +46,4 @@ void moveLayer(Qor::mLayer* layer, bool relative, int32_t x, int32_t y);
 // R's left edge, vertically centred on L; false without both sprites.
 bool centerLayer(Qor::mLayer* layer, int32_t left, int32_t right, int32_t w, int32_t h);
 
-extern std::map<uint32_t, Qor::mAnimStream2*> g_mas_map;
-extern std::map<Qor::mAnimStream2*, tag_SoundSync*> g_msasyncmap;
-extern std::map<uint16_t, Qor::mSprite*> g_animspritemap;
-extern std::map<uint32_t, Qor::mSmk*> g_smk_map;
-extern uint16_t g_animspriteid;
-
 } // namespace slotsClientNS

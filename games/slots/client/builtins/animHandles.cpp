@@ -9,24 +9,15 @@
 #include <map>
 
 #include "animBuiltins.h"
+#include "builtinCaches.h"
 #include "slotGeometry.h"
 #include "slotSprite.h"
 
 namespace slotsClientNS {
 
-namespace {
-
-struct issued {
-    slotsvm::ClientScript const* owner = nullptr;
-    uint32_t handle = 0;
-};
-std::map<void const*, issued> g_issued;
-
-} // namespace
-
 uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object)
 {
-    issued& i = g_issued[object];
+    issuedHandle& i = caches().issued[object];
     if (i.owner == &c && c.handles.find(i.handle, kind) == object)
         return i.handle;
     i.owner = &c;
@@ -36,17 +27,18 @@ uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object)
 
 void forgetIssued(void const* object)
 {
-    g_issued.erase(object);
+    if (builtinCaches* b = currentCaches())
+        b->issued.erase(object);
 }
 
 Qor::mAnimStream2* registeredStream(slotsvm::ClientScript& c, int32_t handle)
 {
-    return registeredValue(g_mas_map, c.handles.find(uint32_t(handle), slotsvm::HandleKind::animStream));
+    return registeredValue(caches().animStreams, c.handles.find(uint32_t(handle), slotsvm::HandleKind::animStream));
 }
 
 Qor::mSmk* registeredVideo(slotsvm::ClientScript& c, int32_t handle)
 {
-    return registeredValue(g_smk_map, c.handles.find(uint32_t(handle), slotsvm::HandleKind::video));
+    return registeredValue(caches().videos, c.handles.find(uint32_t(handle), slotsvm::HandleKind::video));
 }
 
 Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle)

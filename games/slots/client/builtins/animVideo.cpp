@@ -11,19 +11,21 @@
 #include "animBuiltins.h"
 #include "animHandles.h"
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "slotSprite.h"
 #include "soundBuiltins.h"
 
 namespace slotsClientNS {
 
-std::map<uint32_t, Qor::mSmk*> g_smk_map;
-
 void freeVideo(Qor::mSmk* v)
 {
-    auto it = g_smk_map.find(v->getId());
-    if (it == g_smk_map.end() || it->second != v)
+    builtinCaches* b = currentCaches();
+    if (!b)
         return;
-    g_smk_map.erase(it);
+    auto it = b->videos.find(v->getId());
+    if (it == b->videos.end() || it->second != v)
+        return;
+    b->videos.erase(it);
     forgetIssued(v);
     delete v;
 }
@@ -55,7 +57,7 @@ void smkLoad(ClientScript& c)
     setResult(c, 0);
     auto id = uint32_t(argWord(c, 2));
     std::string name;
-    if (!videoSupported() || g_smk_map.count(id) || !acceptableScriptFile(c, 1, name))
+    if (!videoSupported() || caches().videos.count(id) || !acceptableScriptFile(c, 1, name))
         return;
     Qor::mSmk* v = nullptr;
     try {
@@ -68,7 +70,7 @@ void smkLoad(ClientScript& c)
     }
     if (!v)
         return;
-    g_smk_map[id] = v;
+    caches().videos[id] = v;
     setResult(c, int32_t(issue(c, HandleKind::video, v)));
 }
 
@@ -148,8 +150,9 @@ constexpr builtinBinding kVideoBuiltins[] = {
 
 void FreeVideos()
 {
-    while (!g_smk_map.empty())
-        freeVideo(g_smk_map.begin()->second);
+    builtinCaches* b = currentCaches();
+    while (b && !b->videos.empty())
+        freeVideo(b->videos.begin()->second);
 }
 
 bool callVideoBuiltin(ClientScript& c, uint32_t index)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -30,10 +31,6 @@ using slotsvm::HandleKind;
 struct savedAlpha {
     Qor::mAlphaMap* map = nullptr; // one reference
 };
-
-std::vector<uint32_t> g_bitmapHandles;             // handles this group gave out
-std::map<Qor::mBitmap*, uint32_t> g_spriteBitmaps; // getbitmap's, one per bitmap
-std::vector<uint32_t> g_savedAlpha;
 
 constexpr int kMostSide = 32767;
 // A script's bitmap is at most 4096 x 4096 pixels (32 MB and its 16 MB alpha
@@ -64,7 +61,7 @@ int32_t giveBitmap(ClientScript& c, Qor::mBitmap* b)
     if (!b)
         return 0;
     uint32_t h = c.handles.add(HandleKind::bitmap, b);
-    g_bitmapHandles.push_back(h);
+    caches().bitmapHandles.push_back(h);
     return int32_t(h);
 }
 
@@ -105,7 +102,7 @@ void saveAlpha(ClientScript& c, Qor::mBitmap& b, uint32_t address)
     if (b.getAlphaData())
         s->map = new Qor::mAlphaMap(*b.getAlphaMap());
     uint32_t h = c.handles.add(HandleKind::alphaMap, s);
-    g_savedAlpha.push_back(h);
+    caches().savedAlpha.push_back(h);
     putWordAt(c, address, int32_t(h));
 }
 
@@ -118,7 +115,8 @@ void dropSaved(ClientScript& c, uint32_t h)
         s->map->release();
     delete s;
     c.handles.remove(h);
-    g_savedAlpha.erase(std::remove(g_savedAlpha.begin(), g_savedAlpha.end(), h), g_savedAlpha.end());
+    std::vector<uint32_t>& saved = caches().savedAlpha;
+    saved.erase(std::remove(saved.begin(), saved.end(), h), saved.end());
 }
 
 CSlotSuitcase* archive(int32_t id, char art = 0)
@@ -209,15 +207,16 @@ void getbitmap(ClientScript& c)
         setResult(c, 0);
         return;
     }
-    auto it = g_spriteBitmaps.find(b);
-    if (it != g_spriteBitmaps.end() && c.handles.find(it->second, HandleKind::bitmap) == b) {
+    auto& given = caches().spriteBitmaps;
+    auto it = given.find(b);
+    if (it != given.end() && c.handles.find(it->second, HandleKind::bitmap) == b) {
         setResult(c, int32_t(it->second));
         return;
     }
     // The handle keeps the picture alive after the sprite lets it go.
     b->addRef();
     int32_t h = giveBitmap(c, b);
-    g_spriteBitmaps[b] = uint32_t(h);
+    given[b] = uint32_t(h);
     setResult(c, h);
 }
 
@@ -269,10 +268,12 @@ void FreeBitmap(ClientScript& c)
         return;
     auto h = uint32_t(w(c, 1));
     c.handles.remove(h);
-    g_bitmapHandles.erase(std::remove(g_bitmapHandles.begin(), g_bitmapHandles.end(), h), g_bitmapHandles.end());
-    auto it = g_spriteBitmaps.find(b);
-    if (it != g_spriteBitmaps.end() && it->second == h)
-        g_spriteBitmaps.erase(it);
+    builtinCaches& held = caches();
+    held.bitmapHandles.erase(std::remove(held.bitmapHandles.begin(), held.bitmapHandles.end(), h),
+                             held.bitmapHandles.end());
+    auto it = held.spriteBitmaps.find(b);
+    if (it != held.spriteBitmaps.end() && it->second == h)
+        held.spriteBitmaps.erase(it);
     b->release();
 }
 
@@ -525,16 +526,19 @@ constexpr builtinBinding kBitmapBuiltins[] = {
 
 void releaseBitmapHandles(ClientScript& c)
 {
-    for (uint32_t h : std::vector<uint32_t>(g_savedAlpha))
+    builtinCaches* held = currentCaches();
+    if (!held)
+        return;
+    for (uint32_t h : std::vector<uint32_t>(held->savedAlpha))
         dropSaved(c, h);
-    g_savedAlpha.clear();
-    for (uint32_t h : g_bitmapHandles)
+    held->savedAlpha.clear();
+    for (uint32_t h : held->bitmapHandles)
         if (auto* b = static_cast<Qor::mBitmap*>(c.handles.find(h, HandleKind::bitmap))) {
             c.handles.remove(h);
             b->release();
         }
-    g_bitmapHandles.clear();
-    g_spriteBitmaps.clear();
+    held->bitmapHandles.clear();
+    held->spriteBitmaps.clear();
 }
 
 bool callBitmapBuiltin(ClientScript& c, uint32_t index)

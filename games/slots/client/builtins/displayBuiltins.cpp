@@ -4,6 +4,7 @@
 #include <mTimer.h>
 
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "clientFiles.h"
 #include "sessionScript.h"
@@ -129,13 +130,15 @@ void UpdateDisplay(ClientScript&)
 
 void GetMousePos(ClientScript& c)
 {
-    setResult(c, packed(g_mousepos.x, g_mousepos.y));
+    mousePosition const& m = caches().mousePos;
+    setResult(c, packed(m.x, m.y));
 }
 
 void getMousePos(ClientScript& c)
 {
     mpoint<short> off = CSlotSprite::GetOffset();
-    mpoint<short> p(short(g_mousepos.x - off.x), short(g_mousepos.y - off.y));
+    mousePosition const& m = caches().mousePos;
+    mpoint<short> p(short(m.x - off.x), short(m.y - off.y));
     UnTranslatePosition(p);
     setResult(c, packed(p.x, p.y));
 }

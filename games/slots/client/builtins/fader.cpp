@@ -9,17 +9,22 @@
 #include <algorithm>
 
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "slotSprite.h"
 
 namespace slotsClientNS {
-
-spriteFader* spriteFader::g_spriteFader = nullptr;
 
 namespace {
 constexpr uint32_t kStepMs = 10;
 // Clock values compare by their signed difference: a longer run would look
 // as if it had ended.
 constexpr uint32_t kLongestRun = 0x7FFFFFFFu;
+// The running session's fade is no longer this one.
+void forgetFader(spriteFader const* f)
+{
+    if (builtinCaches* b = currentCaches(); b && b->fader == f)
+        b->fader = nullptr;
+}
 } // namespace
 
 uint8_t fadeStep(uint32_t start, uint32_t end, uint32_t now, uint8_t from, uint8_t to)
@@ -43,8 +48,7 @@ spriteFader::~spriteFader()
     for (faded& f : sprites)
         if (f.copy)
             f.copy->release();
-    if (g_spriteFader == this)
-        g_spriteFader = nullptr;
+    forgetFader(this);
 }
 
 void spriteFader::Insert(CSlotSprite* sprite)
@@ -95,8 +99,7 @@ void spriteFader::drop()
             f.copy->release();
     sprites.clear();
     done = true;
-    if (g_spriteFader == this)
-        g_spriteFader = nullptr;
+    forgetFader(this);
     cancel();
 }
 
@@ -163,21 +166,21 @@ using slotsvm::ClientScript;
 void fadeSprite(ClientScript& c)
 {
     CSlotSprite* s = CSlotSprite::Find(short(argWord(c, 1)));
-    if (spriteFader::g_spriteFader || !s)
+    if (caches().fader || !s)
         return;
-    spriteFader::g_spriteFader = new spriteFader(s, uint32_t(argWord(c, 2)), 255, 0, false);
+    caches().fader = new spriteFader(s, uint32_t(argWord(c, 2)), 255, 0, false);
 }
 
 void FadeSprite2(ClientScript& c)
 {
     std::vector<int32_t> a;
-    if (spriteFader::g_spriteFader || !c.argumentList(a) || a.size() < 6)
+    if (caches().fader || !c.argumentList(a) || a.size() < 6)
         return;
     CSlotSprite* first = CSlotSprite::Find(short(a[5]));
     if (!first)
         return;
     auto* f = new spriteFader(first, uint32_t(a[2]), uint8_t(a[3] & 0xFF), uint8_t(a[4] & 0xFF), a[0] == 1);
-    spriteFader::g_spriteFader = f;
+    caches().fader = f;
     f->deleteAtEnd = a[1] != 0;
     for (std::size_t i = 6; i < a.size(); ++i)
         if (CSlotSprite* more = CSlotSprite::Find(short(a[i])))
@@ -201,8 +204,8 @@ constexpr builtinBinding kFaderBuiltins[] = {
 
 void CancelSpriteFader()
 {
-    if (spriteFader* f = spriteFader::g_spriteFader)
-        f->cancelFade();
+    if (builtinCaches* b = currentCaches(); b && b->fader)
+        b->fader->cancelFade();
 }
 
 bool callFaderBuiltin(ClientScript& c, uint32_t index)

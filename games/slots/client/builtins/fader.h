@@ -51,8 +51,6 @@ public:
     uint32_t startTime = 0;
     uint32_t endTime = 0;
 
-    static spriteFader* g_spriteFader;
-
 private:
     void deleteSprites();
     void drop();

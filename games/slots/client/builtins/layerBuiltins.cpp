@@ -10,6 +10,7 @@
 #include "animBuiltins.h"
 #include "animHandles.h"
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "slotSprite.h"
 #include "translucentLayer.h"
@@ -21,14 +22,11 @@ namespace {
 using slotsvm::ClientScript;
 using slotsvm::HandleKind;
 
-// g_layermap and g_translayers, with the handle each layer was given so that
-// one layer keeps one handle.
-struct layerRegistry {
-    std::map<uint32_t, Qor::mCompLayer*> composites;
-    std::vector<CTranslucentLayer*> translucent;
-    std::map<Qor::mLayer*, uint32_t> handles;
-};
-layerRegistry g_layers;
+// The running session's layers; the built-ins run only inside a session.
+layerRegistry& layers()
+{
+    return caches().layers;
+}
 
 bool below(Qor::mLayer* root, Qor::mLayer const* wanted)
 {
@@ -45,10 +43,10 @@ bool below(Qor::mLayer* root, Qor::mLayer const* wanted)
 // Only addresses are compared until the layer is known to be alive.
 bool reachable(Qor::mLayer const* l)
 {
-    for (auto const& [id, comp] : g_layers.composites)
+    for (auto const& [id, comp] : layers().composites)
         if (below(comp, l))
             return true;
-    for (CTranslucentLayer* t : g_layers.translucent)
+    for (CTranslucentLayer* t : layers().translucent)
         if (below(t, l))
             return true;
     return false;
@@ -56,28 +54,28 @@ bool reachable(Qor::mLayer const* l)
 
 uint32_t handleFor(ClientScript& c, Qor::mLayer* l)
 {
-    auto it = g_layers.handles.find(l);
-    if (it != g_layers.handles.end() && c.handles.find(it->second, HandleKind::layer) == l)
+    auto it = layers().handles.find(l);
+    if (it != layers().handles.end() && c.handles.find(it->second, HandleKind::layer) == l)
         return it->second;
     uint32_t h = c.handles.add(HandleKind::layer, l);
-    g_layers.handles[l] = h;
+    layers().handles[l] = h;
     return h;
 }
 
 void forgetHandle(ClientScript* c, Qor::mLayer* l)
 {
-    auto it = g_layers.handles.find(l);
-    if (it == g_layers.handles.end())
+    auto it = layers().handles.find(l);
+    if (it == layers().handles.end())
         return;
     if (c && c->handles.find(it->second, HandleKind::layer) == l)
         c->handles.remove(it->second);
-    g_layers.handles.erase(it);
+    layers().handles.erase(it);
 }
 
 // Every handle below a layer about to be deleted goes with it.
 void forgetTree(ClientScript* c, Qor::mLayer* root)
 {
-    for (auto it = g_layers.handles.begin(); it != g_layers.handles.end();) {
+    for (auto it = layers().handles.begin(); it != layers().handles.end();) {
         Qor::mLayer* l = (it++)->first;
         if (below(root, l))
             forgetHandle(c, l);
@@ -86,7 +84,7 @@ void forgetTree(ClientScript* c, Qor::mLayer* root)
 
 void deleteTranslucent(ClientScript* c, CTranslucentLayer* t)
 {
-    auto& list = g_layers.translucent;
+    auto& list = layers().translucent;
     auto it = std::find(list.begin(), list.end(), t);
     if (it != list.end())
         list.erase(it);
@@ -97,7 +95,7 @@ void deleteTranslucent(ClientScript* c, CTranslucentLayer* t)
 // A layer's translucent cover goes before the layer.
 void uncover(ClientScript* c, Qor::mLayer* l)
 {
-    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(g_layers.translucent))
+    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(layers().translucent))
         if (t->m_pSource == l)
             deleteTranslucent(c, t);
 }
@@ -105,9 +103,9 @@ void uncover(ClientScript* c, Qor::mLayer* l)
 void deleteComposite(ClientScript* c, Qor::mCompLayer* l)
 {
     uncover(c, l);
-    for (auto it = g_layers.composites.begin(); it != g_layers.composites.end(); ++it)
+    for (auto it = layers().composites.begin(); it != layers().composites.end(); ++it)
         if (it->second == l) {
-            g_layers.composites.erase(it);
+            layers().composites.erase(it);
             break;
         }
     forgetTree(c, l);
@@ -118,8 +116,8 @@ Qor::mCompLayer* registeredComposite(Qor::mLayer* l)
 {
     if (!l)
         return nullptr;
-    auto it = g_layers.composites.find(l->getId());
-    return it != g_layers.composites.end() && it->second == l ? it->second : nullptr;
+    auto it = layers().composites.find(l->getId());
+    return it != layers().composites.end() && it->second == l ? it->second : nullptr;
 }
 
 Qor::mLayer* layerArg(ClientScript& c, int i)
@@ -145,8 +143,8 @@ Qor::mCompLayer* ownComposite(ClientScript& c, int i)
 void CreateCompLayer(ClientScript& c)
 {
     auto id = uint32_t(argWord(c, 1));
-    auto it = g_layers.composites.find(id);
-    if (it != g_layers.composites.end()) {
+    auto it = layers().composites.find(id);
+    if (it != layers().composites.end()) {
         setResult(c, int32_t(handleFor(c, it->second)));
         return;
     }
@@ -157,7 +155,7 @@ void CreateCompLayer(ClientScript& c)
     l->setPriority(short(argWord(c, 6)));
     l->setBgColor(Qor::mColorSpec(uint32_t(argWord(c, 7))));
     l->setVisible(true);
-    g_layers.composites[id] = l;
+    layers().composites[id] = l;
     setResult(c, int32_t(handleFor(c, l)));
 }
 
@@ -227,14 +225,14 @@ void CreateTranslucentLayer(ClientScript& c)
     // One cover per layer, and none over a cover: a cover's source must
     // outlive it.
     bool covered =
-        source && std::any_of(g_layers.translucent.begin(), g_layers.translucent.end(),
+        source && std::any_of(layers().translucent.begin(), layers().translucent.end(),
                               [source](CTranslucentLayer* t) { return t == source || t->m_pSource == source; });
     if (!source || covered) {
         setResult(c, 0);
         return;
     }
     auto* t = new CTranslucentLayer(source);
-    g_layers.translucent.push_back(t);
+    layers().translucent.push_back(t);
     setResult(c, int32_t(handleFor(c, t)));
 }
 
@@ -255,7 +253,7 @@ void DeleteLayer(ClientScript& c)
     Qor::mLayer* l = ownLayer(c, argWord(c, 1));
     if (!l)
         return;
-    auto& list = g_layers.translucent;
+    auto& list = layers().translucent;
     if (std::find(list.begin(), list.end(), l) != list.end()) {
         deleteTranslucent(&c, static_cast<CTranslucentLayer*>(l));
         return;
@@ -298,21 +296,28 @@ Qor::mLayer* scriptLayer(ClientScript& c, int32_t handle)
 
 void FreeLayers()
 {
-    for (auto const& [id, comp] : std::map<uint32_t, Qor::mCompLayer*>(g_layers.composites))
+    if (!currentCaches())
+        return;
+    for (auto const& [id, comp] : std::map<uint32_t, Qor::mCompLayer*>(layers().composites))
         deleteComposite(nullptr, comp);
 }
 
 void DeleteAllTranslucentLayers()
 {
-    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(g_layers.translucent))
+    if (!currentCaches())
+        return;
+    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(layers().translucent))
         deleteTranslucent(nullptr, t);
-    if (g_layers.composites.empty())
-        g_layers.handles.clear();
+    if (layers().composites.empty())
+        layers().handles.clear();
 }
 
 void RemoveTranslucentLayer(Qor::mLayer* layer)
 {
-    auto& list = g_layers.translucent;
+    builtinCaches* b = currentCaches();
+    if (!b)
+        return;
+    auto& list = b->layers.translucent;
     auto it = std::find(list.begin(), list.end(), layer);
     if (it != list.end())
         list.erase(it);

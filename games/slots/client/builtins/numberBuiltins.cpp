@@ -199,7 +199,7 @@ void SetNumSpriteText(ClientScript& c)
 }
 void NumSpriteShowZero(ClientScript& c)
 {
-    CNumSprite::g_bShowZero = w(c, 1) != 0;
+    parts().showZero = w(c, 1) != 0;
 }
 void SetNumSpriteDigitCount(ClientScript& c)
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "coinShower.h"
 #include "payLines.h"
 #include "presentationBuiltins.h"
@@ -16,8 +17,6 @@
 #include "textSprite.h"
 
 namespace slotsClientNS {
-
-int32_t lineWonJackpot = 0;
 
 namespace {
 
@@ -90,13 +89,14 @@ void ShowWinLines(ClientScript& c)
         result(c, 0);
         return;
     }
-    bool jackpot = line == lineWonJackpot - 1;
+    int32_t const jackpotLine = caches().lineWonJackpot;
+    bool jackpot = line == jackpotLine - 1;
     int32_t coins = won(c, line);
     showOnly(coins != 0 || jackpot ? line : -1);
     if (text && (jackpot || coins != 0)) {
         char says[64];
         if (jackpot)
-            std::snprintf(says, sizeof says, "Payline %i wins jackpot!", int(lineWonJackpot));
+            std::snprintf(says, sizeof says, "Payline %i wins jackpot!", int(jackpotLine));
         else
             std::snprintf(says, sizeof says, "Payline %i wins %i coins", line + 1, int(coins));
         text->setText(says);
@@ -171,15 +171,16 @@ void ShowTags(ClientScript& c)
 void GetTotalLinesWon(ClientScript& c)
 {
     int32_t count = 0;
+    int32_t const jackpotLine = caches().lineWonJackpot;
     for (int i = 0; i < machineLineCount(); ++i)
-        count += won(c, i) != 0 || i + 1 == lineWonJackpot;
+        count += won(c, i) != 0 || i + 1 == jackpotLine;
     result(c, count);
 }
 
 void SetJackpotLine(ClientScript& c)
 {
     int32_t line = w(c, 1);
-    lineWonJackpot = line >= 0 && line < machineLineCount() ? line + 1 : 0;
+    caches().lineWonJackpot = line >= 0 && line < machineLineCount() ? line + 1 : 0;
 }
 
 void ReplacePaylineSprites(ClientScript& c)
@@ -190,7 +191,7 @@ void ReplacePaylineSprites(ClientScript& c)
 
 void Wubrik4RecreatePaylines(ClientScript&)
 {
-    payLines::g_bWubrik4Payline = true;
+    parts().wubrik4Payline = true;
     RecreatePaylines(0, 0);
 }
 

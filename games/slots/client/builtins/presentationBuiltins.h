@@ -13,7 +13,4 @@ namespace slotsClientNS {
 bool callNumberBuiltin(slotsvm::ClientScript& c, uint32_t index);
 bool callPaylineBuiltin(slotsvm::ClientScript& c, uint32_t index);
 
-// The jackpot line: 0 for none, else its line number plus 1.
-extern int32_t lineWonJackpot;
-
 } // namespace slotsClientNS

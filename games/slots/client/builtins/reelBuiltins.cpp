@@ -49,7 +49,7 @@ void StopSpinNow(ClientScript&)
 }
 void TrembleReels(ClientScript& c)
 {
-    CReel::g_bTrembleReel = w(c, 1) != 0;
+    parts().trembleReel = w(c, 1) != 0;
 }
 
 void SetReelNotify(ClientScript& c)

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aboutDialog.h"
 #include "dialogCommon.h"
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "floorDialog.h"
 #include "messageDialogs.h"
@@ -28,8 +30,6 @@
 namespace slotsClientNS {
 
 // The script's pop-up menu and the two magnifier buttons.
-Qor::mPopup* g_menu = nullptr;
-int32_t g_idmagnify = 0, g_idunmagnify = 0;
 
 namespace {
 
@@ -111,8 +111,8 @@ void ShowPrefDlg(ClientScript&)
 
 void MagnifyArtwork(ClientScript& c)
 {
-    g_idmagnify = w(c, 2);
-    g_idunmagnify = w(c, 3);
+    caches().idMagnify = w(c, 2);
+    caches().idUnmagnify = w(c, 3);
     int32_t mode = w(c, 1);
     if (mode == 0) {
         UpdateMagnify(false);
@@ -137,10 +137,11 @@ void PopupMenu(ClientScript& c)
         return;
     }
     // A second menu replaces the first rather than leaving it on the screen.
-    delete g_menu;
-    g_menu = nullptr;
+    Qor::mPopup*& menu = caches().menu;
+    delete menu;
+    menu = nullptr;
     try {
-        g_menu = new Qor::mPopup(*archive, 1, nullptr);
+        menu = new Qor::mPopup(*archive, 1, nullptr);
     } catch (Qor::mError const&) {
         return;
     }
@@ -160,8 +161,8 @@ void PopupMenu(ClientScript& c)
     else if (y >= d.height)
         place = (place & ~0x30u) | 0x20;
     if (lobbyServices const* s = services(); s && s->onlinePlay)
-        g_menu->setItemText(2, "Return to Lobby|^ + X  ");
-    g_menu->showMenu(place, Qor::mPoint<short>(short(x), short(y)));
+        menu->setItemText(2, "Return to Lobby|^ + X  ");
+    menu->showMenu(place, Qor::mPoint<short>(short(x), short(y)));
 }
 
 ButtonDialog* dialogArg(ClientScript& c, int i)
@@ -172,19 +173,19 @@ ButtonDialog* dialogArg(ClientScript& c, int i)
     return d && d == ButtonDialog::activeDlg() ? d : nullptr;
 }
 
-// The handle of the last dialog made: one dialog, one live handle, so that
-// a new dialog at a freed one's address is not reached through the old.
-uint32_t g_dialogHandle = 0;
-
+// The handle of the last dialog made (builtinCaches::dialogHandle): one
+// dialog, one live handle, so that a new dialog at a freed one's address is
+// not reached through the old.
 void CreateDialog(ClientScript& c)
 {
     // The previous dialog goes without telling the script (no event 21).
     delete ButtonDialog::activeDlg();
-    if (g_dialogHandle)
-        c.handles.remove(g_dialogHandle);
+    uint32_t& handle = caches().dialogHandle;
+    if (handle)
+        c.handles.remove(handle);
     ButtonDialog* d = ButtonDialog::create(w(c, 1), w(c, 2), short(w(c, 3)));
-    g_dialogHandle = c.handles.add(HandleKind::dialog, d);
-    setResult(c, int32_t(g_dialogHandle));
+    handle = c.handles.add(HandleKind::dialog, d);
+    setResult(c, int32_t(handle));
 }
 
 void AddDialogButton(ClientScript& c)
@@ -340,7 +341,8 @@ void enableButton(int32_t id, bool on)
 
 void UpdateMagnify(bool disableBoth)
 {
-    if (g_idmagnify == 0 ||
+    builtinCaches const* b = currentCaches();
+    if (!b || b->idMagnify == 0 ||
         (currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999))
         return;
     bool magnify = false, reduce = false;
@@ -350,8 +352,8 @@ void UpdateMagnify(bool disableBoth)
         magnify = now == '6' && CSlotSuitcase::IsArtworkAvailable('8', name, false, nullptr);
         reduce = now == '8' && CSlotSuitcase::IsArtworkAvailable('6', name, false, nullptr);
     }
-    enableButton(g_idmagnify, magnify);
-    enableButton(g_idunmagnify, reduce);
+    enableButton(b->idMagnify, magnify);
+    enableButton(b->idUnmagnify, reduce);
 }
 
 void LaunchHelpDlgIndex(int page)
@@ -388,16 +390,18 @@ void LaunchHelpDlgIndex(int page)
 
 uint32_t sessionSeams::popupMenuId()
 {
-    return g_menu ? g_menu->getId() : 0;
+    builtinCaches const* b = currentCaches();
+    return b && b->menu ? b->menu->getId() : 0;
 }
 int sessionSeams::popupSelected()
 {
-    return g_menu ? g_menu->getSelectedIndex() : -1;
+    builtinCaches const* b = currentCaches();
+    return b && b->menu ? b->menu->getSelectedIndex() : -1;
 }
 void sessionSeams::deletePopupMenu()
 {
-    delete g_menu;
-    g_menu = nullptr;
+    if (builtinCaches* b = currentCaches())
+        delete std::exchange(b->menu, nullptr);
 }
 void sessionSeams::updateMagnify()
 {
@@ -416,13 +420,15 @@ bool callSessionBuiltin(ClientScript& c, uint32_t index)
 
 void endScreenSessionBuiltins()
 {
-    delete g_menu;
-    g_menu = nullptr;
+    builtinCaches* b = currentCaches();
+    if (!b)
+        return;
+    delete std::exchange(b->menu, nullptr);
     delete ButtonDialog::activeDlg();
-    if (g_dialogHandle && g_client && g_client->script)
-        g_client->script->client.handles.remove(g_dialogHandle);
-    g_dialogHandle = 0;
-    g_idmagnify = g_idunmagnify = 0;
+    if (b->dialogHandle && g_client && g_client->script)
+        g_client->script->client.handles.remove(b->dialogHandle);
+    b->dialogHandle = 0;
+    b->idMagnify = b->idUnmagnify = 0;
     if (g_client && g_client->script)
         releaseBitmapHandles(g_client->script->client);
     DeleteAllTranslucentLayers();

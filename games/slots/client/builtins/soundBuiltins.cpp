@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builtinBinding.h"
+#include "builtinCaches.h"
 #include "clientSound.h"
 #include "scriptFormat.h"
 #include "scriptLibrary.h"
@@ -23,9 +24,6 @@ namespace {
 
 using slotsvm::ClientScript;
 using slotsvm::HandleKind;
-
-// The disk sounds each script holds, so that they go with its memory.
-std::map<ClientScript const*, std::vector<uint32_t>> g_diskSounds;
 
 bool effectsOn()
 {
@@ -177,7 +175,7 @@ void loaddisksound(ClientScript& c)
     if (!stream)
         return;
     uint32_t h = c.handles.add(HandleKind::soundStream, stream);
-    g_diskSounds[&c].push_back(h);
+    caches().diskSounds[&c].push_back(h);
     setResult(c, int32_t(h));
 }
 
@@ -203,7 +201,7 @@ void freedisksound(ClientScript& c)
         return;
     auto h = uint32_t(argWord(c, 1));
     c.handles.remove(h);
-    auto& held = g_diskSounds[&c];
+    auto& held = caches().diskSounds[&c];
     held.erase(std::remove(held.begin(), held.end(), h), held.end());
     stream->release();
 }
@@ -226,8 +224,11 @@ bool acceptableScriptFile(ClientScript& c, int word, std::string& name)
 
 void freeDiskSounds(ClientScript& c)
 {
-    auto it = g_diskSounds.find(&c);
-    if (it == g_diskSounds.end())
+    builtinCaches* b = currentCaches();
+    if (!b)
+        return;
+    auto it = b->diskSounds.find(&c);
+    if (it == b->diskSounds.end())
         return;
     for (uint32_t h : it->second) {
         auto* stream = static_cast<Qor::mSoundStream*>(c.handles.find(h, HandleKind::soundStream));
@@ -235,7 +236,7 @@ void freeDiskSounds(ClientScript& c)
         if (stream)
             stream->release();
     }
-    g_diskSounds.erase(it);
+    b->diskSounds.erase(it);
 }
 
 bool callSoundBuiltin(ClientScript& c, uint32_t index)

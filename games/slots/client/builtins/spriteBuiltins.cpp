@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "btnSprite.h"
+#include "builtinCaches.h"
 #include "builtinNames.h"
 #include "numSprite.h"
 #include "reelSeam.h"
@@ -14,8 +15,6 @@
 #include "spriteUtil.h"
 
 namespace slotsClientNS {
-
-mousePosition g_mousepos;
 
 namespace {
 
@@ -249,7 +248,8 @@ void HitTest(ClientScript& c)
         return;
     }
     Qor::mRect<short> b = s->getBounds();
-    int x = g_mousepos.x, y = g_mousepos.y;
+    mousePosition const& m = caches().mousePos;
+    int x = m.x, y = m.y;
     result(c, x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height);
 }
 

@@ -14,10 +14,4 @@ namespace slotsClientNS {
 // Runs client built-in `index` when it is a sprite built-in; false otherwise.
 bool callSpriteBuiltin(slotsvm::ClientScript& c, uint32_t index);
 
-// The last mouse position the input handler saw (HitTest).
-struct mousePosition {
-    int x = 0, y = 0;
-};
-extern mousePosition g_mousepos;
-
 } // namespace slotsClientNS

@@ -22,8 +22,6 @@
 
 namespace slotsClientNS {
 
-int32_t slotsChatDialog::listid = 1;
-
 namespace {
 
 constexpr int kChatArchive = 46, kChatDefinition = 10, kTopTenDefinition = 12;
@@ -330,7 +328,7 @@ void slotsChatDialog::addUser(char const* name)
         return;
     }
     if (findText(list, name) < 0)
-        list->insert(uint32_t(listid++), name, nullptr, -1);
+        list->insert(uint32_t(nextUserId++), name, nullptr, -1);
 }
 
 void slotsChatDialog::addGroup(char const* name)
@@ -431,7 +429,7 @@ void slotsTopTenDialog::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record)
     }
     TourRecord::UpdateTopTen(&record);
     if (!activeDlg()) {
-        if (g_dialog_count != 0)
+        if (parts().dialogCount != 0)
             return;
         try {
             CSlotSuitcase* archive = CSlotSuitcase::Load(kChatArchive);

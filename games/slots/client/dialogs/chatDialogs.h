@@ -59,13 +59,14 @@ public:
     static constexpr short kTabTop = 316, kTabWidth = 40, kTabHeight = 64;
 
     static slotsChatDialog* activeDlg() { return openDialog<slotsChatDialog>(); }
-    static int32_t listid;
 
 private:
     void showTab(bool on);
     bool folded = false, overMachine = false, unread = false;
     Qor::mSprite* tab = nullptr;
     CSlotClient* client;
+    // The id the next name of the user list gets.
+    int32_t nextUserId = 1;
     int32_t bottomMargin = 0, viewMargin = 0, sendOffsetY = 0, sendOffsetX = 0, inputHeight = 0;
     // The user list's top above the content's foot: the list stands between
     // the view and the input line and moves down with them as the display

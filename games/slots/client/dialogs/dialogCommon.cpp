@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "aboutDialog.h"
 #include "chatDialogs.h"
@@ -26,9 +27,6 @@
 
 namespace slotsClientNS {
 
-int32_t g_dialog_count = 0;
-Qor::mSprite* gBackSprite = nullptr;
-
 namespace {
 
 // Spinning, or the first reel still bouncing into its rest.
@@ -40,9 +38,12 @@ bool reelsBusyNow()
     return first && (first->phase() & CReel::phaseBounce) != 0;
 }
 
-dialogHooks makeDefaults()
+} // namespace
+
+std::unique_ptr<dialogHooks> defaultDialogHooks()
 {
-    dialogHooks h;
+    auto made = std::make_unique<dialogHooks>();
+    dialogHooks& h = *made;
     h.initDisplay = [](int mode, int size) { CSlotSprite::InitDisplay(mode, size); };
     h.setArtPref = [](char letter, bool reload, bool send) { CSlotSprite::setArtPref(letter, send, reload); };
     h.reapplyOffset = [] {
@@ -55,21 +56,12 @@ dialogHooks makeDefaults()
             n->panel.updateSettings();
     };
     h.deleteCoins = [] { CCoinSprite::DeleteAll(); };
-    return h;
+    return made;
 }
-
-dialogHooks g_hooks = makeDefaults();
-
-} // namespace
 
 dialogHooks& hooks()
 {
-    return g_hooks;
-}
-
-void resetHooks()
-{
-    g_hooks = makeDefaults();
+    return *parts().hooks;
 }
 
 void raiseScriptEvent(int32_t kind, int32_t id)
@@ -111,16 +103,23 @@ Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority)
     }
 }
 
+Qor::mSprite* backgroundSprite()
+{
+    sessionParts const* p = currentParts();
+    return p ? p->background : nullptr;
+}
+
 void deleteBackground()
 {
-    delete gBackSprite;
-    gBackSprite = nullptr;
+    if (sessionParts* p = currentParts())
+        delete std::exchange(p->background, nullptr);
 }
 
 void ensureBackground()
 {
-    if (!gBackSprite)
-        gBackSprite = AddBackground(Qor::mApp::display, kBackPriority);
+    sessionParts& p = parts();
+    if (!p.background)
+        p.background = AddBackground(Qor::mApp::display, kBackPriority);
 }
 
 void closeTopTenForDialog()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "scriptEvents.h"
 #include "sessionParts.h"
@@ -21,9 +22,6 @@ namespace slotsClientNS {
 
 class CSlotSuitcase;
 
-extern int32_t g_dialog_count;
-extern Qor::mSprite* gBackSprite;
-
 // Script events for the large dialogs.
 constexpr int32_t evDialogOpened = int32_t(slotsvm::scriptEvent::dialogOpened);
 constexpr int32_t evDialogClosed = int32_t(slotsvm::scriptEvent::dialogClosed);
@@ -36,6 +34,9 @@ constexpr short kDialogPriority = 32100;
 // The background sprite on the display, centred; null when the archive or
 // its picture is missing.
 Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority);
+// The running session's background behind the large dialogs; null while
+// none shows or no session runs.
+Qor::mSprite* backgroundSprite();
 void centerSpriteOnScreen(Qor::mSprite* sprite);
 void deleteBackground();
 // Makes the background when none exists (the selection and options dialogs).
@@ -51,8 +52,11 @@ struct dialogHooks {
     std::function<void()> navUpdateSettings;
     std::function<void()> deleteCoins;
 };
+// The client's own calls, which a new session starts with.
+std::unique_ptr<dialogHooks> defaultDialogHooks();
+// The running session's; dialogs open only inside a session (throws
+// without one).
 dialogHooks& hooks();
-void resetHooks();
 
 // Raises a script event through the session.
 void raiseScriptEvent(int32_t kind, int32_t id);
@@ -68,7 +72,7 @@ public:
     {
         recordOpenDialog<D>(dlg);
         if (counts)
-            ++g_dialog_count;
+            ++parts().dialogCount;
     }
     ~dialogRegistration() { release(); }
     dialogRegistration(dialogRegistration const&) = delete;
@@ -78,8 +82,8 @@ public:
         if (!self)
             return;
         forgetOpenDialog<D>(self);
-        if (counts)
-            --g_dialog_count;
+        if (sessionParts* p = currentParts(); p && counts)
+            --p->dialogCount;
         self = nullptr;
     }
 

@@ -171,7 +171,7 @@ void dialogSeams::layoutChanged()
         DRUVLobbyDlg::activeDlg()->OnLayoutChanged();
     if (CSlotOptionsDlg::activeDlg())
         CSlotOptionsDlg::activeDlg()->OnLayoutChanged();
-    centerSpriteOnScreen(gBackSprite);
+    centerSpriteOnScreen(backgroundSprite());
 }
 
 void dialogSeams::sessionEnding()

@@ -20,8 +20,6 @@
 
 namespace slotsClientNS {
 
-int32_t DRUVLobbyDlg::g_WhichLobbyOccurrence = -1;
-
 int32_t const gBankMachineCount[7] = {4, 4, 4, 4, 4, 3, 3};
 floorPlace const gMachineMap[26] = {
     {14, 8119, 0}, {12, 8118, 0}, {13, 8120, 0}, {17, 8112, 0}, {16, 8114, 0}, {11, 8117, 0}, {11, 8117, 1},
@@ -253,19 +251,20 @@ void DRUVLobbyDlg::OffsetLobbyMovie(Qor::mAnimStream2* stream)
 void DRUVLobbyDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(gBackSprite);
+    centerSpriteOnScreen(backgroundSprite());
 }
 
 int DRUVLobbyDlg::GetWhichLobbyOccurrence()
 {
-    if (g_WhichLobbyOccurrence < 0)
-        g_WhichLobbyOccurrence = slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", 0);
-    return g_WhichLobbyOccurrence;
+    int32_t& kept = session().whichLobbyOccurrence;
+    if (kept < 0)
+        kept = slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", 0);
+    return kept;
 }
 
 void DRUVLobbyDlg::SetWhichLobbyOccurrence(int n)
 {
-    g_WhichLobbyOccurrence = n;
+    session().whichLobbyOccurrence = n;
     slotsWriteProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", n);
 }
 

@@ -74,7 +74,6 @@ public:
     int bank() const { return currentBank; }
 
     static DRUVLobbyDlg* activeDlg() { return openDialog<DRUVLobbyDlg>(); }
-    static int32_t g_WhichLobbyOccurrence;
 
 private:
     void machineChosenAt(int k);

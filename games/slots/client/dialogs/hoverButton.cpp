@@ -9,12 +9,29 @@
 #include <mError.h>
 #include <mSuitCase.h>
 
+#include "sessionParts.h"
+
 namespace slotsClientNS {
 
-int DRUVHoverPushButton::mNumButtons = 0;
-bool DRUVHoverPushButton::mHovering = false;
-
 namespace {
+
+// Whether a hover button of the running session holds the pointer; none
+// does without a session.
+bool hovering()
+{
+    sessionParts const* p = currentParts();
+    return p && p->hovering;
+}
+void setHovering(bool on)
+{
+    if (sessionParts* p = currentParts())
+        p->hovering = on;
+}
+void countButton()
+{
+    if (sessionParts* p = currentParts())
+        ++p->hoverButtons;
+}
 
 bool playing(Qor::mAnimStream2* s)
 {
@@ -59,7 +76,7 @@ DRUVHoverPushButton::DRUVHoverPushButton(Qor::mPushButton& replaced, Qor::mBitma
     setPosition(replaced.getPosition());
     setEnabled(replaced.isEnabled());
     setVisible(replaced.isVisible());
-    ++mNumButtons;
+    countButton();
     if (pressImage)
         pressImage->addRef();
     if (hoverImage)
@@ -75,7 +92,7 @@ DRUVHoverPushButton::DRUVHoverPushButton(uint32_t cid, Qor::mCompLayer* parentLa
       pressImage(&pressed),
       hoverImage(hover)
 {
-    ++mNumButtons;
+    countButton();
     pressImage->addRef();
     if (hoverImage)
         hoverImage->addRef();
@@ -83,13 +100,13 @@ DRUVHoverPushButton::DRUVHoverPushButton(uint32_t cid, Qor::mCompLayer* parentLa
 
 DRUVHoverPushButton::~DRUVHoverPushButton()
 {
-    if (mHovering && Qor::mApp::display && Qor::mApp::display->getCapture() == this) {
+    if (hovering() && Qor::mApp::display && Qor::mApp::display->getCapture() == this) {
         Qor::mApp::display->releaseMouse();
-        mHovering = false;
+        setHovering(false);
     }
-    if (--mNumButtons <= 0) {
-        mNumButtons = 0;
-        mHovering = false;
+    if (sessionParts* p = currentParts(); p && --p->hoverButtons <= 0) {
+        p->hoverButtons = 0;
+        p->hovering = false;
     }
     if (pressImage)
         pressImage->release();
@@ -99,9 +116,9 @@ DRUVHoverPushButton::~DRUVHoverPushButton()
 
 void DRUVHoverPushButton::ReleaseHover()
 {
-    if (mHovering && Qor::mApp::display)
+    if (hovering() && Qor::mApp::display)
         Qor::mApp::display->releaseMouse();
-    mHovering = false;
+    setHovering(false);
 }
 
 void DRUVHoverPushButton::showStream(bool show)
@@ -117,24 +134,24 @@ bool DRUVHoverPushButton::handleMouse(Qor::mMouseEvent const& e)
     bool holds = d && d->getCapture() == this;
     switch (e.type) {
     case Qor::mMouseEvent::meMove:
-        if (mHovering && inside) {
+        if (hovering() && inside) {
             showStream(true);
             break;
         }
-        if (mHovering && holds) {
-            mHovering = false;
+        if (hovering() && holds) {
+            setHovering(false);
             d->releaseMouse();
             setSelected(false);
             showStream(false);
             return true;
         }
-        if (!mHovering && !inside) {
+        if (!hovering() && !inside) {
             showStream(false);
             break;
         }
-        if (!mHovering && inside && !holds && isEnabled() && d) {
+        if (!hovering() && inside && !holds && isEnabled() && d) {
             setImages(nullptr, hoverImage, nullptr, nullptr);
-            mHovering = true;
+            setHovering(true);
             d->captureMouse(this);
             setSelected(true);
             if (stream && split >= 1) {
@@ -149,12 +166,12 @@ bool DRUVHoverPushButton::handleMouse(Qor::mMouseEvent const& e)
         }
         break;
     case Qor::mMouseEvent::meNone:
-        mHovering = false;
+        setHovering(false);
         break;
     case Qor::mMouseEvent::meLeftDown:
-        if (mHovering) {
+        if (hovering()) {
             setImages(nullptr, pressImage, nullptr, nullptr);
-            mHovering = false;
+            setHovering(false);
             if (holds)
                 d->releaseMouse();
             setSelected(false);

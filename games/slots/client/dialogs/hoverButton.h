@@ -30,9 +30,6 @@ public:
     bool handleMouse(Qor::mMouseEvent const& e) override;
     static void ReleaseHover();
 
-    static int mNumButtons;
-    static bool mHovering;
-
 private:
     void showStream(bool show);
     Qor::mAnimStream2* stream;

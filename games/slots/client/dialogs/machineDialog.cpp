@@ -27,8 +27,6 @@
 
 namespace slotsClientNS {
 
-bool CMachineDlg::m_bInHotList = false;
-
 namespace {
 
 constexpr int kDefinition = 34;
@@ -194,7 +192,7 @@ void CMachineDlg::ConvertPushButtons()
 void CMachineDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(gBackSprite);
+    centerSpriteOnScreen(backgroundSprite());
 }
 
 void CMachineDlg::ListReplaced(tag_SLOTS_MCHLIST* replacement)
@@ -252,7 +250,6 @@ bool CMachineDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
             cancel(consumed);
         return consumed;
     case 5: {
-        static bool m_bInNumEditUpdate = false;
         if (code == 5 || code == 6 || code == 9 || m_bInNumEditUpdate)
             return true;
         auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5));

@@ -103,10 +103,14 @@ public:
     std::string const& previewTitle() const { return captionText; }
 
     static CMachineDlg* activeDlg() { return openDialog<CMachineDlg>(); }
-    static bool m_bInHotList;
+    // Whether the list shows the favourites only.
+    bool m_bInHotList = false;
 
 private:
     dialogRegistration<CMachineDlg> registration;
+    // While the dialog itself caps the credits: the change it makes is not
+    // handled again.
+    bool m_bInNumEditUpdate = false;
     userinfoSnapshot g_userinfoSnapshot;
     tag_SLOTS_MCHLIST* list;
     CMachineListbox* listBox = nullptr;

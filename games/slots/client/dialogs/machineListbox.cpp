@@ -125,15 +125,15 @@ void CMachineListbox::Init()
         uint32_t select = 0;
         for (uint16_t i = 0; i < list->count; ++i) {
             tag_SLOTS_MCHLISTNODE& e = list->machines[i];
-            if (CMachineDlg::m_bInHotList && !(e.flags & mlFavourite))
+            if (dialog->m_bInHotList && !(e.flags & mlFavourite))
                 continue;
             insert(kFirstItem + i, e.title ? e.title : "", &e, -1);
             bool loaded = currentMachinfo() && int(e.machineId) == currentMachinfo()->MachineID;
             if (!select || loaded)
                 select = kFirstItem + i;
         }
-        if (getItems().empty() && CMachineDlg::m_bInHotList) {
-            CMachineDlg::m_bInHotList = false;
+        if (getItems().empty() && dialog->m_bInHotList) {
+            dialog->m_bInHotList = false;
             continue;
         }
         if (select) {

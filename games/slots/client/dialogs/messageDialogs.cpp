@@ -12,8 +12,6 @@
 
 namespace slotsClientNS {
 
-void (*CMsgDialog::m_lpfn)() = nullptr;
-
 bool highPayChangeAllowed(bool remakesQueue)
 {
     SlotsSession const* session = currentSession();
@@ -110,16 +108,17 @@ bool CMsgDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 void MessageBox(char const* title, char const* line1, char const* line2, char const* line3, Qor::mCtl* owner,
                 void (*callback)())
 {
-    if (CMsgDialog* d = CMsgDialog::activeDlg()) {
+    CMsgDialog* d = CMsgDialog::activeDlg();
+    if (d) {
         d->setVisible(true);
         d->setText(title ? title : editionTitle().c_str());
         if (Qor::mCtl* b = d->getCtl(4))
             b->setEnabled(true);
         d->showLines(line1, line2, line3);
     } else {
-        new CMsgDialog(CSlotSuitcase::Load(kMessageArchive), title, line1, line2, line3, owner);
+        d = new CMsgDialog(CSlotSuitcase::Load(kMessageArchive), title, line1, line2, line3, owner);
     }
-    CMsgDialog::m_lpfn = callback;
+    d->m_lpfn = callback;
 }
 
 settingDialog::settingDialog(CSlotSuitcase* archive, int16_t* value, uint32_t flags)

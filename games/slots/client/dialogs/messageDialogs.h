@@ -20,7 +20,8 @@ public:
     void showLines(char const* line1, char const* line2, char const* line3);
 
     static CMsgDialog* activeDlg() { return openDialog<CMsgDialog>(); }
-    static void (*m_lpfn)();
+    // Called when the player closes the box with its button.
+    void (*m_lpfn)() = nullptr;
 
 private:
     dialogRegistration<CMsgDialog> registration;

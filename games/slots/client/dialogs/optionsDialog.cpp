@@ -264,7 +264,7 @@ CSlotOptionsDlg::~CSlotOptionsDlg()
 void CSlotOptionsDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(gBackSprite);
+    centerSpriteOnScreen(backgroundSprite());
 }
 
 void CSlotOptionsDlg::fillListBox(bool fullScreen)

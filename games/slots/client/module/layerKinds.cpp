@@ -47,7 +47,7 @@ bool describeChat(Qor::mLayer* layer, Qor::layerDump::description& d)
 std::string numberMembers(CNumSprite& n)
 {
     char const* text = n.text() ? n.text() : "";
-    if (!CNumSprite::g_bShowZero && std::strcmp(text, "0") == 0)
+    if (!CNumSprite::showsZero() && std::strcmp(text, "0") == 0)
         text = "";
     bool const digits = *text && n.inked() && n.getBitmap() && !(n.m_status & ssHidden);
     return "\"spriteId\":" + std::to_string(n.spriteId()) + ",\"text\":" + Qor::layerDump::quoted(text) +

@@ -40,7 +40,7 @@ TEST_F(AnimBuiltins, StreamsAreRegisteredOnceByIdAndFreedOnce)
     EXPECT_EQ(s.run("FindMSA", {300}), first);
     EXPECT_EQ(s.run("FindMSA", {301}), 0);
     EXPECT_EQ(s.run("msaGetFrameCount", {first}), 4);
-    EXPECT_EQ(g_mas_map.at(300)->getParent(), clientDisplay());
+    EXPECT_EQ(caches().animStreams.at(300)->getParent(), clientDisplay());
 
     struct nameCase {
         std::string name;
@@ -49,12 +49,12 @@ TEST_F(AnimBuiltins, StreamsAreRegisteredOnceByIdAndFreedOnce)
                                 {"anims/none.msa"},    {"anims/bad.msa"}};
     for (nameCase const& c : refused)
         EXPECT_EQ(load(c.name, 302), 0) << c.name;
-    EXPECT_EQ(g_mas_map.size(), 1u);
+    EXPECT_EQ(caches().animStreams.size(), 1u);
 
     s.run("msaSeekFrame", {first, 2});
     EXPECT_EQ(s.run("msaGetCurFrame", {first}), 2);
     s.run("msaFree", {first});
-    EXPECT_TRUE(g_mas_map.empty());
+    EXPECT_TRUE(caches().animStreams.empty());
     s.run("msaFree", {first}); // a second free finds nothing
     EXPECT_EQ(s.run("msaGetFrameCount", {first}), 0);
     EXPECT_EQ(s.run("msaAdvanceFrame", {first, 1}), 0);
@@ -63,14 +63,14 @@ TEST_F(AnimBuiltins, StreamsAreRegisteredOnceByIdAndFreedOnce)
 
     EXPECT_NE(load("anims/four.msa", 300), 0); // the id is free again
     FreeAnimators();
-    EXPECT_TRUE(g_mas_map.empty());
+    EXPECT_TRUE(caches().animStreams.empty());
 }
 
 TEST_F(AnimBuiltins, StreamsMoveByTheArtAndTheOffset)
 {
     int32_t h = load("anims/four.msa", 310);
     ASSERT_NE(h, 0);
-    Qor::mAnimStream2* a = g_mas_map.at(310);
+    Qor::mAnimStream2* a = caches().animStreams.at(310);
     Qor::mBitmap* b = picture(40, 20);
     auto* left = new CSlotSprite(b, spriteInfo(50, 0, -1, 0, 100, 50));
     auto* right = new CSlotSprite(b, spriteInfo(51, 0, -1, 0, 200, 0));
@@ -102,7 +102,7 @@ TEST_F(AnimBuiltins, StreamsFollowTheDisplayOffset)
 {
     int32_t h = load("anims/four.msa", 320);
     ASSERT_NE(h, 0);
-    Qor::mAnimStream2* a = g_mas_map.at(320);
+    Qor::mAnimStream2* a = caches().animStreams.at(320);
     Qor::mBitmap* b = picture(40, 20);
     auto* s1 = new CSlotSprite(b, spriteInfo(52, 0, -1, 0, 100, 300));
     b->release();
@@ -118,18 +118,18 @@ TEST_F(AnimBuiltins, StreamsFollowTheDisplayOffset)
 TEST_F(AnimBuiltins, SpriteIdsWrapAndFramesMoveAndPaint)
 {
     art("wux", {{2, 2}, {2, 2}, {2, 2}, {2, 2}, {2, 2}, {6, 3}});
-    g_animspriteid = 65530;
+    caches().nextAnimSpriteId = 65530;
     std::vector<int32_t> priorities{11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     s.put(mediaScript::kFree, priorities);
     s.run("AnimMakeSprites", {mediaScript::address(mediaScript::kFree), 10});
     std::vector<int32_t> handles = s.words(mediaScript::kFree, 10);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(handles[size_t(i)], 10000 + i);
-        EXPECT_EQ(g_animspritemap.at(uint16_t(10000 + i))->getPriority(), 11 + i);
+        EXPECT_EQ(caches().animSprites.at(uint16_t(10000 + i))->getPriority(), 11 + i);
     }
-    EXPECT_EQ(g_animspriteid, 10010);
-    Qor::mSprite* two = g_animspritemap.at(10002);
-    Qor::mSprite* one = g_animspritemap.at(10001);
+    EXPECT_EQ(caches().nextAnimSpriteId, 10010);
+    Qor::mSprite* two = caches().animSprites.at(10002);
+    Qor::mSprite* one = caches().animSprites.at(10001);
     two->setPosition(Qor::mPoint<short>(100, 100));
     one->setPosition(Qor::mPoint<short>(1000, 1000));
 
@@ -161,15 +161,15 @@ TEST_F(AnimBuiltins, SpriteIdsWrapAndFramesMoveAndPaint)
     EXPECT_EQ(s.run("AnimFrameObject", {0, 24, mediaScript::address(mediaScript::kFree), 0}), -12345);
 
     s.run("AnimFreeSprites", {mediaScript::address(mediaScript::kFree), 3});
-    EXPECT_EQ(g_animspritemap.size(), 7u);
+    EXPECT_EQ(caches().animSprites.size(), 7u);
     s.run("AnimFreeSprites", {mediaScript::address(mediaScript::kFree), 3}); // twice: harmless
     EXPECT_EQ(
         s.run("AnimFrameObject", {0, 24, mediaScript::address(mediaScript::kFree), mediaScript::address(commandAt)}),
         1);
     s.run("AnimMakeSprites", {mediaScript::address(1 << 20), 4}); // words outside script memory
-    EXPECT_EQ(g_animspritemap.size(), 7u);
+    EXPECT_EQ(caches().animSprites.size(), 7u);
     FreeAnimSprites();
-    EXPECT_TRUE(g_animspritemap.empty());
+    EXPECT_TRUE(caches().animSprites.empty());
 }
 
 TEST_F(AnimBuiltins, SequenceStartsAndFrameEvents)
@@ -199,7 +199,7 @@ TEST_F(AnimBuiltins, VideoDoesNothingWithoutThePlugIn)
     touch(root / "clip.txt", "3 2 ff8000 5");
     EXPECT_EQ(s.run("isSmkSupported"), 0);
     EXPECT_EQ(s.run("smkLoad", {s.text(mediaScript::kFree, "clip.txt"), 700, 0}), 0);
-    EXPECT_TRUE(g_smk_map.empty());
+    EXPECT_TRUE(caches().videos.empty());
     for (char const* query : {"smkIsPlaying", "smkGetLoopMode", "smkGetFrameCount", "smkGetCurFrame"})
         EXPECT_EQ(s.run(query, {1}), 0) << query;
     EXPECT_EQ(s.run("smkGotoFrame", {1, 2}), 0);

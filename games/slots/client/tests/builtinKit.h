@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "builtinCaches.h"
 #include "builtinNames.h"
 #include "machineKit.h"
 #include "scriptOps.h"

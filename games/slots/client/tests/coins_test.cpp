@@ -21,8 +21,8 @@ protected:
     // A 20-pixel coin at the door's bottom edge (y 100), the tray at y 200.
     static CCoinSprite* coinAtTheDoor(Qor::mBitmap* b)
     {
-        CCoinSprite::m_doorBounds = mrect<short>(0, 50, 100, 100);
         auto* c = new CCoinSprite(7, b);
+        c->m_doorBottom = 100;
         Qor::mRect<short> none(0, 20, 20, 0);
         c->setBitmap(b, &none);
         c->setPosition(Qor::mPoint<short>(40, 100));
@@ -75,9 +75,8 @@ TEST_F(Coins, AShowerStopsAllAtOnceAndThenMovesNothing)
     auto was = std::exchange(g_client->state.random, std::make_unique<Qor::mRandom>(12345));
     CCoinSprite::InitAnimation(6, 2000, 50, 1, 1, 90, 91);
     g_client->state.random = std::move(was);
-    ASSERT_NE(CCoinSprite::m_coinSpriteList, nullptr);
-    ASSERT_EQ(CCoinSprite::m_coinSpriteList->size(), 6u);
-    for (CCoinSprite* c : *CCoinSprite::m_coinSpriteList) {
+    ASSERT_EQ(CCoinSprite::showing().size(), 6u);
+    for (CCoinSprite* c : CCoinSprite::showing()) {
         EXPECT_GE(c->m_dy, 5);
         EXPECT_LE(c->m_dy, 9);
         EXPECT_TRUE(c->m_dx % 2 == 0 && c->m_dx != 0 && c->m_dx >= -8 && c->m_dx <= 8);
@@ -90,14 +89,14 @@ TEST_F(Coins, AShowerStopsAllAtOnceAndThenMovesNothing)
     CCoinSprite::OnTimeUp();
     CCoinSprite::StopAll();
     std::vector<Qor::mPoint<short>> rest;
-    for (CCoinSprite* c : *CCoinSprite::m_coinSpriteList)
+    for (CCoinSprite* c : CCoinSprite::showing())
         rest.push_back(c->getPosition());
     CCoinSprite::OnTimeUp();
     for (size_t i = 0; i < rest.size(); ++i)
-        EXPECT_EQ((*CCoinSprite::m_coinSpriteList)[i]->getPosition(), rest[i]);
+        EXPECT_EQ(CCoinSprite::showing()[i]->getPosition(), rest[i]);
     CCoinSprite::DeleteAll();
     CCoinSprite::DeleteAll(); // no shower: nothing
-    EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
+    EXPECT_TRUE(CCoinSprite::showing().empty());
 
     // A door and a tray no wider than the coin leave no room to spread:
     // every coin starts at the door's centre and rests at the tray's.
@@ -106,8 +105,8 @@ TEST_F(Coins, AShowerStopsAllAtOnceAndThenMovesNothing)
     door->SetBitmap(1, 1, nullptr, true);
     tray->SetBitmap(1, 1, nullptr, true);
     CCoinSprite::InitAnimation(4, 2000, 50, 1, 1, 90, 91);
-    ASSERT_NE(CCoinSprite::m_coinSpriteList, nullptr);
-    for (CCoinSprite* c : *CCoinSprite::m_coinSpriteList) {
+    ASSERT_EQ(CCoinSprite::showing().size(), 4u);
+    for (CCoinSprite* c : CCoinSprite::showing()) {
         EXPECT_EQ(c->getPosition().x, 300);
         EXPECT_EQ(c->m_restX, 300);
     }

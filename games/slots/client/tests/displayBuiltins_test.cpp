@@ -46,7 +46,7 @@ TEST_F(DisplayBuiltins, WinLinesShowWhatWonAndSayIt)
     EXPECT_EQ(shown(), (std::vector<int>{0, 2}));
 
     s.run("SetJackpotLine", {1});
-    EXPECT_EQ(lineWonJackpot, 2);
+    EXPECT_EQ(caches().lineWonJackpot, 2);
     EXPECT_EQ(s.run("ShowWinLines", {1, 70}), 1);
     EXPECT_EQ(shown(), (std::vector<int>{1}));
     EXPECT_EQ(says->m_text, "Payline 2 wins jackpot!");
@@ -254,10 +254,9 @@ TEST_F(DisplayBuiltins, CoinShowerStartsAtMostTwentyFiveCoins)
     door->SetBitmap(1, 0, nullptr, true);
     tray->SetBitmap(1, 0, nullptr, true);
     s.run("BeginCoinAnim", {40, 2000, 50, 1, 1, 90, 91});
-    ASSERT_NE(CCoinSprite::m_coinSpriteList, nullptr);
-    EXPECT_EQ(CCoinSprite::m_coinSpriteList->size(), 25u);
+    EXPECT_EQ(CCoinSprite::showing().size(), 25u);
     s.run("BeginCoinAnim", {3, 2000, 50, 1, 1, 90, 999}); // no tray: no shower
-    EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
+    EXPECT_TRUE(CCoinSprite::showing().empty());
     CCoinSprite::DeleteAll();
 }
 

@@ -71,8 +71,8 @@ TEST_F(Fader, OneWayFadeScalesSavedAlphaAndDeletesAtTheEnd)
     sprite(40, 200);
     sprite(41);
     startFade({0, 1, 1000, 255, 0, 40, 41, 99}); // 99 does not exist
-    ASSERT_NE(spriteFader::g_spriteFader, nullptr);
-    EXPECT_EQ(spriteFader::g_spriteFader->sprites.size(), 2u);
+    ASSERT_NE(caches().fader, nullptr);
+    EXPECT_EQ(caches().fader->sprites.size(), 2u);
     EXPECT_NE(CSlotSprite::Find(40)->getBitmap(), originals[0]); // a private copy
     EXPECT_EQ(alphaOf(40), 200);
     EXPECT_EQ(alphaOf(41), 255); // no alpha of its own: the starting alpha
@@ -85,7 +85,7 @@ TEST_F(Fader, OneWayFadeScalesSavedAlphaAndDeletesAtTheEnd)
     tick(600);
     EXPECT_EQ(CSlotSprite::Find(40), nullptr);
     EXPECT_EQ(CSlotSprite::Find(41), nullptr);
-    EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
+    EXPECT_EQ(caches().fader, nullptr);
 }
 
 TEST_F(Fader, KeptSpritesShowTheLastStepBeforeTheEnd)
@@ -93,7 +93,7 @@ TEST_F(Fader, KeptSpritesShowTheLastStepBeforeTheEnd)
     sprite(42);
     startFade({0, 0, 1000, 255, 0, 42});
     tick(2000);
-    EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
+    EXPECT_EQ(caches().fader, nullptr);
     ASSERT_NE(CSlotSprite::Find(42), nullptr);
     int last = alphaOf(42);
     EXPECT_GT(last, 0); // the end step writes no alpha
@@ -121,9 +121,9 @@ TEST_F(Fader, BouncingReachesEachEndExactlyUntilCancelled)
     tick(100);
     EXPECT_EQ(alphaOf(44), 255);
     tick(50);
-    EXPECT_NE(spriteFader::g_spriteFader, nullptr);
+    EXPECT_NE(caches().fader, nullptr);
     s.run("CancelSpriteFader");
-    EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
+    EXPECT_EQ(caches().fader, nullptr);
     EXPECT_EQ(CSlotSprite::Find(44), nullptr); // deleted with the cancel
     s.run("CancelSpriteFader");                // none runs: nothing
 }
@@ -133,16 +133,16 @@ TEST_F(Fader, OneFaderAtATimeAndOnlyOverSpritesThatExist)
     sprite(45);
     sprite(46);
     s.run("fadeSprite", {99, 1000});
-    EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
+    EXPECT_EQ(caches().fader, nullptr);
     startFade({0, 0, 1000, 255, 0}); // no first sprite named
-    EXPECT_EQ(spriteFader::g_spriteFader, nullptr);
+    EXPECT_EQ(caches().fader, nullptr);
     s.run("fadeSprite", {45, 1000});
-    spriteFader* first = spriteFader::g_spriteFader;
+    spriteFader* first = caches().fader;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->deleteAtEnd);
     s.run("fadeSprite", {46, 1000});
     startFade({0, 0, 1000, 255, 0, 46});
-    EXPECT_EQ(spriteFader::g_spriteFader, first);
+    EXPECT_EQ(caches().fader, first);
     EXPECT_EQ(first->sprites.size(), 1u);
     EXPECT_EQ(alphaOf(46), -1); // never copied
 }
@@ -159,7 +159,7 @@ TEST_F(Fader, SpritesDeletedOrChangedMidFadeAreLeftAlone)
     CSlotSprite::Find(48)->setBitmap(shared, nullptr); // and gives one back a shared picture
     kept->setBitmap(nullptr, nullptr);                 // and strips one
     tick(400);
-    EXPECT_EQ(spriteFader::g_spriteFader->sprites.size(), 2u);
+    EXPECT_EQ(caches().fader->sprites.size(), 2u);
     EXPECT_EQ(shared->getAlphaData(), nullptr);
     tick(600);
     EXPECT_EQ(CSlotSprite::Find(48), nullptr);

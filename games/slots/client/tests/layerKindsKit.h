@@ -69,12 +69,12 @@ protected:
              [] {
                  return run("msaLoad", {text("anims/four.msa"), 300, 5, 0});
              },
-             [](int32_t) { return registered(slotsClientNS::g_mas_map, 300); }, true},
+             [](int32_t) { return registered(slotsClientNS::caches().animStreams, 300); }, true},
             {"video",
              [] {
                  return run("smkLoad", {text("clips/spin.txt"), 700, 3});
              },
-             [](int32_t) { return registered(slotsClientNS::g_smk_map, 700); }, video},
+             [](int32_t) { return registered(slotsClientNS::caches().videos, 700); }, video},
         };
     }
     searchRoot root;
@@ -144,8 +144,8 @@ TEST_F(LayerKinds, StreamsAndVideosLeaveTheirRegistryWhenDeleted)
         for (char const* name : {"MoveLayer", "CenterLayer", "showLayer", "SetLayerPriority", "DeleteLayer"})
             run(name, {h, 1, 1, 1, 1});
     }
-    EXPECT_TRUE(slotsClientNS::g_mas_map.empty());
-    EXPECT_TRUE(slotsClientNS::g_smk_map.empty());
+    EXPECT_TRUE(slotsClientNS::caches().animStreams.empty());
+    EXPECT_TRUE(slotsClientNS::caches().videos.empty());
     for (kind const& k : kinds()) // each id is free again
         EXPECT_EQ(k.make() != 0, k.available) << k.name;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animBuiltins.h"
+#include "builtinCaches.h"
 #include "fader.h"
 #include "fakeSoundMgr.h"
 #include "machineKit.h"

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "builtinCaches.h"
 #include "builtinNames.h"
 #include "machineKit.h"
 #include "payLines.h"
@@ -63,7 +64,6 @@ protected:
         deletePayLineDisplay();
         reels().deleteReelsAndMeter();
         g_payline_sprites.clear();
-        lineWonJackpot = 0;
         FreeMachineLayout();
         MachineTest::TearDown();
     }

@@ -185,7 +185,7 @@ TEST_F(ReelStrips, TheSameMachineBuiltAgainKeepsItsStops)
     build({evenStrip(9), evenStrip(9, 100, 1)}, 0x80, 1002);
     EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);
     EXPECT_EQ(call("GetReelSymbolIndex", {1, 0}), 1);
-    EXPECT_TRUE(CReel::g_bTrembleReel);
+    EXPECT_TRUE(CReel::trembles());
 }
 
 TEST_F(ReelStrips, StripsAtTheEdgesOfTheDesign)

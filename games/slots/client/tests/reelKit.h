@@ -41,8 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        CReel::g_bTrembleReel = true;
-        CReel::SetReelSpinSndVolume(255);
         FlushResultBuffer();
         MachineTest::TearDown();
     }

@@ -270,7 +270,7 @@ TEST_F(ReelSpin, BounceTracesReverseAndEndCentred)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.offsets.size());
         build({evenStrip(9)});
-        CReel::g_bTrembleReel = c.tremble;
+        parts().trembleReel = c.tremble;
         session().userinfo.spinSpeed = c.setting;
         onTarget(scaleSpinTime(2000), 2000); // on the target at the planned time
         ASSERT_FALSE(reel(0).OnSymbol(now()));

@@ -16,10 +16,6 @@
 #include "numSprite.h"
 #include "spriteBuiltins.h"
 
-namespace slotsClientNS {
-extern Qor::mPopup* g_menu;
-}
-
 namespace sessionbuiltins_unit {
 
 using namespace builtinkit;
@@ -414,21 +410,21 @@ TEST_F(SessionBuiltins, OneMenuAtATimeKeptOnTheDisplay)
 {
     menuArt();
     run("PopupMenu", {0, 0, -5, 100});
-    ASSERT_NE(g_menu, nullptr);
-    EXPECT_EQ(g_menu->getPosition().x, 0); // placed from its left edge at x 0
-    EXPECT_STREQ(g_menu->getItemText(2), "Return to Lobby|^ + X");
-    Qor::mPopup* first = g_menu;
+    ASSERT_NE(caches().menu, nullptr);
+    EXPECT_EQ(caches().menu->getPosition().x, 0); // placed from its left edge at x 0
+    EXPECT_STREQ(caches().menu->getItemText(2), "Return to Lobby|^ + X");
+    Qor::mPopup* first = caches().menu;
     services.onlinePlay = true;
     run("PopupMenu", {1, 0, 10, 700});
-    ASSERT_NE(g_menu, nullptr);
-    EXPECT_STREQ(g_menu->getItemText(2), "Return to Lobby|^ + X  ");
+    ASSERT_NE(caches().menu, nullptr);
+    EXPECT_STREQ(caches().menu->getItemText(2), "Return to Lobby|^ + X  ");
     int menus = 0;
     for (Qor::mLayer* l = Qor::mApp::display->getFirstChild(); l; l = l->getNext())
-        menus += l == first || l == g_menu;
-    EXPECT_EQ(menus, g_menu->getParent() == Qor::mApp::display ? 1 : 0);
-    EXPECT_EQ(seams().popupMenuId(), g_menu->getId());
+        menus += l == first || l == caches().menu;
+    EXPECT_EQ(menus, caches().menu->getParent() == Qor::mApp::display ? 1 : 0);
+    EXPECT_EQ(seams().popupMenuId(), caches().menu->getId());
     seams().deletePopupMenu();
-    EXPECT_EQ(g_menu, nullptr);
+    EXPECT_EQ(caches().menu, nullptr);
     EXPECT_EQ(seams().popupMenuId(), 0u);
 }
 
@@ -497,16 +493,16 @@ TEST_F(SessionBuiltins, EscapeMenuItemActsByItsPlace)
     ASSERT_EQ(vm().LoadMCB(r.image.data(), r.image.size()), 1);
     slotsvm::ScriptInput& input = g_client->script->input;
     EXPECT_TRUE(input.onKbdEvent(true, 9, 0)); // Escape
-    ASSERT_NE(g_menu, nullptr);
-    input.onCtlEvent(g_menu->getId(), 3); // dismissed: nothing chosen
-    EXPECT_EQ(g_menu, nullptr);
+    ASSERT_NE(caches().menu, nullptr);
+    input.onCtlEvent(caches().menu->getId(), 3); // dismissed: nothing chosen
+    EXPECT_EQ(caches().menu, nullptr);
     EXPECT_EQ(goAways, 0);
 
     input.onKbdEvent(true, 9, 0);
-    ASSERT_NE(g_menu, nullptr);
-    g_menu->selectItemAtPos(5, Qor::mList::smSelect, false, false); // "Quit"
-    EXPECT_TRUE(input.onCtlEvent(g_menu->getId(), 2));
-    EXPECT_EQ(g_menu, nullptr);
+    ASSERT_NE(caches().menu, nullptr);
+    caches().menu->selectItemAtPos(5, Qor::mList::smSelect, false, false); // "Quit"
+    EXPECT_TRUE(input.onCtlEvent(caches().menu->getId(), 2));
+    EXPECT_EQ(caches().menu, nullptr);
     EXPECT_EQ(goAways, 1);
 }
 

@@ -2,8 +2,10 @@
 // over the same process starts with no sprite, reel, timer, mover, sound,
 // archive or open dialog of the first, and the first's are freed, not
 // merely forgotten.
+#include "builtinCaches.h"
 #include "dialogCommon.h"
 #include "messageDialogs.h"
+#include "numSprite.h"
 #include "reelKit.h"
 #include "sessionParts.h"
 
@@ -166,8 +168,39 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
         // A dialog still open when the session ends goes with it.
         {"the script's dialog", [](SessionParts&) { new countedButtons; },
          [] { return dialogsGone != dialogsMade || ButtonDialog::activeDlg() != nullptr; }},
+        // What the script's built-ins keep: a new session's script starts
+        // with none of the last one's.
+        {"the jackpot line", [](SessionParts&) { caches().lineWonJackpot = 3; },
+         [] { return caches().lineWonJackpot != 0; }},
+        {"the animation sprites' next id", [](SessionParts&) { caches().nextAnimSpriteId = 10040; },
+         [] { return caches().nextAnimSpriteId != 10000; }},
+        {"the mouse position",
+         [](SessionParts&) {
+             caches().mousePos = {300, 200};
+         },
+         [] { return caches().mousePos.x != 0 || caches().mousePos.y != 0; }},
+        // The display's settings the script or the player chose.
+        {"number displays showing a lone 0", [](SessionParts&) { parts().showZero = true; },
+         [] { return CNumSprite::showsZero(); }},
+        {"reels that stop without trembling", [](SessionParts&) { parts().trembleReel = false; },
+         [] { return !CReel::trembles(); }},
+        {"the spinning sound's volume", [](SessionParts&) { CReel::SetReelSpinSndVolume(40); },
+         [] { return parts().spinSoundVolume != 255; }},
+        {"the four-line pay-line tags", [](SessionParts&) { parts().wubrik4Payline = true; },
+         [] { return parts().wubrik4Payline; }},
+        // What the dialogs keep between one another.
+        {"the lobby floor read from the profile", [](SessionParts&) { session().whichLobbyOccurrence = 2; },
+         [] { return session().whichLobbyOccurrence != -1; }},
+        {"a hover button holding the pointer", [](SessionParts&) { parts().hovering = true; },
+         [] { return parts().hovering; }},
+        {"a replaced dialog hook", [](SessionParts&) { hooks().reelsBusy = [] { return true; }; },
+         [] { return hooks().reelsBusy(); }},
+        {"the large dialogs' background", [](SessionParts&) { ensureBackground(); },
+         [] { return backgroundSprite() != nullptr; }},
         {"an open dialog", [](SessionParts&) { new countedDialog; },
-         [] { return dialogsGone != dialogsMade || countedDialog::activeDlg() != nullptr || g_dialog_count != 0; }},
+         [] {
+             return dialogsGone != dialogsMade || countedDialog::activeDlg() != nullptr || parts().dialogCount != 0;
+         }},
     };
     for (leftover const& c : cases) {
         SCOPED_TRACE(c.name);

@@ -391,11 +391,11 @@ TEST_F(Numbers, ShownNumbersAsText)
     n->ShowNumber(0, false, 0, 0);
     EXPECT_EQ(firstInkColumn(*n), -1); // zero is not drawn by default
     EXPECT_FALSE(n->inked());
-    CNumSprite::g_bShowZero = true;
+    parts().showZero = true;
     n->ShowNumber(0, false, 0, 0);
     EXPECT_EQ(firstInkColumn(*n), 0);
     EXPECT_TRUE(n->inked());
-    CNumSprite::g_bShowZero = false;
+    parts().showZero = false;
     n->ShowNumber(7, false, 0, 3); // a justification of 3 draws nothing
     EXPECT_EQ(firstInkColumn(*n), -1);
     EXPECT_FALSE(n->inked());

@@ -78,12 +78,12 @@ TEST_F(Conventions, EveryCountedDialogOpensAndClosesTheSameWay)
         auto* topTen = new slotsTopTenDialog(CSlotSuitcase::Load(46));
         showAboutDialog(true);
         ASSERT_NE(aboutDialog::activeDlg(), nullptr);
-        int count = g_dialog_count;
+        int count = parts().dialogCount;
         helpCalls = 0;
         dseams.log.clear();
         Qor::mDialog2* d = c.open();
         EXPECT_EQ(c.active(), d);
-        EXPECT_EQ(g_dialog_count, count); // the top ten went, this one came
+        EXPECT_EQ(parts().dialogCount, count); // the top ten went, this one came
         if (std::string(c.name) != "top ten") {
             EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
         } else {
@@ -97,10 +97,10 @@ TEST_F(Conventions, EveryCountedDialogOpensAndClosesTheSameWay)
         dseams.log.clear();
         delete d;
         EXPECT_EQ(c.active(), nullptr);
-        EXPECT_EQ(g_dialog_count, count - 1);
+        EXPECT_EQ(parts().dialogCount, count - 1);
         EXPECT_EQ(dseams.countOf("event 13 " + std::to_string(c.closeEvent)), c.closeEvent ? 1u : 0u);
-        EXPECT_EQ(gBackSprite, nullptr) << "the last large dialog takes the background";
-        g_dialog_count = 0;
+        EXPECT_EQ(backgroundSprite(), nullptr) << "the last large dialog takes the background";
+        parts().dialogCount = 0;
     }
 }
 
@@ -139,14 +139,14 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
 TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 {
     auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
-    ASSERT_NE(gBackSprite, nullptr);
-    Qor::mSprite* back = gBackSprite;
+    ASSERT_NE(backgroundSprite(), nullptr);
+    Qor::mSprite* back = backgroundSprite();
     EXPECT_EQ(back->getId(), kBackSpriteId);
     EXPECT_EQ(back->getPriority(), kBackPriority);
     EXPECT_EQ(back->getSize(), Qor::mSize<short>(800, 600));
     EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(112, 84));
     auto* options = new CSlotOptionsDlg(CSlotSuitcase::Load(77));
-    EXPECT_EQ(gBackSprite, back) << "one background, not two";
+    EXPECT_EQ(backgroundSprite(), back) << "one background, not two";
     size_t backs = 0;
     for (Qor::mLayer* l = display.getFirstChild(); l; l = l->getNext())
         backs += l->getId() == kBackSpriteId;
@@ -154,13 +154,13 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
     EXPECT_FALSE(selection->isVisible());
     delete options;
     EXPECT_TRUE(selection->isVisible());
-    EXPECT_EQ(gBackSprite, back);
+    EXPECT_EQ(backgroundSprite(), back);
     // A new display size centres it again.
     display.setSize(Qor::mSize<short>(1280, 1024));
     dseams.layoutChanged();
     EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(240, 212));
     delete selection;
-    EXPECT_EQ(gBackSprite, nullptr);
+    EXPECT_EQ(backgroundSprite(), nullptr);
 }
 
 // After a choice the background stays while the machine loads; the
@@ -168,9 +168,9 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 TEST_F(Conventions, TheLoadedMachineTakesTheBackgroundAway)
 {
     auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
-    ASSERT_NE(gBackSprite, nullptr);
+    ASSERT_NE(backgroundSprite(), nullptr);
     dseams.deleteBackSprite();
-    EXPECT_EQ(gBackSprite, nullptr);
+    EXPECT_EQ(backgroundSprite(), nullptr);
     for (Qor::mLayer* l = display.getFirstChild(); l; l = l->getNext())
         EXPECT_TRUE(l->getId() != kBackSpriteId || l->getType() == Qor::mLayer::ltPlaceHolder);
     dseams.deleteBackSprite(); // none left: nothing happens
@@ -193,10 +193,10 @@ private:
 
 TEST_F(Conventions, AConstructorThatFailsLeavesNothingRegistered)
 {
-    int count = g_dialog_count;
+    int count = parts().dialogCount;
     EXPECT_THROW(new failingDialog(CSlotSuitcase::Load(56)), Qor::mAppError);
     EXPECT_EQ(failingDialog::activeDlg(), nullptr);
-    EXPECT_EQ(g_dialog_count, count);
+    EXPECT_EQ(parts().dialogCount, count);
 }
 
 } // namespace conventions_test_unit

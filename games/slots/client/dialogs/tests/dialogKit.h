@@ -49,8 +49,6 @@ protected:
         saved = Qor::mApp::display;
         Qor::mApp::display = &display;
         setSeams(&dseams);
-        g_dialog_count = 0;
-        resetHooks();
     }
     void TearDown() override
     {
@@ -60,7 +58,6 @@ protected:
         while (Qor::mLayer* c = display.getFirstChild())
             delete c;
         Qor::mApp::display = saved;
-        resetHooks();
     }
     // Enters the game without logging the records sent so far.
     void start(bool online = false)

@@ -29,7 +29,6 @@ protected:
         start();
         freshRecord();
         g_moves.clear();
-        DRUVLobbyDlg::g_WhichLobbyOccurrence = -1;
         installMachineList(list.add(8119, "a8119", "DRUVSlots", 0x0004, "Place Zero")
                                .add(8117, "a8117", "DRUVSlots", 0x0004, "Three Places")
                                .record());
@@ -237,7 +236,7 @@ TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
     press(d, 1); // the machine list takes its place
     EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
     ASSERT_NE(CMachineDlg::activeDlg(), nullptr);
-    EXPECT_NE(gBackSprite, nullptr) << "the selection keeps the background";
+    EXPECT_NE(backgroundSprite(), nullptr) << "the selection keeps the background";
     delete CMachineDlg::activeDlg();
     d = open();
     press(d, 5); // exit

@@ -112,7 +112,7 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     EXPECT_EQ(ask.machineId, 1001u);
     EXPECT_EQ(int(ask.layoutArg), slotsGetFileVersion(1001));
     EXPECT_TRUE(session().waitflags & wfLayout);
-    EXPECT_NE(gBackSprite, nullptr) << "the background stays while the machine loads";
+    EXPECT_NE(backgroundSprite(), nullptr) << "the background stays while the machine loads";
 }
 
 TEST_F(Selection, TheServersMoneyWinsOverWhatTheDialogSent)
@@ -389,9 +389,9 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
 TEST_F(Selection, ClosingDeletesTheCoins)
 {
     CMachineDlg* d = open();
-    CCoinSprite::m_coinSpriteList = new std::vector<CCoinSprite*>{new CCoinSprite(900, nullptr)};
+    parts().coins.push_back(new CCoinSprite(900, nullptr));
     delete d;
-    EXPECT_EQ(CCoinSprite::m_coinSpriteList, nullptr);
+    EXPECT_TRUE(CCoinSprite::showing().empty());
 }
 
 // The preview follows every choice: the machine's title under its art, the
@@ -426,7 +426,7 @@ TEST_F(Selection, ThePreviewAndTheListShowEveryChosenMachine)
 TEST_F(Selection, AnEmptyHotListShowsAllMachines)
 {
     CMachineDlg* d = open(true);
-    EXPECT_FALSE(CMachineDlg::m_bInHotList);
+    EXPECT_FALSE(d->m_bInHotList);
     EXPECT_EQ(listOf(d)->getItems().size(), 4u);
     EXPECT_FALSE(d->getCtl(9)->isEnabled());
     EXPECT_TRUE(d->getCtl(10)->isSelected());
@@ -434,10 +434,10 @@ TEST_F(Selection, AnEmptyHotListShowsAllMachines)
     // comes back to all machines.
     d->ToggleHot(100);
     press(d, 10);
-    EXPECT_TRUE(CMachineDlg::m_bInHotList);
+    EXPECT_TRUE(d->m_bInHotList);
     EXPECT_EQ(listOf(d)->getItems().size(), 1u);
     d->ToggleHot(100);
-    EXPECT_FALSE(CMachineDlg::m_bInHotList);
+    EXPECT_FALSE(d->m_bInHotList);
     EXPECT_EQ(listOf(d)->getItems().size(), 4u);
 }
 

@@ -37,13 +37,13 @@ TEST_F(SmallDialogs, MessageBoxShowsOnlyTheLinesGivenAndReusesTheDialog)
     EXPECT_TRUE(d->getCtl(2)->isVisible());
     EXPECT_EQ(textOf(d, 2), "Only line two");
     EXPECT_FALSE(d->getCtl(3)->isVisible());
-    EXPECT_EQ(g_dialog_count, 1);
+    EXPECT_EQ(parts().dialogCount, 1);
     MessageBox(nullptr, "one", nullptr, nullptr, nullptr, &confirmed);
     EXPECT_EQ(CMsgDialog::activeDlg(), d) << "reused";
     EXPECT_EQ(std::string(d->getText()), session().version_info.title);
     EXPECT_TRUE(d->getCtl(1)->isVisible());
     EXPECT_FALSE(d->getCtl(2)->isVisible());
-    EXPECT_EQ(g_dialog_count, 1);
+    EXPECT_EQ(parts().dialogCount, 1);
 }
 
 TEST_F(SmallDialogs, ReturnAndTheButtonConfirmEscapeDoesNotButNothingWithTheButtonDisabled)
@@ -197,7 +197,7 @@ TEST_F(SmallDialogs, AButtonDialogReportsOnlyTheFirstClick)
     d->AddButton(5, "One", 10, 10, 80, 24);
     d->AddButton(6, "Two", 100, 10, 80, 24);
     d->AddButton(7, "Three", 190, 10, 80, 24);
-    EXPECT_EQ(g_dialog_count, 0) << "not counted";
+    EXPECT_EQ(parts().dialogCount, 0) << "not counted";
     press(d, 6);
     EXPECT_EQ(ButtonDialog::activeDlg(), nullptr);
     EXPECT_EQ(dseams.log, std::vector<std::string>{"event 21 6"});

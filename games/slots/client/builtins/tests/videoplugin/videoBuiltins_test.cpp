@@ -24,14 +24,14 @@ TEST_F(VideoBuiltins, LoadPlaySeekAndFree)
     touch(root / "clips/bad.txt", "garbage");
     int32_t v = load("clips/spin.txt", 700);
     ASSERT_NE(v, 0);
-    Qor::mSmk* layer = g_smk_map.at(700);
+    Qor::mSmk* layer = caches().videos.at(700);
     EXPECT_EQ(layer->getParent(), clientDisplay());
     EXPECT_EQ(layer->getPriority(), 3);
     EXPECT_EQ(load("clips/spin.txt", 700), 0); // the id is taken
     for (std::string const& refused : {std::string("../clips/spin.txt"), root / "clips/spin.txt",
                                        std::string("clips/bad.txt"), std::string("clips/none.txt")})
         EXPECT_EQ(load(refused, 701), 0) << refused;
-    EXPECT_EQ(g_smk_map.size(), 1u);
+    EXPECT_EQ(caches().videos.size(), 1u);
 
     EXPECT_EQ(s.run("smkIsPlaying", {v}), 0);
     s.run("smkPlay", {v});
@@ -61,13 +61,13 @@ TEST_F(VideoBuiltins, LoadPlaySeekAndFree)
     Qor::mApp::app->setCapFlags(Qor::mApp::capVideoPlugin);
 
     s.run("smkFree", {v});
-    EXPECT_TRUE(g_smk_map.empty());
+    EXPECT_TRUE(caches().videos.empty());
     s.run("smkFree", {v}); // twice: harmless
     EXPECT_EQ(s.run("smkGetFrameCount", {v}), 0);
 
     EXPECT_NE(load("clips/spin.txt", 700), 0);
     FreeAnimators(); // the machine goes: its videos with it
-    EXPECT_TRUE(g_smk_map.empty());
+    EXPECT_TRUE(caches().videos.empty());
 }
 
 } // namespace videobuiltins_unit
