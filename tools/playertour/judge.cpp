@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 namespace playertour {
@@ -213,6 +214,52 @@ std::string coveredAt(layerTree const& tree, layer const& l)
             top = o.kind + title(o);
     }
     return top;
+}
+
+std::vector<std::string> checkChatTab(layerTree const& tree, picture const& shot)
+{
+    // The edging the tab may have at its sides, and the clear room its word
+    // keeps inside the sides.
+    constexpr int kEdge = 3, kClear = 4;
+    layer const* tab = tree.find("chat tab");
+    if (!tab || tab->r.empty())
+        return {};
+    std::string const name = "the chat's tab " + where(tab->r);
+    if (!tab->r.inside({0, 0, tree.width, tree.height}))
+        return {name + " is not whole in the window"};
+    rect const face{tab->r.x + kEdge, tab->r.y + kEdge, tab->r.w - 2 * kEdge, tab->r.h - 2 * kEdge};
+    if (shot.empty() || face.empty() || face.right() > shot.width || face.bottom() > shot.height)
+        return {};
+    auto at = [&shot](int x, int y) {
+        return &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+    };
+    // The face's colour: the one of most of its pixels.
+    std::map<std::uint32_t, int> counts;
+    for (int y = face.y; y < face.bottom(); ++y)
+        for (int x = face.x; x < face.right(); ++x) {
+            unsigned char const* p = at(x, y);
+            ++counts[std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]];
+        }
+    std::uint32_t body = 0;
+    int most = 0;
+    for (auto const& [colour, n] : counts)
+        if (n > most)
+            body = colour, most = n;
+    unsigned char const face3[3] = {static_cast<unsigned char>(body >> 16), static_cast<unsigned char>(body >> 8),
+                                    static_cast<unsigned char>(body)};
+    int left = face.right(), right = face.x - 1;
+    for (int y = face.y; y < face.bottom(); ++y)
+        for (int x = face.x; x < face.right(); ++x)
+            if (differs(at(x, y), face3)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    if (right < left)
+        return {name + " shows no word"};
+    if (left - tab->r.x < kClear || tab->r.right() - 1 - right < kClear)
+        return {name + ": its word runs to the tab's side (drawn from x " + std::to_string(left) + " to " +
+                std::to_string(right) + ")"};
+    return {};
 }
 
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from)

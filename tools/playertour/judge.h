@@ -68,6 +68,11 @@ std::vector<std::string> checkDialogs(layerTree const& tree, picture const& befo
 // reaches `l`.
 std::string coveredAt(layerTree const& tree, layer const& l);
 
+// The chat's tab: whole in the window, and its word whole on it: by the
+// picture, what is drawn on the tab's face (inside its edging) keeps clear
+// of its sides, where a word that runs to the screen's edge reads as cut.
+std::vector<std::string> checkChatTab(layerTree const& tree, picture const& shot);
+
 // The help window opened from `from`: shown, not empty, inside the window.
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from);
 

@@ -118,6 +118,28 @@ std::vector<std::string> checkChatWidth(layerTree const& tree, int storedWidth)
     return out;
 }
 
+std::vector<std::string> checkOverChat(layerTree const& tree)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < tree.layers.size(); ++i) {
+        layer const& chat = tree.layers[i];
+        if (chat.kind != "chat column" || !chat.visible || chat.r.empty())
+            continue;
+        std::size_t past = i + 1;
+        while (past < tree.layers.size() && tree.layers[past].depth > chat.depth)
+            ++past; // the chat's own controls
+        for (std::size_t j = past; j < tree.layers.size(); ++j) {
+            layer const& o = tree.layers[j];
+            bool const machine = (o.kind == "machine sprite" || o.kind == "reel cell" || o.kind == "jackpot digit" ||
+                                  (o.kind == "number sprite" && o.role != "bankroll"));
+            if (machine && o.visible && o.r.overlaps(chat.r))
+                out.push_back((o.kind == "machine sprite" ? "machine sprite " : o.kind + " ") + std::to_string(o.id) +
+                              " " + at(o.r) + " draws over the chat column " + at(chat.r));
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> checkOnScreen(rect const& window, rect const& screen)
 {
     if (window.empty() || window.inside(screen))

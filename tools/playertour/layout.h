@@ -23,6 +23,11 @@ std::vector<std::string> checkPressable(layerTree const& tree);
 // outside the window.
 std::vector<std::string> checkChatWidth(layerTree const& tree, int storedWidth);
 
+// Parts of the machine (its pictures, buttons, meters, reel cells) drawn
+// over a shown chat column: the chat, opened over the machine where the
+// window has no room beside it, shows whole, its title bar too.
+std::vector<std::string> checkOverChat(layerTree const& tree);
+
 // A window (at `window` on a screen `screen`) with a part off the screen.
 std::vector<std::string> checkOnScreen(rect const& window, rect const& screen);
 

@@ -442,6 +442,7 @@ bool machineRun::firstFrame()
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
     v.add(checkStrayNumbers(t, {r.credit, r.bet, r.win}));
+    v.add(checkChatTab(t, shot));
     layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");
@@ -672,6 +673,16 @@ void machineRun::chatStep()
         }
     } const bobFolds{*bob, bobOpened}, annFolds{ann, annOpened};
     v.add(checkChatWidth(at, kStoredChatWidth));
+    // Opened over the machine, the chat shows whole and its tab's word too
+    // (judged with the pointer off the tab, as a player reads it).
+    if (annOpened) {
+        ann.x.move(4, ann.height / 2);
+        ann.settle(at);
+        picture const opened = ann.x.shot();
+        keep(opened, "chat-open");
+        v.add(checkOverChat(at));
+        v.add(checkChatTab(at, opened));
+    }
     layer const* column = bt.find("chat column");
     layer const* edit = nullptr;
     for (layer const* l : bt.inside(column))

@@ -419,6 +419,109 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
               std::vector<std::string>{"the window 1024x768 at (112,84) reaches past the screen 1024x768 at (0,0)"});
 }
 
+// Opened over the machine on a small screen, the chat shows whole: nothing
+// of the machine (the strip's MENU button drawn after it, a meter, a reel
+// cell) lies over its frame, title bar too. Its tab is whole in the window
+// and its word keeps clear of the tab's sides.
+TEST(PlayerTourLayout, TheChatOverTheMachineAndItsTabShowWhole)
+{
+    auto shown = [](std::string kind, std::uint32_t id, rect r, int depth = 0) {
+        layer l;
+        l.kind = std::move(kind);
+        l.id = id;
+        l.r = r;
+        l.depth = depth;
+        l.visible = true;
+        return l;
+    };
+    layer const chat = shown("chat column", 601, {530, 0, 228, 600});
+    layer const entry = shown("edit", 10, {540, 560, 120, 20}, 1); // the chat's own control
+    layer const tab = shown("chat tab", 718, {760, 356, 40, 64});
+    layer menu = shown("machine sprite", 163, {612, 14, 56, 28});
+    menu.button = true;
+    layer meter = shown("number sprite", 131, {520, 500, 60, 20});
+    meter.text = "25";
+    layer bankroll = shown("number sprite", 702, {600, 40, 90, 20});
+    bankroll.role = "bankroll";
+    bankroll.text = "$25,000.00";
+    struct overCase {
+        char const* what;
+        std::vector<layer> before, after; // drawn before and after the chat
+        std::string named;
+    } const overCases[] = {
+        {"the machine under the chat", {shown("machine sprite", 100, {0, 0, 800, 600}), menu, meter}, {}, ""},
+        {"the strip's MENU button drawn after the chat",
+         {},
+         {menu},
+         "machine sprite 163 56x28 at (612,14) draws over the chat column 228x600 at (530,0)"},
+        {"a meter drawn after the chat", {}, {meter}, "number sprite 131 60x20 at (520,500) draws over the chat"},
+        {"a reel cell drawn after the chat", {}, {shown("reel cell", 2, {500, 100, 90, 80})}, "reel cell 2"},
+        {"the panel's figure and the tab after the chat", {}, {bankroll, tab}, ""},
+        {"the machine beside the chat", {}, {shown("machine sprite", 120, {400, 0, 100, 40})}, ""},
+    };
+    for (overCase const& c : overCases) {
+        layerTree t;
+        t.width = 800;
+        t.height = 600;
+        t.layers = c.before;
+        t.layers.push_back(chat);
+        t.layers.push_back(entry);
+        t.layers.insert(t.layers.end(), c.after.begin(), c.after.end());
+        std::vector<std::string> const found = checkOverChat(t);
+        if (c.named.empty()) {
+            EXPECT_TRUE(found.empty()) << c.what << ": " << (found.empty() ? "" : found[0]);
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.what;
+            EXPECT_NE(found[0].find(c.named), std::string::npos) << c.what << ": " << found[0];
+        }
+    }
+
+    // The tab's face (40x64 at the right edge) with its word drawn from
+    // `left` to `right` in another colour, and edging at its sides.
+    auto tabShot = [](int left, int right) {
+        picture p = flat(800, 600, 40);
+        paint(p, {760, 356, 40, 64}, 90);
+        paint(p, {760, 356, 1, 64}, 150);
+        paint(p, {798, 356, 2, 64}, 10);
+        if (right >= left)
+            paint(p, {left, 380, right - left + 1, 12}, 240);
+        return p;
+    };
+    struct tabCase {
+        char const* what;
+        rect at;
+        picture shot;
+        std::string named;
+    } const tabCases[] = {
+        {"a word with room at both sides", {760, 356, 40, 64}, tabShot(766, 793), ""},
+        {"a word that runs to the screen's edge",
+         {760, 356, 40, 64},
+         tabShot(764, 796),
+         "the chat's tab 40x64 at (760,356): its word runs to the tab's side (drawn from x 764 to 796)"},
+        {"a word that starts at the tab's left side", {760, 356, 40, 64}, tabShot(763, 793), "runs to the tab's side"},
+        {"no word", {760, 356, 40, 64}, tabShot(1, 0), "the chat's tab 40x64 at (760,356) shows no word"},
+        {"a tab past the window's edge",
+         {770, 356, 40, 64},
+         tabShot(766, 793),
+         "the chat's tab 40x64 at (770,356) is not whole in the window"},
+    };
+    for (tabCase const& c : tabCases) {
+        layerTree t;
+        t.width = 800;
+        t.height = 600;
+        layer l = tab;
+        l.r = c.at;
+        t.layers = {shown("machine sprite", 100, {0, 0, 800, 600}), l};
+        std::vector<std::string> const found = checkChatTab(t, c.shot);
+        if (c.named.empty()) {
+            EXPECT_TRUE(found.empty()) << c.what << ": " << (found.empty() ? "" : found[0]);
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.what;
+            EXPECT_NE(found[0].find(c.named), std::string::npos) << c.what << ": " << found[0];
+        }
+    }
+}
+
 TEST(PlayerTourJudge, MoneyAddsUpOrIsNamed)
 {
     struct moneyCase {

@@ -5,6 +5,7 @@
 #include <mDisplay.h>
 #include <mEnhEditCtl.h>
 #include <mError.h>
+#include <mFont.h>
 #include <mList.h>
 
 #include <algorithm>
@@ -25,7 +26,6 @@ namespace slotsClientNS {
 namespace {
 
 constexpr int kChatArchive = 46, kChatDefinition = 10, kTopTenDefinition = 12;
-constexpr short kChatPriority = 31000;
 constexpr int kMinChatWidth = 25, kMaxChatWidth = 300;
 constexpr char kGroupPrefix[] = "(Group) ";
 
@@ -62,16 +62,49 @@ public:
     }
 };
 
-// The tab's picture: its word on the panel's blue, gold when lines wait.
+// The tab's word keeps this much of the tab clear at each side: at the
+// screen's edge a word that runs to the tab's side reads as cut off.
+constexpr int kTabWordMargin = 6;
+
+// The application's font when the word fits it, else the largest size of
+// the built-in face that does; one reference for the caller, null when
+// there is no font.
+Qor::mFont* tabFont(char const* word)
+{
+    int const room = slotsChatDialog::kTabWidth - 2 * kTabWordMargin;
+    Qor::mFont* font = Qor::mApp::app ? Qor::mApp::app->getDefaultFont() : nullptr;
+    if (font && font->getWidth(word, int(std::strlen(word)), 0) <= room) {
+        font->addRef();
+        return font;
+    }
+    for (short size = 13; size >= 8; --size)
+        if (Qor::mFont* smaller = Qor::mFont2::create(0, size, 1000, 1000)) {
+            if (size == 8 || smaller->getWidth(word, int(std::strlen(word)), 0) <= room)
+                return smaller;
+            smaller->release();
+        }
+    if (font)
+        font->addRef();
+    return font;
+}
+
+// The tab's picture: its word on the panel's blue, gold when lines wait,
+// edged on every side so that it reads as a whole tab at the screen's edge.
 Qor::mBitmap* tabPicture(char const* word, bool marked)
 {
     Qor::mSize<short> const size(slotsChatDialog::kTabWidth, slotsChatDialog::kTabHeight);
     Qor::mBitmap* b =
         Qor::mBitmap::create(size, Qor::mColorSpec(marked ? 0xFFC9A449u : 0xFF1E2F52u), Qor::mBitmap::pf32Bit, nullptr);
-    b->fill(Qor::mColorSpec(marked ? 0xFF6E5424u : 0xFF3D5C94u), Qor::mRect<short>(0, 0, size.width, 2));
-    b->fill(Qor::mColorSpec(0xFF05080Fu), Qor::mRect<short>(0, short(size.height - 2), size.width, 2));
+    Qor::mColorSpec const light(marked ? 0xFF6E5424u : 0xFF3D5C94u), dark(0xFF05080Fu);
+    b->fill(light, Qor::mRect<short>(0, 0, size.width, 2));
+    b->fill(light, Qor::mRect<short>(0, 0, 1, size.height));
+    b->fill(dark, Qor::mRect<short>(0, short(size.height - 2), size.width, 2));
+    b->fill(dark, Qor::mRect<short>(short(size.width - 2), 0, 2, size.height));
     b->setTextColor(Qor::mColorSpec(marked ? 0xFF1A1206u : 0xFFF4E7B0u));
-    drawText(*b, word, Qor::mRect<short>(0, 0, size.width, size.height), 0x4 | 0x20, nullptr);
+    Qor::mFont* font = tabFont(word);
+    drawText(*b, word, Qor::mRect<short>(0, 0, size.width, size.height), 0x4 | 0x20, font);
+    if (font)
+        font->release();
     return b;
 }
 
@@ -105,7 +138,7 @@ slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
     if (Qor::mCtl* users = getCtl(12))
         usersOffsetY = content.height - users->getPosition().y;
     reposition(true);
-    setPriority(kChatPriority);
+    setPriority(navIds::chatPriority);
 }
 
 slotsChatDialog::~slotsChatDialog()
@@ -238,7 +271,7 @@ void slotsChatDialog::showTab(bool on)
     if (!tab) {
         tab = new chatTab;
         tab->setParent(d);
-        tab->setPriority(kChatPriority + 3);
+        tab->setPriority(navIds::chatTabPriority);
         tab->setVisible(true);
     }
     if (overMachine)

@@ -32,8 +32,11 @@ constexpr short stripArchive = 67, panelArchive = 75, mapArchive = 78;
 constexpr short stripEntry = 8;
 constexpr uint32_t strip = 301, panelBackground = 700, audioIndicator = 701, bankroll = 702, panelLayer = 703,
                    firstPanelButton = 704, mapLayer = 720, mapBackground = 721, firstMapButton = 722;
-constexpr short stripPriority = 31001, menuButtonPriority = 31002, panelPriority = 31003, bankrollPriority = 31004,
-                mapPriority = 31002;
+// The chat window (31003) and its tab (31004) stand between the strip with
+// its menu buttons and the panel: opened over the machine, nothing of the
+// machine draws over the chat, and the panel unfolds over both.
+constexpr short stripPriority = 31001, menuButtonPriority = 31002, panelPriority = 31005, bankrollPriority = 31006,
+                mapPriority = 31002, chatPriority = 31003, chatTabPriority = 31004;
 constexpr int panelButtons = 13, mapButtons = 6;
 // Panel buttons with an action of their own before the event.
 constexpr int unpinButton = 0, pinButton = 1, soundOnButton = 7, soundOffButton = 8;

@@ -492,6 +492,28 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
         EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(w, h));
         EXPECT_TRUE(slotsChatDialog::activeDlg()->isFolded());
         EXPECT_FALSE(slotsChatDialog::activeDlg()->isVisible()) << "nothing of the chat over the art";
+        // Opened from its tab the chat stands over the machine: nothing of
+        // the machine, the strip's menu button neither, draws over it, and
+        // the panel still unfolds over it.
+        slotsChatDialog::toggleFromTab();
+        slotsChatDialog* chat = slotsChatDialog::activeDlg();
+        ASSERT_TRUE(chat->isVisible());
+        Qor::mLayer* frame = chat->getFrame();
+        ASSERT_NE(frame, nullptr);
+        Qor::mRect<short> const over = chat->getFrameBounds(true);
+        bool past = false, menuMet = false;
+        for (Qor::mLayer* l = Qor::mApp::display->getFirstChild(); l; l = l->getNext()) {
+            past = past || l == frame;
+            auto* sprite = dynamic_cast<CSlotSprite*>(l);
+            if (!sprite || !sprite->isVisible())
+                continue;
+            menuMet = menuMet || dynamic_cast<CSlotMenuButton*>(sprite);
+            Qor::mRect<short> r(sprite->getPosition(), sprite->getSize());
+            EXPECT_FALSE(past && !(r &= over).isEmpty()) << "sprite " << sprite->spriteId() << " over the chat";
+        }
+        EXPECT_TRUE(menuMet);
+        ASSERT_TRUE(g_client && g_client->nav && g_client->nav->panel.layer);
+        EXPECT_GT(g_client->nav->panel.layer->getPriority(), frame->getPriority());
         delete slotsChatDialog::activeDlg();
         EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 0), 200);
     }
