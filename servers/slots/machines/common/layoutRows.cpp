@@ -115,7 +115,9 @@ void fillPlaceholderScreen(const screenSpacing& s, tag_SLOTS_SPRITEINFO* sprites
     for (int16_t i = 0; i < nButtons; ++i) {
         buttons[i] =
             layoutButton(4, int16_t(400 + 3 * i), int16_t(140 + i), int16_t(20 + i % s.buttonsAtFoot * s.buttonStep),
-                         int16_t(i < s.buttonsAtFoot ? 440 : 10));
+                         int16_t(i < s.buttonsAtFoot       ? 440
+                                 : i < 2 * s.buttonsAtFoot ? 10
+                                                           : 60));
         if (i == kPlaceholderMenuRow) {
             buttons[i].sprite.priority = kMenuPriority;
             buttons[i].sprite.flags = kMenuFlags;

@@ -52,8 +52,8 @@ const tag_SLOTS_TEXTSPRITEINFO* layoutTexts(int count);
 
 // The placeholder screen of the suitcase-4 machines (the second video
 // series and the line-pay machines), whose own art the client lays over it:
-// sprites ten a row, 64 apart; buttons along the foot, the rest along the
-// top; number displays likewise. A machine shows the first rows its counts
+// sprites ten a row, 64 apart; buttons along the foot, the next row along
+// the top and any more in a row below it; number displays likewise. A machine shows the first rows its counts
 // name.
 struct screenSpacing {
     int16_t spriteRowHeight;

@@ -131,7 +131,9 @@ const tag_SLOTS_SPRITEINFO* g_spriteinfo()
 }
 
 // The button rows: spin, bet, cash-out, and the last the navigation strip's
-// menu. The machines with buttons of their own find them in archive 29.
+// menu; ten a row, the foot's first, then the top's and a third row below it
+// (a third row on the top's would hide the top's first three buttons). The
+// machines with buttons of their own find them in archive 29.
 constexpr int kButtonRows = 23, kMenuRow = 22;
 struct buttonTable {
     tag_SLOTS_BTNINFO rows[kButtonRows];
@@ -139,7 +141,9 @@ struct buttonTable {
     {
         for (int16_t i = 0; i < kButtonRows; ++i)
             rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
-                                   int16_t(i < 10 ? 440 : 10));
+                                   int16_t(i < 10   ? 440
+                                           : i < 20 ? 10
+                                                    : 60));
         rows[kMenuRow].sprite.priority = kMenuPriority;
         rows[kMenuRow].sprite.flags = kMenuFlags;
     }

@@ -127,10 +127,12 @@ struct meterTable {
                       {3006, bar(170, 200, kJackpotRow)},
                       {5002, bar(170, 200, kJackpotRow)}};
 
-// 7001's five meters, one over each sub-game's reel; their start amounts are
-// the meters' values when the layout is built.
-tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {bar(171, 92), bar(172, 180), bar(173, 268), bar(174, 356),
-                                                              bar(175, 444)};
+// 7001's five meters, one under each sub-game's reel in the free band
+// above the credit, bet and win meters (the top row holds buttons); their
+// start amounts are the meters' values when the layout is built.
+tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {bar(171, 92, kJackpotRow), bar(172, 180, kJackpotRow),
+                                                              bar(173, 268, kJackpotRow), bar(174, 356, kJackpotRow),
+                                                              bar(175, 444, kJackpotRow)};
 
 tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 {

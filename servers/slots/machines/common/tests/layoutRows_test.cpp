@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "allMachines.h"
 #include "layoutRows.h"
@@ -138,6 +139,37 @@ TEST_F(ListedLayouts, EveryRowHasARoleAndMenuButtonsAreTheStripsOwn)
     EXPECT_STREQ(layoutButtonRoles(1001).at(0), "betone");
     EXPECT_STREQ(layoutNumberRoles(1001).at(0), "credit");
     EXPECT_TRUE(layoutButtonRoles(999).empty());
+}
+
+// The least of a button's face at art '6' (the placeholder screens' buttons
+// stand 47 apart), and a jackpot meter's band of digits.
+constexpr int kButtonW = 40, kButtonH = 28;
+
+struct box {
+    int x, y, w, h;
+    bool meets(const box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+TEST_F(ListedLayouts, NoButtonHidesAnotherButtonOrAJackpotMeter)
+{
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        std::vector<box> buttons;
+        for (int i = 0; i < info.nButtons; ++i) {
+            const tag_SLOTS_SPRITEINFO& s = info.buttons[i].sprite;
+            buttons.push_back(s.suitcase == 0 ? box{0, 0, 0, 0} : box{s.origin[0], s.origin[1], kButtonW, kButtonH});
+        }
+        for (size_t a = 0; a < buttons.size(); ++a)
+            for (size_t b = a + 1; b < buttons.size(); ++b)
+                EXPECT_FALSE(buttons[a].meets(buttons[b]))
+                    << id << ": button " << 140 + a << " at (" << buttons[a].x << "," << buttons[a].y << ") and "
+                    << 140 + b << " at (" << buttons[b].x << "," << buttons[b].y << ")";
+        for (int m = 0; m < info.nBars; ++m) {
+            const tag_SLOTS_PROGRESSIVEBARINFO& bar = info.bars[m];
+            const box digits{bar.sprite.origin[0], bar.sprite.origin[1], bar.layout[0], bar.layout[6] + bar.layout[3]};
+            for (size_t b = 0; b < buttons.size(); ++b)
+                EXPECT_FALSE(digits.meets(buttons[b])) << id << ": jackpot meter " << m << " and button " << 140 + b;
+        }
+    });
 }
 
 } // namespace
