@@ -235,7 +235,7 @@ bool Client::installFinished(std::uint32_t version)
 void Client::closeProgress()
 {
     if (download_.progressShown)
-        gDownloadProgress.close();
+        run().gDownloadProgress.close();
     download_.progressShown = false;
 }
 
