@@ -75,8 +75,8 @@ void Client::onConnectionBegins(const char* file)
         return;
     if (!download_.progressShown) {
         run().gDownloadProgress.open(isLobbyUpdate(file)
-                                   ? "The Lobby program requires a software update. Please wait while we get it."
-                                   : nullptr);
+                                         ? "The Lobby program requires a software update. Please wait while we get it."
+                                         : nullptr);
         download_.progressShown = true;
     }
     run().gDownloadProgress.label("Connecting to download site...");
@@ -235,7 +235,7 @@ bool Client::installFinished(std::uint32_t version)
 void Client::closeProgress()
 {
     if (download_.progressShown)
-        gDownloadProgress.close();
+        run().gDownloadProgress.close();
     download_.progressShown = false;
 }
 

@@ -69,14 +69,14 @@ void doStatsDialog(bool show, const char* name, const char* page)
 {
     if (client)
         run().gGameWindows.statsWindow(show, false, name ? name : client->playerName(),
-                                 page ? page : client->game().title.c_str());
+                                       page ? page : client->game().title.c_str());
 }
 
 void doStatsDialogNL(bool show, const char* name, const char* page)
 {
     if (client)
         run().gGameWindows.statsWindow(show, true, name ? name : client->playerName(),
-                                 page ? page : client->game().title.c_str());
+                                       page ? page : client->game().title.c_str());
 }
 
 void goAway()

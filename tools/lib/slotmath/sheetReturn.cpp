@@ -31,8 +31,8 @@ struct readRow {
     long double low = 0, high = 0;
     bool right = false; // a run from the right end, on a machine paying both ends
     besideRule beside = besideRule::counts;
-    int group = 0;      // the best row of each group pays, added
-    int length = 0;     // the reels it names
+    int group = 0;  // the best row of each group pays, added
+    int length = 0; // the reels it names
 };
 
 // How a reel's symbol meets a row there: not, as itself, or as a wild
