@@ -334,6 +334,9 @@ void programTerm()
     if (run().splashUp && run().spl)
         run().spl->goAway(true);
     run().splashList.clear();
+    // A program that ends at the login screen takes its backdrop down while
+    // the display is still up; the run's state would only forget it.
+    deleteLoginBackdrop();
     if (Qor::mDisplay* d = Qor::mApp::display) {
         std::string rez = std::to_string(d->rez);
         char const* full = d->getMode() == Qor::mDisplay::modeFullScreen ? "1" : "0";

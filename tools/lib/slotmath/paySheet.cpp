@@ -925,7 +925,8 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
 // The note of a wild that counts from beside the line, and its reading.
 void besideNotes(const besideWilds& beside, paySheet& out)
 {
-    for (const auto& [w, reels] : beside.reels) {
+    for (const auto& [wild, reels] : beside.reels) {
+        const uint32_t w = wild; // a lambda may not capture a structured binding before C++20's last fixes
         auto read = std::find_if(out.wilds.begin(), out.wilds.end(), [&](const sheetWild& x) { return x.mask == w; });
         if (read == out.wilds.end()) {
             out.wilds.push_back({w, 0, 0, std::vector<std::vector<int64_t>>(3)});
