@@ -26,4 +26,16 @@ constexpr T sample(T normal, T sanitized)
 // checked after each one.
 inline constexpr int kDriverSpins = sample(20000, 2000);
 
+// The tests that work out every listed machine's pay figures read every
+// machine in the optimised build and one in `kMachineStride`, in id order
+// (so every family keeps its share), under the sanitizers.
+inline constexpr unsigned kMachineStride = sample(1u, 3u);
+
+// Whether the `index`th machine, in id order, is read at this build's
+// stride.
+constexpr bool machineInSample(unsigned index)
+{
+    return index % kMachineStride == 0;
+}
+
 } // namespace qvtest

@@ -16,14 +16,18 @@
 #include "machinesJson.h"
 #include "machinesPlan.h"
 #include "slotSuitcase.h"
+#include "stopChances.h"
 
 namespace artplankit {
 
 // The machines' rows in one dump, the whole catalogue registered first;
-// a failure is reported and leaves the dump empty.
+// a failure is reported and leaves the dump empty. The machines save their
+// meters into a scratch folder of the dump's own, as `slotmath layout` does:
+// not into the build folder, and without a flush to disk per save.
 template <class Ids>
 std::unique_ptr<machineart::jsonValue> layoutDump(const Ids& ids)
 {
+    slotmath::privateDataDir data;
     QV_SERVER_NS::registerAllMachines();
     auto dump = std::make_unique<machineart::jsonValue>();
     std::string text = "[", json, why;

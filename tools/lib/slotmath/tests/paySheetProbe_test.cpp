@@ -19,6 +19,7 @@
 #include "allMachines.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
+#include "testSamples.h"
 #include "paySheet.h"
 #include "placedSpin.h"
 #include "../../../../servers/slots/tests/testSpin.h"
@@ -157,7 +158,10 @@ TEST(PaySheetProbe, EveryRowOfEveryListedMachineIsWhatTheMachinePays)
     privateDataDir data;
     srv::registerAllMachines();
     int rows = 0, wrong = 0, machines = 0;
+    unsigned index = 0;
     for (uint32_t id : listedMachineIds()) {
+        if (!qvtest::machineInSample(index++))
+            continue;
         paySheet sheet;
         std::string why;
         if (!machineLayoutPays(id, sheet, why))

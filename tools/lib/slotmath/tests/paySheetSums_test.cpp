@@ -17,6 +17,7 @@
 #include "layoutDump.h"
 #include "sheetReturn.h"
 #include "stopChances.h"
+#include "testSamples.h"
 
 namespace {
 
@@ -121,12 +122,25 @@ std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_
 
 // The machines of ids from `low` up to below `high`: four suites, so that
 // the sheets (most of the work) are asked in four processes side by side
-// and none runs long alone at the end of a run.
+// and none runs long alone at the end of a run (one machine in
+// kMachineStride under the sanitizers).
 void rowsAddUp(uint32_t low, uint32_t high)
 {
     privateDataDir data;
     QV_SERVER_NS::registerAllMachines();
-    auto mine = [&](const column& c) { return c.id >= low && c.id < high; };
+    std::set<uint32_t> ids;
+    for (const column& c : kExact)
+        if (c.id >= low && c.id < high)
+            ids.insert(c.id);
+    for (const column& c : kRanged)
+        if (c.id >= low && c.id < high)
+            ids.insert(c.id);
+    std::set<uint32_t> sampled;
+    unsigned index = 0;
+    for (uint32_t id : ids)
+        if (qvtest::machineInSample(index++))
+            sampled.insert(id);
+    auto mine = [&](const column& c) { return sampled.count(c.id) != 0; };
     std::set<std::pair<uint32_t, int>> columns;
     for (const column& c : kExact)
         if (mine(c))
