@@ -1,13 +1,15 @@
 // The faces of every listed machine, read from the art plan made of the
 // server's own layout dump (not from pixels): no picture says an entry
 // number, every symbol a strip shows has a motif, the rules' wild is drawn
-// as WILD, and a machine's own plate carries its name.
+// as WILD, and a machine's own plate carries its name (one machine in
+// three under the sanitizers, see testSamples.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "artPlanKit.h"
 #include "layoutDump.h"
@@ -16,6 +18,7 @@
 #include "machinesMotif.h"
 #include "machinesPlan.h"
 #include "slotSuitcase.h"
+#include "testSamples.h"
 
 namespace {
 
@@ -25,7 +28,12 @@ class Faces : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        dump = artplankit::layoutDump(slotmath::listedMachineIds()).release();
+        std::vector<uint32_t> ids;
+        unsigned index = 0;
+        for (uint32_t id : slotmath::listedMachineIds())
+            if (qvtest::machineInSample(index++))
+                ids.push_back(id);
+        dump = artplankit::layoutDump(ids).release();
         styles = new std::map<std::string, packStyle>;
         plan = new artPlan(artplankit::plan(*dump, *styles, {}));
     }
