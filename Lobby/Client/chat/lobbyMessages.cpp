@@ -197,7 +197,7 @@ void Client::obeyReconnect(char const* service)
         lobby->removeGameButtons();
     conn->setName(userName);
     conn->setKey(connectionKey().c_str());
-    lobbyConnectionFailed = false;
+    connectFailed_ = false;
     conn->connect(text(service), this, msgFactory, this, 0, 0);
     if (lobby)
         lobby->enableControls(false, 0, false);
@@ -313,10 +313,7 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
 
 int Client::handleOrderRecord(unsigned long id, void* record)
 {
-    auto migration = [&](char const* address, char const* port) {
-        delete migrationPtr;
-        migrationPtr = new migrationOrder{address ? address : "", port ? port : "", ""};
-    };
+    auto migration = [&](char const* address, char const* port) { orderMigration(address, port, ""); };
     return qvDispatch(
         id, record,
         qvOverload{[&](tag_lobbyAskJoinGroup& r) {
@@ -325,7 +322,7 @@ int Client::handleOrderRecord(unsigned long id, void* record)
                    },
                    [&](tag_lobbyError& r) {
                        if (r.closing)
-                           skipDisconnectMessage = true;
+                           dropExpected_ = true;
                        std::string line = r.text ? r.text : "";
                        onMessageReceived(&line, conn, connId);
                        return 1;

@@ -113,11 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         at += n;
     }
     setRestarting();
-    // Ending a session forgets its reservation on file; nothing here is on
-    // file, and the write would cost most of the run.
-    lobbyConnectionFailed = true;
-    if (Client* s = client)
+    // Ending a session forgets its reservation on file unless its last
+    // connect failed; nothing here is on file, and the write would cost most
+    // of the run.
+    if (Client* s = client) {
+        s->onConnectionFailed(vorskNameRejected);
         delete s;
+    }
     program().restartDone();
     // Timers of the session that outlive it (restarts) find it gone.
     g_clock->advance(1000);

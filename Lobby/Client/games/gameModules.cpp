@@ -180,19 +180,19 @@ void Client::deletionCallback(gameClient* ended)
     game_.instance = nullptr;
     game_.reservation.clear();
     // The lobby's window goes back where it was.
-    if (game_.lobbyPlaceKept && !bDestructing) {
+    if (game_.lobbyPlaceKept && !ending_) {
         game_.lobbyPlaceKept = false;
         if (Qor::mDisplay* d = Qor::mApp::display; d && !d->isFullScreen())
             d->setPosition(game_.lobbyPosition);
     }
-    if (bDestructing) {
+    if (ending_) {
         game_.imListener = nullptr;
         return;
     }
     bool shown = false;
-    if (theResStr && !theResStr->empty() && !migrationPtr)
+    if (std::string const* seat = heldReservation(); seat && !seat->empty() && !migration_)
         shown = run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect);
-    else if (migrationPtr && online)
+    else if (migration_ && online)
         shown = run().gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate);
     if (!shown)
         doLobbyReconnect();

@@ -146,11 +146,8 @@ void gameUsersList(void const*) {}
 // A newer order replaces one still pending.
 void migrateUser(const char* serverAddress, const char* serverPort, const char* ticket)
 {
-    if (!client)
-        return;
-    delete migrationPtr;
-    migrationPtr =
-        new migrationOrder{serverAddress ? serverAddress : "", serverPort ? serverPort : "", ticket ? ticket : ""};
+    if (client)
+        client->orderMigration(serverAddress, serverPort, ticket);
 }
 
 bool gotoMessageBoards()

@@ -21,6 +21,7 @@
 #include "mSuitCase.h"
 #include "mTimer.h"
 #include "program.h"
+#include "runState.h"
 #include "screenNames.h"
 
 namespace lobbyClientNS {
@@ -28,13 +29,6 @@ namespace lobbyClientNS {
 Client* client = nullptr;
 Qor::mModule* Client::net = nullptr;
 int clientVersionMajor = 0, clientVersionMinor = 0, clientVersionRev = 0, clientVersionBuild = 9;
-bool skipDisconnectMessage = false;
-bool bDestructing = false;
-netRestartTimer* netRestartPtr = nullptr;
-migrationOrder* migrationPtr = nullptr;
-bool lobbyConnectionFailed = false;
-bool retried = false;
-bool forceServerLocationCheck = false;
 
 namespace {
 
@@ -121,8 +115,8 @@ public:
     netRestartTimer(Client* c, std::uint32_t delay) : mTimer(delay, false, c) {}
     void timerPopped(std::uint32_t) override
     {
-        netRestartPtr = nullptr;
         auto* c = static_cast<Client*>(getData());
+        c->netRestart_ = nullptr;
         c->initNetworking(c->isOnline(), false);
     }
 };
@@ -144,7 +138,6 @@ Client::Client(char const* name, char const* pw, bool onl, char const* title, st
     }
     clientVersionBuild = 9;
     wantedGameTitle = title ? new std::string(title) : nullptr;
-    skipDisconnectMessage = false;
     copyName(userName, name);
     copyName(password, pw);
     msgFactory = new MessageFactory;
@@ -157,19 +150,18 @@ Client::Client(char const* name, char const* pw, bool onl, char const* title, st
 Client::~Client()
 {
     Qor::mDisplay::portRect = Qor::mRect<short>();
-    delete migrationPtr;
-    migrationPtr = nullptr;
-    if (pnTimer) {
-        pnTimer->cancel();
-        pnTimer = nullptr;
+    migration_.reset();
+    if (prettyNameWait_) {
+        prettyNameWait_->cancel();
+        prettyNameWait_ = nullptr;
     }
     freeReservationString(userName, true);
     delete wantedGameTitle;
-    bDestructing = true;
+    ending_ = true;
     endGameForShutdown();
-    if (netRestartPtr) {
-        netRestartPtr->cancel();
-        netRestartPtr = nullptr;
+    if (netRestart_) {
+        netRestart_->cancel();
+        netRestart_ = nullptr;
     }
     if (revPingTimerPtr) {
         revPingTimerPtr->cancel();
@@ -193,7 +185,7 @@ Client::~Client()
     removeClient(this);
     cleanupNetworking(true);
     delete msgFactory;
-    bDestructing = false;
+    ending_ = false;
     setLastUserEventTime();
     delete screenNames;
     wipe(password, sizeof password);
@@ -219,10 +211,9 @@ bool Client::initNetworking(bool onl, bool noConnect)
         }
     }
     online = onl;
-    if (migrationPtr && online) {
-        migrate(migrationPtr->address.c_str(), migrationPtr->port.c_str(), migrationPtr->ticket.c_str());
-        delete migrationPtr;
-        migrationPtr = nullptr;
+    if (migration_ && online) {
+        std::unique_ptr<migrationOrder> const order = std::move(migration_);
+        migrate(order->address.c_str(), order->port.c_str(), order->ticket.c_str());
     } else if (!net) {
         net = Qor::mModule::load(online ? "Vorsk3OL" : "Vorsk3");
     }
@@ -246,7 +237,7 @@ bool Client::connectOnline()
     conn = c;
     conn->setName(userName);
     conn->setKey(connectionKey().c_str());
-    lobbyConnectionFailed = false;
+    connectFailed_ = false;
     conn->connect(online ? "lobbyServer" : "Hallmoot3", this, msgFactory, this, 0, 0);
     showReconnectSprite();
     return true;
@@ -301,17 +292,28 @@ void Client::migrate(char const* address, char const* port, char const* ticket)
     migrationTicket = ticket ? ticket : "";
 }
 
+void Client::orderMigration(char const* address, char const* port, char const* ticket)
+{
+    migration_ = std::make_unique<migrationOrder>(
+        migrationOrder{address ? address : "", port ? port : "", ticket ? ticket : ""});
+}
+
 void Client::doLobbyReconnect()
 {
-    if (!netRestartPtr)
-        netRestartPtr = new netRestartTimer(this, online ? 1500 : 10);
+    if (!netRestart_)
+        netRestart_ = new netRestartTimer(this, online ? 1500 : 10);
 }
 
 void Client::initNetworkingSoon()
 {
-    if (netRestartPtr)
-        netRestartPtr->cancel();
-    netRestartPtr = new netRestartTimer(this, 1);
+    restartNetworking(1);
+}
+
+void Client::restartNetworking(std::uint32_t delay)
+{
+    if (netRestart_)
+        netRestart_->cancel();
+    netRestart_ = new netRestartTimer(this, delay);
 }
 
 void Client::changePlayer()
@@ -397,11 +399,11 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     if (cmdLine().g_reservationID[0]) {
         saveReservationString(cmdLine().g_reservationID, userName);
         cmdLine().g_reservationID[0] = 0;
-    } else if (online && !theResStr) {
+    } else if (online && !run().reservation) {
         std::string text;
         getReservationString(userName, &text);
         if (!text.empty())
-            theResStr = new std::string(text);
+            run().reservation = std::make_unique<std::string>(text);
     }
     delete[] static_cast<char*>(gameList);
     gameList = nullptr;
@@ -414,7 +416,7 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     login.version = static_cast<mULong>(clientVersionMajor) << 24 | static_cast<mULong>(clientVersionMinor) << 16 |
                     static_cast<mULong>(clientVersionRev) << 8 | static_cast<mULong>(clientVersionBuild);
     login.platform = 2;
-    login.reservation = theResStr ? theResStr->data() : empty;
+    login.reservation = run().reservation ? run().reservation->data() : empty;
     login.migration = migrationTicket.data();
     login.ticket = authTicket.data();
     login.ownerLobby = cmdLine().gOwningLobby.data();
@@ -425,7 +427,7 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
 
 void Client::onConnectionFailed(int reason)
 {
-    lobbyConnectionFailed = true;
+    connectFailed_ = true;
     if (online && reason == vorskTimedOut && waitTries < kWaitTries) {
         std::uint32_t const delay = kWaitDelayMs << waitTries++;
         std::string line = "The Tavrel games server is busy, so we are waiting for a place. Trying again in " +
@@ -437,18 +439,16 @@ void Client::onConnectionFailed(int reason)
             conn = nullptr;
             c->release();
         }
-        if (netRestartPtr)
-            netRestartPtr->cancel();
-        netRestartPtr = new netRestartTimer(this, delay);
+        restartNetworking(delay);
         return;
     }
     waitTries = 0;
     char const* text = kStillCantLocate;
     if (reason == vorskNameRejected || reason == vorskKeyRejected) {
         text = kIncorrect;
-    } else if (!retried && online) {
-        retried = true;
-        forceServerLocationCheck = true;
+    } else if (!run().locateFailureTold && online) {
+        run().locateFailureTold = true;
+        run().fetchServerLocations = true;
         text = kCantLocate;
     }
     std::string line(text);
@@ -471,7 +471,7 @@ void Client::onConnectionDropped(int, Connection3* c, unsigned long id)
     if (c)
         c->disconnect(id);
     conn = nullptr;
-    if (!skipDisconnectMessage) {
+    if (!dropExpected_) {
         std::string line(kLostConnection);
         onMessageReceived(&line, c, id);
     }

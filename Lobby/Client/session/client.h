@@ -137,7 +137,20 @@ public:
     bool connectOnline();
     bool cleanupNetworking(bool releaseLibrary);
     void migrate(char const* address, char const* port, char const* ticket);
+    // A migration the lobby or a game ordered: the lobby server the session
+    // logs in to at its next connect. A newer order replaces one pending.
+    void orderMigration(char const* address, char const* port, char const* ticket);
+    migrationOrder const* pendingMigration() const { return migration_.get(); }
+    // Reconnects after a pause (1,500 ms online, 10 ms offline) unless a
+    // reconnect is pending already.
     void doLobbyReconnect();
+    bool reconnectPending() const { return netRestart_ != nullptr; }
+    // The lobby said it closes the connection: the drop shows no
+    // lost-connection line.
+    bool dropExpected() const { return dropExpected_; }
+    // The last connect to the lobby failed: the session's end leaves a
+    // stored reservation on file for the next connection to claim.
+    bool connectFailed() const { return connectFailed_; }
     // initNetworking on the next timer step: an order that arrives inside
     // the connection's own callback may not unload its library there.
     void initNetworkingSoon();
@@ -166,6 +179,13 @@ public:
 
     // Display names: the index stays empty in this system.
     void updatePrettyName(char const*, char const*) {}
+    // Asks for the next pretty-name check at most once every
+    // kPrettyNamePace ms (checkPrettyNames); the wait for a later one and
+    // when the last was made.
+    static constexpr std::uint32_t kPrettyNamePace = 4000;
+    void pacePrettyNameCheck();
+    Qor::mTimer const* prettyNameWait() const { return prettyNameWait_; }
+    std::uint32_t lastPrettyNameCheck() const { return lastPrettyNameCheck_; }
     bool checkNextPrettyName() { return false; }
     bool findPrettyName(screenNameLookup*, char const*, std::string&) { return false; }
     bool isMyBuddy(char const*) { return false; }
@@ -306,6 +326,9 @@ public:
     int gameButtonCount = 0;
 
 private:
+    friend class netRestartTimer;
+    friend class prettyNameTimer;
+    void restartNetworking(std::uint32_t delay);
     void handleChallenge(tag_lobbyConfirmation& r);
     int handleOrderRecord(unsigned long id, void* record);
     int handleGameRecord(unsigned long id, void* record);
@@ -357,29 +380,28 @@ private:
     gameRun game_;
     std::uint32_t revPingsSent_ = 0;
     std::uint32_t listIds_ = 0;
+    // The session is being destroyed: a game's end only clears its state.
+    bool ending_ = false;
+    bool dropExpected_ = false;
+    bool connectFailed_ = false;
+    netRestartTimer* netRestart_ = nullptr;
+    std::unique_ptr<migrationOrder> migration_;
+    Qor::mTimer* prettyNameWait_ = nullptr;
+    std::uint32_t lastPrettyNameCheck_ = 0;
 };
 
 // The one session, or null.
 extern Client* client;
 
-// Process-wide state of the session layer.
+// The program's version, read once from its resources.
 extern int clientVersionMajor, clientVersionMinor, clientVersionRev, clientVersionBuild;
-extern bool skipDisconnectMessage;
-extern bool bDestructing;
-extern netRestartTimer* netRestartPtr;
-extern migrationOrder* migrationPtr;
-extern bool lobbyConnectionFailed;
-extern bool retried;
-extern bool forceServerLocationCheck;
-extern std::string* theResStr;
-extern Qor::mTimer* resStrTimer;
-extern Qor::mTimer* pnTimer;
-extern std::uint32_t lastPrettyNameCheck;
 
 // The connection key every connection presents: setting "connectionKey" of
 // section "Lobby".
 std::string connectionKey();
-// Asks for the pace of pretty-name checks; always 1.
+// Asks the session, if any, for a paced pretty-name check; always 1.
 int checkPrettyNames();
+// The reservation held for the next login, null when none.
+std::string const* heldReservation();
 
 } // namespace lobbyClientNS

@@ -162,13 +162,13 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
 {
     if (client)
         return false;
-    if (online && forceServerLocationCheck) {
+    if (online && run().fetchServerLocations) {
         // The server-location file picks the lobby server over plain HTTP:
         // only a host the player configured is asked, none by default. The
         // login goes on when the file has come or failed.
         if (fetchServerLocations(user, password, tulk))
             return true;
-        forceServerLocationCheck = false;
+        run().fetchServerLocations = false;
         Qor::mApp::app->writeLog("No server-location host set: the last \"config.txt\" is used");
     }
     Qor::mApp::app->setProfileString("Lobby", tulk ? "TULKusername" : "username", user);

@@ -67,6 +67,16 @@ namespace {
 // asks for no login), its event handler leaves the chain, its pictures, font
 // and default module are released, its downloads end. A program's first run
 // finds nothing.
+// The refresh of a held reservation stops while the framework that runs it
+// is up.
+void stopReservationRefresh(runState& ending)
+{
+    if (ending.reservationRefresh) {
+        ending.reservationRefresh->cancel();
+        ending.reservationRefresh = nullptr;
+    }
+}
+
 void closeRun(runState& ending)
 {
     program().beginShutdown();
@@ -84,6 +94,7 @@ void closeRun(runState& ending)
     hdownloader::cancelAll();
     while (downloader* d = downloader::queueHead())
         delete d;
+    stopReservationRefresh(ending);
 }
 
 } // namespace
@@ -337,6 +348,7 @@ void programTerm()
     // A program that ends at the login screen takes its backdrop down while
     // the display is still up; the run's state would only forget it.
     deleteLoginBackdrop();
+    stopReservationRefresh(run());
     if (Qor::mDisplay* d = Qor::mApp::display) {
         std::string rez = std::to_string(d->rez);
         char const* full = d->getMode() == Qor::mDisplay::modeFullScreen ? "1" : "0";

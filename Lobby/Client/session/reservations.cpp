@@ -8,19 +8,28 @@
 #include "client.h"
 #include "mIniFile.h"
 #include "mTimer.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
-std::string* theResStr = nullptr;
-Qor::mTimer* resStrTimer = nullptr;
-Qor::mTimer* pnTimer = nullptr;
-std::uint32_t lastPrettyNameCheck = 0;
+// The session's wait for its next pretty-name check; it ends itself.
+class prettyNameTimer : public Qor::mTimer {
+public:
+    prettyNameTimer(Client* session, std::uint32_t wait) : mTimer(wait, true, session) {}
+    void timerPopped(std::uint32_t) override
+    {
+        auto* session = static_cast<Client*>(getData());
+        if (session->checkNextPrettyName())
+            session->lastPrettyNameCheck_ = Qor::mTimer::getCurTime();
+        cancel();
+        session->prettyNameWait_ = nullptr;
+    }
+};
 
 namespace {
 
 char const* const kReservationFile = "Lobby/reservations.pref";
 constexpr std::int64_t kReservationLife = 3599; // seconds
-constexpr std::uint32_t kPrettyNamePace = 4000; // ms
 constexpr unsigned char kStoredTab = 0xEA;
 
 class reservationStringTimer : public Qor::mTimer {
@@ -28,22 +37,10 @@ public:
     reservationStringTimer() : mTimer(60000, true, nullptr) {}
     void timerPopped(std::uint32_t) override
     {
-        if (client && theResStr) {
-            std::string copy = *theResStr;
+        if (client && run().reservation) {
+            std::string copy = *run().reservation;
             Client::saveReservationString(copy.c_str(), client->playerName());
         }
-    }
-};
-
-class prettyNameTimer : public Qor::mTimer {
-public:
-    explicit prettyNameTimer(std::uint32_t wait) : mTimer(wait, true, nullptr) {}
-    void timerPopped(std::uint32_t) override
-    {
-        if (client && client->checkNextPrettyName())
-            lastPrettyNameCheck = Qor::mTimer::getCurTime();
-        cancel();
-        pnTimer = nullptr;
     }
 };
 
@@ -66,16 +63,14 @@ void Client::saveReservationString(char const* text, char const* user)
 {
     if (!text || !*text)
         return;
-    if (!theResStr)
-        theResStr = new std::string;
-    *theResStr = text;
+    run().reservation = std::make_unique<std::string>(text);
     {
         Qor::mIniFile file(kReservationFile);
         file.setStr(user, "reservation", replaced(text, '\t', static_cast<char>(kStoredTab)).c_str());
         file.setStr(user, "time", std::to_string(seams().wallClock()).c_str());
     }
-    if (!resStrTimer)
-        resStrTimer = new reservationStringTimer;
+    if (!run().reservationRefresh)
+        run().reservationRefresh = new reservationStringTimer;
 }
 
 bool Client::getReservationString(char const* user, std::string* out)
@@ -97,34 +92,45 @@ void Client::freeReservationString(char const* user, bool erase)
         // that the next connection can still claim it.
         // Only a reservation that is there is cleared: a user who never held
         // one (a refused login, say) gets no section.
-        if (!lobbyConnectionFailed) {
+        if (!(client && client->connectFailed())) {
             Qor::mIniFile file(kReservationFile);
             if (*file.getStr(user, "reservation", "") || std::string(file.getStr(user, "time", "0")) != "0") {
                 file.setStr(user, "reservation", "");
                 file.setStr(user, "time", "0");
             }
         }
-        delete theResStr;
-        theResStr = nullptr;
+        run().reservation.reset();
     }
-    if (resStrTimer) {
-        resStrTimer->cancel();
-        resStrTimer = nullptr;
+    if (run().reservationRefresh) {
+        run().reservationRefresh->cancel();
+        run().reservationRefresh = nullptr;
     }
 }
 
-int checkPrettyNames()
+std::string const* heldReservation()
+{
+    return run().reservation.get();
+}
+
+void Client::pacePrettyNameCheck()
 {
     std::uint32_t now = Qor::mTimer::getCurTime();
-    if (client && lastPrettyNameCheck < now - kPrettyNamePace) {
-        client->checkNextPrettyName();
-        lastPrettyNameCheck = now;
-        return 1;
+    if (lastPrettyNameCheck_ < now - kPrettyNamePace) {
+        checkNextPrettyName();
+        lastPrettyNameCheck_ = now;
+        return;
     }
-    if (!pnTimer) {
-        std::uint32_t wait = lastPrettyNameCheck - now + kPrettyNamePace;
-        pnTimer = new prettyNameTimer(wait > kPrettyNamePace ? kPrettyNamePace : wait);
+    if (!prettyNameWait_) {
+        std::uint32_t wait = lastPrettyNameCheck_ - now + kPrettyNamePace;
+        prettyNameWait_ = new prettyNameTimer(this, wait > kPrettyNamePace ? kPrettyNamePace : wait);
     }
+}
+
+// Without a session there is no one to check for: nothing waits.
+int checkPrettyNames()
+{
+    if (client)
+        client->pacePrettyNameCheck();
     return 1;
 }
 

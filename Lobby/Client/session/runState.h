@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 namespace Qor {
 class mBitmap;
 class mFont2;
+class mTimer;
 } // namespace Qor
 
 namespace lobbyClientNS {
@@ -94,6 +96,16 @@ struct runState {
     std::uint32_t transferLimit = hdownloader::kDefaultTransferLimit;
     // The files fetched over the message protocol.
     downloader* msgQueueHead = nullptr;
+
+    // The reservation a game handed over, held to claim at the next login,
+    // and its refresh on file while held (Client::saveReservationString).
+    std::unique_ptr<std::string> reservation;
+    Qor::mTimer* reservationRefresh = nullptr;
+    // The lobby could not be found once this run (the next failure says it
+    // still cannot), and the next online login fetches the server-location
+    // file first.
+    bool locateFailureTold = false;
+    bool fetchServerLocations = false;
 
     // Settings of section "Lobby", read once at start.
     std::string siteSetting = "the Tavrel web site";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "mUtil.h"
-#include "srvNames.h"
+#include "playerNames.h"
 
 namespace lobbyClientNS {
 
@@ -29,25 +29,25 @@ std::string loginNameRefusal(std::string const& name, std::size_t maxChars)
     if (!name.empty() && name[0] == '#') {
         why = "it begins with \"#\"";
     } else {
-        switch (qvsrv::srvChosenNameFault(name, maxChars)) {
-        case qvsrv::srvNameFault::none:
+        switch (lobbyNames::chosenNameFault(name, maxChars)) {
+        case lobbyNames::nameFault::none:
             return {};
-        case qvsrv::srvNameFault::empty:
+        case lobbyNames::nameFault::empty:
             why = "it is empty";
             break;
-        case qvsrv::srvNameFault::tooLong:
+        case lobbyNames::nameFault::tooLong:
             why = "it is too long";
             break;
-        case qvsrv::srvNameFault::control:
+        case lobbyNames::nameFault::control:
             why = "it holds a character no one could see";
             break;
-        case qvsrv::srvNameFault::spacing:
+        case lobbyNames::nameFault::spacing:
             why = "it has a space at an end or two spaces in a row";
             break;
-        case qvsrv::srvNameFault::reserved:
+        case lobbyNames::nameFault::reserved:
             why = "it is a name of the system or its staff";
             break;
-        case qvsrv::srvNameFault::guestLike:
+        case lobbyNames::nameFault::guestLike:
             why = "\"Guest\" and a number is a guest's name";
             break;
         }

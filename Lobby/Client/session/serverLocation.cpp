@@ -11,6 +11,7 @@
 #include "login.h"
 #include "mApp.h"
 #include "mIniFile.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
@@ -50,7 +51,7 @@ public:
     }
     void onDownloadComplete(const char*) override
     {
-        forceServerLocationCheck = false;
+        run().fetchServerLocations = false;
         Qor::mIniFile ini(downloadPath(kLocalName).c_str());
         bool fromTulk = tulk && takeSection(ini, "tulk");
         bool found = fromTulk || takeSection(ini, "tavrel");
@@ -75,7 +76,7 @@ public:
 private:
     void withoutTheFile()
     {
-        forceServerLocationCheck = false;
+        run().fetchServerLocations = false;
         seams().text(textKind::systemMessage,
                      "Unable to download the server location file. Attempting to connect to the server you last used.");
         loginAgain();

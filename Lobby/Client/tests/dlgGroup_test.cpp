@@ -66,15 +66,14 @@ TEST(PlayerList, RowsAndThePlayersTheyName)
 
 class GroupDialogs : public dialogkit::DialogTest {
 protected:
-    // A reconnect was asked for; the restart timer is stopped again.
+    // A reconnect was asked for; it is carried out, so that the next ask
+    // is seen.
     static bool reconnectAsked()
     {
-        if (!netRestartPtr)
+        if (!client->reconnectPending())
             return false;
-        // The timer's only base is the framework's timer.
-        reinterpret_cast<Qor::mTimer*>(netRestartPtr)->cancel();
-        netRestartPtr = nullptr;
-        return true;
+        testkit::advance(1500);
+        return !client->reconnectPending();
     }
 };
 

@@ -126,14 +126,10 @@ TEST_F(Hooks, AGamesEndOpensTheLobbysQuestionOrNotice)
         if (c.tells) {
             EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
         }
-        EXPECT_EQ(netRestartPtr != nullptr, !c.asks && !c.tells);
+        EXPECT_EQ(client->reconnectPending(), !c.asks && !c.tells);
         testkit::advance(2);
         sessionkit::endSession();
         shown.clear();
-        delete migrationPtr;
-        migrationPtr = nullptr;
-        delete theResStr;
-        theResStr = nullptr;
     }
     while (module->release() > 0) {
     }

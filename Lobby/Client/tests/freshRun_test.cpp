@@ -98,6 +98,10 @@ protected:
                  hdownloader::append("Lobby/Buttons.SUI", nullptr, true, nullptr);
              },
              [] { return hdownloader::queueHead() != nullptr || hdownloader::currDownload() != nullptr; }},
+            {"a reservation held", [] { Client::saveReservationString("seat", "Ann"); },
+             [] { return heldReservation() != nullptr || run().reservationRefresh != nullptr; }},
+            {"the lobby not found", [] { run().locateFailureTold = run().fetchServerLocations = true; },
+             [] { return run().locateFailureTold || run().fetchServerLocations; }},
             {"settings read once",
              [] {
                  Qor::mApp::app->setProfileString("Lobby", "statsHost", "stats.test:80");

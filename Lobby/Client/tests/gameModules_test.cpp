@@ -209,17 +209,13 @@ TEST_F(GameModules, TheEndOfAGame)
         expect.push_back("sprite");
         EXPECT_EQ(windows, expect);
         EXPECT_EQ(client->game().instance, nullptr);
-        EXPECT_EQ(netRestartPtr != nullptr, c.dialog.empty());
+        EXPECT_EQ(client->reconnectPending(), c.dialog.empty());
         EXPECT_EQ(module->getRefCount(), 2);
         advance(1);
         advance(5);
         EXPECT_EQ(cleanups(), before + 1);
         EXPECT_EQ(module->getRefCount(), 1);
         endRun();
-        delete migrationPtr;
-        migrationPtr = nullptr;
-        delete theResStr;
-        theResStr = nullptr;
     }
 }
 
@@ -269,9 +265,10 @@ TEST_F(GameModules, Services)
     s.goAway();
     EXPECT_FALSE(s.setIMInterfaceListener(&s));
     EXPECT_TRUE(windows.empty());
-    EXPECT_EQ(migrationPtr, nullptr);
 
+    // Nor is a migration kept for the next session.
     startRecorded(false);
+    EXPECT_EQ(client->pendingMigration(), nullptr);
     tag_lobbyGameRecord2 slots{};
     slots.title = const_cast<char*>("Slots");
     client->handOverTo(&slots, "");
@@ -299,9 +296,9 @@ TEST_F(GameModules, Services)
     // A newer migration order replaces the one pending.
     s.migrateUser("10.0.0.1", "1", "t1");
     s.migrateUser("10.0.0.2", "2", "t2");
-    ASSERT_NE(migrationPtr, nullptr);
-    EXPECT_EQ(migrationPtr->address, "10.0.0.2");
-    EXPECT_EQ(migrationPtr->ticket, "t2");
+    ASSERT_NE(client->pendingMigration(), nullptr);
+    EXPECT_EQ(client->pendingMigration()->address, "10.0.0.2");
+    EXPECT_EQ(client->pendingMigration()->ticket, "t2");
     // goAway asks the program to quit.
     size_t queued = Qor::mEvent::evQueue->size();
     s.goAway();

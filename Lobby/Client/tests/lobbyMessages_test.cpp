@@ -214,7 +214,7 @@ TEST_F(MessageTest, ErrorsMigrationsAndIgnoredRecords)
     session();
     tag_lobbyError error{s("Gone for maintenance."), true};
     deliver(error);
-    EXPECT_TRUE(skipDisconnectMessage);
+    EXPECT_TRUE(client->dropExpected());
     EXPECT_EQ(texts, (Strings{"message:Gone for maintenance."}));
 
     tag_lobbyUserList users{0, nullptr};
@@ -229,11 +229,11 @@ TEST_F(MessageTest, ErrorsMigrationsAndIgnoredRecords)
     // A migration notice falls back to reconnecting at once.
     tag_lobbyMigrate move{s("x"), s("10.0.0.2"), s("7000")};
     deliver(move);
-    ASSERT_NE(migrationPtr, nullptr);
-    EXPECT_EQ(migrationPtr->address, "10.0.0.2");
-    EXPECT_EQ(migrationPtr->port, "7000");
-    EXPECT_EQ(migrationPtr->ticket, "");
-    EXPECT_NE(netRestartPtr, nullptr);
+    ASSERT_NE(client->pendingMigration(), nullptr);
+    EXPECT_EQ(client->pendingMigration()->address, "10.0.0.2");
+    EXPECT_EQ(client->pendingMigration()->port, "7000");
+    EXPECT_EQ(client->pendingMigration()->ticket, "");
+    EXPECT_TRUE(client->reconnectPending());
 }
 
 TEST_F(MessageTest, AReconnectOrderToAnotherServerIsCarriedOutAfterTheCallback)
@@ -241,12 +241,12 @@ TEST_F(MessageTest, AReconnectOrderToAnotherServerIsCarriedOutAfterTheCallback)
     session();
     tag_lobbyReconnect2 order{s("x"), s("10.0.0.3"), s("7100")};
     deliver(order);
-    ASSERT_NE(migrationPtr, nullptr);
-    EXPECT_EQ(migrationPtr->address, "10.0.0.3");
-    EXPECT_EQ(migrationPtr->port, "7100");
+    ASSERT_NE(client->pendingMigration(), nullptr);
+    EXPECT_EQ(client->pendingMigration()->address, "10.0.0.3");
+    EXPECT_EQ(client->pendingMigration()->port, "7100");
     // The library is not unloaded under the connection's own callback.
     EXPECT_TRUE(calls.empty());
-    EXPECT_NE(netRestartPtr, nullptr);
+    EXPECT_TRUE(client->reconnectPending());
 }
 
 TEST_F(MessageTest, AMigrationOfflineIsIgnored)
@@ -254,7 +254,7 @@ TEST_F(MessageTest, AMigrationOfflineIsIgnored)
     session(false);
     tag_lobbyMigrate move{s("x"), s("10.0.0.2"), s("7000")};
     deliver(move);
-    EXPECT_EQ(migrationPtr, nullptr);
+    EXPECT_EQ(client->pendingMigration(), nullptr);
 }
 
 TEST_F(MessageTest, SendButtonsAndGroupRequests)

@@ -436,10 +436,10 @@ TEST_F(Login, TheInstantMessagingEditionGetsTheOrdinaryLogin)
 
 TEST_F(Login, TheServerLocationFetchIsSkippedWithoutAHost)
 {
-    forceServerLocationCheck = true;
+    run().fetchServerLocations = true;
     recordNextSession();
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
-    EXPECT_FALSE(forceServerLocationCheck);
+    EXPECT_FALSE(run().fetchServerLocations);
     EXPECT_TRUE(texts.empty());
 }
 

@@ -56,10 +56,10 @@ TEST_F(RecordDialogs, TheMigrationNoticeIsForTheOnlineLobbyOnly)
         tag_lobbyMigrate m{s("move"), s("10.0.0.2"), s("7272")};
         receive(m);
         EXPECT_EQ(count<tellMigrateDlg>(), online ? 1 : 0);
-        EXPECT_EQ(migrationPtr != nullptr, online);
+        EXPECT_EQ(client->pendingMigration() != nullptr, online);
         if (online) {
-            EXPECT_EQ(migrationPtr->address, "10.0.0.2");
-            EXPECT_EQ(migrationPtr->port, "7272");
+            EXPECT_EQ(client->pendingMigration()->address, "10.0.0.2");
+            EXPECT_EQ(client->pendingMigration()->port, "7272");
             EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kDialogId);
         }
         sessionkit::endSession();

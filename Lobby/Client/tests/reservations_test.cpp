@@ -4,6 +4,7 @@
 
 #include "mIniFile.h"
 #include "mTimer.h"
+#include "runState.h"
 
 namespace reservations_test_unit {
 
@@ -46,8 +47,8 @@ TEST_F(Reservations, TabsAreStoredAsEAAndReadBack)
               "A\xEA"
               "B");
     EXPECT_EQ(stored("time"), std::to_string(wallNow));
-    ASSERT_NE(theResStr, nullptr);
-    EXPECT_EQ(*theResStr, "A\tB");
+    ASSERT_NE(heldReservation(), nullptr);
+    EXPECT_EQ(*heldReservation(), "A\tB");
     std::string out = "x";
     EXPECT_TRUE(Client::getReservationString("Ann", &out));
     EXPECT_EQ(out, "xA\tB");
@@ -74,9 +75,9 @@ TEST_F(Reservations, StoredOnesLastAnHourLessASecond)
 TEST_F(Reservations, OneRefreshTimerRenewsTheTime)
 {
     Client::saveReservationString("r1", "Ann");
-    Qor::mTimer* timer = resStrTimer;
+    Qor::mTimer* timer = run().reservationRefresh;
     Client::saveReservationString("r2", "Ann");
-    EXPECT_EQ(resStrTimer, timer);
+    EXPECT_EQ(run().reservationRefresh, timer);
     client = new Client("Ann", "", false, nullptr, "");
     wallNow += 100;
     advance(60000);
@@ -88,16 +89,17 @@ TEST_F(Reservations, FreeingKeepsOrForgets)
 {
     Client::saveReservationString("seat", "Ann");
     Client::freeReservationString("Ann", false);
-    EXPECT_EQ(resStrTimer, nullptr);
-    ASSERT_NE(theResStr, nullptr);
+    EXPECT_EQ(run().reservationRefresh, nullptr);
+    ASSERT_NE(heldReservation(), nullptr);
     EXPECT_EQ(stored("reservation"), "seat");
 
-    lobbyConnectionFailed = true;
+    // While the session's last connect failed, the file keeps it.
+    startRecorded(true)->onConnectionFailed(vorskUnreachable);
     Client::freeReservationString("Ann", true);
-    EXPECT_EQ(theResStr, nullptr);
+    EXPECT_EQ(heldReservation(), nullptr);
     EXPECT_EQ(stored("reservation"), "seat");
 
-    lobbyConnectionFailed = false;
+    replaceSession();
     Client::saveReservationString("seat", "Ann");
     Client::freeReservationString("Ann", true);
     EXPECT_EQ(stored("time"), "0");
@@ -123,19 +125,19 @@ TEST_F(Reservations, PrettyNameChecksArePaced)
     startRecorded(false);
     advance(5000);
     EXPECT_EQ(checkPrettyNames(), 1);
-    std::uint32_t first = lastPrettyNameCheck;
+    std::uint32_t first = client->lastPrettyNameCheck();
     EXPECT_EQ(first, Qor::mTimer::getCurTime());
-    EXPECT_EQ(pnTimer, nullptr);
+    EXPECT_EQ(client->prettyNameWait(), nullptr);
     advance(1000);
     EXPECT_EQ(checkPrettyNames(), 1);
-    ASSERT_NE(pnTimer, nullptr);
-    EXPECT_EQ(pnTimer->getInterval(), 3000u);
-    Qor::mTimer* timer = pnTimer;
+    ASSERT_NE(client->prettyNameWait(), nullptr);
+    EXPECT_EQ(client->prettyNameWait()->getInterval(), 3000u);
+    Qor::mTimer const* timer = client->prettyNameWait();
     checkPrettyNames();
-    EXPECT_EQ(pnTimer, timer);
-    EXPECT_EQ(lastPrettyNameCheck, first);
+    EXPECT_EQ(client->prettyNameWait(), timer);
+    EXPECT_EQ(client->lastPrettyNameCheck(), first);
     advance(3000);
-    EXPECT_EQ(pnTimer, nullptr);
+    EXPECT_EQ(client->prettyNameWait(), nullptr);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ protected:
         SessionTest::SetUp();
         Qor::mApp::app->setProfileString("Lobby", "serverLocationHost", peer.hostPort().c_str());
         Client::net = new recordingNet;
-        forceServerLocationCheck = true;
+        lobbyClientNS::run().fetchServerLocations = true;
     }
     void run()
     {
@@ -45,7 +45,7 @@ TEST_F(ServerLocation, TheNamedServerIsUsed)
     EXPECT_EQ(peer.requests[1].rfind("GET /serverLoc/serverLocs.txt HTTP/1.1\r\n", 0), 0u);
     ASSERT_NE(client, nullptr);
     EXPECT_TRUE(client->isOnline());
-    EXPECT_FALSE(forceServerLocationCheck);
+    EXPECT_FALSE(lobbyClientNS::run().fetchServerLocations);
     // The TULK section names no port: the normal site is used, and said.
     EXPECT_EQ(texts, std::vector<std::string>{"message:Unable to find a server for TULK enabled games. You will be "
                                               "connected to the normal Tavrel games site."});
@@ -76,7 +76,7 @@ TEST_F(ServerLocation, ACancelledFetchStillLetsTheLoginGoOn)
     ASSERT_EQ(client, nullptr);
     hdownloader::cancelAll();
     ASSERT_NE(client, nullptr);
-    EXPECT_FALSE(forceServerLocationCheck);
+    EXPECT_FALSE(lobbyClientNS::run().fetchServerLocations);
     EXPECT_EQ(texts, std::vector<std::string>{"message:Unable to download the server location file. Attempting to "
                                               "connect to the server you last used."});
 }

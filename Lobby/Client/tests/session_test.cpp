@@ -182,7 +182,7 @@ TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
         EXPECT_EQ(texts[0].rfind(std::string("message:") + c.text, 0), 0u) << texts[0];
         setRestarting();
     }
-    EXPECT_TRUE(forceServerLocationCheck);
+    EXPECT_TRUE(run().fetchServerLocations);
 
     // A failed connect is released, never disconnected.
     startRecorded(true);
@@ -190,7 +190,7 @@ TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
     client->onConnectionFailed(vorskUnreachable);
     EXPECT_EQ(calls, std::vector<std::string>{"release"});
     EXPECT_EQ(client->conn, nullptr);
-    EXPECT_TRUE(lobbyConnectionFailed);
+    EXPECT_TRUE(client->connectFailed());
 }
 
 TEST_F(SessionTest, ADroppedConnectionSaysSoUnlessTold)
@@ -201,8 +201,11 @@ TEST_F(SessionTest, ADroppedConnectionSaysSoUnlessTold)
     client->onConnectionDropped(vorskPeerClosed, c, 0);
     EXPECT_EQ(calls, std::vector<std::string>{"disconnect 0"});
     EXPECT_EQ(texts, std::vector<std::string>{"message:Yikes! We lost connection to the system!"});
+    // The lobby says it closes the connection: the drop adds nothing.
+    char reason[] = "Closing for the night.";
+    tag_lobbyError closing{reason, true};
+    client->handleLobbyRecord(qvIdOf<tag_lobbyError>.wire, &closing);
     texts.clear();
-    skipDisconnectMessage = true;
     client->onConnectionDropped(vorskPeerClosed, c, 0);
     EXPECT_TRUE(texts.empty());
     c->release();

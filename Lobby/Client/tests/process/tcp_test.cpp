@@ -56,7 +56,7 @@ TEST_F(OverTcp, AnUnreachableLobbyIsReportedThenLookedForAgain)
     ASSERT_TRUE(loopUntil([] { return !texts.empty(); }));
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].rfind("message:The Tavrel games server can't be located.", 0), 0u) << texts[0];
-    EXPECT_TRUE(forceServerLocationCheck);
+    EXPECT_TRUE(run().fetchServerLocations);
     ASSERT_TRUE(loopUntil([] { return asks == 1; }));
     EXPECT_EQ(client, nullptr);
 
@@ -70,7 +70,7 @@ TEST_F(OverTcp, AnUnreachableLobbyIsReportedThenLookedForAgain)
     ASSERT_TRUE(loopUntil([] { return texts.size() >= 2; }));
     EXPECT_EQ(texts[0].rfind("message:Unable to download the server location file.", 0), 0u) << texts[0];
     EXPECT_EQ(texts[1].rfind("message:The Tavrel games server still can't be located.", 0), 0u) << texts[1];
-    EXPECT_FALSE(forceServerLocationCheck);
+    EXPECT_FALSE(run().fetchServerLocations);
 }
 
 TEST_F(OverTcp, TheCommandLineNamesTheServer)
@@ -99,9 +99,9 @@ TEST_F(OverTcp, AMigrationOrderMovesTheSessionToItsServer)
     ASSERT_EQ(Qor::mModule::load("Vorsk3OL"), before);
     pointAt("1");
     records.clear();
-    migrationPtr = new migrationOrder{"127.0.0.1", std::to_string(port), "mig-7"};
+    client->orderMigration("127.0.0.1", std::to_string(port).c_str(), "mig-7");
     ASSERT_TRUE(client->initNetworking(true, false));
-    EXPECT_EQ(migrationPtr, nullptr);
+    EXPECT_EQ(client->pendingMigration(), nullptr);
     ASSERT_NE(Client::net, nullptr);
     EXPECT_EQ(Client::net->getRefCount(), 1);
     EXPECT_EQ(configPort(), std::to_string(port));
