@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -30,6 +31,7 @@ namespace {
 
 namespace srv = QV_SERVER_NS;
 constexpr uint32_t kBlank = srv::kBlankSymbol;
+static_assert(kSheetBlank == kBlank);
 const char* const kFeature = "STARTS A FEATURE";
 const char* const kTotalBet = "TIMES THE TOTAL BET";
 const char* const kDrawnPrize = "A DRAWN PRIZE";
@@ -195,14 +197,14 @@ int bitCount(uint32_t v)
 // The row's own symbol and count from its cells, for the art's one-picture
 // reading: the bits every named reel shares (the wild left out where
 // something else is left), else all of them.
-void nameRow(payLine& row, uint32_t wilds, uint32_t every)
+void nameRow(payLine& row, uint32_t wilds, uint32_t every, uint32_t blank)
 {
     uint32_t all = ~0u, any = 0;
     int n = 0;
     for (uint32_t c : row.cells)
-        if (c && c != every && c != kBlank) {
-            all &= c & ~kBlank;
-            any |= c & ~kBlank;
+        if (c && c != every && c != blank) {
+            all &= c & ~blank;
+            any |= c & ~blank;
             ++n;
         }
     if (all == ~0u)
@@ -260,7 +262,7 @@ public:
         // Symbols that pay wherever they stop are listed off the line only.
         if (!anywhere && ws.size() == 1 && probe.value(placements(placed, true, 1).front()) == probe.value(ws.front()))
             return false;
-        nameRow(row, wildBits, everyBit);
+        nameRow(row, wildBits, everyBit, sheet.blank);
         if (anywhere && count > 0)
             row.count = count;
         row.text = rowText(jackpot, feature, row, anywhere && probe.byTotalBet(ws.front()));
@@ -271,7 +273,7 @@ public:
     // A row already probed (the three-reel enumeration's boxes).
     void addProbed(payLine row)
     {
-        nameRow(row, wildBits, everyBit);
+        nameRow(row, wildBits, everyBit, sheet.blank);
         sheet.rows.push_back(std::move(row));
     }
 
@@ -1054,13 +1056,57 @@ void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
     for (int r = 0; r < reels; ++r)
         w.line[size_t(r)] = left->cells[size_t(r)]    ? left->cells[size_t(r)]
                             : right->cells[size_t(r)] ? right->cells[size_t(r)]
-                                                      : kBlank;
+                                                      : 0;
     words base;
     base.fill(3);
     if (m.evaluate(w, 1, 1, base).pay == left->one + right->one) {
         out.notes.push_back({0, "A LINE PAYS ITS RUN FROM THE LEFT AND ITS RUN FROM THE RIGHT, ADDED"});
         out.endsAdd = true;
     }
+}
+
+// A row's line with each wild standing in on every set of some (not all)
+// of the reels it names, into `lines`.
+void wildLines(const std::vector<uint32_t>& line, const std::vector<uint32_t>& cells, uint32_t wilds,
+               std::set<std::vector<uint32_t>>& lines)
+{
+    std::vector<size_t> named;
+    for (size_t r = 0; r < cells.size() && r < line.size(); ++r)
+        if (cells[r])
+            named.push_back(r);
+    for (uint32_t wild : bitsOf(wilds))
+        for (uint32_t m = 1; m + 1 < (1u << named.size()); ++m) {
+            std::vector<uint32_t> with = line;
+            for (size_t k = 0; k < named.size(); ++k)
+                if (m >> k & 1)
+                    with[named[k]] = wild;
+            lines.insert(with);
+        }
+}
+
+// How many of the lines (at one coin and at the most) each of two readings
+// of a sheet pays otherwise than the machine; lines whose pay is drawn or
+// that start something are not counted.
+std::array<int, 2> linesReadWrong(const paySheet& a, const paySheet& b, const std::set<std::vector<uint32_t>>& lines,
+                                  prober& probe)
+{
+    const int columns = a.mostCoins > 1 ? 2 : 1;
+    const long double per[2] = {1.0L, static_cast<long double>(std::max(a.mostCoins, 1))};
+    std::array<int, 2> wrong{0, 0};
+    for (const std::vector<uint32_t>& line : lines) {
+        placedWindow w;
+        std::copy(line.begin(), line.end(), w.line.begin());
+        const probeValue v = probe.value(w);
+        if (v.drawn() || v.jackpot || v.feature)
+            continue;
+        for (int c = 0; c < columns; ++c)
+            for (size_t k = 0; k < 2; ++k) {
+                const sheetFigure f = sheetLinePay(k ? b : a, line, c);
+                wrong[k] +=
+                    f.low != f.high || std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) > 1e-9L;
+            }
+    }
+    return wrong;
 }
 
 // Whether a line pays the longest row it makes rather than its best (a
@@ -1077,40 +1123,131 @@ void longestNote(paySheet& s, int reels, prober& probe, uint32_t wilds)
         if (row.anywhere || row.oneTo > 0 || row.mostTo > 0 || !row.text.empty() || row.cells.size() != size_t(reels))
             continue;
         const placedWindow w = placements(row.cells, false, 1).front();
-        std::vector<int> named;
-        for (int r = 0; r < reels; ++r)
-            if (row.cells[size_t(r)])
-                named.push_back(r);
-        for (uint32_t wild : bitsOf(wilds))
-            for (uint32_t m = 1; m + 1 < (1u << named.size()); ++m) {
-                std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
-                for (size_t k = 0; k < named.size(); ++k)
-                    if (m >> k & 1)
-                        line[size_t(named[k])] = wild;
-                lines.insert(line);
-            }
+        wildLines(std::vector<uint32_t>(w.line.begin(), w.line.begin() + reels), row.cells, wilds, lines);
     }
     paySheet longest = s;
     longest.longestPays = true;
-    const int columns = s.mostCoins > 1 ? 2 : 1;
-    const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
-    int wrong[2] = {0, 0};
-    for (const std::vector<uint32_t>& line : lines) {
-        placedWindow w;
-        std::copy(line.begin(), line.end(), w.line.begin());
-        const probeValue v = probe.value(w);
-        if (v.drawn() || v.jackpot || v.feature)
-            continue;
-        for (int c = 0; c < columns; ++c)
-            for (int k = 0; k < 2; ++k) {
-                const sheetFigure f = sheetLinePay(k ? longest : s, line, c);
-                wrong[k] +=
-                    f.low != f.high || std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) > 1e-9L;
-            }
-    }
+    const std::array<int, 2> wrong = linesReadWrong(s, longest, lines, probe);
     if (wrong[1] < wrong[0]) {
         s.longestPays = true;
         s.notes.push_back({0, "A LINE PAYS ITS LONGEST ROW: OF ROWS AS LONG, THE BEST"});
+    }
+}
+
+// The place of the first row of the machine's table that holds a line
+// (each reel's symbol among the row's bits there), read from the left or
+// from the right end; -1 for none.
+int firstTableRow(const std::vector<payRowView>& table, const std::vector<uint32_t>& line)
+{
+    const size_t reels = std::min<size_t>(line.size(), 5);
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].anywhere)
+            continue;
+        for (int end = 0; end < 2; ++end) {
+            bool holds = true;
+            for (size_t r = 0; r < reels && holds; ++r)
+                holds = (line[end ? reels - 1 - r : r] & uint32_t(table[i].masks[r])) != 0;
+            if (holds)
+                return int(i);
+        }
+    }
+    return -1;
+}
+
+// Whether a line pays the first row of the machine's table it makes rather
+// than its best (a table of each symbol with its wild, in the table's
+// order: three wilds before two other symbols pay the first symbol's three,
+// not the other's five): each row gets the place of the first table row
+// paying it, and the lines of the rows with a wild standing in on some of
+// their reels, and every mix of a mixed row, are read back both ways; the
+// first row is taken where it reads fewer of them otherwise than the
+// machine pays. The rows are then listed in the table's order.
+void firstRowNote(paySheet& s, int reels, prober& probe, uint32_t wilds, const std::vector<payRowView>& table)
+{
+    if (!wilds || s.wilds.empty() || table.empty() || s.longestPays)
+        return;
+    paySheet first = s;
+    first.firstRowPays = true;
+    std::set<std::vector<uint32_t>> lines;
+    for (payLine& row : first.rows) {
+        if (row.anywhere || row.cells.size() != size_t(reels))
+            continue;
+        const placedWindow w = placements(row.cells, false, 1).front();
+        std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
+        for (uint32_t& x : line)
+            x = x ? x : s.blank;
+        row.order = firstTableRow(table, line);
+        if (row.oneTo > 0 || row.mostTo > 0 || !row.text.empty())
+            continue;
+        wildLines(line, row.cells, wilds, lines);
+        if (std::any_of(row.cells.begin(), row.cells.end(), [](uint32_t c) { return bitCount(c) > 1; }))
+            for (const placedWindow& mix : placements(row.cells, false)) {
+                std::vector<uint32_t> l(mix.line.begin(), mix.line.begin() + reels);
+                for (uint32_t& x : l)
+                    x = x ? x : s.blank;
+                lines.insert(l);
+            }
+    }
+    // Both read without the mixed rows whose mixes pay differently: the
+    // rest must pay each mix.
+    paySheet read[2] = {s, first};
+    for (paySheet& x : read)
+        x.rows.erase(std::remove_if(x.rows.begin(), x.rows.end(),
+                                    [](const payLine& r) {
+                                        return (r.oneTo > 0 || r.mostTo > 0) && r.text.empty() &&
+                                               std::any_of(r.cells.begin(), r.cells.end(),
+                                                           [](uint32_t c) { return bitCount(c) > 1; });
+                                    }),
+                     x.rows.end());
+    const std::array<int, 2> wrong = linesReadWrong(read[0], read[1], lines, probe);
+    if (wrong[1] >= wrong[0])
+        return;
+    s = std::move(first);
+    std::stable_sort(s.rows.begin(), s.rows.end(), [](const payLine& a, const payLine& b) {
+        auto key = [](const payLine& r) {
+            return std::make_pair(r.anywhere, r.order < 0 ? std::numeric_limits<int>::max() : r.order);
+        };
+        return key(a) < key(b);
+    });
+    s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
+}
+
+// A table row mixing symbols whose mixes pay differently (a symbol and the
+// wild standing in for it: five wilds, or the symbol's own five) is a range
+// no line pays. Where the rest of the sheet, its runs and the wild's note,
+// pays every mix of it as the machine does, the row says nothing more.
+void dropMixesReadElsewhere(paySheet& s, prober& probe)
+{
+    const int columns = s.mostCoins > 1 ? 2 : 1;
+    const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
+    for (size_t i = 0; i < s.rows.size();) {
+        const payLine& row = s.rows[i];
+        const bool mixed = std::any_of(row.cells.begin(), row.cells.end(), [](uint32_t c) { return bitCount(c) > 1; });
+        if (!mixed || row.anywhere || !row.text.empty() || (row.oneTo == 0 && row.mostTo == 0)) {
+            ++i;
+            continue;
+        }
+        paySheet without = s;
+        without.rows.erase(without.rows.begin() + std::ptrdiff_t(i));
+        bool same = true;
+        for (const placedWindow& w : placements(row.cells, false)) {
+            const probeValue v = probe.value(w);
+            std::vector<uint32_t> line(w.line.begin(), w.line.begin() + std::ptrdiff_t(row.cells.size()));
+            for (uint32_t& x : line)
+                x = x ? x : s.blank;
+            same = !v.drawn() && !v.jackpot && !v.feature;
+            for (int c = 0; c < columns && same; ++c) {
+                const sheetFigure f = sheetLinePay(without, line, c);
+                same =
+                    f.low == f.high && std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) < 1e-9L;
+            }
+            if (!same)
+                break;
+        }
+        if (same)
+            s.rows = std::move(without.rows);
+        else
+            ++i;
     }
 }
 
@@ -1151,13 +1288,6 @@ void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row)
 bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits, int maxPerLine, paySheet& out,
                      std::string& why)
 {
-    std::vector<uint32_t> symbols;
-    uint32_t every = kBlank;
-    for (uint32_t b : symbolBits)
-        if (b != kBlank && b != 0 && bitCount(b) == 1)
-            symbols.push_back(b), every |= b;
-    std::sort(symbols.begin(), symbols.end());
-    symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
     out = {};
     maxPerLine = std::max(maxPerLine, 1);
     std::unique_ptr<placedMachine> m = placedMachine::of(machineId);
@@ -1165,6 +1295,16 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         why = "machine " + std::to_string(machineId) + " has no evaluation to ask";
         return false;
     }
+    // The blank's bit is a symbol where the machine's tables name it so:
+    // its empty cells then show a filler no row names.
+    out.blank = m->filler();
+    std::vector<uint32_t> symbols;
+    uint32_t every = out.blank;
+    for (uint32_t b : symbolBits)
+        if (b != out.blank && b != 0 && bitCount(b) == 1)
+            symbols.push_back(b), every |= b;
+    std::sort(symbols.begin(), symbols.end());
+    symbols.erase(std::unique(symbols.begin(), symbols.end()), symbols.end());
     const std::vector<payRowView> table = tableCandidates(machineId);
     std::vector<uint32_t> bits(symbols);
     bits.push_back(kBlank);
@@ -1216,6 +1356,8 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     addingNote(out, reels, *m, out);
     wildNotes(roles, out, reels, probe, out);
     longestNote(out, reels, probe, wildsOf(roles));
+    firstRowNote(out, reels, probe, wildsOf(roles), table);
+    dropMixesReadElsewhere(out, probe);
     return true;
 }
 

@@ -18,6 +18,9 @@ namespace slotmath {
 // more of them beside the line.
 enum class besideRule : uint8_t { counts, lineOnly, needed };
 
+// The blank's bit (the server's blank symbol).
+constexpr uint32_t kSheetBlank = 0x10000000;
+
 struct payLine {
     uint32_t symbol = 0;       // the bits the row's own symbol may be (several: "any" of a group)
     int count = 0;             // how many of it: reels from the left, or anywhere
@@ -35,6 +38,9 @@ struct payLine {
     // Rows of another group pay beside these on one line: a line pays the
     // best row of each group, added.
     int group = 0;
+    // Where a line pays the first row of the machine's table it makes: the
+    // place of the first table row paying this one (-1: none).
+    int order = -1;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -70,6 +76,13 @@ struct paySheet {
     // Of the rows a line makes the one naming the most reels pays (the best
     // of those naming as many), not the best of all.
     bool longestPays = false;
+    // Of the rows a line makes the one first in the machine's table pays
+    // (rows of one place: the best), not the best of all.
+    bool firstRowPays = false;
+    // The machine's blank: no symbol, a wild never stands in for it. The
+    // blank's bit but where the machine's tables name that bit as a symbol
+    // of its own, then a bit nothing of the machine shows.
+    uint32_t blank = kSheetBlank;
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.

@@ -9,6 +9,7 @@
 #include "machineFactory.h"
 #include "sharedPayMachine.h"
 #include "spinContext.h"
+#include "symbolRolesRulebook.h"
 // After the rule engine's bet words, which the spin globals would shadow.
 #include "linePayMachines.h"
 
@@ -21,11 +22,38 @@ constexpr int kStop = 5;
 
 } // namespace
 
-placedWindow::placedWindow()
+// Whether the machine's tables name the blank's bit as a symbol of its own:
+// in a paying row beside other symbols (not as the blank alone, nor in a
+// row that takes anything).
+bool blankBitIsASymbol(uint32_t machineId, uint32_t stripBits)
 {
-    above.fill(srv::kBlankSymbol);
-    line.fill(srv::kBlankSymbol);
-    below.fill(srv::kBlankSymbol);
+    std::vector<payRowView> rows;
+    video2PayRows(machineId, rows);
+    for (const payRowView& r : rows)
+        for (int32_t m : r.masks) {
+            const uint32_t mask = uint32_t(m);
+            if (m != -1 && (mask & srv::kBlankSymbol) && (mask & ~srv::kBlankSymbol & stripBits) &&
+                (mask & stripBits) != stripBits)
+                return true;
+        }
+    return false;
+}
+
+// The highest bit below the blank's that neither the strips nor the tables
+// use: what an empty cell shows where the blank's bit is a symbol.
+uint32_t freeBit(uint32_t machineId, uint32_t stripBits)
+{
+    std::vector<payRowView> rows;
+    video2PayRows(machineId, rows);
+    uint32_t used = stripBits;
+    for (const payRowView& r : rows)
+        for (int32_t m : r.masks)
+            if (m != -1)
+                used |= uint32_t(m);
+    for (uint32_t b = srv::kBlankSymbol >> 1; b; b >>= 1)
+        if (!(used & b))
+            return b;
+    return srv::kBlankSymbol;
 }
 
 struct placedMachine::impl {
@@ -36,6 +64,7 @@ struct placedMachine::impl {
     int capacity = 0;
     std::map<std::tuple<int32_t, int32_t, std::array<int32_t, kPlacedWords>>, std::array<int32_t, 4>> emptyCounts;
     srv::SpinContext spin; // the last run's
+    uint32_t filler = srv::kBlankSymbol;
 
     void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
     std::array<int32_t, 4> counts() const { return {spin.nRespin, spin.nFeature1, spin.nFeature2, spin.nFeature3}; }
@@ -44,16 +73,18 @@ struct placedMachine::impl {
     void blank()
     {
         for (size_t i = 0; i < strips.size(); ++i)
-            strips[i] = {srv::kBlankSymbol, 1, int16_t(i % size_t(capacity) + 1)};
+            strips[i] = {filler, 1, int16_t(i % size_t(capacity) + 1)};
     }
+
+    uint32_t cell(uint32_t symbol) const { return symbol ? symbol : filler; }
 
     void show(const placedWindow& w)
     {
         const int reels = std::min<int>(machine->reelCount, kPlacedReels);
         for (int r = 0; r < reels; ++r) {
-            strips[size_t(r * capacity + kStop - 1)].symbol = w.above[size_t(r)];
-            strips[size_t(r * capacity + kStop)].symbol = w.line[size_t(r)];
-            strips[size_t(r * capacity + kStop + 1)].symbol = w.below[size_t(r)];
+            strips[size_t(r * capacity + kStop - 1)].symbol = cell(w.above[size_t(r)]);
+            strips[size_t(r * capacity + kStop)].symbol = cell(w.line[size_t(r)]);
+            strips[size_t(r * capacity + kStop + 1)].symbol = cell(w.below[size_t(r)]);
         }
     }
 
@@ -105,6 +136,11 @@ std::unique_ptr<placedMachine> placedMachine::of(uint32_t machineId)
         if (!p->machine || p->machine->machineId != machineId || p->machine->reelCapacity <= kStop + 1)
             return nullptr;
         p->capacity = p->machine->reelCapacity;
+        uint32_t stripBits = 0;
+        for (int i = 0; i < p->machine->reelCount * p->capacity && p->machine->reelStrips; ++i)
+            stripBits |= p->machine->reelStrips[i].symbol;
+        if (blankBitIsASymbol(machineId, stripBits))
+            p->filler = freeBit(machineId, stripBits);
         p->strips.resize(size_t(p->machine->reelCount) * size_t(p->capacity));
         p->machine->reelStrips = p->strips.data();
         p->shared = srv::findSharedPayClass(machineId);
@@ -121,6 +157,11 @@ int placedMachine::reels() const
 int placedMachine::lines() const
 {
     return std::max<int>(d->machine->payLines, 1);
+}
+
+uint32_t placedMachine::filler() const
+{
+    return d->filler;
 }
 
 int placedMachine::mostCoins() const
@@ -179,7 +220,7 @@ std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool an
     std::vector<std::vector<uint32_t>> choices;
     size_t total = 1;
     for (uint32_t c : cells) {
-        choices.push_back(c ? bitsOf(c) : std::vector<uint32_t>{QV_SERVER_NS::kBlankSymbol});
+        choices.push_back(c ? bitsOf(c) : std::vector<uint32_t>{0});
         total *= choices.back().size();
     }
     std::vector<placedWindow> out;
@@ -190,7 +231,7 @@ std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool an
         for (size_t r = 0; r < choices.size() && r < size_t(kPlacedReels); ++r) {
             const uint32_t s = choices[r][rest % choices[r].size()];
             rest /= choices[r].size();
-            if (anywhere && s != QV_SERVER_NS::kBlankSymbol)
+            if (anywhere && s != 0)
                 (r % 2 ? w.below : w.above)[r] = s;
             else
                 w.line[r] = s;

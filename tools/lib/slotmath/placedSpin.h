@@ -14,10 +14,10 @@ namespace slotmath {
 constexpr int kPlacedReels = 5;
 constexpr int kPlacedWords = 20;
 
-// Rows as the player sees them: above the line, on it, below it.
+// Rows as the player sees them: above the line, on it, below it. A cell of
+// 0 holds no symbol: the machine shows its filler there.
 struct placedWindow {
     std::array<uint32_t, kPlacedReels> above{}, line{}, below{};
-    placedWindow(); // every cell the blank
 };
 
 // What one evaluation left: the pay and what else it started.
@@ -30,7 +30,7 @@ struct placedOutcome {
 // The single bits of a mask, lowest first.
 std::vector<uint32_t> bitsOf(uint32_t mask);
 
-// Every mix a row's cells allow (a cell's bits; 0 for the blank), on the
+// Every mix a row's cells allow (a cell's bits; 0 for no symbol), on the
 // line or, `anywhere`, off it (above on even reels, below on odd: no line
 // holds them); at most `cap`, spread evenly over the whole set.
 std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap = 256);
@@ -48,6 +48,10 @@ public:
     int lines() const;
     // The most coins a line (a single-line machine: the most coins) it takes.
     int mostCoins() const;
+    // What an empty cell shows: the blank, or on a machine whose tables
+    // name the blank's bit as a symbol of its own, a bit nothing of the
+    // machine uses.
+    uint32_t filler() const;
     // How the bet is read: `coins` a line on `lines` lines (a machine played
     // by coins alone takes `coins`, one played by lines alone `lines`).
     placedOutcome evaluate(const placedWindow& w, int32_t coins, int32_t lines,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -33,6 +34,7 @@ struct readRow {
     besideRule beside = besideRule::counts;
     int group = 0;  // the best row of each group pays, added
     int length = 0; // the reels it names
+    int order = 0;  // its table place, where the first row a line makes pays
 };
 
 // How a reel's symbol meets a row there: not, as itself, or as a wild
@@ -66,6 +68,7 @@ struct reader {
             r.beside = p.beside;
             r.group = std::clamp(p.group, 0, kGroups - 1);
             r.length = int(std::count_if(r.cells.begin(), r.cells.end(), [](uint32_t c) { return c != 0; }));
+            r.order = p.order < 0 ? std::numeric_limits<int>::max() : p.order;
             groups = std::max(groups, r.group + 1);
             reels = std::max(reels, int(r.cells.size()));
             rows.push_back(std::move(r));
@@ -98,8 +101,7 @@ struct reader {
         for (const sheetWild& w : sheet.wilds)
             wildBits |= w.mask;
         for (const sheetWild& w : sheet.wilds) {
-            if (w.mask != symbol || !(w.reels >> reel & 1u) ||
-                !(cell & ~w.notFor & ~wildBits & ~uint32_t(srv::kBlankSymbol)))
+            if (w.mask != symbol || !(w.reels >> reel & 1u) || !(cell & ~w.notFor & ~wildBits & ~sheet.blank))
                 continue;
             m.yes = true;
             m.once = w.once;
@@ -128,6 +130,9 @@ sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
     // longest pays).
     std::array<std::array<long double, 2>, kGroups> lo{}, hi{};
     std::array<std::array<int, 2>, kGroups> length{};
+    std::array<std::array<int, 2>, kGroups> first;
+    for (auto& f : first)
+        f.fill(std::numeric_limits<int>::max());
     for (size_t i = 0; i < rd.rows.size(); ++i) {
         if (!st[i].alive || !st[i].direct || (rd.rows[i].beside == besideRule::needed && !st[i].beside))
             continue;
@@ -138,6 +143,12 @@ sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
             if (r.length < length[g][side])
                 continue;
             length[g][side] = r.length;
+            lo[g][side] = hi[g][side] = 0;
+        }
+        if (rd.sheet.firstRowPays && r.order != first[g][side]) {
+            if (r.order > first[g][side])
+                continue;
+            first[g][side] = r.order;
             lo[g][side] = hi[g][side] = 0;
         }
         lo[g][side] = std::max(lo[g][side], r.low * st[i].lo * st[i].onceLo);

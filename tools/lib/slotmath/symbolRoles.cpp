@@ -354,7 +354,8 @@ void probedRoles(const codeLineRule& rule, const std::string& title, const std::
 // three or more plain symbols, each of which has a row of its own, is an
 // "any bar" (the lowest such group) or an "any seven" line.
 void tableGroups(const std::vector<payRowView>& table, const std::vector<uint32_t>& bits, uint32_t wilds,
-                 const std::string& high, std::map<uint32_t, double>& best, std::map<uint32_t, symbolRole>& out)
+                 const std::string& high, std::map<uint32_t, double>& best, std::map<uint32_t, symbolRole>& out,
+                 uint32_t blank)
 {
     std::map<uint32_t, double> groups; // members' mask -> the group's best own pay
     for (const payRowView& row : table) {
@@ -363,7 +364,7 @@ void tableGroups(const std::vector<payRowView>& table, const std::vector<uint32_
         uint32_t members = 0;
         int n = 0;
         for (uint32_t b : bits)
-            if ((uint32_t(row.masks[0]) & b) && !(wilds & b) && b != kBlank && out[b].role.empty() && best[b] > row.pay)
+            if ((uint32_t(row.masks[0]) & b) && !(wilds & b) && b != blank && out[b].role.empty() && best[b] > row.pay)
                 members |= b, ++n;
         if (n >= 3 && !groups.count(members)) {
             double top = 0;
@@ -400,7 +401,7 @@ void tableGroups(const std::vector<payRowView>& table, const std::vector<uint32_
 // that most line rows accept on the first three reels beside their own
 // symbol is the wild; the highest line row names the top symbol.
 void tableRoles(const std::vector<payRowView>& table, const std::string& title, const std::vector<uint32_t>& bits,
-                std::map<uint32_t, symbolRole>& out, uint32_t wilds = 0)
+                std::map<uint32_t, symbolRole>& out, uint32_t wilds = 0, uint32_t blank = kBlank)
 {
     std::map<uint32_t, int> rowsWith;
     std::map<uint32_t, double> best;
@@ -434,7 +435,7 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
     }
     uint32_t top = 0;
     for (uint32_t b : bits) {
-        if (b == kBlank)
+        if (b == blank)
             continue;
         if ((wilds & b) || out[b].role == "bonus")
             continue; // the rulebook names its wilds; a prize its triggers
@@ -447,7 +448,7 @@ void tableRoles(const std::vector<payRowView>& table, const std::string& title, 
         else if (best[b] > 0 && (!top || best[b] > best[top]))
             top = b;
     }
-    tableGroups(table, bits, wilds, highGroup(title), best, out);
+    tableGroups(table, bits, wilds, highGroup(title), best, out, blank);
     if (top && out[top].role.empty())
         out[top].role = titleTop(title);
     rankByBest(best, out);
@@ -483,6 +484,7 @@ void evaluatedRoles(uint32_t machineId, const std::string& title, std::map<uint3
     std::unique_ptr<placedMachine> m = placedMachine::of(machineId);
     if (!m)
         return;
+    const uint32_t blank = m->filler();
     const int reels = m->reels();
     std::array<int32_t, kPlacedWords> base{}, other{};
     base.fill(3);
@@ -501,7 +503,7 @@ void evaluatedRoles(uint32_t machineId, const std::string& title, std::map<uint3
     std::map<uint32_t, seen> run;
     std::vector<uint32_t> symbols;
     for (uint32_t b : bits)
-        if (b != kBlank)
+        if (b != blank)
             symbols.push_back(b);
     for (uint32_t b : symbols) {
         // Off the line two ways, so that no line holds both.
@@ -592,6 +594,11 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
     std::map<uint32_t, symbolRole> roles;
+    // A machine whose tables name the blank's bit as a symbol has no blank.
+    uint32_t blank = kBlank;
+    if (!srv::findClassicDesign(machineId))
+        if (const std::unique_ptr<placedMachine> m = placedMachine::of(machineId))
+            blank = m->filler() == kBlank ? kBlank : 0;
     if (const srv::classicDesign* d = srv::findClassicDesign(machineId))
         classicRoles(*d, title, sorted, roles);
     else if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables) {
@@ -606,9 +613,9 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
         // triggers, whatever groups their rows make.
         const uint32_t prize = featurePrizeBits(machineId);
         for (uint32_t b : sorted)
-            if (b != kBlank && (prize & b))
+            if (b != blank && (prize & b))
                 roles[b].role = "bonus";
-        tableRoles(table, title, sorted, roles);
+        tableRoles(table, title, sorted, roles, 0, blank);
     }
     if (!srv::findClassicDesign(machineId))
         evaluatedRoles(machineId, title, roles, sorted);
@@ -616,7 +623,7 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
     for (uint32_t b : sorted) {
         symbolRole r = roles[b];
         r.mask = b;
-        if (b == kBlank)
+        if (b == blank)
             r.role = "blank";
         else if (r.role.empty())
             r.role = "symbol";

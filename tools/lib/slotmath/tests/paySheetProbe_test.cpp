@@ -92,6 +92,13 @@ std::string rowName(const payLine& row)
     return o.str();
 }
 
+// Whether a placed cell shows a symbol (an empty cell holds none, the
+// blank no symbol of a row).
+bool shows(uint32_t cell)
+{
+    return cell != 0 && cell != srv::kBlankSymbol;
+}
+
 // Whether a row stands for a placement: every reel the row names holds one
 // of its bits and the others none, on the line for a line row, off it for
 // one counted anywhere.
@@ -103,7 +110,7 @@ bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
     for (int r = 0; r < reels; ++r) {
         const uint32_t c = cells[size_t(r)];
         const uint32_t s = anywhere ? (r % 2 ? w.below : w.above)[size_t(r)] : w.line[size_t(r)];
-        if (c ? !(c & s) : s != srv::kBlankSymbol)
+        if (c ? !(c & s) : shows(s))
             return false;
     }
     return true;
@@ -143,9 +150,9 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row)
                 placed << std::hex;
                 for (int r = 0; r < m.reels(); ++r)
                     placed << (r ? "," : "")
-                           << (w.line[size_t(r)] != srv::kBlankSymbol    ? w.line[size_t(r)]
-                               : w.above[size_t(r)] != srv::kBlankSymbol ? w.above[size_t(r)]
-                                                                         : w.below[size_t(r)]);
+                           << (shows(w.line[size_t(r)])    ? w.line[size_t(r)]
+                               : shows(w.above[size_t(r)]) ? w.above[size_t(r)]
+                                                           : w.below[size_t(r)]);
                 return why.str() + " for " + placed.str() + (best != &row ? " (as " + rowName(*best) + ")" : "");
             }
         }

@@ -84,6 +84,20 @@ const column kRanged[] = {
     {8118, 5},  {8119, 1}, {8119, 5},  {8120, 1}, {8120, 5},
 };
 
+// Lines paying the first row of their table they make, not their best:
+// exact (8023's wild the blank's bit, a symbol of its own there), and with
+// rows mixing symbols whose mixes pay differently.
+const column kExactFirstRow[] = {{8006, 1}, {8006, 10}, {8023, 1}, {8023, 10}};
+const column kRangedFirstRow[] = {{8011, 1}, {8011, 10}, {8111, 1}, {8111, 5}};
+
+template <size_t N, size_t M>
+std::vector<column> joined(const column (&a)[N], const column (&b)[M])
+{
+    std::vector<column> v(a, a + N);
+    v.insert(v.end(), b, b + M);
+    return v;
+}
+
 struct sums {
     long double exact = 0;
     sheetFigure sheet;
@@ -128,11 +142,12 @@ void rowsAddUp(uint32_t low, uint32_t high)
 {
     privateDataDir data;
     QV_SERVER_NS::registerAllMachines();
+    const std::vector<column> exact = joined(kExact, kExactFirstRow), ranged = joined(kRanged, kRangedFirstRow);
     std::set<uint32_t> ids;
-    for (const column& c : kExact)
+    for (const column& c : exact)
         if (c.id >= low && c.id < high)
             ids.insert(c.id);
-    for (const column& c : kRanged)
+    for (const column& c : ranged)
         if (c.id >= low && c.id < high)
             ids.insert(c.id);
     std::set<uint32_t> sampled;
@@ -142,14 +157,14 @@ void rowsAddUp(uint32_t low, uint32_t high)
             sampled.insert(id);
     auto mine = [&](const column& c) { return sampled.count(c.id) != 0; };
     std::set<std::pair<uint32_t, int>> columns;
-    for (const column& c : kExact)
+    for (const column& c : exact)
         if (mine(c))
             columns.insert({c.id, c.coins});
-    for (const column& c : kRanged)
+    for (const column& c : ranged)
         if (mine(c))
             columns.insert({c.id, c.coins});
     const std::map<std::pair<uint32_t, int>, sums> all = sumsOf(columns);
-    for (const column& c : kExact) {
+    for (const column& c : exact) {
         if (!mine(c))
             continue;
         const auto it = all.find({c.id, c.coins});
@@ -158,7 +173,7 @@ void rowsAddUp(uint32_t low, uint32_t high)
         EXPECT_EQ(s.sheet.low, s.sheet.high) << c.id << " at " << c.coins << " coins: a row became a range";
         EXPECT_NEAR(double(s.sheet.low), double(s.exact), 1e-9) << c.id << " at " << c.coins << " coins";
     }
-    for (const column& c : kRanged) {
+    for (const column& c : ranged) {
         if (!mine(c))
             continue;
         const auto it = all.find({c.id, c.coins});
@@ -316,6 +331,47 @@ TEST(PaySheetSums, GroupsAddAndTheLongestRowPays)
     for (const auto& c : cases) {
         s.rows[0].group = c.groupOfA;
         s.longestPays = c.longest;
+        EXPECT_EQ(sheetLinePay(s, c.line, 0).low, c.pay) << &c - cases;
+    }
+}
+
+} // namespace
+namespace {
+
+// Where a line pays the first row of the machine's table it makes, three
+// wilds before two of another symbol pay the wilds' row (first in the
+// table, with the first symbol's), not the other's five; rows of one place
+// pay their best, and a row no table row pays comes last.
+TEST(PaySheetSums, TheFirstRowOfTheTablePaysWhereTheNoteSaysSo)
+{
+    using namespace slotmath;
+    constexpr uint32_t A = 0x1, B = 0x2, W = 0x8, kB = 0x10000000;
+    auto row = [](std::vector<uint32_t> cells, int64_t one, int order) {
+        payLine r;
+        r.cells = std::move(cells);
+        r.one = r.most = one;
+        r.order = order;
+        return r;
+    };
+    paySheet s;
+    s.rows = {row({A, A, A, 0, 0}, 10, 0), row({W, W, W, 0, 0}, 10, 0), row({A, A, A, A, 0}, 30, 1),
+              row({B, B, B, B, B}, 50, 2), row({B, B, B, 0, 0}, 5, -1)};
+    s.wilds = {{W, 0b11111, 0, std::vector<std::vector<int64_t>>(5)}};
+    const struct {
+        std::vector<uint32_t> line;
+        bool first;
+        long double pay;
+    } cases[] = {
+        {{W, W, W, B, B}, false, 50}, // the best: five B
+        {{W, W, W, B, B}, true, 10},  // the wilds' three come first
+        {{A, A, W, B, B}, true, 10},  // as three A
+        {{A, A, A, A, B}, true, 10},  // three A before four: the table's order
+        {{A, A, A, A, B}, false, 30}, {{B, B, B, B, B}, true, 50},
+        {{B, B, B, kB, kB}, true, 5}, // a row of no place, alone
+        {{W, W, B, kB, kB}, true, 5},
+    };
+    for (const auto& c : cases) {
+        s.firstRowPays = c.first;
         EXPECT_EQ(sheetLinePay(s, c.line, 0).low, c.pay) << &c - cases;
     }
 }

@@ -147,7 +147,9 @@ TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
         EXPECT_FALSE(roles.empty()) << id;
         for (const slotmath::symbolRole& r : roles) {
             EXPECT_FALSE(r.role.empty()) << id;
-            if (r.role == "wild") {
+            // The blank is never a wild; on 8023 the blank's bit is a
+            // symbol of its own, its wild.
+            if (r.role == "wild" && id != 8023) {
                 EXPECT_NE(r.mask, 0x10000000u) << id;
             }
         }
@@ -170,7 +172,8 @@ TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
 // 4017: 0x2 pays 10/60/300 times the total bet wherever it stops.
 // Across the families: 1011 and 1021 (classic), 2010 (shared pay), 3001
 // and 5001 (first video series), 4001 and 4021 (second series), 8001, 8016
-// and 8113 (line pay).
+// and 8113 (line pay). 8023's wild and a low symbol of 8011 are the bit other
+// machines' blank is.
 TEST_F(SymbolRoles, RolesAreWhatTheEvaluationDoesWithTheSymbol)
 {
     const roleCase cases[] = {
@@ -183,7 +186,7 @@ TEST_F(SymbolRoles, RolesAreWhatTheEvaluationDoesWithTheSymbol)
         {2010, 0x8, "wild", 5, 0},       {3001, 0x10000, "scatter", 0, 0}, {5001, 0x2, "wild", 2, 0},
         {5001, 0x800, "scatter", 0, 0},  {4001, 0x1, "scatter", 0, 0},     {4021, 0x4, "scatter", 0, 0},
         {8001, 0x8, "wild", 0, 0},       {8016, 0x1000, "wild", 0, 0},     {8016, 0x400, "scatter", 0, 0},
-        {8113, 0x10, "wild", 0, 0},
+        {8113, 0x10, "wild", 0, 0},      {8023, 0x10000000, "wild", 0, 0}, {8011, 0x10000000, "symbol", 0, 0},
     };
     for (const roleCase& c : cases)
         expectRole(c, false);
