@@ -69,11 +69,18 @@ std::string hexOf(int32_t v)
 }
 
 // The blank stop of a stepper reel: three or four reels show it as the gap
-// between two symbols. The three Quendix machines have a second blank, 0x20.
+// between two symbols. The three Quendix machines have a second blank, 0x20,
+// and a shared-pay machine's blanks are the symbols its layout gives a
+// picture on no stop (the stops its zero-size mask names).
 bool blankGap(tag_SLOTS_MACHINEINFO const& l, int32_t symbol)
 {
     bool quendix = l.MachineID == 1019 || l.MachineID == 1020 || l.MachineID == 8104;
-    return l.nReels <= 4 && (uint32_t(symbol) == 0x10000000u || (quendix && symbol == 0x20));
+    bool drawnNowhere = l.MachineID >= 2001 && l.MachineID <= 6999;
+    for (int r = 0; drawnNowhere && r < l.nReels; ++r)
+        for (int i = 0; i < l.reels[r].nStops; ++i)
+            if (l.reels[r].stops[i].mask == symbol && l.reels[r].stops[i].image >= 0)
+                drawnNowhere = false;
+    return l.nReels <= 4 && (uint32_t(symbol) == 0x10000000u || (quendix && symbol == 0x20) || drawnNowhere);
 }
 
 // What is missing of a built machine, one line each.
