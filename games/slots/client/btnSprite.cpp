@@ -97,6 +97,18 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
     // The right-hand column (docked chat, pinned panel) is not the
     // machine's: the strip's buttons anchor to the room beside it.
     Qor::mSize<short> d(short(roomBesideColumn()), displaySizeNow().height);
+    // The button keeps its slot in the machine's row, which the layout
+    // leaves free for it, wherever the machine stands whole in that room: a
+    // machine lower or narrower than the window (a large window, Map
+    // "Reels") would leave a button anchored to the window's corner
+    // standing alone above it.
+    mpoint<short> const slot = GetOrigin(char(currentArtWord()), 2);
+    Qor::mPoint<short> const inRow(short(slot.x + parts().offset.x), short(slot.y + parts().offset.y));
+    if (inRow.x >= 0 && inRow.y >= 0 && inRow.x + getSize().width <= d.width &&
+        inRow.y + getSize().height <= d.height) {
+        placeDirect(inRow);
+        return;
+    }
     int x = m_origin[1].x, y = m_origin[1].y;
     int dx = 800 - d.width, dy = 600 - d.height;
     if (m_layoutFlags & lfRight)
@@ -114,9 +126,8 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
     // the window's top), the button keeps its slot in the machine's row,
     // which the layout leaves free for it.
     if (coversMachineButton(Qor::mRect<short>(short(x), short(y), getSize().width, getSize().height))) {
-        mpoint<short> slot = GetOrigin(char(currentArtWord()), 2);
-        x = slot.x + short(parts().offset.x);
-        y = slot.y + short(parts().offset.y);
+        x = inRow.x;
+        y = inRow.y;
     }
     placeDirect(Qor::mPoint<short>(short(x), short(y)));
 }

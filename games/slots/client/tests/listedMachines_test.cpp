@@ -437,6 +437,46 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
         GTEST_SKIP() << "none of 8019, 8020 and 8022 is in the drawn sample";
 }
 
+// The strip's menu button stands in its slot in the machine's row wherever
+// the machine stands whole beside the column: in a large window, after Top
+// and after Reels (which moves a short machine down), never alone above it.
+TEST_F(ListedMachines, TheMenuButtonFollowsTheMachineInALargeWindow)
+{
+    navigate();
+    int checked = 0;
+    for (short w : {short(1024), short(800)}) {
+        for (bool online : {false, true}) {
+            for (uint32_t id : {8022u, 5002u, 8020u}) {
+                SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(w) + (online ? " online" : " offline"));
+                Qor::mApp::display->setSize(Qor::mSize<short>(w, short(w * 3 / 4)));
+                services.onlinePlay = online;
+                std::unique_ptr<char[]> block;
+                if (!build(id, block))
+                    continue;
+                CSlotMenuButton* menu = nullptr;
+                for (auto const& [sid, s] : *CSlotSprite::spriteMap())
+                    menu = menu ? menu : dynamic_cast<CSlotMenuButton*>(s);
+                ASSERT_NE(menu, nullptr);
+                ++checked;
+                for (int button : {0, 1}) {
+                    Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
+                    g_client->state.evhandler->onAppEvent(press);
+                    mpoint<short> const o = menu->GetOrigin('8', 2), off = CSlotSprite::GetOffset();
+                    Qor::mPoint<short> const slot(short(o.x + off.x), short(o.y + off.y));
+                    Qor::mSize<short> const room(short(roomBesideColumn()), Qor::mApp::display->getSize().height);
+                    if (slot.x < 0 || slot.y < 0 || slot.x + menu->getSize().width > room.width ||
+                        slot.y + menu->getSize().height > room.height)
+                        continue;
+                    EXPECT_EQ(menu->getPosition(), slot) << (button ? "Reels" : "Top");
+                }
+                delete slotsChatDialog::activeDlg();
+            }
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "none of 8022, 5002 and 8020 is in the drawn sample";
+}
+
 // A player who scrolled the view with the map's arrows gets the machine's
 // top back with "Top" and every reel window whole with "Reels", on every
 // family, whether or not its layout has the location sprites.
