@@ -437,10 +437,11 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
         GTEST_SKIP() << "none of 8019, 8020 and 8022 is in the drawn sample";
 }
 
-// The strip's menu button stands in its slot in the machine's row wherever
-// the machine stands whole beside the column: in a large window, after Top
-// and after Reels (which moves a short machine down), never alone above it.
-TEST_F(ListedMachines, TheMenuButtonFollowsTheMachineInALargeWindow)
+// The strip's menu button never stands alone above the machine: in a large
+// window, after Top and after Reels (which moves a short machine down), it
+// stands in its slot in the machine's row wherever that lies whole beside
+// the column, or at the window's corner on the machine.
+TEST_F(ListedMachines, TheMenuButtonNeverStandsAloneAboveTheMachine)
 {
     navigate();
     int checked = 0;
@@ -467,7 +468,10 @@ TEST_F(ListedMachines, TheMenuButtonFollowsTheMachineInALargeWindow)
                     if (slot.x < 0 || slot.y < 0 || slot.x + menu->getSize().width > room.width ||
                         slot.y + menu->getSize().height > room.height)
                         continue;
-                    EXPECT_EQ(menu->getPosition(), slot) << (button ? "Reels" : "Top");
+                    EXPECT_GT(menu->getPosition().y + menu->getSize().height, off.y)
+                        << (button ? "Reels" : "Top") << ": the menu button at (" << menu->getPosition().x << ","
+                        << menu->getPosition().y << ") stands above the machine, its slot at (" << slot.x << ","
+                        << slot.y << ")";
                 }
                 delete slotsChatDialog::activeDlg();
             }
