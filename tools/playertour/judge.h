@@ -33,6 +33,11 @@ std::vector<std::string> checkCover(layerTree const& tree);
 // or a picture that shows one flat colour on screen.
 std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot);
 
+// Reels at rest out of line: a cell edge of one reel's symbols (a pixel of
+// play aside) standing inside a symbol's cell of another reel, as when one
+// reel rests between two stops and its neighbour on one.
+std::vector<std::string> checkReelsInLine(layerTree const& tree);
+
 // A client at rest uses at most 2 % of one core. Each window holds the
 // processor seconds it used over the wall seconds the window took, both
 // measured (the least share counts: another program's load can only add

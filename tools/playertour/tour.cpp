@@ -322,8 +322,9 @@ struct machineRun {
     void restingReels(layerTree& t);
 };
 
-// The reels at rest after a spin: every cell shows a symbol (the judge's
-// reel-cell check over a fresh dump and the picture taken with it).
+// The reels at rest after a spin: every cell shows a symbol and the reels
+// rest in line (the judge's reel checks over a fresh dump and the picture
+// taken with it).
 void machineRun::restingReels(layerTree& t)
 {
     if (!ann.dump(t))
@@ -333,6 +334,10 @@ void machineRun::restingReels(layerTree& t)
     if (!empty.empty())
         keep(shot, "empty-cell");
     v.add(empty);
+    std::vector<std::string> const askew = checkReelsInLine(t);
+    if (!askew.empty())
+        keep(shot, "out-of-line");
+    v.add(askew);
 }
 
 bool machineRun::select(std::map<int, std::string> const& names)

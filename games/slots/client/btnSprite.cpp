@@ -97,6 +97,12 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
     // The right-hand column (docked chat, pinned panel) is not the
     // machine's: the strip's buttons anchor to the room beside it.
     Qor::mSize<short> d(short(roomBesideColumn()), displaySizeNow().height);
+    // The machine's row keeps a slot free for the button (its origin less
+    // the offset the machine moved by).
+    mpoint<short> const slot = GetOrigin(char(currentArtWord()), 2);
+    Qor::mPoint<short> const inRow(short(slot.x + parts().offset.x), short(slot.y + parts().offset.y));
+    bool const slotWhole =
+        inRow.x >= 0 && inRow.y >= 0 && inRow.x + getSize().width <= d.width && inRow.y + getSize().height <= d.height;
     int x = m_origin[1].x, y = m_origin[1].y;
     int dx = 800 - d.width, dy = 600 - d.height;
     if (m_layoutFlags & lfRight)
@@ -111,12 +117,13 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
     else if (!(m_layoutFlags & lfTop))
         y -= dy / 2;
     // Where the machine's own buttons stand there (its top row brought up to
-    // the window's top), the button keeps its slot in the machine's row,
-    // which the layout leaves free for it.
-    if (coversMachineButton(Qor::mRect<short>(short(x), short(y), getSize().width, getSize().height))) {
-        mpoint<short> slot = GetOrigin(char(currentArtWord()), 2);
-        x = slot.x + short(parts().offset.x);
-        y = slot.y + short(parts().offset.y);
+    // the window's top), the button keeps its slot in the machine's row. So
+    // it does where the corner lies above the machine (a large window, Map
+    // "Reels" moving a short machine down), where it would stand alone.
+    bool const aboveMachine = y + getSize().height <= parts().offset.y && slotWhole;
+    if (aboveMachine || coversMachineButton(Qor::mRect<short>(short(x), short(y), getSize().width, getSize().height))) {
+        x = inRow.x;
+        y = inRow.y;
     }
     placeDirect(Qor::mPoint<short>(short(x), short(y)));
 }
@@ -127,7 +134,9 @@ bool CSlotMenuButton::coversMachineButton(Qor::mRect<short> const& at) const
         return false;
     for (auto& [spriteKey, s] : *spriteMap()) {
         auto* b = dynamic_cast<CBtnSprite*>(s);
-        if (!b || b == this || dynamic_cast<CSlotMenuButton*>(b) || !b->isVisible())
+        // A hidden button counts too: the machine's script may show it at
+        // any time without the menu button being placed again.
+        if (!b || b == this || dynamic_cast<CSlotMenuButton*>(b))
             continue;
         Qor::mRect<short> r(b->getPosition(), b->getSize());
         if (!(r &= at).isEmpty())

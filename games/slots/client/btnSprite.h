@@ -35,7 +35,8 @@ public:
     void Reload(char art, int rez) override;
 
 private:
-    // Whether the rectangle covers one of the machine's own buttons.
+    // Whether the rectangle covers one of the machine's own buttons, shown
+    // or hidden.
     bool coversMachineButton(Qor::mRect<short> const& at) const;
 };
 

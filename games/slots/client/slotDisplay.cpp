@@ -518,6 +518,11 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
         parts().lastOffsetDelta = {};
         if (spriteMap()) {
             short tileId = moveAll(old);
+            // A menu button is placed from where the machine's buttons stand:
+            // again once all of them have moved.
+            for (auto& [id, s] : *spriteMap())
+                if (auto* menu = dynamic_cast<CSlotMenuButton*>(s))
+                    menu->setPosition(Qor::mPoint<short>());
             seams().offsetMoved(parts().lastOffsetDelta.x, parts().lastOffsetDelta.y);
             if (parts().lastOffsetDelta.x || parts().lastOffsetDelta.y)
                 seams().scriptEvent(int(slotsvm::scriptEvent::offsetChanged), 0);

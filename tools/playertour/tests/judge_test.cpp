@@ -172,6 +172,61 @@ TEST(PlayerTourJudge, AReelCellWithoutASymbolAtRestIsAProblem)
     }
 }
 
+// Reels at rest in line: 164-pixel windows at y=300, three reels. A reel
+// resting on a blank that takes no room shows two symbols meeting on the
+// line while its neighbour shows one on it, cut neighbours above and below;
+// reels of whole rows with a blank's empty row are in line, and so are a
+// tall symbol reaching over two rows, a pixel of play and a moving reel.
+TEST(PlayerTourJudge, ReelsRestingOutOfLineAreAProblem)
+{
+    struct cellAt {
+        int reel, y, h;
+        bool resting = true;
+    };
+    auto dump = [](std::vector<cellAt> const& cells) {
+        std::string json = "{\"seq\":1,\"width\":800,\"height\":600,\"layers\":[";
+        for (size_t i = 0; i < cells.size(); ++i)
+            json += std::string(i ? "," : "") + "{\"id\":" + std::to_string(cells[i].reel) +
+                    ",\"parent\":1,\"depth\":1,\"type\":1,\"x\":" + std::to_string(100 + 150 * cells[i].reel) +
+                    ",\"y\":" + std::to_string(cells[i].y) + ",\"w\":122,\"h\":" + std::to_string(cells[i].h) +
+                    ",\"visible\":true,\"kind\":\"reel cell\",\"picture\":true,\"entryImage\":3,\"reels\":3,"
+                    "\"resting\":" +
+                    (cells[i].resting ? "true" : "false") + "}";
+        return json + "]}";
+    };
+    struct row {
+        char const* what;
+        std::vector<cellAt> cells;
+        char const* problem; // null: none
+    };
+    row const rows[] = {
+        {"one reel on a blank that takes no room, one on a symbol",
+         {{0, 300, 82}, {0, 382, 82}, {1, 300, 31}, {1, 331, 102}, {1, 433, 31}},
+         "reels 1 and 2 rest out of line: reel 1's cell 122x82 at (100,300) spans reel 2's cell edge at y=331"},
+        {"a reel a row lower than the others",
+         {{0, 301, 54}, {0, 355, 54}, {2, 328, 54}},
+         "reels 1 and 3 rest out of line: reel 3's cell 122x54 at (400,328) spans reel 1's cell edge at y=355"},
+        {"whole rows, a blank's empty row between two symbols",
+         {{0, 301, 54}, {0, 409, 54}, {1, 301, 54}, {1, 355, 54}, {1, 409, 54}, {2, 355, 54}},
+         nullptr},
+        {"a tall symbol over two rows",
+         {{0, 301, 109}, {0, 410, 54}, {1, 301, 54}, {1, 355, 54}, {2, 355, 54}},
+         nullptr},
+        {"a pixel of play below the line", {{0, 301, 54}, {0, 355, 54}, {1, 301, 54}, {1, 356, 54}}, nullptr},
+        {"a reel still moving", {{0, 301, 54}, {0, 355, 54}, {1, 320, 54, false}}, nullptr},
+    };
+    for (row const& r : rows) {
+        layerTree t;
+        std::string why;
+        ASSERT_TRUE(parseTree(dump(r.cells), t, why)) << why;
+        std::vector<std::string> const found = checkReelsInLine(t);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
 // The least of the measured windows counts: one window slowed by another
 // program's load does not fail a quiet client, a client busy in every
 // window does.

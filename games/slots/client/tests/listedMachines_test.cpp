@@ -69,11 +69,18 @@ std::string hexOf(int32_t v)
 }
 
 // The blank stop of a stepper reel: three or four reels show it as the gap
-// between two symbols. The three Quendix machines have a second blank, 0x20.
+// between two symbols. The three Quendix machines have a second blank, 0x20,
+// and a shared-pay machine's blanks are the symbols its layout gives a
+// picture on no stop (the stops its zero-size mask names).
 bool blankGap(tag_SLOTS_MACHINEINFO const& l, int32_t symbol)
 {
     bool quendix = l.MachineID == 1019 || l.MachineID == 1020 || l.MachineID == 8104;
-    return l.nReels <= 4 && (uint32_t(symbol) == 0x10000000u || (quendix && symbol == 0x20));
+    bool drawnNowhere = l.MachineID >= 2001 && l.MachineID <= 6999;
+    for (int r = 0; drawnNowhere && r < l.nReels; ++r)
+        for (int i = 0; i < l.reels[r].nStops; ++i)
+            if (l.reels[r].stops[i].mask == symbol && l.reels[r].stops[i].image >= 0)
+                drawnNowhere = false;
+    return l.nReels <= 4 && (uint32_t(symbol) == 0x10000000u || (quendix && symbol == 0x20) || drawnNowhere);
 }
 
 // What is missing of a built machine, one line each.
@@ -428,6 +435,50 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
     }
     if (checked == 0)
         GTEST_SKIP() << "none of 8019, 8020 and 8022 is in the drawn sample";
+}
+
+// The strip's menu button never stands alone above the machine: in a large
+// window, after Top and after Reels (which moves a short machine down), it
+// stands in its slot in the machine's row wherever that lies whole beside
+// the column, or at the window's corner on the machine.
+TEST_F(ListedMachines, TheMenuButtonNeverStandsAloneAboveTheMachine)
+{
+    navigate();
+    int checked = 0;
+    for (short w : {short(1024), short(800)}) {
+        for (bool online : {false, true}) {
+            for (uint32_t id : {8022u, 5002u, 8020u}) {
+                SCOPED_TRACE(std::to_string(id) + " at " + std::to_string(w) + (online ? " online" : " offline"));
+                Qor::mApp::display->setSize(Qor::mSize<short>(w, short(w * 3 / 4)));
+                services.onlinePlay = online;
+                std::unique_ptr<char[]> block;
+                if (!build(id, block))
+                    continue;
+                CSlotMenuButton* menu = nullptr;
+                for (auto const& [sid, s] : *CSlotSprite::spriteMap())
+                    menu = menu ? menu : dynamic_cast<CSlotMenuButton*>(s);
+                ASSERT_NE(menu, nullptr);
+                ++checked;
+                for (int button : {0, 1}) {
+                    Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
+                    g_client->state.evhandler->onAppEvent(press);
+                    mpoint<short> const o = menu->GetOrigin('8', 2), off = CSlotSprite::GetOffset();
+                    Qor::mPoint<short> const slot(short(o.x + off.x), short(o.y + off.y));
+                    Qor::mSize<short> const room(short(roomBesideColumn()), Qor::mApp::display->getSize().height);
+                    if (slot.x < 0 || slot.y < 0 || slot.x + menu->getSize().width > room.width ||
+                        slot.y + menu->getSize().height > room.height)
+                        continue;
+                    EXPECT_GT(menu->getPosition().y + menu->getSize().height, off.y)
+                        << (button ? "Reels" : "Top") << ": the menu button at (" << menu->getPosition().x << ","
+                        << menu->getPosition().y << ") stands above the machine, its slot at (" << slot.x << ","
+                        << slot.y << ")";
+                }
+                delete slotsChatDialog::activeDlg();
+            }
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "none of 8022, 5002 and 8020 is in the drawn sample";
 }
 
 // A player who scrolled the view with the map's arrows gets the machine's

@@ -213,6 +213,19 @@ const int16_t* reelBoxes(int reels, const int16_t* window)
     return window == kW3 ? kPaylineReelBoxes : kThreeReelBoxes;
 }
 
+// A stepper reel shows three rows, the pay line on the middle one, and the
+// server reads its window as the stops above, on and below the line, blanks
+// among them. A stop taller than a row would rest cut at the window's edges,
+// and a blank that takes no room (the machines' stops without a picture, the
+// zero-size mask) would rest as the seam of two symbols on the line, half a
+// row out of line with a reel resting on a symbol: every stop is at most a
+// row high, and a blank is an empty stop as high as the others.
+void stopRows(const sharedPayLayout& v, int16_t heights[3])
+{
+    for (int a = 0; a < 3; ++a)
+        heights[a] = std::min<int16_t>(v.heights[a], int16_t(v.window[2 * a + 1] / 3));
+}
+
 } // namespace
 
 const sharedPayLayout* findSharedPayLayout(uint32_t id)
@@ -275,8 +288,7 @@ tag_SLOTS_MACHINEINFO* sharedPayMachine::getMachineInfo(unsigned long)
     }
     l.reelBoxPositions = reelBoxes(reelCount, v->window);
     std::copy(v->window, v->window + 6, l.window);
-    std::copy(v->heights, v->heights + 3, l.heights);
-    l.zeroSizeMask = v->zeroSizeMask;
+    stopRows(*v, l.heights);
     l.symbolMap = machineData().pairs;
     l.mapPairs = machineData().nPairs;
     return buildMachineInfo(*this, l);

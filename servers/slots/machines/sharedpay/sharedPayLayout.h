@@ -24,7 +24,7 @@ struct sharedPayLayout {
     const int16_t* window; // width, height for art '6', '8', '1'
     int16_t reelArt[2];    // suitcase, entry
     int16_t fourthReelArt; // entry of reel 3 when it differs; -1: none
-    uint32_t zeroSizeMask; // 0: every stop has its full height
+    uint32_t zeroSizeMask; // the stops without a picture, the blanks (0: none)
     bool meter;
     bool payLinesDrawn;
     int16_t texts;

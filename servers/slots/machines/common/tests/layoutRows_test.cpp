@@ -8,6 +8,7 @@
 // its role.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -168,6 +169,39 @@ TEST_F(ListedLayouts, NoButtonHidesAnotherButtonOrAJackpotMeter)
             const box digits{bar.sprite.origin[0], bar.sprite.origin[1], bar.layout[0], bar.layout[6] + bar.layout[3]};
             for (size_t b = 0; b < buttons.size(); ++b)
                 EXPECT_FALSE(digits.meets(buttons[b])) << id << ": jackpot meter " << m << " and button " << 140 + b;
+        }
+    });
+}
+
+// A reel of three or four rests in line with the others: every stop of the
+// machine, a blank too, takes the same room (a blank that takes none rests
+// as the seam of two symbols on the line, half a row out of line with a
+// reel resting on a symbol). On the shared-pay machines three of them fit
+// the window the client draws (art '8'): a taller stop rests cut at its
+// edges. (The bonus machines 9001-9006 still show stops of 112 pixels in a
+// 189-pixel window.)
+TEST_F(ListedLayouts, StepperReelsRestInLineAndSharedPayOnesOnWholeRows)
+{
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        if (info.nReels > 4)
+            return;
+        for (int a = 0; a < 3; ++a) {
+            std::set<int> heights;
+            int lowest = 0x7FFF;
+            for (int r = 0; r < info.nReels; ++r) {
+                lowest = std::min<int>(lowest, info.reels[r].window[2 * a + 1]);
+                for (int i = 0; i < info.reels[r].nStops; ++i)
+                    heights.insert(info.reels[r].stops[i].height[a]);
+            }
+            if (heights.empty())
+                continue;
+            EXPECT_EQ(heights.size(), 1u)
+                << id << " art " << a << ": stops of " << testing::PrintToString(heights) << " pixels";
+            EXPECT_FALSE(heights.count(0)) << id << " art " << a << ": stops that take no room";
+            layoutRoles buttons, numbers;
+            if (a == 1 && sharedPayLayoutRoles(id, buttons, numbers)) {
+                EXPECT_LE(*heights.rbegin() * 3, lowest) << id << ": three stops overfill the window";
+            }
         }
     });
 }

@@ -1,10 +1,11 @@
 // The layout record every shared-pay machine sends, field by field, against
 // the values each machine's art and bet shape fix: the header constants, the
 // table sizes and which button table, texts, meters and pay lines, and each
-// reel's head, window and stops (heights by the zero-size rule, pictures by
+// reel's head, window and stops (heights a row at most, pictures by
 // the picture pairs, masks and weights from the strips).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -231,9 +232,11 @@ void checkReels(const layoutValues& v, const sharedPayMachine& m, const tag_SLOT
         for (int i = 0; i < v.stops; ++i) {
             const ReelNode& node = m.reelStrips[r * m.reelCapacity + i];
             const tag_SLOTS_REELSYM& stop = reel.stops[i];
-            bool noRoom = (node.symbol & v.zeroSizeMask) != 0;
+            // Every stop, a blank too, is as high as the table says but
+            // never more than a third of the window: a row of three.
             for (int a = 0; a < 3; ++a)
-                EXPECT_EQ(stop.height[a], noRoom ? 0 : v.heights[a]) << "stop " << i;
+                EXPECT_EQ(stop.height[a], std::min<int16_t>(v.heights[a], int16_t(v.window[2 * a + 1] / 3)))
+                    << "stop " << i;
             EXPECT_EQ(uint32_t(stop.mask), node.symbol) << "stop " << i;
             EXPECT_EQ(stop.weight, int16_t(node.weight)) << "stop " << i;
             EXPECT_EQ(stop.image, pictureOf(m.machineData(), node.symbol)) << "stop " << i;
