@@ -35,6 +35,8 @@ struct payLine {
     // Rows of another group pay beside these on one line: a line pays the
     // best row of each group, added.
     int group = 0;
+    // At the free spins' coins the row plays them (the sheet's freeSpins).
+    bool startsFree = false;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -70,6 +72,9 @@ struct paySheet {
     // Of the rows a line makes the one naming the most reels pays (the best
     // of those naming as many), not the best of all.
     bool longestPays = false;
+    // Free spins a row starts at `freeCoins` coins: `freeSpins` spins at
+    // those coins, their sum paid `freeTimes` times in place of the row's pay.
+    int freeSpins = 0, freeCoins = 0, freeTimes = 1;
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.

@@ -174,16 +174,37 @@ TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
 TEST_F(SymbolRoles, RolesAreWhatTheEvaluationDoesWithTheSymbol)
 {
     const roleCase cases[] = {
-        {2050, 0x10, "bonus", 0, 0},     {2050, 0x8, "bonus", 0, 0},       {7003, 0x800, "bonus", 0, 0},
-        {7003, 0x1000, "bonus", 0, 0},   {7003, 0x2000, "bonus", 0, 0},    {8020, 0x8, "wild", 2, 0},
-        {8020, 0x2, "bonus", 0, 0},      {8020, 0x4, "bonus", 0, 0},       {8020, 0x1, "top", 0, 0},
-        {6006, 0x80, "bonus", 0, 0},     {6006, 0x40, "top", 0, 0},        {8120, 0x800, "bonus", 0, 0},
-        {8120, 0x1000, "scatter", 0, 0}, {8120, 0x1, "wild", 0, 0},        {8120, 0x2, "wild", 0, 0},
-        {4017, 0x2, "scatter", 0, 0},    {1011, 0x40, "wild", 0, 0},       {1021, 0x40, "wild", 2, 0},
-        {2010, 0x8, "wild", 5, 0},       {3001, 0x10000, "scatter", 0, 0}, {5001, 0x2, "wild", 2, 0},
-        {5001, 0x800, "scatter", 0, 0},  {4001, 0x1, "scatter", 0, 0},     {4021, 0x4, "scatter", 0, 0},
-        {8001, 0x8, "wild", 0, 0},       {8016, 0x1000, "wild", 0, 0},     {8016, 0x400, "scatter", 0, 0},
+        {2050, 0x10, "bonus", 0, 0},
+        {2050, 0x8, "bonus", 0, 0},
+        {7003, 0x800, "bonus", 0, 0},
+        {7003, 0x1000, "bonus", 0, 0},
+        {7003, 0x2000, "bonus", 0, 0},
+        {8020, 0x8, "wild", 2, 0},
+        {8020, 0x2, "bonus", 0, 0},
+        {8020, 0x4, "bonus", 0, 0},
+        {8020, 0x1, "top", 0, 0},
+        {6006, 0x80, "bonus", 0, 0},
+        {6006, 0x40, "top", 0, 0},
+        {8120, 0x800, "bonus", 0, 0},
+        {8120, 0x1000, "scatter", 0, 0},
+        {8120, 0x1, "wild", 0, 0},
+        {8120, 0x2, "wild", 0, 0},
+        {4017, 0x2, "scatter", 0, 0},
+        {1011, 0x40, "wild", 0, 0},
+        {1021, 0x40, "wild", 2, 0},
+        {2010, 0x8, "wild", 5, 0},
+        {3001, 0x10000, "scatter", 0, 0},
+        {5001, 0x2, "wild", 2, 0},
+        {5001, 0x800, "scatter", 0, 0},
+        {4001, 0x1, "scatter", 0, 0},
+        {4021, 0x4, "scatter", 0, 0},
+        {8001, 0x8, "wild", 0, 0},
+        {8016, 0x1000, "wild", 0, 0},
+        {8016, 0x400, "scatter", 0, 0},
         {8113, 0x10, "wild", 0, 0},
+        // Lines of one coin each, filled coin by coin: 0x40 pays where the
+        // line holds it, and only there.
+        {6003, 0x40, "symbol", 0, 0},
     };
     for (const roleCase& c : cases)
         expectRole(c, false);
