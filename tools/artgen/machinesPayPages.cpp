@@ -17,7 +17,7 @@ namespace machineart {
 namespace {
 
 constexpr int kPictureSide = 44;
-constexpr int kCellSide = 36; // a symbol among a row's reels
+constexpr int kCellSide = 28; // a symbol among a row's reels
 
 std::string escaped(const std::string& s)
 {
