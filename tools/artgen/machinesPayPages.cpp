@@ -60,18 +60,18 @@ class pageWriter {
 public:
     payPages out;
 
-    size_t picture(const std::string& pack, const std::string& motif)
+    size_t picture(const std::string& pack, const std::string& motif, int side)
     {
-        auto [it, fresh] = index.try_emplace({pack, motif}, out.pictures.size());
+        auto [it, fresh] = index.try_emplace({pack, motif, side}, out.pictures.size());
         if (fresh)
-            out.pictures.emplace_back(pack, motif);
+            out.pictures.push_back({pack, motif, side});
         return it->second;
     }
 
     // Picture numbers are written as markers until the page count is known.
     std::string img(const std::string& pack, const std::string& motif, int side)
     {
-        return "<img src=\"@" + std::to_string(picture(pack, motif)) + "@\" width=" + std::to_string(side) +
+        return "<img src=\"@" + std::to_string(picture(pack, motif, side)) + "@\" width=" + std::to_string(side) +
                " height=" + std::to_string(side) + ">";
     }
 
@@ -169,7 +169,7 @@ public:
     }
 
 private:
-    std::map<std::pair<std::string, std::string>, size_t> index;
+    std::map<payPages::picture, size_t> index;
 };
 
 Qor::mBitmap* bitmapOf(const canvas& c)
@@ -244,9 +244,9 @@ bool writePayPages(const payPages& p, const std::string& path,
         Qor::mSuitCasePacker packer(path.c_str());
         for (const std::string& page : p.pages)
             packer.add(page.data(), page.size(), Qor::tocEntry::html);
-        for (const auto& [pack, motif] : p.pictures) {
-            canvas c(kPictureSide, kPictureSide, 0);
-            drawMotif(c, motif, styles(pack));
+        for (const payPages::picture& pic : p.pictures) {
+            canvas c(pic.side, pic.side, 0);
+            drawMotif(c, pic.motif, styles(pic.pack));
             Qor::mBitmap* b = bitmapOf(c);
             packer.add(b);
             b->release();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +23,17 @@ namespace machineart {
 struct payPages {
     std::vector<std::string> pages;    // entry 0 the index, then a machine each
     std::map<uint32_t, size_t> pageOf; // machine id -> its page's entry
-    // The pictures after the pages, in entry order: (pack, motif).
-    std::vector<std::pair<std::string, std::string>> pictures;
+    // The pictures after the pages, in entry order, each drawn at the side
+    // its pages show it at (the page view clips a picture, it does not scale it).
+    struct picture {
+        std::string pack, motif;
+        int side = 0;
+        bool operator<(const picture& o) const
+        {
+            return std::tie(pack, motif, side) < std::tie(o.pack, o.motif, o.side);
+        }
+    };
+    std::vector<picture> pictures;
 };
 
 payPages planPayPages(const jsonValue& dump);

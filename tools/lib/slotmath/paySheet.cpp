@@ -1273,6 +1273,23 @@ std::vector<payRowView> tableCandidates(uint32_t machineId)
     return table;
 }
 
+// Free spins the server plays after a row that starts a feature at their
+// coins: the rows say how many and how they pay.
+void freeSpinRows(uint32_t machineId, paySheet& s)
+{
+    freeSpinRule free;
+    if (!sharedFreeSpins(machineId, free) || s.mostCoins != free.coins)
+        return;
+    s.freeSpins = free.spins, s.freeCoins = free.coins, s.freeTimes = free.times;
+    for (payLine& row : s.rows)
+        if (!row.anywhere && row.text == kFeature) {
+            row.startsFree = true;
+            row.text = "AT " + std::to_string(free.coins) + " COINS: " + std::to_string(free.spins) +
+                       " FREE SPINS AT " + std::to_string(free.coins) + " COINS, THEIR SUM PAID " +
+                       std::to_string(free.times) + " TIMES IN PLACE OF THIS PAY";
+        }
+}
+
 } // namespace
 
 void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row)
@@ -1344,6 +1361,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
             if (round == kSettleRounds || !settleThreeReelLines(out, value, symbols, wildsOf(roles), withheld, listed))
                 break;
         }
+        freeSpinRows(machineId, out);
         return true;
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
@@ -1358,6 +1376,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     longestNote(out, reels, probe, wildsOf(roles));
     firstRowNote(out, reels, probe, wildsOf(roles), table);
     dropMixesReadElsewhere(out, probe);
+    freeSpinRows(machineId, out);
     return true;
 }
 

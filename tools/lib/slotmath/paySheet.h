@@ -41,6 +41,8 @@ struct payLine {
     // Where a line pays the first row of the machine's table it makes: the
     // place of the first table row paying this one (-1: none).
     int order = -1;
+    // At the free spins' coins the row plays them (the sheet's freeSpins).
+    bool startsFree = false;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -83,6 +85,9 @@ struct paySheet {
     // blank's bit but where the machine's tables name that bit as a symbol
     // of its own, then a bit nothing of the machine shows.
     uint32_t blank = kSheetBlank;
+    // Free spins a row starts at `freeCoins` coins: `freeSpins` spins at
+    // those coins, their sum paid `freeTimes` times in place of the row's pay.
+    int freeSpins = 0, freeCoins = 0, freeTimes = 1;
 };
 
 // False (and why) for a machine whose rules cannot be read as pays.

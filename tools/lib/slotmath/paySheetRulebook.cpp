@@ -79,6 +79,15 @@ void rulebookRows(const srv::payRulebook& book, int maxCoins, paySheet& s)
 
 } // namespace
 
+bool sharedFreeSpins(uint32_t id, freeSpinRule& out)
+{
+    // The server's round after 2014's trigger (a spin of three coins).
+    if (id != 2014)
+        return false;
+    out = {10, 3, 3};
+    return true;
+}
+
 bool rulebookPaySheet(uint32_t machineId, int maxCoins, paySheet& out)
 {
     const srv::payRulebook* book = srv::sharedPayRulebookOf(machineId);

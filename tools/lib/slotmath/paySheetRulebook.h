@@ -21,4 +21,13 @@ void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row);
 // order, and its coin columns.
 bool rulebookPaySheet(uint32_t machineId, int maxCoins, paySheet& out);
 
+// Free spins the server plays after a spin whose row starts them (its
+// feature round, not the machine's evaluation): how many, at how many
+// coins, their sum paid how many times, in place of the row's own pay.
+struct freeSpinRule {
+    int spins = 0, coins = 0, times = 1;
+};
+// False for a machine without them.
+bool sharedFreeSpins(uint32_t id, freeSpinRule& out);
+
 } // namespace slotmath

@@ -99,7 +99,9 @@ struct placedMachine::impl {
         spin.played = spin.lines = spin.betpl = 0;
         switch (shared->bet) {
         case srv::betWord::played:
-            spin.played = coins;
+            // The coins fill the lines one by one: `lineCount` lines of one
+            // coin each, and more than one a line only on every line.
+            spin.played = coins > 1 ? coins * std::max<int32_t>(shared->lines, 1) : lineCount;
             break;
         case srv::betWord::lines:
             spin.lines = lineCount;
@@ -166,6 +168,8 @@ uint32_t placedMachine::filler() const
 
 int placedMachine::mostCoins() const
 {
+    if (d->shared && d->shared->bet == srv::betWord::played && d->shared->lines > 1)
+        return std::max<int>(d->machine->maxCoins / d->shared->lines, 1); // its coins spread over every line
     return std::max<int>(d->machine->coinsPerLine > 0 ? d->machine->coinsPerLine : d->machine->maxCoins, 1);
 }
 

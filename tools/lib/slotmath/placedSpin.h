@@ -52,8 +52,10 @@ public:
     // name the blank's bit as a symbol of its own, a bit nothing of the
     // machine uses.
     uint32_t filler() const;
-    // How the bet is read: `coins` a line on `lines` lines (a machine played
-    // by coins alone takes `coins`, one played by lines alone `lines`).
+    // How the bet is read: `coins` a line on `lines` lines (one played by
+    // lines alone takes `lines`; one whose coins fill its lines one by one
+    // takes more than one coin a line only on all its lines, where the
+    // window's other lines, blank, pay nothing).
     placedOutcome evaluate(const placedWindow& w, int32_t coins, int32_t lines,
                            const std::array<int32_t, kPlacedWords>& words);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "paySheetRulebook.h"
 #include "payRules.h"
 #include "rowJson.h"
 #include "sharedPayMachine.h"
@@ -262,13 +263,13 @@ std::vector<sharedFigures> figuresAtBase(sharedPayMachine& machine)
         reach[k] = plain[k] + steered[k];
     // 2014's free spins are ten plain spins at three coins, paid three times.
     long double freeSpinValue = 0;
-    if (id == 2014) {
-        std::vector<outcome> at3 = outcomes(*m, {3, 0, 3}, reach);
+    if (freeSpinRule free; sharedFreeSpins(id, free)) {
+        std::vector<outcome> at = outcomes(*m, {free.coins, 0, free.coins}, reach);
         long double one = 0;
         for (size_t k = 0; k < plain.size(); ++k)
-            one += plain[k] * at3[k].pay;
+            one += plain[k] * at[k].pay;
         // A free spin that triggers again pays its row and no more spins.
-        freeSpinValue = 3 * 10 * one;
+        freeSpinValue = free.times * free.spins * one;
     }
     for (const sharedBet& b : sharedBets(*m)) {
         std::vector<outcome> o = outcomes(*m, b, reach);

@@ -317,19 +317,49 @@ std::vector<reelShares> firstLineShares(uint32_t id, const paySheet& s)
     return out;
 }
 
+namespace {
+
+// The lines' own pays, without the free spins a row starts.
+sheetFigure plainLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column)
+{
+    const reader rd(s, column);
+    sheetFigure sum;
+    walk(rd, shares, 0, 1.0L, std::vector<rowState>(rd.rows.size()), sum);
+    return sum;
+}
+
+} // namespace
+
 sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, int column)
 {
     std::vector<reelShares> one;
     for (uint32_t c : line)
         one.push_back({{c, 1.0L}});
-    return sheetLineReturn(s, one, column);
+    return plainLineReturn(s, one, column);
 }
 
 sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column)
 {
-    const reader rd(s, column);
-    sheetFigure sum;
-    walk(rd, shares, 0, 1.0L, std::vector<rowState>(rd.rows.size()), sum);
+    sheetFigure sum = plainLineReturn(s, shares, column);
+    const int coins = column ? std::max(s.mostCoins, 1) : 1;
+    if (s.freeSpins <= 0 || coins != s.freeCoins)
+        return sum;
+    // A line whose row starts the free spins pays their sum, so many times,
+    // in place of its own pay; a free spin pays as a spin at those coins.
+    paySheet starts = s;
+    int64_t own = -1;
+    for (payLine& row : starts.rows) {
+        if (row.startsFree)
+            own = own < 0 ? row.most : own;
+        row.one = row.oneTo = row.mostTo = 0;
+        row.most = row.startsFree ? coins : 0;
+    }
+    if (own < 0)
+        return sum;
+    const long double chance = plainLineReturn(starts, shares, column).low;
+    const long double spin[2] = {sum.low * coins, sum.high * coins};
+    sum.low += chance * (s.freeTimes * s.freeSpins * spin[0] - own) / coins;
+    sum.high += chance * (s.freeTimes * s.freeSpins * spin[1] - own) / coins;
     return sum;
 }
 
@@ -397,7 +427,7 @@ bool exactFirstLineReturn(uint32_t id, int coins, long double& out, std::string&
         out = f.front().rtp;
         return true;
     }
-    if (srv::findSharedPayClass(id)) {
+    if (const srv::sharedPayClass* c = srv::findSharedPayClass(id)) {
         for (const sharedFigures& f : sharedExactFigures(id)) {
             int lineCount = 0, betpl = 0;
             betShape(id, f.bet, lineCount, betpl);
@@ -405,6 +435,13 @@ bool exactFirstLineReturn(uint32_t id, int coins, long double& out, std::string&
                 out = f.rtp;
                 return true;
             }
+            // Coins that fill the lines one by one put more than one on a
+            // line only with every line played: line 1's own share is its
+            // symbols' pays at that bet, the stops drawn by the weights.
+            if (c->bet == srv::betWord::played && c->lines > 1 && coins > 1 && lineCount == c->lines &&
+                betpl == coins && f.bet.charge == coins * lineCount)
+                return evaluatedLineReturn(id, coins, out) ||
+                       (why = "machine " + std::to_string(id) + " has no strips", false);
         }
         why = "machine " + std::to_string(id) + " takes no bet of " + std::to_string(coins) + " coins on one line";
         return false;

@@ -40,7 +40,9 @@ struct sheetFigure {
 // counted anywhere are no line's.
 sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, int column);
 
-// The sheet's line pays weighted by the chance of every line, per coin.
+// The sheet's line pays weighted by the chance of every line, per coin; at
+// the free spins' coins a line whose row starts them pays their sum as the
+// sheet says (each free spin paying the sheet's return at those coins).
 sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column);
 
 // The return of the machine's first line per coin bet on it at `coins`

@@ -210,7 +210,8 @@ struct findingRow {
 // lines; 2050's ticker and stock pick; 8020's thief bonus and the reel-3
 // wild that multiplies; 7003's pick; 8104's wilds with a blank or a
 // second blank symbol; machines sharing a source (3016's own top, 8120's
-// reveal bonus, 3044's one-coin column, 6006's lone 0x1).
+// reveal bonus, 3044's one-coin column, 6006's lone 0x1); 6001's column
+// of the most coins a line.
 const findingRow kFindings[] = {
     {4017, {0x20, 0x20, 0x20, 0x20, 0x20}, false, 200, 350, 1000, 1750, "DRAWN PRIZE"},
     {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 300, 0, 1500, 0, "TIMES THE TOTAL BET"},
@@ -245,6 +246,12 @@ const findingRow kFindings[] = {
     {1007, {0x10, 0x10, 0x10}, false, 200, 0, 1000, 0, "ONE OR MORE JUST ABOVE OR BELOW THE LINE"},
     {1008, {0x10, 0x10, 0x10}, false, 200, 0, 1000, 0, "ONE OR MORE JUST ABOVE OR BELOW THE LINE"},
     {9006, {0x10, 0x10, 0x10}, false, 1000, 0, 5000, 0, "ALL ON THE LINE"},
+    // Coins that fill the lines one by one: the most coins' column is
+    // three coins on the line (nine played), each coin paying at its rank.
+    {6001, {0x1, 0x1, 0x1}, false, 2000, 0, 20000, 0, ""},
+    {6001, {0x2, 0x2, 0x2}, false, 300, 0, 1000, 0, ""},
+    // 2014's trigger at three coins: the free spins the server plays.
+    {2014, {0x300, 0x300, 0x300}, false, 0, 0, 30, 0, "10 FREE SPINS AT 3 COINS, THEIR SUM PAID 3 TIMES"},
 };
 
 struct findingNote {

@@ -56,7 +56,7 @@ const column kExact[] = {
     {8102, 3}, {8103, 1}, {8104, 1}, {8104, 3}, {8105, 1}, {8105, 3}, {8106, 1}, {8106, 2}, {8107, 1}, {8107, 3},
     {8108, 1}, {8108, 3}, {8109, 1}, {9001, 1}, {9001, 5}, {9002, 1}, {9002, 3}, {9003, 1}, {9004, 1}, {9004, 3},
     {9005, 1}, {9005, 2}, {1007, 1}, {1007, 3}, {1008, 1}, {1008, 5}, {1041, 1}, {1041, 3}, {1042, 1}, {1042, 5},
-    {8110, 1}, {8110, 5}, {9006, 1}, {9006, 5},
+    {8110, 1}, {8110, 5}, {9006, 1}, {9006, 5}, {6001, 3}, {2014, 3},
 };
 
 // Those where some row is a range (a drawn prize, a pick, a ticker, a
@@ -204,6 +204,25 @@ TEST(PaySheetSumsFrom8000, TheRowsAddUpToTheExactLineReturn)
     rowsAddUp(8000, 100000);
 }
 
+// Machines whose coins fill their lines one by one take more than one coin
+// a line only on every line, so their first line's return at the most
+// coins is its symbols' evaluated pays: at one coin, where the bet of one
+// line exists, that evaluation is the exact figure of the family's math.
+TEST(PaySheetSums, LineOneOfCoinsFillingTheLinesIsEvaluatedAsTheBetOfOneLine)
+{
+    privateDataDir data;
+    QV_SERVER_NS::registerAllMachines();
+    for (uint32_t id : {3036u, 6001u, 6003u, 6005u}) {
+        SCOPED_TRACE(id);
+        long double exact = 0, evaluated = 0;
+        std::string why;
+        ASSERT_TRUE(exactFirstLineReturn(id, 1, exact, why)) << why;
+        ASSERT_TRUE(evaluatedLineReturn(id, 1, evaluated));
+        EXPECT_NEAR(double(evaluated), double(exact), 1e-12);
+        EXPECT_GT(double(exact), 0.0);
+    }
+}
+
 // The reading itself on small sheets: the best row a line makes, a wild
 // standing in on its reels only and not for the symbols its note names,
 // times its multiplier, and runs from either end added.
@@ -257,6 +276,29 @@ TEST(PaySheetSums, ALineReadsAsThePlayerReadsTheSheet)
     // A line's chances: the sum weighs every line by its reels' shares.
     const std::vector<reelShares> shares(5, reelShares{{A, 0.5L}, {kB, 0.5L}});
     EXPECT_EQ(sheetLineReturn(s, shares, 0).low, 10 * 0.125L * 0.5L + 40 * 0.0625L);
+}
+
+// Free spins a row starts at the most coins: the line pays their sum, so
+// many times, in place of its own pay, each free spin worth a spin at those
+// coins; at one coin the row starts nothing and the sum is the lines'.
+TEST(PaySheetSums, FreeSpinsPayTheirSumInPlaceOfTheRow)
+{
+    constexpr uint32_t A = 0x1, T = 0x2, kB = 0x10000000;
+    paySheet s;
+    s.mostCoins = 3;
+    s.freeSpins = 10, s.freeCoins = 3, s.freeTimes = 3;
+    payLine a, t;
+    a.cells = {A, A, A}, a.one = 10, a.most = 30;
+    t.cells = {T, T, T}, t.one = 0, t.most = 30, t.startsFree = true;
+    s.rows = {a, t};
+    const std::vector<reelShares> shares(3, reelShares{{A, 0.5L}, {T, 0.25L}, {kB, 0.25L}});
+    // A spin at 3 coins: 30 x 1/8 + 30 x 1/64 = 4.21875 coins; a trigger
+    // pays 3 x 10 x 4.21875 = 126.5625 in place of its 30.
+    EXPECT_EQ(sheetLineReturn(s, shares, 1).low, (4.21875L + (126.5625L - 30) / 64) / 3);
+    EXPECT_EQ(sheetLineReturn(s, shares, 0).low, 10 * 0.125L);
+    EXPECT_EQ(sheetLinePay(s, {T, T, T}, 1).low, 10) << "a line's own pay, as the row shows it";
+    s.freeCoins = 1; // spins started at one coin only: none in the column of three
+    EXPECT_EQ(sheetLineReturn(s, shares, 1).low, 4.21875L / 3);
 }
 
 // A wild that counts on the line also from just above or below a blank

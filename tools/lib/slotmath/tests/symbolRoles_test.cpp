@@ -187,6 +187,9 @@ TEST_F(SymbolRoles, RolesAreWhatTheEvaluationDoesWithTheSymbol)
         {5001, 0x800, "scatter", 0, 0},  {4001, 0x1, "scatter", 0, 0},     {4021, 0x4, "scatter", 0, 0},
         {8001, 0x8, "wild", 0, 0},       {8016, 0x1000, "wild", 0, 0},     {8016, 0x400, "scatter", 0, 0},
         {8113, 0x10, "wild", 0, 0},      {8023, 0x10000000, "wild", 0, 0}, {8011, 0x10000000, "symbol", 0, 0},
+        // Lines of one coin each, filled coin by coin: 0x40 pays where the
+        // line holds it, and only there.
+        {6003, 0x40, "symbol", 0, 0},
     };
     for (const roleCase& c : cases)
         expectRole(c, false);

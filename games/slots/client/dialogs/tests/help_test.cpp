@@ -2,9 +2,12 @@
 // each page opens in the window's page view, and each link of a page opens
 // the page it names, in the same archive; the one link out, to the pay
 // tables, opens their index and a machine's page from there.
+#include <mBitmap.h>
 #include <mEnhEditCtl.h>
 #include <mSuitCase.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "dialogCommon.h"
@@ -113,6 +116,44 @@ TEST_F(HelpPages, AMachinesHelpFindsItsOwnPayPage)
     EXPECT_EQ(pages.size(), std::size(machines));
     for (uint32_t none : {0u, 1u, 999u, 1000000u})
         EXPECT_EQ(slotsClientNS::machinePayPage(pays, none), -1) << none;
+    delete view;
+}
+
+// The page view shows a picture at its own size, cut to the size the page
+// gives it: every picture of a machine's pay page is packed at the size
+// its page shows it (4017's bonus and wild pictures read whole, 1011's
+// sevens and bars show their marks).
+TEST_F(HelpPages, EveryPayPagePictureIsPackedAtTheSizeItsPageShows)
+{
+    std::string const path = std::string(SLOTS_CONTENT_BIN) + "/paytablesa.sui";
+    Qor::mSuitCase pays(path.c_str());
+    auto* view = new Qor::mEnhEditCtl(64, &display, 0, Qor::mRect<short>(0, 0, 504, 354), "",
+                                      Qor::mColorSpec(0xFF000000u), 0x60, Qor::mCtl::stdTheme);
+    for (uint32_t id : {4017u, 1011u, 2050u, 7003u, 8020u, 3016u, 6001u}) {
+        SCOPED_TRACE(id);
+        int const page = slotsClientNS::machinePayPage(pays, id);
+        ASSERT_GT(page, 0);
+        std::string target = path;
+        view->OpenHTMLPage(target, page, true);
+        std::string const html = view->getText() ? view->getText() : "";
+        int pictures = 0;
+        for (size_t at = html.find("<img "); at != std::string::npos; at = html.find("<img ", at + 1)) {
+            size_t const end = html.find('>', at);
+            std::string const tag = html.substr(at, end - at);
+            auto number = [&](char const* name) {
+                size_t const k = tag.find(name);
+                return k == std::string::npos ? -1 : std::atoi(tag.c_str() + k + std::strlen(name));
+            };
+            int const entry = number("src=\""), width = number("width="), height = number("height=");
+            Qor::mBitmap* b = pays.loadBitmap(entry, false);
+            ASSERT_NE(b, nullptr) << tag;
+            EXPECT_EQ(b->getSize().width, width) << tag;
+            EXPECT_EQ(b->getSize().height, height) << tag;
+            b->release();
+            ++pictures;
+        }
+        EXPECT_GT(pictures, 3);
+    }
     delete view;
 }
 
