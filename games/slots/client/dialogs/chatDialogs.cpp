@@ -152,10 +152,9 @@ slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
     // The definition's view of the lines is a plain text field: a page
     // takes its place where it stood.
     if (Qor::mCtl* plain = getCtl(kViewId); plain && !dynamic_cast<Qor::html::MHTMLChatCtl*>(plain)) {
-        auto* view = new Qor::html::MHTMLChatCtl(kViewId, nullptr, 0, plain->getBounds(), kEmptyPage,
-                                                 Qor::mColorSpec(0xFF000000u),
-                                                 Qor::mEnhEditCtl::eaMultiLine | Qor::mEnhEditCtl::eaReadOnly,
-                                                 plain->getTheme());
+        auto* view = new Qor::html::MHTMLChatCtl(
+            kViewId, nullptr, 0, plain->getBounds(), kEmptyPage, Qor::mColorSpec(0xFF000000u),
+            Qor::mEnhEditCtl::eaMultiLine | Qor::mEnhEditCtl::eaReadOnly, plain->getTheme());
         view->plugIn(this);
         view->EnableHTMLContinue(true);
         view->AddHTMLCallback(&smileys);

@@ -359,6 +359,69 @@ TEST_F(Chat, SmileyCodesShowAsTheirPicturesAndMarkUpAsTyped)
     EXPECT_EQ(view->chatView().loadImage("smiley16", w, h), nullptr);
 }
 
+// The rows of the control's area on the display where a pixel of the
+// smiley's yellow is drawn.
+int yellowRows(Qor::mCtl& c)
+{
+    Qor::mPoint<short> at = c.getPosition();
+    c.parentToDisplay(at);
+    Qor::mRect<short> const area(at, c.getSize());
+    Qor::mDisplay& d = *Qor::mApp::display;
+    Qor::mBitmap* frame =
+        Qor::mBitmap::create(d.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    frame->pushClip(area);
+    d.internalUpdate(*frame, Qor::mPoint<short>(), area);
+    frame->popClip();
+    int rows = 0;
+    for (short y = area.y; y < area.y + area.height; ++y) {
+        bool yellow = false;
+        for (short x = area.x; x < area.x + area.width && !yellow; ++x) {
+            Qor::mColorSpec const p = frame->getPixel(Qor::mPoint<short>(x, y));
+            yellow = p.red() > 180 && p.green() > 120 && p.blue() < 90;
+        }
+        rows += yellow;
+    }
+    frame->release();
+    return rows;
+}
+
+// A smiley is drawn whole at the end of a line of any length: a short one,
+// one that it ends at the view's edge, and one that wraps it to a line of
+// its own (the smiley showed its top rows only).
+TEST_F(Chat, ASmileyIsDrawnWhole)
+{
+    std::vector<std::string> lines;
+    for (std::string filler; filler.size() < 80; filler += "w ")
+        lines.push_back(filler + ":-)");
+    for (std::string const& words : lines) {
+        slotsChatDialog* d = open();
+        Qor::html::MHTMLChatCtl* view = d->lineView();
+        ASSERT_NE(view, nullptr);
+        int w = 0, h = 0;
+        Qor::mBitmap* picture = view->chatView().loadImage("smiley0", w, h);
+        ASSERT_NE(picture, nullptr);
+        int const tall = picture->getSize().height;
+        picture->release();
+        static char bob[] = "bob", earlier[] = "earlier";
+        // The view is drawn before the line comes: the line is added to the
+        // page drawn so far, as on a player's screen.
+        tag_SlotsChat first{};
+        first.sender = bob;
+        first.text = earlier;
+        deliver(first);
+        EXPECT_EQ(yellowRows(*view), 0);
+        std::string text = words;
+        tag_SlotsChat line{};
+        line.sender = bob;
+        line.text = text.data();
+        deliver(line);
+        EXPECT_GE(yellowRows(*view), tall - 4) << words << ": the smiley is " << tall << " rows tall";
+        std::string const shown = viewText(d);
+        EXPECT_NE(shown.find("[smiley0]"), std::string::npos) << shown;
+        delete d;
+    }
+}
+
 // The view of the lines takes no typing and shows no caret, focused or not;
 // the entry shows one while it has the keyboard.
 TEST_F(Chat, OnlyTheFocusedEntryHasACaret)
