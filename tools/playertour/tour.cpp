@@ -697,12 +697,14 @@ void machineRun::chatStep()
         problem("chat: the second player has no chat line to type in");
         return;
     }
+    // The line ends in a smiley, which the view shows as its picture.
     std::string const line = "tour line " + std::to_string(++chatLine) + " from bob";
+    std::string const typed = line + " :-)";
     layerTree t;
     ann.dump(t);
     picture const before = ann.x.shot();
     bob->clickLayer(*edit);
-    bob->x.type(line);
+    bob->x.type(typed);
     bob->x.key("Return");
     // The floor, measured on this machine as it is now: the time Bob's own
     // line takes to come back to his idle client through the server, looked
@@ -751,6 +753,8 @@ void machineRun::chatStep()
                 testwait::budgetText());
         return;
     }
+    if (!chatHolds(t, line + " <img src=\"smiley0\">"))
+        problem("chat: the smiley of \"" + typed + "\" does not show as its picture");
     if (!bobAt)
         return;
     double const floor = std::max(*bobAt, round), allowed = kChatRatio * floor;

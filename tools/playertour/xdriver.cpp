@@ -135,7 +135,7 @@ void xDriver::type(std::string const& text)
             sym = XK_space;
         bool shift = upper;
         // Signs on a US keyboard that need the shift key.
-        for (auto [sign, base] : {std::pair{'!', '1'}, {'?', '/'}, {':', ';'}, {'_', '-'}})
+        for (auto [sign, base] : {std::pair{'!', '1'}, {'?', '/'}, {':', ';'}, {'_', '-'}, {')', '0'}})
             if (c == sign) {
                 sym = KeySym(base);
                 shift = true;

@@ -180,78 +180,11 @@ void stripHTML(std::string& out, char const* in)
     }
 }
 
-namespace {
-
-// The smiley code at `at`, the first listed when several are; its length,
-// or 0 for none. Looking at each place once keeps a line with thousands of
-// codes linear, where searching the rest for every code from every code
-// found was not.
-std::size_t smileyAt(char const* at, int& index)
-{
-    // Most characters begin no code: one look at a table sends them on.
-    static std::array<bool, 256> const starts = [] {
-        std::array<bool, 256> first{};
-        for (char const* code : smileyTxt)
-            first[static_cast<unsigned char>(code[0])] = true;
-        return first;
-    }();
-    if (!starts[static_cast<unsigned char>(*at)])
-        return 0;
-    for (int code = 0; code < 2 * kSmileyCount; ++code) {
-        char const* c = smileyTxt[code];
-        std::size_t k = 0;
-        while (c[k] && at[k] == c[k])
-            ++k;
-        if (!c[k]) {
-            index = code % kSmileyCount;
-            return k;
-        }
-    }
-    return 0;
-}
-
-} // namespace
-
 void insertMessage(Qor::html::MHTMLChatCtl* view, char const* text)
 {
-    std::string html;
-    for (char const* at = text ? text : ""; *at;) {
-        int index = 0;
-        if (std::size_t n = smileyAt(at, index)) {
-            char tag[32];
-            std::snprintf(tag, sizeof tag, "<img src=\"smiley%d\">", index);
-            html += tag;
-            at += n;
-        } else {
-            html += *at++;
-        }
-    }
+    std::string const html = smileyHTML(text, false);
     if (!html.empty())
         insert(view, html.c_str());
-}
-
-std::string chatNameText(std::string const& name)
-{
-    std::string out;
-    for (char c : name) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 cChatQueueItem::cChatQueueItem(char const* n, char const* t, bool red, unsigned long c)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "MHTMLChatCtl.h"
+#include "chatSmileys.h"
 
 namespace lobbyClientNS {
 
@@ -89,7 +90,5 @@ void stripHTML(std::string& out, char const* in);
 // Appends text to the view with each smiley code as its picture, in one
 // insertion: the view parses and lays the line out once.
 void insertMessage(Qor::html::MHTMLChatCtl* view, char const* text);
-// A sender's name as HTML text: & < > " as entities.
-std::string chatNameText(std::string const& name);
 
 } // namespace lobbyClientNS

@@ -5,22 +5,12 @@
 
 #include <string>
 
-namespace Qor {
-class mBitmap;
-}
+#include "chatSmileys.h"
 
 namespace lobbyClientNS {
 
-inline constexpr int kSmileyCount = 16;
-
 // The run's state holds the pictures (null until loaded or when missing)
 // and how many chat views use them: run().smileyImages, smileyRefCount.
-
-// The archive and each picture's entry in it, in picture order.
-extern char const* const smileySCName;
-extern int const smileySCEntries[kSmileyCount];
-// Codes i and i + 16 both stand for picture i.
-extern char const* const smileyTxt[2 * kSmileyCount];
 
 // One more user; the first opens the archive and loads what it finds.
 void loadSmileys();

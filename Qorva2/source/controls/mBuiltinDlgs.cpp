@@ -27,12 +27,9 @@ enum : std::uint32_t {
     idForward = 3,
     idFindDialog = 4,
     idFindButton = 6,
-    idDirection = 10,
-    idFindLabel = 13,
     idSearchText = 14,
     idDoneDialog = 5,
     idDoneOK = 7,
-    idDoneLabel = 9,
     idRevert = 1,
     idKeep = 7,
     idConfirmDialog = 8,
@@ -44,14 +41,26 @@ std::uint32_t idOf(mLayer* l)
     return l ? l->getId() : 0;
 }
 
-void giveTheme(mDialog* dlg, mTheme* theme, std::initializer_list<std::uint32_t> ids)
+// Every control of the layer, the buttons inside a group too, takes the
+// theme.
+void themeControls(mCompLayer* layer, mTheme* theme)
+{
+    for (mLayer* l = layer->getFirstChild(); l; l = l->getNext()) {
+        if (auto* c = dynamic_cast<mCtl*>(l))
+            c->setTheme(theme);
+        if (auto* group = dynamic_cast<mGroupCtl*>(l))
+            themeControls(group, theme);
+    }
+}
+
+// The dialog takes the look of the field it serves, every label and button
+// of it: a control left out shows its text in another font.
+void giveTheme(mDialog* dlg, mTheme* theme)
 {
     if (!theme)
         return;
     dlg->setTheme(theme);
-    for (std::uint32_t id : ids)
-        if (mCtl* c = dlg->getCtl(id))
-            c->setTheme(theme);
+    themeControls(dlg, theme);
 }
 
 void makeConfirmDialog(mSuitCase& archive, std::int32_t oldMode, std::int32_t oldRez)
@@ -81,7 +90,7 @@ MFindDlg::MFindDlg(mSuitCase& archive, mEnhEditCtl* e, mTheme* th)
     : mDialog(idFindDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, th, nullptr, mColorSpec(), nullptr, true), edit(e)
 {
     populateFromSCase(archive, kFindEntry, false);
-    giveTheme(this, th, {idClose, idFindButton, idDirection, idSearchText, idFindLabel, idForward});
+    giveTheme(this, th);
     searchText = getCtl(idSearchText);
     forward = dynamic_cast<mRadioButton*>(getCtl(idForward));
     if (forward)
@@ -132,7 +141,7 @@ MFindDoneDlg::MFindDoneDlg(mSuitCase& archive, mTheme* th)
     : mDialog(idDoneDialog, 0, mRect<short>(0, 0, 10, 10), "", 0, th, nullptr, mColorSpec(), nullptr, true)
 {
     populateFromSCase(archive, kFindDoneEntry, false);
-    giveTheme(this, th, {idDoneLabel, idDoneOK});
+    giveTheme(this, th);
     setVisible(true);
 }
 

@@ -67,9 +67,12 @@ void MHTMLDrawState::GetAlignment(int& dx, int& dy)
         dy = d;
         break;
     default:
-        // Text sits on the object's bottom; its descent hangs below it.
+        // Text sits on the object's bottom; its descent hangs below it. A
+        // line of objects alone (a picture wrapped to a line of its own)
+        // has no descent: the ascent left from the line before is not its.
         dy = textHeight ? d + textHeight - lineAscent : d;
-        y += textHeight - lineAscent;
+        if (textHeight)
+            y += textHeight - lineAscent;
         break;
     }
 }

@@ -225,6 +225,43 @@ TEST_F(Find, CommandFOpensOneDialogThatSearchesTheField)
     EXPECT_TRUE(edit->AllowFind());
 }
 
+// The controls of a dialog, those inside a group too, whose theme is not
+// the one given: each by its id and text.
+void otherLooks(mCompLayer* layer, Qor::mTheme* theme, std::vector<std::string>& out)
+{
+    for (mLayer* l = layer->getFirstChild(); l; l = l->getNext())
+        if (auto* c = dynamic_cast<mCtl*>(l)) {
+            if (c->getTheme() != theme)
+                out.push_back(std::to_string(c->getId()) + " \"" + (c->getText() ? c->getText() : "") + "\"");
+            if (c->getFirstChild() && !dynamic_cast<mEnhEditCtl*>(c))
+                otherLooks(c, theme, out);
+        }
+}
+
+// The find dialog and its notice take the look of the field they search,
+// every label and button: the direction group's "Backward" kept the
+// definition's own and showed in another font than "Forward" beside it.
+TEST_F(Find, TheDialogAndItsNoticeShowInTheFieldsLookThroughout)
+{
+    ASSERT_TRUE(edit->HandleFind());
+    Qor::MFindDlg* find = edit->getFindDialog();
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->getTheme(), &edTheme());
+    std::vector<std::string> other;
+    otherLooks(find, &edTheme(), other);
+    EXPECT_TRUE(other.empty()) << testing::PrintToString(other);
+    for (uint32_t id : {3u, 11u, 13u, 6u, 1u})
+        EXPECT_NE(find->getCtl(id), nullptr) << id;
+
+    edit->FindDone();
+    ASSERT_EQ(shown<Qor::MFindDoneDlg>().size(), 1u);
+    Qor::MFindDoneDlg* notice = shown<Qor::MFindDoneDlg>()[0];
+    EXPECT_EQ(notice->getTheme(), &edTheme());
+    other.clear();
+    otherLooks(notice, &edTheme(), other);
+    EXPECT_TRUE(other.empty()) << testing::PrintToString(other);
+}
+
 TEST_F(Find, TheContextMenuOffersFindWhileNoFindDialogIsOpen)
 {
     mPoint<short> inside(60, 60);

@@ -26,6 +26,8 @@ namespace slotsClientNS {
 namespace {
 
 constexpr int kChatArchive = 46, kChatDefinition = 10, kTopTenDefinition = 12;
+constexpr uint32_t kViewId = 11;
+constexpr char kEmptyPage[] = "<HTML><BODY></BODY></HTML>";
 constexpr int kMinChatWidth = 25, kMaxChatWidth = 300;
 constexpr char kGroupPrefix[] = "(Group) ";
 
@@ -115,10 +117,48 @@ int32_t clampedChatWidth(int32_t stored)
     return std::clamp(stored, int32_t(kMinChatWidth), int32_t(kMaxChatWidth));
 }
 
+slotsChatDialog::smileyPictures::smileyPictures()
+{
+    lobbyClientNS::loadSmileyPictures(pictures);
+}
+
+slotsChatDialog::smileyPictures::~smileyPictures()
+{
+    for (Qor::mBitmap* p : pictures)
+        if (p)
+            p->release();
+}
+
+bool slotsChatDialog::smileyPictures::LoadHTMLImage(char const* name, Qor::mBitmap*& bitmap, int&, int&)
+{
+    int const index = lobbyClientNS::smileyIndexOf(name);
+    if (index < 0 || !pictures[index])
+        return false;
+    // The page holds its own reference and releases it with the page.
+    pictures[index]->addRef();
+    bitmap = pictures[index];
+    return true;
+}
+
+Qor::html::MHTMLChatCtl* slotsChatDialog::lineView() const
+{
+    return dynamic_cast<Qor::html::MHTMLChatCtl*>(const_cast<slotsChatDialog*>(this)->getCtl(kViewId));
+}
+
 slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
     : Qor::mDialog2(*archive, kChatDefinition, false), client(c)
 {
     recordOpenDialog(this);
+    // The definition's view of the lines is a plain text field: a page
+    // takes its place where it stood.
+    if (Qor::mCtl* plain = getCtl(kViewId); plain && !dynamic_cast<Qor::html::MHTMLChatCtl*>(plain)) {
+        auto* view = new Qor::html::MHTMLChatCtl(
+            kViewId, nullptr, 0, plain->getBounds(), kEmptyPage, Qor::mColorSpec(0xFF000000u),
+            Qor::mEnhEditCtl::eaMultiLine | Qor::mEnhEditCtl::eaReadOnly, plain->getTheme());
+        view->plugIn(this);
+        view->EnableHTMLContinue(true);
+        view->AddHTMLCallback(&smileys);
+    }
     Qor::mSize<short> content = getContentSize();
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* send = getCtl(15);
@@ -143,6 +183,8 @@ slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
 
 slotsChatDialog::~slotsChatDialog()
 {
+    if (Qor::html::MHTMLChatCtl* view = lineView())
+        view->RemoveHTMLCallback(&smileys);
     delete tab;
     tab = nullptr;
     slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", wantedWidth);
@@ -334,12 +376,15 @@ void slotsChatDialog::sendChat()
 
 void slotsChatDialog::handleChat(char const* line, bool newLine)
 {
-    auto* view = dynamic_cast<Qor::mEnhEditCtl*>(getCtl(11));
+    Qor::html::MHTMLChatCtl* view = lineView();
     if (!view)
         return;
-    view->insertText(line ? line : "", -1, -1, nullptr, nullptr, false);
+    // A player's line is text: what looks like mark-up shows as typed.
+    std::string html = lobbyClientNS::smileyHTML(line, true);
     if (newLine)
-        view->insertText("\n", -1, -1, nullptr, nullptr, false);
+        html += "\n";
+    if (!html.empty())
+        view->insertText(html.c_str(), -1, 0, nullptr, nullptr, false);
     if (folded && !overMachine && !unread) {
         unread = true;
         showTab(true);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <MHTMLChatCtl.h>
+#include <chatSmileys.h>
 #include <mDialog2.h>
 #include <mSprite.h>
 
@@ -60,7 +62,20 @@ public:
 
     static slotsChatDialog* activeDlg() { return openDialog<slotsChatDialog>(); }
 
+    // The view of the lines: a page that shows each smiley code as its
+    // picture and takes no typing (no caret).
+    Qor::html::MHTMLChatCtl* lineView() const;
+
 private:
+    // The smiley pictures the view's page asks for, loaded with the window.
+    struct smileyPictures : Qor::html::MHTMLCallback {
+        smileyPictures();
+        ~smileyPictures() override;
+        smileyPictures(smileyPictures const&) = delete;
+        smileyPictures& operator=(smileyPictures const&) = delete;
+        bool LoadHTMLImage(char const* name, Qor::mBitmap*& bitmap, int& width, int& height) override;
+        Qor::mBitmap* pictures[lobbyClientNS::kSmileyCount] = {};
+    } smileys;
     void showTab(bool on);
     bool folded = false, overMachine = false, unread = false;
     Qor::mSprite* tab = nullptr;

@@ -686,7 +686,9 @@ TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
 {
     navigate();
     int checked = 0;
-    for (uint32_t id : {4001u, 8020u, 5002u, 2033u, 1001u}) {
+    // The machines with a button at the top left (PICK 4, 5 or 2 there), and
+    // 1001 with none.
+    for (uint32_t id : {4001u, 8020u, 2033u, 3025u, 4009u, 5002u, 6004u, 8011u, 8115u, 1001u}) {
         SCOPED_TRACE(id);
         std::unique_ptr<char[]> block;
         if (!build(id, block))

@@ -3,6 +3,9 @@
 #include <mEnhEditCtl.h>
 #include <mList.h>
 
+#include <cstring>
+#include <utility>
+
 #include "chatDialogs.h"
 #include "dialogKit.h"
 #include "machineDialog.h"
@@ -28,7 +31,42 @@ protected:
         slotsChatDialog::show(true);
         return slotsChatDialog::activeDlg();
     }
-    std::string viewText(slotsChatDialog* d) { return textOf(d, 11); }
+    // The lines as the view shows them: a picture as "[name]", a line break
+    // as "\n".
+    static std::string viewText(slotsChatDialog* d)
+    {
+        Qor::html::MHTMLChatCtl* view = d->lineView();
+        if (!view)
+            return "<no page>";
+        std::string const page = view->chatView().source();
+        std::size_t at = page.find("<BODY>");
+        std::size_t const end = page.rfind("</BODY>");
+        if (at == std::string::npos || end == std::string::npos)
+            return "<no body>";
+        std::string out;
+        for (at += 6; at < end;) {
+            if (page[at] == '<') {
+                std::size_t const close = page.find('>', at);
+                std::string const tag = page.substr(at, close - at + 1);
+                if (tag == "<br>")
+                    out += "\n";
+                else if (tag.rfind("<img src=\"", 0) == 0)
+                    out += "[" + tag.substr(10, tag.size() - 12) + "]";
+                at = close + 1;
+                continue;
+            }
+            bool entity = false;
+            for (auto [code, c] : {std::pair{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}})
+                if (!entity && page.compare(at, std::strlen(code), code) == 0) {
+                    out += c;
+                    at += std::strlen(code);
+                    entity = true;
+                }
+            if (!entity)
+                out += page[at++];
+        }
+        return out;
+    }
     std::vector<std::string> users(slotsChatDialog* d)
     {
         std::vector<std::string> out;
@@ -278,6 +316,134 @@ TEST_F(Chat, EveryPlayersLinesStayOneUnderTheOther)
     }
     EXPECT_EQ(viewText(d), "ann: one from ann\nbob: two from bob\ncarol: three from carol\n");
     EXPECT_EQ(users(d), (std::vector<std::string>{"ann", "bob", "carol"}));
+}
+
+// A smiley code in a game's chat line shows as its picture, as it does in
+// the lobby's chat; what looks like mark-up shows as the player typed it.
+TEST_F(Chat, SmileyCodesShowAsTheirPicturesAndMarkUpAsTyped)
+{
+    slotsChatDialog* d = open();
+    Qor::html::MHTMLChatCtl* view = d->lineView();
+    ASSERT_NE(view, nullptr);
+    struct row {
+        char const* words;
+        char const* shown;
+    } const rows[] = {
+        {"hi :-) ann", "bob: hi [smiley0] ann\n"},
+        {"O:-) and :)", "bob: [smiley14] and [smiley0]\n"},
+        {">:o <b>not bold</b> & \"so\"", "bob: [smiley9] <b>not bold</b> & \"so\"\n"},
+        {"8-):-D;-)", "bob: [smiley13][smiley15][smiley8]\n"},
+        {"no codes: 8) :o", "bob: no codes: 8) :o\n"},
+    };
+    static char bob[] = "bob";
+    for (row const& r : rows) {
+        std::string words = r.words;
+        tag_SlotsChat line{};
+        line.sender = bob;
+        line.text = words.data();
+        deliver(line);
+        std::string const all = viewText(d);
+        ASSERT_GE(all.size(), std::strlen(r.shown)) << r.words;
+        EXPECT_EQ(all.substr(all.size() - std::strlen(r.shown)), r.shown) << r.words;
+    }
+    // The page gets each picture it names from the lobby's parts archive.
+    for (int i : {0, 8, 9, 13, 14, 15}) {
+        int w = 0, h = 0;
+        std::string const name = "smiley" + std::to_string(i);
+        Qor::mBitmap* picture = view->chatView().loadImage(name.c_str(), w, h);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_GT(picture->getSize().width, 4) << name;
+        picture->release();
+    }
+    int w = 0, h = 0;
+    EXPECT_EQ(view->chatView().loadImage("smiley16", w, h), nullptr);
+}
+
+// The rows of the control's area on the display where a pixel of the
+// smiley's yellow is drawn.
+int yellowRows(Qor::mCtl& c)
+{
+    Qor::mPoint<short> at = c.getPosition();
+    c.parentToDisplay(at);
+    Qor::mRect<short> const area(at, c.getSize());
+    Qor::mDisplay& d = *Qor::mApp::display;
+    Qor::mBitmap* frame =
+        Qor::mBitmap::create(d.getSize(), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
+    frame->pushClip(area);
+    d.internalUpdate(*frame, Qor::mPoint<short>(), area);
+    frame->popClip();
+    int rows = 0;
+    for (short y = area.y; y < area.y + area.height; ++y) {
+        bool yellow = false;
+        for (short x = area.x; x < area.x + area.width && !yellow; ++x) {
+            Qor::mColorSpec const p = frame->getPixel(Qor::mPoint<short>(x, y));
+            yellow = p.red() > 180 && p.green() > 120 && p.blue() < 90;
+        }
+        rows += yellow;
+    }
+    frame->release();
+    return rows;
+}
+
+// A smiley is drawn whole at the end of a line of any length: a short one,
+// one that it ends at the view's edge, and one that wraps it to a line of
+// its own (the smiley showed its top rows only).
+TEST_F(Chat, ASmileyIsDrawnWhole)
+{
+    std::vector<std::string> lines;
+    for (std::string filler; filler.size() < 80; filler += "w ")
+        lines.push_back(filler + ":-)");
+    for (std::string const& words : lines) {
+        slotsChatDialog* d = open();
+        Qor::html::MHTMLChatCtl* view = d->lineView();
+        ASSERT_NE(view, nullptr);
+        int w = 0, h = 0;
+        Qor::mBitmap* picture = view->chatView().loadImage("smiley0", w, h);
+        ASSERT_NE(picture, nullptr);
+        int const tall = picture->getSize().height;
+        picture->release();
+        static char bob[] = "bob", earlier[] = "earlier";
+        // The view is drawn before the line comes: the line is added to the
+        // page drawn so far, as on a player's screen.
+        tag_SlotsChat first{};
+        first.sender = bob;
+        first.text = earlier;
+        deliver(first);
+        EXPECT_EQ(yellowRows(*view), 0);
+        std::string text = words;
+        tag_SlotsChat line{};
+        line.sender = bob;
+        line.text = text.data();
+        deliver(line);
+        EXPECT_GE(yellowRows(*view), tall - 4) << words << ": the smiley is " << tall << " rows tall";
+        std::string const shown = viewText(d);
+        EXPECT_NE(shown.find("[smiley0]"), std::string::npos) << shown;
+        delete d;
+    }
+}
+
+// The view of the lines takes no typing and shows no caret, focused or not;
+// the entry shows one while it has the keyboard.
+TEST_F(Chat, OnlyTheFocusedEntryHasACaret)
+{
+    slotsChatDialog* d = open();
+    auto* view = dynamic_cast<Qor::mEnhEditCtl*>(d->getCtl(11));
+    auto* entry = dynamic_cast<Qor::mEnhEditCtl*>(d->getChatEdit());
+    ASSERT_TRUE(view && entry);
+    static char bob[] = "bob", hi[] = "hi";
+    tag_SlotsChat line{};
+    line.sender = bob;
+    line.text = hi;
+    deliver(line);
+    view->grabFocus();
+    EXPECT_TRUE(view->isFocused());
+    EXPECT_EQ(view->getCaret(), nullptr) << "the view of the lines has a caret";
+    entry->grabFocus();
+    EXPECT_NE(entry->getCaret(), nullptr);
+    EXPECT_EQ(view->getCaret(), nullptr);
+    view->grabFocus();
+    EXPECT_EQ(entry->getCaret(), nullptr);
+    EXPECT_EQ(view->getCaret(), nullptr) << "the view of the lines has a caret";
 }
 
 TEST_F(Chat, WhileTheReelsSpinOnlyTheSendButtonSends)
