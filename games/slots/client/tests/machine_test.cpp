@@ -49,7 +49,11 @@ std::vector<std::pair<short, short>> machineArt()
 constexpr uint32_t kNormalButton = 0x00FF00, kPressedButton = 0x0000FF, kDisabledButton = 0xFF0000;
 std::vector<uint32_t> machineArtColours()
 {
-    return {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF000000u | kNormalButton, 0xFF000000u | kPressedButton,
+    return {0xFF00FF00u,
+            0xFF00FF00u,
+            0xFF00FF00u,
+            0xFF000000u | kNormalButton,
+            0xFF000000u | kPressedButton,
             0xFF000000u | kDisabledButton};
 }
 
