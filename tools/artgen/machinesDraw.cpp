@@ -219,7 +219,12 @@ canvas drawPicture(const picture& p, const packStyle& s)
             drawLamp(c, s);
         break;
     case pictureKind::button:
-        drawButton(c, p, s);
+        // A button shows what it does: one with no role does nothing, and is
+        // left out (a blank face would read as a button that is broken).
+        if (roleCaption(p.label).empty())
+            c.fill(0, 0, c.width, c.height, kClear);
+        else
+            drawButton(c, p, s);
         break;
     case pictureKind::digit:
         // The digit alone, rimmed in the well's colour: the panel's dark well

@@ -9,10 +9,7 @@ namespace slotsClientNS {
 CBtnSprite::CBtnSprite(tag_SLOTS_BTNINFO const& info)
     : CSlotSprite(nullptr, info.sprite), m_downImage(info.pressedEntry), m_disabledImage(info.disabledEntry)
 {
-    Qor::mBitmap* b = loadEntry(m_suitcase, m_entry, 0, false);
-    CSlotSprite::setBitmap(b, nullptr);
-    if (b)
-        b->release();
+    showStateImage();
 }
 
 void CBtnSprite::SetImageIndex(int normal, int down, int disabled)
@@ -28,7 +25,20 @@ void CBtnSprite::SetImages(int suitcase, int normal, int down, int disabled)
         return;
     m_suitcase = int16_t(suitcase);
     SetImageIndex(normal, down, disabled);
-    Qor::mBitmap* b = loadEntry(suitcase, normal, 0, false);
+    showStateImage();
+}
+
+void CBtnSprite::showStateImage()
+{
+    // A button starts disabled until its machine enables it, and a reload
+    // of the art shows the picture of its state: so does a new button or a
+    // new set of pictures, or a button the machine never enables would
+    // turn grey at the next display switch. One without a disabled picture
+    // shows its normal one until it is disabled, so that its size is known
+    // for the layout.
+    Qor::mBitmap* b = stateImage(0);
+    if (!b && m_disabledImage < 0)
+        b = loadEntry(m_suitcase, m_entry, 0, false);
     CSlotSprite::setBitmap(b, nullptr);
     if (b)
         b->release();

@@ -25,6 +25,9 @@ public:
 protected:
     // The picture for the enabled state (normal or disabled; null for none).
     Qor::mBitmap* stateImage(char art) const;
+    // Shows the picture of the enabled state (the normal one for a button
+    // without a disabled picture).
+    void showStateImage();
 };
 
 class CSlotMenuButton : public CBtnSprite {

@@ -14,6 +14,7 @@
 #include "artPlanKit.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
+#include "machinesDraw.h"
 #include "machinesJson.h"
 #include "machinesMotif.h"
 #include "machinesPlan.h"
@@ -226,6 +227,7 @@ TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
 {
     const std::map<std::string, std::string> captions = {{"credit", "CREDITS"}, {"bet", "BET"}, {"win", "WINNER PAID"}};
     int wells = 0, panels = 0;
+    std::vector<std::string> offPanel;
     for (const jsonValue& m : dump->items) {
         const long long id = m["machineId"].integer();
         const jsonValue& l = m["SLOTS_MACHINEINFO"];
@@ -251,12 +253,16 @@ TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
                     under = &s, shown = p;
             }
             ASSERT_NE(shown, nullptr) << id << ": number " << i << " stands on no picture";
+            const long long px = (*under)["origin"][2].integer(), py = (*under)["origin"][3].integer();
             if (shown->label.rfind("meter:", 0) == 0) {
                 EXPECT_EQ(shown->label.rfind("meter:" + caption->second + ":", 0), 0u) << id << " number " << i;
+                // The digits stand at the display's right edge: on the
+                // captioned panel, not on a plate beside it.
+                if (!(px <= right - 40 && right <= px + shown->width && py < middle && middle < py + shown->height))
+                    offPanel.push_back(std::to_string(id) + " " + caption->second);
                 ++panels;
                 continue;
             }
-            const long long px = (*under)["origin"][2].integer(), py = (*under)["origin"][3].integer();
             const auto well = std::find_if(shown->wells.begin(), shown->wells.end(), [&](const meterWell& w) {
                 return w.caption == caption->second && px + w.x < right - 40 && right <= px + w.x + w.width &&
                        py + w.y < middle && middle < py + w.y + w.height;
@@ -267,6 +273,37 @@ TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
     }
     EXPECT_GT(wells, 0);
     EXPECT_GT(panels, 0);
+    // Not mended yet: these machines set their displays across a row of
+    // trim tiles 92 wide, the caption on the tile under the display's left
+    // end and the digits ending on the next. The list shrinks as they are
+    // mended, and no other machine may join it.
+    const std::vector<std::string> stillAcrossTiles = {
+        "3038 CREDITS", "3038 BET",         "3039 CREDITS", "3039 BET",         "3040 CREDITS",
+        "3040 BET",     "7001 CREDITS",     "7001 BET",     "7001 WINNER PAID", "7002 CREDITS",
+        "7002 BET",     "7002 WINNER PAID", "7003 CREDITS", "7003 BET",         "7003 WINNER PAID"};
+    EXPECT_EQ(offPanel, stillAcrossTiles);
+}
+
+// A button a player sees says what it does: every button picture drawn is
+// written with its role's words; a button without a role (one the machine
+// never lets a player press) is left out, never a blank face.
+TEST_F(Faces, EveryButtonShownSaysWhatItDoes)
+{
+    int drawn = 0, leftOut = 0;
+    for (const auto& [path, file] : plan->files)
+        for (const auto& [entry, p] : file.pictures) {
+            if (p.kind != pictureKind::button)
+                continue;
+            const canvas c = drawPicture(p, styles->at(file.pack));
+            const bool shown = std::any_of(c.px.begin(), c.px.end(), [](uint32_t px) { return px != kClear; });
+            (shown ? drawn : leftOut)++;
+            if (shown) {
+                EXPECT_FALSE(roleCaption(p.label).empty())
+                    << path << " entry " << entry << ": a blank \"" << p.label << "\" button";
+            }
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_GT(leftOut, 0);
 }
 
 // The plate's name is drawn where nothing a player presses or reads lies

@@ -26,15 +26,17 @@ inline Qor::mBitmap* picture(short w, short h, uint32_t argb = 0xFF00FF00u)
     return Qor::mBitmap::create(Qor::mSize<short>(w, h), Qor::mColorSpec(argb), Qor::mBitmap::pf16Bit, nullptr);
 }
 
-// An archive whose entries are solid pictures of the sizes, in order.
-inline void writePictures(std::string const& path, std::vector<std::pair<short, short>> const& sizes)
+// An archive whose entries are solid pictures of the sizes, in order, each
+// of its colour in `colours` (green past its end).
+inline void writePictures(std::string const& path, std::vector<std::pair<short, short>> const& sizes,
+                          std::vector<uint32_t> const& colours = {})
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::vector<Qor::mBitmap*> made;
     {
         Qor::mSuitCasePacker p(path.c_str());
         for (auto [w, h] : sizes) {
-            made.push_back(picture(w, h));
+            made.push_back(made.size() < colours.size() ? picture(w, h, colours[made.size()]) : picture(w, h));
             p.add(made.back());
         }
         p.finish();
@@ -130,9 +132,10 @@ protected:
         std::filesystem::remove_all(environment->app.prefsPath("tpack"), ec);
     }
     // Archive `base` of the pack at letter '8'.
-    void art(std::string const& base, std::vector<std::pair<short, short>> const& sizes, char letter = '8')
+    void art(std::string const& base, std::vector<std::pair<short, short>> const& sizes, char letter = '8',
+             std::vector<uint32_t> const& colours = {})
     {
-        writePictures(environment->app.appSupportPath("tpack/" + base + letter + ".sui"), sizes);
+        writePictures(environment->app.appSupportPath("tpack/" + base + letter + ".sui"), sizes, colours);
     }
     static CSlotSprite* make(tag_SLOTS_SPRITEINFO const& r) { return new CSlotSprite(nullptr, r); }
 };

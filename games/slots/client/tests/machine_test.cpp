@@ -34,13 +34,34 @@ public:
 };
 
 // Entries of archive 1: 0, 1 edges 100 x 600, 2 a top bar 800 x 50,
-// 3-5 a button's pictures 60 x 30, 61 x 30, 62 x 30, 6-15 digits 10 x 20.
+// 3-5 a button's normal, pressed and disabled pictures 60 x 30 (one size,
+// as the machines' art draws them; told apart by their colours),
+// 6-15 digits 10 x 20.
 std::vector<std::pair<short, short>> machineArt()
 {
-    std::vector<std::pair<short, short>> s{{100, 600}, {100, 600}, {800, 50}, {60, 30}, {61, 30}, {62, 30}};
+    std::vector<std::pair<short, short>> s{{100, 600}, {100, 600}, {800, 50}, {60, 30}, {60, 30}, {60, 30}};
     for (int d = 0; d < 10; ++d)
         s.push_back({10, 20});
     return s;
+}
+
+// The button's pictures by colour (16-bit pictures keep these exactly).
+constexpr uint32_t kNormalButton = 0x00FF00, kPressedButton = 0x0000FF, kDisabledButton = 0xFF0000;
+std::vector<uint32_t> machineArtColours()
+{
+    return {0xFF00FF00u,
+            0xFF00FF00u,
+            0xFF00FF00u,
+            0xFF000000u | kNormalButton,
+            0xFF000000u | kPressedButton,
+            0xFF000000u | kDisabledButton};
+}
+
+// The colour a sprite shows, 0 without a picture.
+uint32_t shownColour(CSlotSprite* s)
+{
+    Qor::mBitmap* b = s ? s->getBitmap() : nullptr;
+    return b ? uint32_t(b->getPixel(Qor::mPoint<short>(1, 1))) & 0xFFFFFFu : 0u;
 }
 
 // The layout's lists, owned by the test.
@@ -114,7 +135,7 @@ protected:
                                .add(6000, "tm", "tpack")
                                .record());
         session().curmach_node = nullptr;
-        art("tm", machineArt());
+        art("tm", machineArt(), '8', machineArtColours());
         parts.script = nullScript();
     }
     void build(int16_t id)
@@ -160,9 +181,11 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
         mpoint<short> off = CSlotSprite::GetOffset();
         EXPECT_EQ(s->getPosition(), Qor::mPoint<short>(short(o.x + off.x), short(o.y + off.y))) << id;
     }
-    // One picture for both sprites of entry 2; the button on its normal picture.
+    // One picture for both sprites of entry 2; the button on the picture of
+    // its state: disabled until the machine's script enables it.
     EXPECT_EQ(CSlotSprite::Find(108)->getBitmap(), CSlotSprite::Find(110)->getBitmap());
     EXPECT_EQ(CSlotSprite::Find(120)->getSize().width, 60);
+    EXPECT_EQ(shownColour(CSlotSprite::Find(120)), kDisabledButton);
     EXPECT_NE(dynamic_cast<CNumSprite*>(CSlotSprite::Find(130)), nullptr);
     EXPECT_NE(dynamic_cast<CTextSprite*>(CSlotSprite::Find(140)), nullptr);
 
@@ -185,6 +208,39 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     EXPECT_EQ(seams.countOf("event 20 1001"), 1u);
     EXPECT_EQ(ids(), (std::vector<short>{102}));
     EXPECT_EQ(slotsClientNS::parts().spidTopmost, 0);
+}
+
+// A button shows the picture of its state, the same before and after the
+// art is loaded again (a display switch): a button the machine never
+// enables is grey from the start, not only after the switch.
+TEST_F(Machine, AButtonShowsThePictureOfItsStateBeforeAndAfterAReload)
+{
+    struct stateCase {
+        char const* name;
+        std::vector<bool> enables; // Enable calls in order
+        uint32_t colour;
+    };
+    stateCase const cases[] = {
+        {"never enabled", {}, kDisabledButton},
+        {"enabled", {true}, kNormalButton},
+        {"enabled, then disabled", {true, false}, kDisabledButton},
+        {"disabled, then enabled", {false, true}, kNormalButton},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        build(1001);
+        CSlotSprite* b = CSlotSprite::Find(120);
+        ASSERT_NE(b, nullptr);
+        for (bool on : c.enables)
+            b->Enable(on);
+        EXPECT_EQ(shownColour(b), c.colour) << "before";
+        CSlotSprite::ReloadAll('8', 2);
+        EXPECT_EQ(shownColour(CSlotSprite::Find(120)), c.colour) << "after the reload";
+        // The script's new pictures for it keep to its state as well.
+        CSlotSprite::Find(120)->Enable(false);
+        dynamic_cast<CBtnSprite*>(CSlotSprite::Find(120))->SetImages(1, 3, 4, 5);
+        EXPECT_EQ(shownColour(CSlotSprite::Find(120)), kDisabledButton) << "new pictures";
+    }
 }
 
 TEST_F(Machine, ALayoutRepeatingAnIdLeavesOneSpriteOfIt)

@@ -136,9 +136,12 @@ tag_SLOTS_TEXTSPRITEINFO g_TextInfo[2] = {
               0x1C00, g_attendantText),
 };
 
-// Credits, bet, paid.
+// Credits, bet, paid. The digits stand at a display's right edge, and each
+// display lies on its captioned panel (the first pack's sprites 107, 120
+// and 121): the paid one ends inside its panel as the bet's does, not on
+// the plain plate (106) beside it.
 tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[3] = {layoutNumber(3, 135, 60, 400), layoutNumber(3, 131, 260, 400),
-                                              layoutNumber(3, 136, 460, 400)};
+                                              layoutNumber(3, 136, 390, 400)};
 const layoutRoles kNumberRoles = {"credit", "bet", "win"};
 
 // Reel origins: for art size a and reel r, x then y at 6a + 2r.
