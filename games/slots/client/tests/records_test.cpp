@@ -106,8 +106,8 @@ protected:
     std::vector<std::string> codes() const
     {
         std::vector<std::string> out;
-        for (uint16_t i = 0; session().machinelist && i < session().machinelist->count; ++i)
-            out.push_back(session().machinelist->machines[i].code);
+        for (uint16_t i = 0; session().machinelist() && i < session().machinelist()->count; ++i)
+            out.push_back(session().machinelist()->machines[i].code);
         return out;
     }
     std::string first, second;
@@ -138,8 +138,8 @@ TEST_F(MachineList, KeptWhenScriptAndArtAreHereAndFreedByTheClient)
         .add(9, "m1", "-");
     EXPECT_EQ(deliver(b.record()), 0);
     EXPECT_EQ(codes(), (std::vector<std::string>{"m1", "m3"}));
-    EXPECT_EQ(session().machinelist->machines[0].flags & 0x8000, 0); // the hot list names M1, not m1
-    EXPECT_EQ(session().machinelist->machines[1].flags & 0x8000, 0x8000);
+    EXPECT_EQ(session().machinelist()->machines[0].flags & 0x8000, 0); // the hot list names M1, not m1
+    EXPECT_EQ(session().machinelist()->machines[1].flags & 0x8000, 0x8000);
     EXPECT_TRUE(session().inHotList);
     EXPECT_EQ(session().curmach_node, nullptr);
 
