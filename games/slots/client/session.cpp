@@ -321,7 +321,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
     }
     state.connection = conn;
     try {
-        script = std::make_unique<SessionScript>();
+        script = std::make_unique<SessionScript>(state, services);
         messageFactory = new MessageFactory;
         conn->setName(services->userName ? services->userName : "");
         // The key proves the player to the server: it goes to the library

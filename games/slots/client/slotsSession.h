@@ -17,6 +17,7 @@
 #include "money.h"
 #include "sessionParts.h"
 #include "slotsClientCodec.h"
+#include "tourRecords.h"
 
 class Connection3;
 
@@ -146,6 +147,9 @@ struct SlotsSession {
     // is set (ClientShutdown from inside a callback); the timer framework
     // owns it.
     Qor::mTimer* endTimer = nullptr;
+    // The tournament standings the display shows, as the server last sent
+    // them.
+    tourStandings standings;
     // The machine display's sprites, reels, timers and archives; freed
     // first when the session ends, while it is still the running one.
     sessionParts parts;

@@ -186,7 +186,9 @@ TEST(TextFold, FoldsLettersOnly)
 // position lists.
 class Standings : public ::testing::Test {
 protected:
-    void TearDown() override { TourRecord::FreeAllRecords(); }
+    // The standings are a session's; this one frees them after the test.
+    SlotsSession own;
+    heldSession held{own};
     struct entry {
         char const* name;
         uint16_t round;
@@ -215,7 +217,7 @@ protected:
     static std::vector<std::string> at(uint32_t position)
     {
         std::vector<std::string> out;
-        for (TourRecord* r : g_recordlist[position])
+        for (TourRecord* r : session().standings.byPosition[position])
             out.push_back(r->name + "/" + std::to_string(r->round) + "/" + std::to_string(r->credit));
         return out;
     }
@@ -225,13 +227,13 @@ TEST_F(Standings, MergesByRoundAndName)
 {
     send({{"bob", 1, 10, 0}, {"amy", 1, 20, 1}});
     send({{"bob", 1, 30, 1}, {"bob", 2, 5, 0}, {"eve", 1, 1, 10}});
-    EXPECT_EQ(g_recordset.size(), 3u);
+    EXPECT_EQ(session().standings.records.size(), 3u);
     EXPECT_EQ(at(0), (std::vector<std::string>{"bob/2/5"}));
     EXPECT_EQ(at(1), (std::vector<std::string>{"amy/1/20", "bob/1/30"}));
     for (uint32_t p = 2; p < 10; ++p)
         EXPECT_TRUE(at(p).empty());
     send({});
-    EXPECT_TRUE(g_recordset.empty());
+    EXPECT_TRUE(session().standings.records.empty());
     EXPECT_TRUE(at(1).empty());
     send({{"amy", 1, 2, 4}});
     EXPECT_EQ(at(4), (std::vector<std::string>{"amy/1/2"}));

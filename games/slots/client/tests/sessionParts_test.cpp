@@ -8,6 +8,7 @@
 #include "numSprite.h"
 #include "reelKit.h"
 #include "sessionParts.h"
+#include "tourRecords.h"
 
 #include <deque>
 #include <functional>
@@ -194,6 +195,14 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
         {"the last credit", [](SessionParts&) { *g_nLastCredit = 12; }, [] { return *g_nLastCredit != 0; }},
         {"where the machine stood", [](SessionParts&) { parts().placed.record(1001, 600, -20); },
          [] { return parts().placed.machine != 0 || !parts().placed.offsets.empty(); }},
+        {"the tournament standings",
+         [](SessionParts&) {
+             static char bob[] = "bob";
+             tag_SLOTS_TNMT_RECORDWPOS row{bob, 1, 0, 5, 3, false};
+             tag_SLOTS_TNMT_RECORDSWPOS list{0, 1, &row};
+             TourRecord::UpdateTopTen(&list);
+         },
+         [] { return !currentStandings()->records.empty() || !currentStandings()->byPosition[3].empty(); }},
         {"a queued spin result", [](SessionParts&) { session().spinResults.emplace_back(); },
          [] { return !queuedResults().empty(); }},
         // The display's settings the script or the player chose.

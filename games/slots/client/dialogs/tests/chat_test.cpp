@@ -417,7 +417,7 @@ TEST_F(TopTen, WithAnotherDialogOpenTheStandingsAreOnlyMerged)
     auto* m = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
     slotsTopTenDialog::UpdateTopTen(list);
     EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
-    EXPECT_EQ(g_recordset.size(), 1u);
+    EXPECT_EQ(session().standings.records.size(), 1u);
     delete m;
     slotsTopTenDialog::UpdateTopTen(list);
     EXPECT_NE(slotsTopTenDialog::activeDlg(), nullptr);
