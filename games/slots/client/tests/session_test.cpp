@@ -124,8 +124,8 @@ TEST_F(Session, DisplaySetUpThatChangesNothingIsNoFailure)
     ASSERT_NE(d, nullptr);
     for (char letter : {'8', '\0'}) {
         SCOPED_TRACE(int(letter));
-        // A new session starts with the letter 8; a script may leave another
-        // or none before the login's display set-up.
+        // A session starts with the letter 8: the case sets the letter the
+        // login's display set-up meets.
         ASSERT_TRUE(enter(false));
         temp_artrez = letter;
         CSlotSprite::g_artrez = &temp_artrez;
