@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,15 +134,15 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
              layout.nSprites = 1;
              const std::string dataDir = slots_data_dir;
              tag_SLOTS_MCHLISTNODE* node = session().curmach_node;
-             tag_SLOTS_MACHINEINFO_LOC* info = session().machinfo;
+             std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> info = session().takeMachineLayout();
              session().curmach_node = &machines.nodes[2];
-             session().machinfo = &layout;
+             session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>(layout));
              SetDataDir("wubrik1");
              CSlotSuitcase::Unload(1); // another machine's, from the previews
              new CMagnifyDlg(load(55), false);
              CSlotSuitcase::Unload(1);
              SetDataDir(dataDir.empty() ? nullptr : dataDir.c_str());
-             session().machinfo = info;
+             session().setMachineLayout(std::move(info));
              session().curmach_node = node;
          }},
         {"buttons",
@@ -241,7 +242,12 @@ int drawSheet(sheetOptions const& o)
     static dialogSeams seams;
     setSeams(&seams);
     sampleMachines machines;
-    sheet.machinelist = &machines.list;
+    {
+        // Kept as a received list is: a block of the codec's own.
+        std::unique_ptr<std::string> bytes(qvEncode(machines.list));
+        unsigned long id = 0;
+        sheet.replaceMachineList(static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id)));
+    }
     std::vector<std::string> written;
     int rc = 0;
     for (sheetEntry const& e : entries(machines)) {
@@ -264,8 +270,6 @@ int drawSheet(sheetOptions const& o)
         TourRecord::FreeAllRecords();
         settle(20);
     }
-    // The list is the sheet's own, not a block of the codec.
-    sheet.machinelist = nullptr;
     setSeams(nullptr);
     CSlotSuitcase::DeleteAll();
     if (written.empty()) {

@@ -156,7 +156,7 @@ public:
                            : which == choiceDialog::hotList   ? "hot list"
                                                               : "casino floor";
         line(std::string("# choice step: ") + name + ", " +
-             std::to_string(session().machinelist ? session().machinelist->count : 0) + " machines kept");
+             std::to_string(session().machinelist() ? session().machinelist()->count : 0) + " machines kept");
         reachedChoice = true;
     }
     void messageBox(char const* title, char const* line1, char const* line2, char const* line3, void (*)()) override

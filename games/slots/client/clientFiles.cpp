@@ -191,7 +191,7 @@ void readHotList(std::string const& text, tag_SLOTS_MCHLIST* list, bool* flag)
 void SyncHotList(bool write, bool* flag)
 {
     SlotsSession const* s = currentSession();
-    tag_SLOTS_MCHLIST* list = s ? s->machinelist : nullptr;
+    tag_SLOTS_MCHLIST* list = s ? s->machinelist() : nullptr;
     if (!list)
         return;
     std::string path = hotListPath();

@@ -31,7 +31,7 @@ void util_ShowControlBar()
 void util_ChooseMachine(int waitBits)
 {
     SlotsSession* s = currentSession();
-    if (!s || !s->machinelist)
+    if (!s || !s->machinelist())
         return;
     s->waitflags |= uint32_t(waitBits) | wfPlayerChose;
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
@@ -51,7 +51,7 @@ bool util_NextMachine(bool backwards)
 {
     if (!currentMachinfo() || (session().waitflags & (wfLayout | wfAllMachines | wfHotList)))
         return true;
-    tag_SLOTS_MCHLIST* list = session().machinelist;
+    tag_SLOTS_MCHLIST* list = session().machinelist();
     tag_SLOTS_MCHLISTNODE* entry = session().curmach_node;
     if (!list || !entry)
         return false;

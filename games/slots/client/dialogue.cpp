@@ -29,7 +29,11 @@ namespace slotsClientNS {
 
 namespace {
 
-char g_empty[1] = "";
+// The empty text of a record the client sends; the codec only reads it.
+char* emptyText()
+{
+    return const_cast<char*>("");
+}
 
 constexpr size_t kChatLine = 4096;
 constexpr size_t kJackpotLine = 1024;
@@ -148,8 +152,8 @@ tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
 {
     tag_SLOTS_USERINFO r{};
     r.flags = flags;
-    r.text1 = g_empty;
-    r.text2 = g_empty;
+    r.text1 = emptyText();
+    r.text2 = emptyText();
     return r;
 }
 
@@ -215,7 +219,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
                            [&](tag_SLOTS_RESULT& r) { return handle(r); },
                            [&](tag_SLOTS_ERROR& r) { return handle(r); },
                            [&](tag_SLOTS_JPSTARTTIME& r) {
-                               if (state.machinfo && r.machineId == state.machinfo->MachineID) {
+                               if (state.machinfo() && r.machineId == state.machinfo()->MachineID) {
                                    state.jackpotStartTime = nowOrZero();
                                    if (seams().hasMeter())
                                        seams().meterJackpot(r);
@@ -223,7 +227,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
                                return 1;
                            },
                            [&](tag_SLOTS_SOME1ELSEJP& r) {
-                               if (state.machinfo && r.machineId == state.machinfo->MachineID) {
+                               if (state.machinfo() && r.machineId == state.machinfo()->MachineID) {
                                    state.jackpotStartTime = nowOrZero();
                                    if (seams().hasMeter()) {
                                        seams().meterOtherJackpot(r);
@@ -337,15 +341,12 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     RemoveNonExistentMachinesFromList(&r);
     // The previous list is kept until an open selection dialog has moved to
     // this one: its list items point into it.
-    tag_SLOTS_MCHLIST* previous = std::exchange(state.machinelist, nullptr);
-    state.freeMachineList();
-    state.machinelist = &r;
+    std::unique_ptr<char[]> previous = state.replaceMachineList(&r);
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList();
     SyncHotList(false, &session().inHotList);
     seams().machineListReplaced();
-    delete[] reinterpret_cast<char*>(previous);
     return 0;
 }
 
@@ -376,7 +377,7 @@ int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
     } held;
     OnMachineInfo(&r);
     ClientSoundMgr::startLobbySound();
-    if (state.machinfo && !seams().startRT()) {
+    if (state.machinfo() && !seams().startRT()) {
         seams().resumeDisplayUpdate();
         // The player chooses again once the box is confirmed.
         seams().messageBox("Fatal Error", nullptr, "Failed to load the scripts needed for the machine.", nullptr,
@@ -398,8 +399,8 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         ClientShutdown(nullptr);
         return true;
     }
-    if (state.machinfo)
-        seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), state.machinfo->MachineID);
+    if (state.machinfo())
+        seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), state.machinfo()->MachineID);
     seams().freeAnimators();
     CSlotSuitcase::archiveNames()->clear();
     unloadOtherPacks(entry->classes[0].pack);
@@ -408,7 +409,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
     TempSaveGlobalVar();
-    if (state.machinfo)
+    if (state.machinfo())
         reels().rememberStops(received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
     seams().closeAbout();
@@ -416,14 +417,13 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     FlushResultBuffer();
     CSlotSuitcase::Unload(1);
     CSlotSuitcase::Unload(9);
-    delete state.machinfo;
-    state.machinfo = nullptr;
+    state.setMachineLayout(nullptr);
     tag_SLOTS_MACHINEINFO* layout = keepLayout(*received, state.layoutBlock);
     if (!layout) {
         ClientShutdown(nullptr);
         return true;
     }
-    state.machinfo = convMACHINEINFO(layout);
+    state.setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC>(convMACHINEINFO(layout)));
     state.curmach_node = entry;
     if (entry->flags & mlTournament)
         state.flags |= sfTournament;
@@ -439,13 +439,13 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
                        [](int dy) { util_OffsetDisplay(false, 0, dy); });
     seams().updateMagnify();
-    UpdateMachineId(state.machinfo->MachineID);
+    UpdateMachineId(state.machinfo()->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle());
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
-    if (state.machinfo->MachineID >= 5000 && state.machinfo->MachineID <= 5999 && state.evhandler) {
+    if (state.machinfo()->MachineID >= 5000 && state.machinfo()->MachineID <= 5999 && state.evhandler) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.evhandler->onSysEvent(e);
     }
@@ -535,12 +535,12 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     bool ownOffset = state.curmach_node && (state.curmach_node->flags & mlOwnOffset);
     if (f & 0x1000) {
         u.displayOffset = r.displayOffset;
-        if (!state.machinfo || ownOffset)
+        if (!state.machinfo() || ownOffset)
             seams().setOffsetY(r.displayOffset + GetMismatchOffsetY(2, currentArtLetter()));
     }
     if (f & 0x2000) {
         u.machineDisplayOffset = r.machineDisplayOffset;
-        if (state.machinfo && !ownOffset)
+        if (state.machinfo() && !ownOffset)
             seams().setOffsetY(r.machineDisplayOffset + GetMismatchOffsetY(2, currentArtLetter()));
     }
     // Every bankroll the server sends (resync, jackpot, answers) is shown,
@@ -561,13 +561,13 @@ int CSlotClient::handle(tag_SLOTS_ERROR& r)
     if (text.size() > kServerLineMost)
         text.resize(kServerLineMost);
     if (!(state.waitflags & wfLayout)) {
-        if (!state.machinelist)
+        if (!state.machinelist())
             askListAgain(text);
         return 1;
     }
     state.waitflags &= ~uint32_t(wfLayout);
     void (*chooseAgain)() = [] { util_ChooseMachine(4); };
-    seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, state.machinfo ? nullptr : chooseAgain);
+    seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, state.machinfo() ? nullptr : chooseAgain);
     return 1;
 }
 
@@ -583,7 +583,7 @@ bool CSlotClient::listRetry::OnTimeUp(uint32_t)
 {
     pending = false;
     SlotsSession* s = currentSession();
-    if (s && !s->machinelist && s->connection) {
+    if (s && !s->machinelist() && s->connection) {
         tag_SLOTS_REQMCHLIST ask{};
         clientSend(ask);
     }
@@ -594,8 +594,8 @@ void CSlotClient::reply(tag_SLOTS_USERINFO& r, Connection3* conn)
 {
     tag_SLOTS_USERINFO back = r;
     back.flags = uiAskSettings;
-    back.text1 = g_empty;
-    back.text2 = g_empty;
+    back.text1 = emptyText();
+    back.text2 = emptyText();
     clientSend(back, conn);
 }
 
@@ -604,18 +604,18 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
     if (w & (wfAllMachines | wfCasinoFloor | wfHotList)) {
         if (r.credit > 0)
             *g_nLastCredit = r.credit;
-        if (!state.machinelist || seams().machineDialogOpen())
+        if (!state.machinelist() || seams().machineDialogOpen())
             return;
         if (r.flags != uiChooseNow && r.flags != uiChooseAgain) {
             reply(r, conn);
             return;
         }
         state.waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
-        uint16_t count = state.machinelist->count;
+        uint16_t count = state.machinelist()->count;
         if (w & wfPlayerChose)
             state.waitflags &= ~uint32_t(wfPlayerChose);
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
-            r.machineId = int16_t(state.machinelist->machines[0].machineId);
+            r.machineId = int16_t(state.machinelist()->machines[0].machineId);
         BindUserinfoToHolding();
         // The coins go in only when the whole bankroll, both its words, pays
         // for their worth: billions of cents need not cover every worth, and

@@ -89,7 +89,7 @@ void noteDiscard()
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
 {
     SlotsSession const* s = currentSession();
-    tag_SLOTS_MCHLIST* list = s ? s->machinelist : nullptr;
+    tag_SLOTS_MCHLIST* list = s ? s->machinelist() : nullptr;
     if (!list)
         return nullptr;
     for (uint16_t i = 0; i < list->count; ++i)
@@ -142,9 +142,9 @@ void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list)
 void Wubrik5CheckMachineList()
 {
     SlotsSession const* s = currentSession();
-    if (!s || s->version_info.edition != 32 || !s->machinelist)
+    if (!s || s->version_info.edition != 32 || !s->machinelist())
         return;
-    keepEntries(s->machinelist, [](tag_SLOTS_MCHLISTNODE& m) {
+    keepEntries(s->machinelist(), [](tag_SLOTS_MCHLISTNODE& m) {
         return CSlotSuitcase::IsArtworkAvailable('8', m.code, false, nullptr);
     });
 }
@@ -161,6 +161,16 @@ void BindUserinfoToHolding()
     info.bankroll = &tempbankroll;
     info.billions = &tempnBillionCents;
     info.credit = &tempcredit;
+}
+
+void StartHoldingVariables()
+{
+    tempstakeValue = tempvlines = tempvbetpl = tempbankroll = tempnBillionCents = tempcredit = 0;
+    tempmaxCoinsPerLine = tempnLines = tempnReels = tempg_nLastCredit = 0;
+    tempg_nIdMouseDown = tempg_nIdMouseOver = tempg_nIdMouseUp = 0;
+    temp_artrez = '8';
+    CSlotSprite::g_artrez = &temp_artrez;
+    TempSaveGlobalVar();
 }
 
 void TempSaveGlobalVar()

@@ -46,7 +46,12 @@ heldSession::~heldSession()
     g_heldSession = previous;
 }
 
-SlotsSession::SlotsSession() = default;
+SlotsSession::SlotsSession()
+{
+    // Only a session that starts while none runs owns the script's words.
+    if (!currentSession())
+        StartHoldingVariables();
+}
 
 SlotsSession::~SlotsSession()
 {
@@ -61,9 +66,18 @@ SlotsSession::~SlotsSession()
 
 void SlotsSession::freeMachineLayout()
 {
-    delete machinfo;
-    machinfo = nullptr;
+    machineLayout.reset();
     layoutBlock.reset();
+}
+
+void SlotsSession::setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> layout)
+{
+    machineLayout = std::move(layout);
+}
+
+std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> SlotsSession::takeMachineLayout()
+{
+    return std::move(machineLayout);
 }
 
 tag_SLOTS_USERINFO_LOC* currentUserinfo()
@@ -75,14 +89,18 @@ tag_SLOTS_USERINFO_LOC* currentUserinfo()
 tag_SLOTS_MACHINEINFO_LOC* currentMachinfo()
 {
     SlotsSession const* s = currentSession();
-    return s ? s->machinfo : nullptr;
+    return s ? s->machinfo() : nullptr;
 }
 
 void SlotsSession::freeMachineList()
 {
-    delete[] reinterpret_cast<char*>(machinelist);
-    machinelist = nullptr;
+    replaceMachineList(nullptr);
+}
+
+std::unique_ptr<char[]> SlotsSession::replaceMachineList(tag_SLOTS_MCHLIST* decoded)
+{
     curmach_node = nullptr;
+    return std::exchange(machineListBlock, std::unique_ptr<char[]>(reinterpret_cast<char*>(decoded)));
 }
 
 std::string editionTitle()
@@ -117,11 +135,10 @@ void setSessionFlag(uint32_t bits, bool on)
         s->flags = on ? (s->flags | bits) : (s->flags & ~bits);
 }
 
-std::deque<tag_SLOTS_RESULT> const& queuedResults()
+std::deque<tag_SLOTS_RESULT> queuedResults()
 {
-    static std::deque<tag_SLOTS_RESULT> const none;
     SlotsSession* s = currentSession();
-    return s ? s->spinResults : none;
+    return s ? s->spinResults : std::deque<tag_SLOTS_RESULT>{};
 }
 
 tag_SLOTS_RESULT const* oldestResult()
@@ -304,7 +321,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
     }
     state.connection = conn;
     try {
-        script = std::make_unique<SessionScript>();
+        script = std::make_unique<SessionScript>(state, services);
         messageFactory = new MessageFactory;
         conn->setName(services->userName ? services->userName : "");
         // The key proves the player to the server: it goes to the library

@@ -41,6 +41,38 @@ struct spriteOffset {
     int32_t x = 0, y = 0;
 };
 
+// Where the machine stood, by window height: the last vertical offset it had
+// at each height it was shown at, and the height of its last placement. A
+// switch and its revert bring it back to the offset it had before.
+struct machinePlacement {
+    int32_t machine = 0;
+    int height = 0;
+    std::vector<std::pair<int, short>> offsets; // height, offset
+    // Set while the machine goes back to an offset it had: taken as it is,
+    // not fitted to the window again (that could move it elsewhere than it
+    // stood).
+    bool restoring = false;
+    // The offset kept for a height, null when it never stood there.
+    short* at(int h)
+    {
+        for (auto& [kept, y] : offsets)
+            if (kept == h)
+                return &y;
+        return nullptr;
+    }
+    void record(int32_t id, int h, short y)
+    {
+        if (id != machine)
+            offsets.clear();
+        machine = id;
+        height = h;
+        if (short* kept = at(h))
+            *kept = y;
+        else
+            offsets.emplace_back(h, y);
+    }
+};
+
 struct sessionParts {
     sessionParts();
     // Frees what is left (clear()).
@@ -63,6 +95,8 @@ struct sessionParts {
     short spidTopmost = 0, spidBotmost = 0, spidLeftmost = 0, spidRightmost = 0;
     spriteOffset offset;
     spriteOffset lastOffsetDelta;
+    // Where the machine stood at each window height it was shown at.
+    machinePlacement placed;
     char reloadArt = 0;
     int32_t reloadRez = 0;
     // Whether the number displays show a lone 0 (the script's choice; a new

@@ -26,22 +26,22 @@ namespace slotsClientNS {
 
 std::uint32_t SessionScriptHost::sessionFlags() const
 {
-    return session().flags;
+    return own.flags;
 }
 void SessionScriptHost::setSessionFlags(std::uint32_t bits)
 {
-    session().flags |= bits;
+    own.flags |= bits;
 }
 
 bool SessionScriptHost::hasLobbyServices() const
 {
-    return g_client && g_client->services;
+    return lobby != nullptr;
 }
 
 void SessionScriptHost::goAway()
 {
-    if (g_client && g_client->services && g_client->services->goAway)
-        g_client->services->goAway();
+    if (lobby && lobby->goAway)
+        lobby->goAway();
 }
 
 void SessionScriptHost::clientShutdown()
@@ -65,12 +65,12 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     view.maxCoins = layout ? currentMachinfo()->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
     view.lines = layout ? currentMachinfo()->nLines : g_nLines ? g_nLines : &tempnLines;
     view.reels = layout ? currentMachinfo()->nReels : g_nReels ? g_nReels : &tempnReels;
-    view.stakeValue = session().userinfo.denomination;
-    view.videoLines = session().userinfo.lines;
-    view.videoBetPerLine = session().userinfo.betPerLine;
-    view.bankroll = session().userinfo.bankroll;
-    view.billionCents = session().userinfo.billions;
-    view.credit = session().userinfo.credit;
+    view.stakeValue = own.userinfo.denomination;
+    view.videoLines = own.userinfo.lines;
+    view.videoBetPerLine = own.userinfo.betPerLine;
+    view.bankroll = own.userinfo.bankroll;
+    view.billionCents = own.userinfo.billions;
+    view.credit = own.userinfo.credit;
     view.lastCredit = g_nLastCredit;
     view.mouseDown = g_nIdMouseDown;
     view.mouseOver = g_nIdMouseOver;
@@ -113,12 +113,12 @@ void SessionScriptHost::publish()
     g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
     g_nLines = word(view.lines, tempnLines);
     g_nReels = word(view.reels, tempnReels);
-    session().userinfo.denomination = view.stakeValue;
-    session().userinfo.lines = view.videoLines;
-    session().userinfo.betPerLine = view.videoBetPerLine;
-    session().userinfo.bankroll = view.bankroll;
-    session().userinfo.billions = view.billionCents;
-    session().userinfo.credit = view.credit;
+    own.userinfo.denomination = view.stakeValue;
+    own.userinfo.lines = view.videoLines;
+    own.userinfo.betPerLine = view.videoBetPerLine;
+    own.userinfo.bankroll = view.bankroll;
+    own.userinfo.billions = view.billionCents;
+    own.userinfo.credit = view.credit;
     g_nLastCredit = view.lastCredit;
     g_nIdMouseDown = view.mouseDown;
     g_nIdMouseOver = view.mouseOver;
@@ -130,7 +130,7 @@ void SessionScriptHost::publish()
 void SessionScriptHost::sendUserInfo(std::uint32_t flagWord)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(flagWord);
-    CopyLocToUserinfo(&r, &session().userinfo);
+    CopyLocToUserinfo(&r, &own.userinfo);
     r.flags = flagWord;
     clientSend(r);
 }
@@ -331,22 +331,22 @@ bool SessionClientScript::callSound(std::uint32_t index)
 
 // ---- The script of the session.
 
-SessionScript::SessionScript()
-    : handler(input, [](Qor::mError const& e) {
+SessionScript::SessionScript(SlotsSession& session, lobbyServices const* services)
+    : host(session, services), own(session), handler(input, [](Qor::mError const& e) {
           Qor::mError copy(e);
           ProgramShutdown(&copy);
       })
 {
     slotsvm::traceToApplication(vm);
-    if (SlotsSession* s = currentSession(); s && !s->evhandler)
-        s->evhandler = &handler;
+    if (!own.evhandler)
+        own.evhandler = &handler;
 }
 
 SessionScript::~SessionScript()
 {
     unload();
-    if (SlotsSession* s = currentSession(); s && s->evhandler == &handler)
-        s->evhandler = nullptr;
+    if (own.evhandler == &handler)
+        own.evhandler = nullptr;
 }
 
 void SessionScript::unload()

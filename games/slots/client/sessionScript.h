@@ -15,7 +15,14 @@
 #include "scriptInput.h"
 #include "scriptVm.h"
 
+namespace lobbyClientNS {
+struct lobbyServices;
+}
+
 namespace slotsClientNS {
+
+struct SlotsSession;
+using lobbyClientNS::lobbyServices;
 
 // The client session as the script's host. The session keeps its shared
 // figures behind its own pointers (the user information, the layout's counts, g_artrez, the
@@ -23,6 +30,9 @@ namespace slotsClientNS {
 // publish() writes the script side's pointers back after a built-in.
 class SessionScriptHost final : public slotsvm::ScriptHost {
 public:
+    // The host of the session's script: the session it plays in and the
+    // lobby's services it came with (null in tools without a lobby).
+    SessionScriptHost(SlotsSession& session, lobbyServices const* services) : own(session), lobby(services) {}
     std::uint32_t sessionFlags() const override;
     void setSessionFlags(std::uint32_t bits) override;
     bool hasLobbyServices() const override;
@@ -67,6 +77,8 @@ public:
     bool viewTaken = false; // figures() was called since the flag was cleared
 
 private:
+    SlotsSession& own;
+    lobbyServices const* lobby;
     slotsvm::SharedFigures view;
     slotsvm::HoldingVariables hold;
     std::int32_t* rezWord = nullptr; // the script's art letter word, once bound
@@ -90,7 +102,8 @@ private:
 
 class SessionScript {
 public:
-    SessionScript();
+    // The script of a session, made with the session and ended before it.
+    SessionScript(SlotsSession& session, lobbyServices const* services);
     ~SessionScript();
     SessionScript(SessionScript const&) = delete;
     SessionScript& operator=(SessionScript const&) = delete;
@@ -105,6 +118,7 @@ public:
     slotsvm::ScriptVM vm{timers};
     SessionScriptHost host;
     SessionClientScript client{vm, host};
+    SlotsSession& own;
     slotsvm::ScriptInput input{client};
     slotsvm::CSlotEvHandler handler;
 

@@ -173,41 +173,11 @@ void fitWindowToColumn()
 // ---- Display offset.
 
 namespace {
-// Where the machine stood, by window height: the last vertical offset it had
-// at each height it was shown at, and the height of its last placement. A
-// switch and its revert bring it back to the offset it had before.
-struct placedAt {
-    int32_t machine = 0;
-    int height = 0;
-    std::vector<std::pair<int, short>> offsets; // height, offset
-    short* at(int h)
-    {
-        for (auto& [kept, y] : offsets)
-            if (kept == h)
-                return &y;
-        return nullptr;
-    }
-    void record(int32_t id, int h, short y)
-    {
-        if (id != machine)
-            offsets.clear();
-        machine = id;
-        height = h;
-        if (short* kept = at(h))
-            *kept = y;
-        else
-            offsets.emplace_back(h, y);
-    }
-} g_placed;
 
 int32_t placedMachine()
 {
     return currentMachinfo() ? currentMachinfo()->MachineID : 0;
 }
-
-// Set while the machine goes back to an offset it had: taken as it is, not
-// fitted to the window again (that could move it elsewhere than it stood).
-bool g_restoringOffset = false;
 } // namespace
 
 void followDisplaySize()
@@ -215,17 +185,18 @@ void followDisplaySize()
     if (!CSlotSprite::spriteMap())
         return;
     int const height = displaySizeNow().height;
-    if (g_placed.machine == placedMachine() && g_placed.height > 0 && g_placed.height != height) {
+    machinePlacement& placed = parts().placed;
+    if (placed.machine == placedMachine() && placed.height > 0 && placed.height != height) {
         // Back at a height it stood at: where it stood. At a new height it
         // keeps its distance to the window's bottom, where its buttons and
         // meters are.
-        short const* kept = g_placed.at(height);
-        short const* last = g_placed.at(g_placed.height);
+        short const* kept = placed.at(height);
+        short const* last = placed.at(placed.height);
         mpoint<short> want = CSlotSprite::GetOffset();
-        want.y = kept ? *kept : short((last ? *last : want.y) + height - g_placed.height);
-        g_restoringOffset = kept != nullptr;
+        want.y = kept ? *kept : short((last ? *last : want.y) + height - placed.height);
+        placed.restoring = kept != nullptr;
         CSlotSprite::SetOffset(want, 0, 0, true);
-        g_restoringOffset = false;
+        placed.restoring = false;
     }
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
@@ -510,7 +481,7 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
         rez = 2;
     int result = 0;
     artExtent extent = measureArt();
-    int y = g_restoringOffset ? want.y : verticalOffset(want.y, rez, extent, result);
+    int y = parts().placed.restoring ? want.y : verticalOffset(want.y, rez, extent, result);
     int x = horizontalOffset(a, extent);
     if (short(x) != short(parts().offset.x) || short(y) != short(parts().offset.y)) {
         offset32 old = parts().offset;
@@ -544,7 +515,7 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     // The column may have changed without the offset changing.
     if (spriteMap()) {
         reanchorNavigation();
-        g_placed.record(placedMachine(), displaySizeNow().height, short(parts().offset.y));
+        parts().placed.record(placedMachine(), displaySizeNow().height, short(parts().offset.y));
     }
     int m = GetMismatchOffsetY(rez, a), p = storedOffsetPreference();
     if (m + p != short(parts().offset.y))

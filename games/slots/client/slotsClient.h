@@ -131,6 +131,9 @@ extern int32_t* g_nReels;
 
 // Points every script-bound value at its holding variable, keeping its value.
 void TempSaveGlobalVar();
+// Gives the holding variables their first values and points the script's
+// words at them: a session starts with none of an earlier one's figures.
+void StartHoldingVariables();
 // Points the running session's user information's value pointers at the
 // holding variables when unset.
 void BindUserinfoToHolding();

@@ -1,8 +1,10 @@
 // The state of one session with the slots game server. The client object
 // owns it and it ends with the client object; what the session made (its
-// sprites, reels, timers and archives, sessionParts.h) goes with it, so a
-// new session starts with none of them. What stays process-wide, and why,
-// is listed in docs/slots-client-globals.md.
+// sprites, reels, timers and archives, sessionParts.h) goes with it, and a
+// session that starts while none runs gives the script's holding variables
+// their first values, so a new session starts with none of the last one's.
+// What stays process-wide, and why (the discards the server counts among
+// it), is listed in docs/slots-client-globals.md.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "money.h"
 #include "sessionParts.h"
 #include "slotsClientCodec.h"
+#include "tourRecords.h"
 
 class Connection3;
 
@@ -110,18 +113,26 @@ struct SlotsSession {
     // The machine script's input handler, which takes the display's and the
     // navigation's events; null without a script.
     Qor::mEvHandler* evhandler = nullptr;
-    // The last machine list received, kept as the codec's one block (freed
-    // with one array delete), and the built machine's entry in it or null.
-    tag_SLOTS_MCHLIST* machinelist = nullptr;
+    // The last machine list received, null before the first; and the built
+    // machine's entry in it or null.
+    tag_SLOTS_MCHLIST* machinelist() const { return reinterpret_cast<tag_SLOTS_MCHLIST*>(machineListBlock.get()); }
     tag_SLOTS_MCHLISTNODE* curmach_node = nullptr;
+    // Takes over a machine list the codec decoded (its one block, null for
+    // none) and forgets the built machine's entry; gives back the list it
+    // replaces, for a caller that must keep it a while.
+    std::unique_ptr<char[]> replaceMachineList(tag_SLOTS_MCHLIST* decoded);
     // Whether the machine dialog shows favourites only, as the hot list
     // read back with the machine list says.
     bool inHotList = false;
     // The built machine's layout as the client keeps it, null while none is
     // built, and the received layout (the codec's block) whose lists it
     // shares.
-    tag_SLOTS_MACHINEINFO_LOC* machinfo = nullptr;
+    tag_SLOTS_MACHINEINFO_LOC* machinfo() const { return machineLayout.get(); }
     std::unique_ptr<char[]> layoutBlock;
+    // Takes over a local layout (null for none), freeing the one before.
+    void setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> layout);
+    // Gives up the local layout, leaving none.
+    std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> takeMachineLayout();
     // The server's user information as this session keeps it; its value
     // pointers point at the holding variables from the session's start
     // until a script binds them.
@@ -136,9 +147,17 @@ struct SlotsSession {
     // is set (ClientShutdown from inside a callback); the timer framework
     // owns it.
     Qor::mTimer* endTimer = nullptr;
+    // The tournament standings the display shows, as the server last sent
+    // them.
+    tourStandings standings;
     // The machine display's sprites, reels, timers and archives; freed
     // first when the session ends, while it is still the running one.
     sessionParts parts;
+
+private:
+    // The owners of the machine list block and the local layout above.
+    std::unique_ptr<char[]> machineListBlock;
+    std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> machineLayout;
 };
 
 // The running session's state, null while no session runs; while the client
@@ -178,8 +197,8 @@ private:
     SlotsSession* previous;
 };
 
-// The queued spin results of the running session; an empty queue without one.
-std::deque<tag_SLOTS_RESULT> const& queuedResults();
+// A copy of the running session's queued spin results; empty without one.
+std::deque<tag_SLOTS_RESULT> queuedResults();
 // The oldest queued result, null when none; dropOldestResult takes it off.
 tag_SLOTS_RESULT const* oldestResult();
 void dropOldestResult();

@@ -8,8 +8,20 @@
 
 namespace slotsClientNS {
 
-std::set<TourRecord*, tourRecordOrder> g_recordset;
-std::list<TourRecord*> g_recordlist[TourRecord::positions];
+tourStandings* currentStandings()
+{
+    SlotsSession* s = currentSession();
+    return s ? &s->standings : nullptr;
+}
+
+void tourStandings::clear()
+{
+    for (auto& l : byPosition)
+        l.clear();
+    for (TourRecord* r : records)
+        delete r;
+    records.clear();
+}
 
 TourRecord& TourRecord::operator=(tag_SLOTS_TNMT_RECORDWPOS const& r)
 {
@@ -38,9 +50,10 @@ void TourRecord::Update(TourRecord const& newer)
 {
     second = newer.second;
     credit = newer.credit;
-    if (newer.position != position) {
-        g_recordlist[position].remove(this);
-        g_recordlist[newer.position].push_back(this);
+    tourStandings* t = currentStandings();
+    if (newer.position != position && t) {
+        t->byPosition[position].remove(this);
+        t->byPosition[newer.position].push_back(this);
     }
     position = newer.position;
     flag = newer.flag;
@@ -52,28 +65,33 @@ void TourRecord::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const* list)
         FreeAllRecords();
         return;
     }
+    tourStandings* standings = currentStandings();
+    if (!standings)
+        return;
+    tourStandings& t = *standings;
     for (uint16_t i = 0; i < list->count; ++i) {
         TourRecord incoming(list->records[i]);
         // The store has a list for positions 0 to 9 only.
         if (incoming.position >= positions)
             continue;
-        auto found = g_recordset.find(&incoming);
-        if (found != g_recordset.end()) {
+        auto found = t.records.find(&incoming);
+        if (found != t.records.end()) {
             (*found)->Update(incoming);
             continue;
         }
         auto* kept = new TourRecord(incoming);
-        g_recordset.insert(kept);
-        g_recordlist[kept->position].push_back(kept);
+        t.records.insert(kept);
+        t.byPosition[kept->position].push_back(kept);
     }
 }
 
 TourRecord* TourRecord::GetMyRecord()
 {
     char const* me = g_client && g_client->services ? g_client->services->userName : nullptr;
-    if (!me)
+    tourStandings* t = currentStandings();
+    if (!me || !t)
         return nullptr;
-    for (TourRecord* r : g_recordset)
+    for (TourRecord* r : t->records)
         if (r->name == me)
             return r;
     return nullptr;
@@ -81,11 +99,8 @@ TourRecord* TourRecord::GetMyRecord()
 
 void TourRecord::FreeAllRecords()
 {
-    for (auto& l : g_recordlist)
-        l.clear();
-    for (TourRecord* r : g_recordset)
-        delete r;
-    g_recordset.clear();
+    if (tourStandings* t = currentStandings())
+        t->clear();
 }
 
 } // namespace slotsClientNS

@@ -40,7 +40,20 @@ struct tourRecordOrder {
     bool operator()(TourRecord const* a, TourRecord const* b) const { return a->Compare(*b) < 0; }
 };
 
-extern std::set<TourRecord*, tourRecordOrder> g_recordset;
-extern std::list<TourRecord*> g_recordlist[TourRecord::positions];
+// The standings of one session: the set owns the records, the lists hold
+// them by position. Freed with the session.
+struct tourStandings {
+    tourStandings() = default;
+    ~tourStandings() { clear(); }
+    tourStandings(tourStandings const&) = delete;
+    tourStandings& operator=(tourStandings const&) = delete;
+    void clear();
+
+    std::set<TourRecord*, tourRecordOrder> records;
+    std::list<TourRecord*> byPosition[TourRecord::positions];
+};
+
+// The running session's standings; null while no session runs.
+tourStandings* currentStandings();
 
 } // namespace slotsClientNS

@@ -517,7 +517,8 @@ void slotsTopTenDialog::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record)
         }
     }
     Qor::mList* list = listOf(activeDlg(), 16);
-    if (!list)
+    tourStandings const* standings = currentStandings();
+    if (!list || !standings)
         return;
     while (!list->getItems().empty())
         list->removeItem(0);
@@ -530,7 +531,7 @@ void slotsTopTenDialog::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const& record)
             select = 100;
         next = 101;
     }
-    for (auto const& position : g_recordlist) {
+    for (auto const& position : standings->byPosition) {
         for (TourRecord* r : position) {
             if (!select && r->Compare(remembered) == 0)
                 select = next;

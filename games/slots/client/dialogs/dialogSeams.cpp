@@ -53,7 +53,7 @@ void dialogSeams::openChoiceDialog(choiceDialog which)
     }
     if (!CMachineDlg::activeDlg())
         opening("machine list", [which] {
-            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), session().machinelist,
+            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), session().machinelist(),
                             which == choiceDialog::hotList);
         });
 }
@@ -84,7 +84,7 @@ void dialogSeams::deleteBackSprite()
 void dialogSeams::machineListReplaced()
 {
     if (CMachineDlg::activeDlg())
-        CMachineDlg::activeDlg()->ListReplaced(session().machinelist);
+        CMachineDlg::activeDlg()->ListReplaced(session().machinelist());
 }
 
 void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3,

@@ -323,7 +323,7 @@ bool DRUVLobbyDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         if (code != 2)
             return false;
         try {
-            new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
+            new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
         } catch (Qor::mError const& e) {
             clientLog("dialogs: no machine list: %s", e.getMessage());
         }

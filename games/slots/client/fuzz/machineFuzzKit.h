@@ -100,7 +100,7 @@ public:
         std::unique_ptr<std::string> bytes(qvEncode(list));
         unsigned long id = 0;
         FreeMachineList();
-        slotsClientNS::session().machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+        slotsClientNS::session().replaceMachineList(static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id)));
         temp_artrez = '8';
     }
     ~fuzzSession()

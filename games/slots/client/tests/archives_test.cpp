@@ -110,8 +110,8 @@ TEST_F(Archives, IdAndLetterFindTheFile)
         }
         temp_artrez = c.letter;
         if (c.machineId) {
-            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-            session().machinfo->MachineID = int16_t(c.machineId);
+            session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+            session().machinfo()->MachineID = int16_t(c.machineId);
         }
         EXPECT_EQ(load(c.id, 0, c.baseName), c.expect) << c.name;
         CSlotSuitcase::DeleteAll();

@@ -146,12 +146,6 @@ protected:
         services.gameModule = &gameModule;
         services.goAway = &goAway;
         goAways = 0;
-        // Each test starts with no discards counted (the count outlives a session).
-        sessionDiscards().clear();
-        TempSaveGlobalVar();
-        // A script of an earlier test may have left its art word, 0 or
-        // another letter, in the holding byte.
-        temp_artrez = '8';
         displayAsFound.keep();
     }
     void TearDown() override
@@ -161,6 +155,10 @@ protected:
         g_client = nullptr;
         slotsGameCleanup();
         testkit::advance(5);
+        // A next test starts as a player's next session a while later: the
+        // discards this one counted have left the server's count.
+        static_cast<Qor::testIFace*>(Qor::mApp::sys)
+            ->advance(slotsvm::discardLog::kSpanMs + slotsvm::discardLog::kTransitMs);
         setSeams(nullptr);
         testkit::FakeNetModule::connection = nullptr;
         displayAsFound.restore();
@@ -312,7 +310,7 @@ inline void installMachineList(tag_SLOTS_MCHLIST& list)
     std::unique_ptr<std::string> bytes(qvEncode(list));
     unsigned long id = 0;
     FreeMachineList();
-    session().machinelist = static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id));
+    session().replaceMachineList(static_cast<tag_SLOTS_MCHLIST*>(qvDecodeMessage(bytes.get(), &id)));
 }
 
 } // namespace clientkit

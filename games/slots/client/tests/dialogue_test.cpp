@@ -263,7 +263,7 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
 {
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
-    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+    session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
     session().waitflags = 0;
     session().curmach_node = nullptr;
     EXPECT_FALSE(util_NextMachine(false));
@@ -331,7 +331,7 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
     std::string text = "Machines have been chosen too often in the last minute. Please try again in a minute.";
     for (row const& c : rows) {
         SCOPED_TRACE(c.name);
-        session().machinfo = c.machine ? new tag_SLOTS_MACHINEINFO_LOC{} : nullptr;
+        session().setMachineLayout(c.machine ? std::make_unique<tag_SLOTS_MACHINEINFO_LOC>() : nullptr);
         session().waitflags = c.wait;
         conn.sent.clear();
         seamsLog.log.clear();

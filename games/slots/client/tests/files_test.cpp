@@ -84,13 +84,13 @@ TEST_F(Files, HotListIsWrittenWholeWithTheFavourites)
     SyncHotList(true, nullptr);
     EXPECT_EQ(testkit::readFile(path), "m1\nm3\n");
 
-    for (uint16_t i = 0; i < session().machinelist->count; ++i)
-        session().machinelist->machines[i].flags = 0;
+    for (uint16_t i = 0; i < session().machinelist()->count; ++i)
+        session().machinelist()->machines[i].flags = 0;
     flag = false;
     touch(path, "inhotlist = yes\nm2\n");
     SyncHotList(false, &flag);
     EXPECT_TRUE(flag);
-    EXPECT_EQ(session().machinelist->machines[1].flags, 0x8000);
+    EXPECT_EQ(session().machinelist()->machines[1].flags, 0x8000);
 }
 
 TEST_F(Files, ScriptVersionFromTheTrailer)
@@ -127,7 +127,7 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
 {
     machineListBuilder b;
     installMachineList(b.add(1, "own", "p", 0x10).add(2, "shared", "p").record());
-    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
+    session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
     struct offsetCase {
         int entry;
         uint32_t flags;
@@ -135,7 +135,7 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
     for (offsetCase c : {offsetCase{0, 0x40001000u}, offsetCase{1, 0x40002000u}}) {
         session().userinfo.displayOffset = 10;
         session().userinfo.machineDisplayOffset = 20;
-        session().curmach_node = &session().machinelist->machines[c.entry];
+        session().curmach_node = &session().machinelist()->machines[c.entry];
         ChangeOffsetPreference(-25, true);
         tag_SLOTS_USERINFO r = lastUserinfo();
         EXPECT_EQ(r.flags, c.flags);

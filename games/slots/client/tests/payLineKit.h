@@ -75,12 +75,11 @@ protected:
         layout.nReels = count;
         layout.reels = reelInfo;
         reels().buildReels(layout);
-        delete session().machinfo;
-        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        session().machinfo->MachineID = short(id);
-        session().machinfo->nLines = &lines;
-        session().machinfo->payLineLayerId = 500;
-        session().machinfo->payLineLayerPriority = 300;
+        session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+        session().machinfo()->MachineID = short(id);
+        session().machinfo()->nLines = &lines;
+        session().machinfo()->payLineLayerId = 500;
+        session().machinfo()->payLineLayerPriority = 300;
         recreatePayLineDisplay(0, 2);
     }
 

@@ -106,8 +106,8 @@ protected:
     std::vector<std::string> codes() const
     {
         std::vector<std::string> out;
-        for (uint16_t i = 0; session().machinelist && i < session().machinelist->count; ++i)
-            out.push_back(session().machinelist->machines[i].code);
+        for (uint16_t i = 0; session().machinelist() && i < session().machinelist()->count; ++i)
+            out.push_back(session().machinelist()->machines[i].code);
         return out;
     }
     std::string first, second;
@@ -138,8 +138,8 @@ TEST_F(MachineList, KeptWhenScriptAndArtAreHereAndFreedByTheClient)
         .add(9, "m1", "-");
     EXPECT_EQ(deliver(b.record()), 0);
     EXPECT_EQ(codes(), (std::vector<std::string>{"m1", "m3"}));
-    EXPECT_EQ(session().machinelist->machines[0].flags & 0x8000, 0); // the hot list names M1, not m1
-    EXPECT_EQ(session().machinelist->machines[1].flags & 0x8000, 0x8000);
+    EXPECT_EQ(session().machinelist()->machines[0].flags & 0x8000, 0); // the hot list names M1, not m1
+    EXPECT_EQ(session().machinelist()->machines[1].flags & 0x8000, 0x8000);
     EXPECT_TRUE(session().inHotList);
     EXPECT_EQ(session().curmach_node, nullptr);
 
@@ -186,7 +186,9 @@ TEST(TextFold, FoldsLettersOnly)
 // position lists.
 class Standings : public ::testing::Test {
 protected:
-    void TearDown() override { TourRecord::FreeAllRecords(); }
+    // The standings are a session's; this one frees them after the test.
+    SlotsSession own;
+    heldSession held{own};
     struct entry {
         char const* name;
         uint16_t round;
@@ -215,7 +217,7 @@ protected:
     static std::vector<std::string> at(uint32_t position)
     {
         std::vector<std::string> out;
-        for (TourRecord* r : g_recordlist[position])
+        for (TourRecord* r : session().standings.byPosition[position])
             out.push_back(r->name + "/" + std::to_string(r->round) + "/" + std::to_string(r->credit));
         return out;
     }
@@ -225,13 +227,13 @@ TEST_F(Standings, MergesByRoundAndName)
 {
     send({{"bob", 1, 10, 0}, {"amy", 1, 20, 1}});
     send({{"bob", 1, 30, 1}, {"bob", 2, 5, 0}, {"eve", 1, 1, 10}});
-    EXPECT_EQ(g_recordset.size(), 3u);
+    EXPECT_EQ(session().standings.records.size(), 3u);
     EXPECT_EQ(at(0), (std::vector<std::string>{"bob/2/5"}));
     EXPECT_EQ(at(1), (std::vector<std::string>{"amy/1/20", "bob/1/30"}));
     for (uint32_t p = 2; p < 10; ++p)
         EXPECT_TRUE(at(p).empty());
     send({});
-    EXPECT_TRUE(g_recordset.empty());
+    EXPECT_TRUE(session().standings.records.empty());
     EXPECT_TRUE(at(1).empty());
     send({{"amy", 1, 2, 4}});
     EXPECT_EQ(at(4), (std::vector<std::string>{"amy/1/2"}));

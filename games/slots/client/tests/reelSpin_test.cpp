@@ -491,8 +491,8 @@ TEST_F(ReelSounds, SetReelSpinSoundResetsTheVolume)
         EXPECT_EQ(mgr.starts[0].volume, c.volume) << c.name;
     }
     call("SetReelStopSound", {12, 4});
-    EXPECT_EQ(session().machinfo->stopSoundSuitcase, 12);
-    EXPECT_EQ(session().machinfo->stopSoundEntry, 4);
+    EXPECT_EQ(session().machinfo()->stopSoundSuitcase, 12);
+    EXPECT_EQ(session().machinfo()->stopSoundEntry, 4);
 }
 
 } // namespace reelspin_unit

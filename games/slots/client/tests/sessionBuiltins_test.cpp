@@ -59,10 +59,9 @@ protected:
     // A machine layout whose art at '6' on an 800 x 600 display is shifted by `mismatch`.
     void layout(int16_t mismatch)
     {
-        delete session().machinfo;
-        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        session().machinfo->MachineID = 1001;
-        session().machinfo->mismatchOffsetY[2] = mismatch;
+        session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+        session().machinfo()->MachineID = 1001;
+        session().machinfo()->mismatchOffsetY[2] = mismatch;
     }
     // The pop-up menu art (archive 59): a picture, then the menu of the shell.
     void menuArt()
@@ -300,11 +299,10 @@ TEST_F(SessionBuiltins, HelpOnAMachineOpensItsPayPage)
     for (helpCase const& c : cases) {
         SCOPED_TRACE(c.machine);
         helpCalls.clear();
-        delete session().machinfo;
-        session().machinfo = nullptr;
+        session().setMachineLayout(nullptr);
         if (c.machine) {
             layout(0);
-            session().machinfo->MachineID = c.machine;
+            session().machinfo()->MachineID = c.machine;
         }
         run("LaunchHelpDlg", {c.page});
         ASSERT_EQ(helpCalls.size(), 1u);

@@ -8,6 +8,7 @@
 #include "numSprite.h"
 #include "reelKit.h"
 #include "sessionParts.h"
+#include "tourRecords.h"
 
 #include <deque>
 #include <functional>
@@ -83,7 +84,7 @@ protected:
         next.succeed();
         machineListBuilder b;
         installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
-        session().curmach_node = &session().machinelist->machines[0];
+        session().curmach_node = &session().machinelist()->machines[0];
         SetDataDir("tpack");
     }
     void TearDown() override
@@ -179,6 +180,31 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              caches().mousePos = {300, 200};
          },
          [] { return caches().mousePos.x != 0 || caches().mousePos.y != 0; }},
+        // The figures the script's words fall back to while no script is
+        // bound: a new session shows none of the last player's money, art
+        // or pointer until its own arrive.
+        {"the bankroll",
+         [](SessionParts&) { session().userinfo.setBankrollAmount(qvMoney::Money::fromWords(2500, 3)); },
+         [] { return session().userinfo.bankrollAmount() != qvMoney::Money(); }},
+        {"the credit", [](SessionParts&) { *session().userinfo.credit = 40; },
+         [] { return *session().userinfo.credit != 0; }},
+        {"the art letter", [](SessionParts&) { *CSlotSprite::g_artrez = '4'; },
+         [] { return *CSlotSprite::g_artrez != '8'; }},
+        {"the sprite under the pointer", [](SessionParts&) { *g_nIdMouseOver = 70; },
+         [] { return *g_nIdMouseOver != 0 || *g_nIdMouseDown != 0 || *g_nIdMouseUp != 0; }},
+        {"the last credit", [](SessionParts&) { *g_nLastCredit = 12; }, [] { return *g_nLastCredit != 0; }},
+        {"where the machine stood", [](SessionParts&) { parts().placed.record(1001, 600, -20); },
+         [] { return parts().placed.machine != 0 || !parts().placed.offsets.empty(); }},
+        {"the tournament standings",
+         [](SessionParts&) {
+             static char bob[] = "bob";
+             tag_SLOTS_TNMT_RECORDWPOS row{bob, 1, 0, 5, 3, false};
+             tag_SLOTS_TNMT_RECORDSWPOS list{0, 1, &row};
+             TourRecord::UpdateTopTen(&list);
+         },
+         [] { return !currentStandings()->records.empty() || !currentStandings()->byPosition[3].empty(); }},
+        {"a queued spin result", [](SessionParts&) { session().spinResults.emplace_back(); },
+         [] { return !queuedResults().empty(); }},
         // The display's settings the script or the player chose.
         {"number displays showing a lone 0", [](SessionParts&) { parts().showZero = true; },
          [] { return CNumSprite::showsZero(); }},

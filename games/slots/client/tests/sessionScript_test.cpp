@@ -126,7 +126,7 @@ TEST_F(SessionScriptTest, ExampleFromTheLayoutRunsItsInitialiserOverTheClientsCr
     EXPECT_EQ(*word(slotsvm::wordAt::credit), 400);
     credit(250);
     EXPECT_EQ(*word(slotsvm::wordAt::credit), 250);
-    EXPECT_EQ(session().machinfo->nLines, word(slotsvm::wordAt::lines));
+    EXPECT_EQ(session().machinfo()->nLines, word(slotsvm::wordAt::lines));
     EXPECT_EQ(*CSlotSprite::g_artrez, '8');
 }
 

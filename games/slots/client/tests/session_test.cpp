@@ -124,9 +124,12 @@ TEST_F(Session, DisplaySetUpThatChangesNothingIsNoFailure)
     ASSERT_NE(d, nullptr);
     for (char letter : {'8', '\0'}) {
         SCOPED_TRACE(int(letter));
+        // A session starts with the letter 8: the case sets the letter the
+        // login's display set-up meets.
+        ASSERT_TRUE(enter(false));
         temp_artrez = letter;
         CSlotSprite::g_artrez = &temp_artrez;
-        ASSERT_TRUE(enter());
+        conn.succeed();
         EXPECT_TRUE(session().flags & sfLoggedIn);
         EXPECT_FALSE(clientEndPending());
         EXPECT_EQ(g_client, game);
@@ -281,7 +284,7 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     deliver(layout);
     session().flags |= sfPayoutWarned;
     session().waitflags |= wfOptions;
-    ASSERT_NE(session().machinfo, nullptr);
+    ASSERT_NE(session().machinfo(), nullptr);
     ASSERT_NE(session().curmach_node, nullptr);
     ASSERT_TRUE(session().flags & sfTournament);
     ASSERT_EQ(session().userinfo.soundFlags, 0xC);
@@ -296,9 +299,9 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     SlotsSession const& next = session();
     EXPECT_EQ(next.flags, 0u);
     EXPECT_EQ(next.waitflags, 0u);
-    EXPECT_EQ(next.machinelist, nullptr);
+    EXPECT_EQ(next.machinelist(), nullptr);
     EXPECT_EQ(next.curmach_node, nullptr);
-    EXPECT_EQ(next.machinfo, nullptr);
+    EXPECT_EQ(next.machinfo(), nullptr);
     EXPECT_EQ(next.layoutBlock, nullptr);
     EXPECT_EQ(next.userinfo.machineId, 0);
     EXPECT_EQ(next.userinfo.soundFlags, 0);

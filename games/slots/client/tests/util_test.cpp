@@ -37,7 +37,7 @@ protected:
 TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
 {
     EXPECT_EQ(send(5000), 1);
-    EXPECT_EQ(session().machinfo, nullptr);
+    EXPECT_EQ(session().machinfo(), nullptr);
     EXPECT_EQ(seamsLog.countOf("build 5000"), 0u);
 
     session().waitflags = wfLayout;
@@ -45,10 +45,10 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     early.number = 0;
     deliver(early);
     EXPECT_EQ(send(5000, "SCRIPT"), 1);
-    ASSERT_NE(session().machinfo, nullptr);
-    EXPECT_EQ(session().machinfo->MachineID, 5000);
-    EXPECT_EQ(*session().machinfo->nLines, 9);
-    EXPECT_EQ(session().curmach_node, &session().machinelist->machines[0]);
+    ASSERT_NE(session().machinfo(), nullptr);
+    EXPECT_EQ(session().machinfo()->MachineID, 5000);
+    EXPECT_EQ(*session().machinfo()->nLines, 9);
+    EXPECT_EQ(session().curmach_node, &session().machinelist()->machines[0]);
     EXPECT_EQ(session().waitflags, 0u);
     EXPECT_TRUE(session().flags & sfTournament);
     EXPECT_TRUE(queuedResults().empty());

@@ -580,10 +580,10 @@ TEST_F(TopTen, WithAnotherDialogOpenTheStandingsAreOnlyMerged)
     list.count = 1;
     list.records = rows;
     installMachineList(machineListBuilder().add(1001, "z", "wubrik1").record());
-    auto* m = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
+    auto* m = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
     slotsTopTenDialog::UpdateTopTen(list);
     EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
-    EXPECT_EQ(g_recordset.size(), 1u);
+    EXPECT_EQ(session().standings.records.size(), 1u);
     delete m;
     slotsTopTenDialog::UpdateTopTen(list);
     EXPECT_NE(slotsTopTenDialog::activeDlg(), nullptr);

@@ -50,7 +50,7 @@ protected:
     {
         auto load = [](short id) { return CSlotSuitcase::Load(id); };
         return {
-            {"selection", [=] { return new CMachineDlg(load(54), session().machinelist, false); },
+            {"selection", [=] { return new CMachineDlg(load(54), session().machinelist(), false); },
              [] { return CMachineDlg::activeDlg(); }, dlgMachineEvent, dlgMachineEvent},
             {"floor", [=] { return new DRUVLobbyDlg(load(72)); }, [] { return DRUVLobbyDlg::activeDlg(); },
              dlgMachineEvent, dlgMachineEvent},
@@ -117,10 +117,10 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
     for (row const& r : rows) {
         SCOPED_TRACE(r.loadedMachine);
         if (r.loadedMachine) {
-            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-            session().machinfo->MachineID = int16_t(r.loadedMachine);
+            session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+            session().machinfo()->MachineID = int16_t(r.loadedMachine);
         }
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
         dseams.log.clear();
         session().flags |= r.flags;
         delete d;
@@ -138,7 +138,7 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
 
 TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
     ASSERT_NE(backgroundSprite(), nullptr);
     Qor::mSprite* back = backgroundSprite();
     EXPECT_EQ(back->getId(), kBackSpriteId);
@@ -167,7 +167,7 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 // machine's script takes it away through the seams.
 TEST_F(Conventions, TheLoadedMachineTakesTheBackgroundAway)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, false);
+    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
     ASSERT_NE(backgroundSprite(), nullptr);
     dseams.deleteBackSprite();
     EXPECT_EQ(backgroundSprite(), nullptr);

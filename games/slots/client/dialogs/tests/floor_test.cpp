@@ -152,8 +152,8 @@ TEST_F(Floor, ChoosingAMachine)
         session().userinfo.flags = 0;
         session().userinfo.machineId = int16_t(r.current);
         if (r.loaded) {
-            session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-            session().machinfo->MachineID = int16_t(r.loaded);
+            session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+            session().machinfo()->MachineID = int16_t(r.loaded);
         }
         DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
         DRUVLobbyDlg* d = open();

@@ -39,7 +39,7 @@ protected:
     }
     CMachineDlg* open(bool hot = false)
     {
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist, hot);
+        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), hot);
         return d;
     }
     Qor::mList* listOf(CMachineDlg* d) { return dynamic_cast<Qor::mList*>(d->getCtl(6)); }
@@ -223,8 +223,8 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
             ASSERT_TRUE(takeDiscard());
         freshRecord();
         g_client->state.highPayOffered = true;
-        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-        session().machinfo->MachineID = 1001;
+        session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+        session().machinfo()->MachineID = 1001;
         session().userinfo.highPay = 0;
         session().userinfo.highPayWarning = 0;
         session().waitflags = 0;
@@ -268,8 +268,8 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     // Every item is an entry of the list now kept; the choice stays.
     for (auto const& item : listOf(d)->getItems()) {
         auto const* e = static_cast<tag_SLOTS_MCHLISTNODE const*>(item->data);
-        EXPECT_TRUE(e >= session().machinelist->machines &&
-                    e < session().machinelist->machines + session().machinelist->count);
+        EXPECT_TRUE(e >= session().machinelist()->machines &&
+                    e < session().machinelist()->machines + session().machinelist()->count);
     }
     ASSERT_NE(d->selectedEntry(), nullptr);
     EXPECT_EQ(d->selectedEntry()->machineId, 1001u);
@@ -278,7 +278,7 @@ TEST_F(Selection, ANewListFromTheServerReplacesTheOpenDialogsList)
     machineListBuilder without;
     deliver(without.add(8102, "grunvask", "zobtest", 0x000F, "Grunvask").record());
     ASSERT_NE(d->selectedEntry(), nullptr);
-    EXPECT_EQ(d->selectedEntry(), &session().machinelist->machines[0]);
+    EXPECT_EQ(d->selectedEntry(), &session().machinelist()->machines[0]);
     EXPECT_EQ(d->selectedEntry()->machineId, 8102u);
 
     // Back to the one with it: PLAY asks for the machine chosen there.

@@ -67,8 +67,8 @@ protected:
             writeArchive(environment->app.prefsPath(std::string("steps/") + code + "8.sui"));
         SetDataDir("steps");
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
-        session().machinfo = new tag_SLOTS_MACHINEINFO_LOC;
-        session().curmach_node = &session().machinelist->machines[1];
+        session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+        session().curmach_node = &session().machinelist()->machines[1];
         session().waitflags = 0;
     }
     void layout(uint32_t id)

@@ -145,9 +145,9 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     rows[0].suitcase = 3;
     rows[1].suitcase = 1;
     rows[1].entry = 11; // 1001's name plate
-    session().machinfo = new tag_SLOTS_MACHINEINFO_LOC{};
-    session().machinfo->sprites = rows;
-    session().machinfo->nSprites = 2;
+    session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
+    session().machinfo()->sprites = rows;
+    session().machinfo()->nSprites = 2;
     auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
     Qor::mCtl* face = m->getCtl(4);
     ASSERT_NE(face, nullptr);
@@ -157,7 +157,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     EXPECT_EQ(face->getImage()->getSize().height, 100);
     delete m;
 
-    session().machinfo->nSprites = 1; // no plate: the hint alone
+    session().machinfo()->nSprites = 1; // no plate: the hint alone
     m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
     EXPECT_FALSE(m->getCtl(4)->isVisible());
     EXPECT_TRUE(m->getCtl(3)->isVisible());

@@ -77,9 +77,14 @@ protected:
         saved = Qor::mApp::display;
         Qor::mApp::display = &display;
         sound = Qor::mApp::sound ? Qor::mApp::sound->userSettings : 0;
-        // The session, entered later, starts with the holding variables' figures.
-        tempbankroll = 2500000;
-        tempnBillionCents = 0;
+    }
+    // Enters the game with the bankroll the server's settings bring.
+    bool enterWithBankroll()
+    {
+        if (!enter())
+            return false;
+        session().userinfo.setBankrollAmount(qvMoney::Money::cents(2500000));
+        return true;
     }
     void TearDown() override
     {
@@ -94,7 +99,7 @@ protected:
     void build(bool folds = false)
     {
         if (!g_client) {
-            ASSERT_TRUE(enter());
+            ASSERT_TRUE(enterWithBankroll());
         }
         seams.sessionEnding();
         display.releaseMouse();
@@ -344,7 +349,7 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     layout.buttons = buttons;
     // Sprites the strip hides with itself, shown (in the session) before the
     // navigation is built.
-    ASSERT_TRUE(enter());
+    ASSERT_TRUE(enterWithBankroll());
     tag_SLOTS_SPRITEINFO withStrip{};
     withStrip.spriteId = 146;
     withStrip.flags = lfReloadable;
@@ -464,7 +469,7 @@ Qor::mSize<short> entrySize(short archive, int entry)
 
 TEST_F(Navigation, ShippedArchivesHoldWhatTheNavigationLoads)
 {
-    ASSERT_TRUE(enter());
+    ASSERT_TRUE(enterWithBankroll());
     struct sized {
         short archive;
         std::vector<int> entries;
