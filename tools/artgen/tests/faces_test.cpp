@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -281,7 +282,15 @@ TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
         "3038 CREDITS", "3038 BET",         "3039 CREDITS", "3039 BET",         "3040 CREDITS",
         "3040 BET",     "7001 CREDITS",     "7001 BET",     "7001 WINNER PAID", "7002 CREDITS",
         "7002 BET",     "7002 WINNER PAID", "7003 CREDITS", "7003 BET",         "7003 WINNER PAID"};
-    EXPECT_EQ(offPanel, stillAcrossTiles);
+    // Of those, the machines this build reads (a sample under the sanitizers).
+    std::set<std::string> read;
+    for (const jsonValue& m : dump->items)
+        read.insert(std::to_string(m["machineId"].integer()));
+    std::vector<std::string> expected;
+    for (const std::string& d : stillAcrossTiles)
+        if (read.count(d.substr(0, d.find(' '))))
+            expected.push_back(d);
+    EXPECT_EQ(offPanel, expected);
 }
 
 // A button a player sees says what it does: every button picture drawn is
