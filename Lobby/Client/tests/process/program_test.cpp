@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -206,14 +207,29 @@ public:
         return testwait::poll([&] { return readFile(file(name)).find(text) != std::string::npos; });
     }
 
-    // Sends the signal and waits for the program's end: its wait status,
-    // -1 when it could not be signalled or waited for. `cpu`: the
-    // processor seconds of its whole life.
+    // Holds the program still (SIGSTOP) until stop(): what it has done by
+    // then is all it does before the signal, however long this process is
+    // kept from running meanwhile. False when it could not be held.
+    bool hold()
+    {
+        int status = 0;
+        if (pid <= 0 || kill(pid, SIGSTOP) != 0 || waitpid(pid, &status, WUNTRACED) != pid)
+            return false;
+        held = WIFSTOPPED(status);
+        if (!held)
+            pid = 0; // it ended first and is waited for
+        return held;
+    }
+
+    // Sends the signal (a held program gets it as it goes on) and waits for
+    // the program's end: its wait status, -1 when it could not be signalled
+    // or waited for. `cpu`: the processor seconds of its whole life.
     int stop(int signal, double* cpu = nullptr)
     {
         int status = -1;
         rusage use{};
-        if (pid <= 0 || kill(pid, signal) != 0 || wait4(pid, &status, 0, &use) != pid)
+        if (pid <= 0 || kill(pid, signal) != 0 || (held && kill(pid, SIGCONT) != 0) ||
+            wait4(pid, &status, 0, &use) != pid)
             return -1;
         pid = 0;
         if (cpu)
@@ -242,9 +258,26 @@ public:
         return double(ns) * 1e-9;
     }
 
+    // Whether a thread of the program is running or waits for a processor
+    // (state R): one kept from the processor by a busy machine has used
+    // little of it without being at rest.
+    bool runnable() const
+    {
+        std::error_code ec;
+        std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", ec);
+        for (auto const& task : tasks) {
+            std::string const stat = readFile(task.path().string() + "/stat");
+            std::size_t const name = stat.rfind(')');
+            if (name != std::string::npos && stat.compare(name, 3, ") R") == 0)
+                return true;
+        }
+        return false;
+    }
+
     // Waits until the program has used `seconds` more of the processor than
     // `from`, or (seconds < 0) until it has used next to none for a third of a
-    // second: idle. Its processor seconds then, or -1 after the wait deadline.
+    // second and waits for nothing but input: idle. Its processor seconds
+    // then, or -1 after the wait deadline.
     double waitCpu(double from, double seconds) const
     {
         double now = cpuSeconds();
@@ -255,7 +288,7 @@ public:
             // At rest: under 10 ms in the third of a second, what the event
             // loop's wakes and the sound thread take while nothing happens.
             double const later = cpuSeconds();
-            return std::exchange(now, later) > later - 0.01;
+            return std::exchange(now, later) > later - 0.01 && !runnable();
         });
         return reached ? now : -1;
     }
@@ -264,6 +297,7 @@ public:
 
 private:
     pid_t pid = 0;
+    bool held = false;
 };
 
 // The built program, as a player starts it: an offline login from the
@@ -291,15 +325,20 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
 
 // The quit is honoured at once whatever the program is busy with: here a
 // game list of 3,000 games with 200-character titles (the first 500 become
-// buttons), which takes about
-// half a second of processor to turn into buttons, and the interrupt comes
-// while it does. Judged in the program's own processor time, against floors
-// of the same run: a start with a list of two gives the cost of starting; a start
-// with the list, left to come to rest, gives the list's work (the rest less
-// the start) and the cost of a quit with the list made; a third start is
-// interrupted half way through the list, and what it does after the
-// interrupt must cost less than that quit plus a quarter of the list's work
-// (a quit that waits for the list does the other half first).
+// buttons), which takes about half a second of processor to turn into
+// buttons, and the interrupt comes while it does. Judged in the program's own
+// processor time, against floors of the same run: a start with a list of two
+// gives the cost of starting; a start with the list, left to come to rest,
+// gives the list's work (the rest less the start) and the cost of a quit with
+// the list made; a third start is held still about half way through the list
+// and interrupted there, and what it does after the interrupt must cost less
+// than that quit plus half the work it had left (a quit that waits for the
+// list does all of it first). The program is held before its processor time
+// is read, so a test process that a busy machine keeps waiting between the
+// reading and the signal does not count the program's work meanwhile as the
+// quit's. A hold that came too late to tell the two apart (under a quarter of
+// the list left, or the list's line already in the log) is taken again. The
+// log's line then says the list was cut short.
 TEST_F(Program, BuiltProgramQuitsAtOnceWhileALongGameListIsMade)
 {
     auto listOf = [](int games) {
@@ -336,19 +375,38 @@ TEST_F(Program, BuiltProgramQuitsAtOnceWhileALongGameListIsMade)
     // Ten clock ticks at least, or half way cannot be told from the ends.
     ASSERT_GT(listCpu, 0.1) << "the list cost " << listCpu << " s: too little to interrupt half way";
 
-    builtFoyerly program("qvfoyerlyquit");
-    ASSERT_NO_FATAL_FAILURE(start(program, full));
-    double const asked = program.waitCpu(0, startCpu + listCpu / 2);
-    ASSERT_GE(asked, 0) << "the program did not get half way through the list";
-    double total = 0;
-    int const status = program.stop(SIGINT, &total);
-    double const afterCpu = total - asked;
-    std::printf("start %.2f s of processor, list %.2f s, quit with it made %.2f s, quit half way %.2f s\n", startCpu,
-                listCpu, madeQuitCpu, afterCpu);
-    EXPECT_LT(afterCpu, madeQuitCpu + listCpu / 4)
-        << "list " << listCpu << " s, quit with the list made " << madeQuitCpu << " s";
-    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    constexpr int kTries = 5;
+    for (int attempt = 1;; ++attempt) {
+        builtFoyerly program("qvfoyerlyquit");
+        ASSERT_NO_FATAL_FAILURE(start(program, full));
+        ASSERT_GE(program.waitCpu(0, startCpu + listCpu / 2), 0) << "the program did not get half way through the list";
+        ASSERT_TRUE(program.hold());
+        double const asked = program.cpuSeconds();
+        double const left = restCpu - asked;
+        // The list's line in the log says it was made before the hold.
+        bool const tooLate =
+            left < listCpu / 4 || readFile(program.file("Foyerly.log")).find("game list has") != std::string::npos;
+        if (tooLate && attempt < kTries)
+            continue;
+        ASSERT_FALSE(tooLate) << "held " << kTries << " times with under a quarter of the list left";
+        double total = 0;
+        int const status = program.stop(SIGINT, &total);
+        double const afterCpu = total - asked;
+        std::printf(
+            "start %.2f s of processor, list %.2f s, quit with it made %.2f s, quit with %.2f s of it left "
+            "%.2f s\n",
+            startCpu, listCpu, madeQuitCpu, left, afterCpu);
+        EXPECT_LT(afterCpu, madeQuitCpu + left / 2)
+            << "list " << listCpu << " s, " << left << " s of it left, quit with the list made " << madeQuitCpu << " s";
+        // The list was cut short: fewer than its 500 buttons were made.
+        std::string const log = readFile(program.file("Foyerly.log"));
+        std::size_t const shown = log.find("game list has 3000 entries; ");
+        ASSERT_NE(shown, std::string::npos) << log;
+        EXPECT_LT(std::atoi(log.c_str() + shown + 28), 500) << log.substr(shown);
+        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        break;
+    }
 }
 
 } // namespace
