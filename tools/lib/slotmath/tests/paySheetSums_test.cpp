@@ -87,7 +87,8 @@ const column kRanged[] = {
 // Lines paying the first row of their table they make, not their best:
 // exact (8023's wild the blank's bit, a symbol of its own there), and with
 // rows mixing symbols whose mixes pay differently.
-const column kExactFirstRow[] = {{8006, 1}, {8006, 10}, {8023, 1}, {8023, 10}};
+const column kExactFirstRow[] = {{3017, 1}, {3017, 5}, {8006, 1}, {8006, 10},
+                                 {8016, 1}, {8016, 5}, {8023, 1}, {8023, 10}};
 const column kRangedFirstRow[] = {{8011, 1}, {8011, 10}, {8111, 1}, {8111, 5}};
 
 template <size_t N, size_t M>
