@@ -689,6 +689,8 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
 }
 
 // Table rows as cells: a reel the row leaves open shows no symbol of it.
+// The rows that are no run of one symbol are asked: a mix (several symbols
+// on a reel) or different symbols reel by reel (8028's {0x20} {0x40}).
 void tableRows(const std::vector<payRowView>& table, int reels, uint32_t every, sheetBuilder& b)
 {
     for (const payRowView& t : table) {
@@ -696,14 +698,16 @@ void tableRows(const std::vector<payRowView>& table, int reels, uint32_t every, 
             continue;
         std::vector<uint32_t> cells(size_t(reels), 0);
         bool mixed = false;
+        uint32_t named = 0;
         for (int r = 0; r < reels && r < 5; ++r) {
             const uint32_t m = uint32_t(t.masks[r]);
             if (t.masks[r] == -1 || m == 0 || m == kNoBlankWord || (m & every) == every)
                 continue;
             cells[size_t(r)] = m & every;
             mixed = mixed || bitCount(m & every) > 1;
+            named |= m & every;
         }
-        if (mixed)
+        if (mixed || bitCount(named) > 1)
             b.add(cells, false);
     }
 }
