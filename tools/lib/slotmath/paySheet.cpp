@@ -688,6 +688,55 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
     }
 }
 
+// Runs of different symbols that pay alike, where every mix of those
+// symbols over the run pays so too (4019's prize drawn for any of 0x20,
+// 0x40, 0x80 and 0x100 on reels 1-3), are one row of "any of these".
+void classRuns(paySheet& s, prober& probe, sheetBuilder& b)
+{
+    // Runs of one symbol, by their reels and what they pay.
+    std::map<std::tuple<std::vector<bool>, int64_t, int64_t, int64_t, int64_t, std::string>, std::vector<size_t>> alike;
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        const payLine& r = s.rows[i];
+        uint32_t bits = 0;
+        std::vector<bool> on;
+        for (uint32_t c : r.cells)
+            bits |= c, on.push_back(c != 0);
+        if (r.anywhere || r.cells.empty() || bitCount(bits) != 1)
+            continue;
+        alike[{on, r.one, r.oneTo, r.most, r.mostTo, r.text}].push_back(i);
+    }
+    std::set<size_t> merged;
+    std::vector<std::vector<uint32_t>> classes;
+    for (const auto& [key, rows] : alike) {
+        if (rows.size() < 2)
+            continue;
+        uint32_t every = 0;
+        for (size_t i : rows)
+            for (uint32_t c : s.rows[i].cells)
+                every |= c;
+        std::vector<uint32_t> cells = s.rows[rows[0]].cells;
+        for (uint32_t& c : cells)
+            c = c ? every : 0;
+        const probeValue first = probe.value(placements(s.rows[rows[0]].cells, false, 1).front());
+        bool same = true;
+        for (const placedWindow& w : placements(cells, false))
+            same = same && probe.value(w) == first;
+        if (!same)
+            continue;
+        merged.insert(rows.begin(), rows.end());
+        classes.push_back(cells);
+    }
+    if (merged.empty())
+        return;
+    std::vector<payLine> kept;
+    for (size_t i = 0; i < s.rows.size(); ++i)
+        if (!merged.count(i))
+            kept.push_back(std::move(s.rows[i]));
+    s.rows = std::move(kept);
+    for (std::vector<uint32_t>& cells : classes)
+        b.add(std::move(cells), false);
+}
+
 // Table rows as cells: a reel the row leaves open shows no symbol of it.
 // The rows that are no run of one symbol are asked: a mix (several symbols
 // on a reel) or different symbols reel by reel (8028's {0x20} {0x40}).
@@ -1370,6 +1419,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
     runRows(symbols, reels, probe, b, out);
+    classRuns(out, probe, b);
     tableRows(table, reels, every, b);
     if (!classic)
         offLineRows(symbols, reels, probe, b);
