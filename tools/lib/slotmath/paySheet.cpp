@@ -1265,6 +1265,92 @@ void firstRowNote(paySheet& s, int reels, prober& probe, uint32_t wilds, const s
     s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
 }
 
+// A mixed row whose mixes pay differently, set to the least of them.
+payLine narrowed(payLine row)
+{
+    row.oneTo = row.mostTo = 0;
+    return row;
+}
+
+bool rangedMix(const payLine& r)
+{
+    return (r.oneTo > 0 || r.mostTo > 0) && r.text.empty() && !r.anywhere &&
+           std::any_of(r.cells.begin(), r.cells.end(), [](uint32_t c) { return bitCount(c) > 1; });
+}
+
+// A machine without a wild whose line pays the first row of its tables it
+// makes (4004 asks three tables in turn, and its strips carry symbols of two
+// of them at once, 0x410 both a 0x400 and a 0x10): read back over every mix
+// of its mixed rows (each at the least its mixes pay, the pure mixes paid
+// by their own rows) and every row's line with a symbol of two tables on
+// one of its reels, both ways; the first row is taken where it reads fewer
+// of them otherwise than the machine pays.
+void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::vector<payRowView>& table,
+                              const std::vector<uint32_t>& stripSymbols)
+{
+    if (!s.wilds.empty() || table.empty() || s.longestPays || s.firstRowPays)
+        return;
+    paySheet first = s;
+    first.firstRowPays = true;
+    std::set<std::vector<uint32_t>> lines;
+    for (payLine& row : first.rows) {
+        if (row.anywhere || row.cells.size() != size_t(reels))
+            continue;
+        const placedWindow w = placements(row.cells, false, 1).front();
+        std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
+        for (uint32_t& x : line)
+            x = x ? x : s.blank;
+        // A mixed row's place is its table row's, the last its mixes make
+        // (its pure mixes are the runs' rows, earlier).
+        row.order = firstTableRow(table, line);
+        for (const placedWindow& mix : placements(row.cells, false)) {
+            std::vector<uint32_t> l(mix.line.begin(), mix.line.begin() + reels);
+            for (uint32_t& x : l)
+                x = x ? x : s.blank;
+            row.order = std::max(row.order, firstTableRow(table, l));
+            if (!row.text.empty())
+                continue;
+            lines.insert(l);
+        }
+        // The row's line with symbols of two tables on its reels: every
+        // choice a reel allows, as mixes of a row are placed.
+        std::vector<uint32_t> choices(line.size(), 0);
+        bool any = false;
+        for (size_t r = 0; r < line.size(); ++r) {
+            choices[r] = row.cells[r] ? line[r] : 0;
+            for (uint32_t both : stripSymbols)
+                if (row.cells[r] && bitCount(both) == 2 && (both & line[r])) {
+                    // A symbol of two tables is a choice of the cell: its other bit.
+                    choices[r] |= both & ~line[r];
+                    any = true;
+                }
+        }
+        if (any)
+            for (const placedWindow& mix : placements(choices, false)) {
+                std::vector<uint32_t> l(mix.line.begin(), mix.line.begin() + reels);
+                for (size_t r = 0; r < l.size(); ++r)
+                    l[r] = !l[r] ? s.blank : l[r] | line[r];
+                lines.insert(l);
+            }
+    }
+    paySheet read[2] = {s, first};
+    for (paySheet& x : read)
+        for (payLine& r : x.rows)
+            if (rangedMix(r))
+                r = narrowed(r);
+    const std::array<int, 2> wrong = linesReadWrong(read[0], read[1], lines, probe);
+    if (wrong[1] >= wrong[0])
+        return;
+    s = std::move(first);
+    std::stable_sort(s.rows.begin(), s.rows.end(), [](const payLine& a, const payLine& b) {
+        auto key = [](const payLine& r) {
+            return std::make_pair(r.anywhere, r.order < 0 ? std::numeric_limits<int>::max() : r.order);
+        };
+        return key(a) < key(b);
+    });
+    s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
+}
+
 // A table row mixing symbols whose mixes pay differently (a symbol and the
 // wild standing in for it: five wilds, or the symbol's own five) is a range
 // no line pays. Where the rest of the sheet, its runs and the wild's note,
@@ -1429,6 +1515,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     wildNotes(roles, out, reels, probe, out);
     longestNote(out, reels, probe, wildsOf(roles));
     firstRowNote(out, reels, probe, wildsOf(roles), table);
+    firstRowNoteWithoutWilds(out, reels, probe, table, symbolBits);
     dropMixesReadElsewhere(out, probe);
     freeSpinRows(machineId, out);
     return true;

@@ -89,7 +89,7 @@ const column kRanged[] = {
 // rows mixing symbols whose mixes pay differently.
 const column kExactFirstRow[] = {{3017, 1}, {3017, 5}, {8006, 1}, {8006, 10},
                                  {8016, 1}, {8016, 5}, {8023, 1}, {8023, 10}};
-const column kRangedFirstRow[] = {{8011, 1}, {8011, 10}, {8111, 1}, {8111, 5}};
+const column kRangedFirstRow[] = {{4004, 1}, {4004, 5}, {8011, 1}, {8011, 10}, {8111, 1}, {8111, 5}};
 
 template <size_t N, size_t M>
 std::vector<column> joined(const column (&a)[N], const column (&b)[M])
