@@ -833,6 +833,29 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
     }
 }
 
+// Symbols with no run of their own that rows name on a reel (5002's 0x1 on
+// reel 1 before four of another symbol): the wild leaves alone those whose
+// row it does not keep, placed in their stead on a reel it stands in on.
+uint32_t loneSymbolsNotStoodFor(const paySheet& s, uint32_t wild, uint32_t wilds, const std::map<uint32_t, int>& runs,
+                                const std::vector<int>& stands, prober& probe)
+{
+    uint32_t out = 0;
+    for (const payLine& row : s.rows) {
+        if (row.anywhere || !row.text.empty() || row.oneTo > 0 || row.mostTo > 0)
+            continue;
+        for (int r : stands) {
+            const uint32_t x = size_t(r) < row.cells.size() ? row.cells[size_t(r)] : 0;
+            if (bitCount(x) != 1 || (x & (wilds | s.blank | out)) || runs.count(x))
+                continue;
+            placedWindow plain = placements(row.cells, false, 1).front(), with = plain;
+            with.line[size_t(r)] = wild;
+            if (!(probe.value(plain) == probe.value(with)))
+                out |= x;
+        }
+    }
+    return out;
+}
+
 // What each wild does in a run it completes: on which reels it stands in,
 // for which symbols not, and where it multiplies the pay.
 // `withheld`: per wild the symbols a reading of the lines found it must
@@ -913,6 +936,7 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
         const auto kept = withheld.find(w.mask);
         if (kept != withheld.end())
             notFor |= kept->second;
+        notFor |= loneSymbolsNotStoodFor(s, w.mask, wilds, runs, stands, probe);
         uint32_t standsForBits = 0;
         for (auto [sym, n] : runs)
             if (standsFor[sym] > 0 && !(wilds & sym) && !(notFor & sym))
