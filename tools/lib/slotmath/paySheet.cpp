@@ -688,7 +688,58 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
     }
 }
 
+// Runs of different symbols that pay alike, where every mix of those
+// symbols over the run pays so too (4019's prize drawn for any of 0x20,
+// 0x40, 0x80 and 0x100 on reels 1-3), are one row of "any of these".
+void classRuns(paySheet& s, prober& probe, sheetBuilder& b)
+{
+    // Runs of one symbol, by their reels and what they pay.
+    std::map<std::tuple<std::vector<bool>, int64_t, int64_t, int64_t, int64_t, std::string>, std::vector<size_t>> alike;
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        const payLine& r = s.rows[i];
+        uint32_t bits = 0;
+        std::vector<bool> on;
+        for (uint32_t c : r.cells)
+            bits |= c, on.push_back(c != 0);
+        if (r.anywhere || r.cells.empty() || bitCount(bits) != 1)
+            continue;
+        alike[{on, r.one, r.oneTo, r.most, r.mostTo, r.text}].push_back(i);
+    }
+    std::set<size_t> merged;
+    std::vector<std::vector<uint32_t>> classes;
+    for (const auto& [key, rows] : alike) {
+        if (rows.size() < 2)
+            continue;
+        uint32_t every = 0;
+        for (size_t i : rows)
+            for (uint32_t c : s.rows[i].cells)
+                every |= c;
+        std::vector<uint32_t> cells = s.rows[rows[0]].cells;
+        for (uint32_t& c : cells)
+            c = c ? every : 0;
+        const probeValue first = probe.value(placements(s.rows[rows[0]].cells, false, 1).front());
+        bool same = true;
+        for (const placedWindow& w : placements(cells, false))
+            same = same && probe.value(w) == first;
+        if (!same)
+            continue;
+        merged.insert(rows.begin(), rows.end());
+        classes.push_back(cells);
+    }
+    if (merged.empty())
+        return;
+    std::vector<payLine> kept;
+    for (size_t i = 0; i < s.rows.size(); ++i)
+        if (!merged.count(i))
+            kept.push_back(std::move(s.rows[i]));
+    s.rows = std::move(kept);
+    for (std::vector<uint32_t>& cells : classes)
+        b.add(std::move(cells), false);
+}
+
 // Table rows as cells: a reel the row leaves open shows no symbol of it.
+// The rows that are no run of one symbol are asked: a mix (several symbols
+// on a reel) or different symbols reel by reel (8028's {0x20} {0x40}).
 void tableRows(const std::vector<payRowView>& table, int reels, uint32_t every, sheetBuilder& b)
 {
     for (const payRowView& t : table) {
@@ -696,14 +747,16 @@ void tableRows(const std::vector<payRowView>& table, int reels, uint32_t every, 
             continue;
         std::vector<uint32_t> cells(size_t(reels), 0);
         bool mixed = false;
+        uint32_t named = 0;
         for (int r = 0; r < reels && r < 5; ++r) {
             const uint32_t m = uint32_t(t.masks[r]);
             if (t.masks[r] == -1 || m == 0 || m == kNoBlankWord || (m & every) == every)
                 continue;
             cells[size_t(r)] = m & every;
             mixed = mixed || bitCount(m & every) > 1;
+            named |= m & every;
         }
-        if (mixed)
+        if (mixed || bitCount(named) > 1)
             b.add(cells, false);
     }
 }
@@ -778,6 +831,29 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
             b.add(cells, true);
         }
     }
+}
+
+// Symbols with no run of their own that rows name on a reel (5002's 0x1 on
+// reel 1 before four of another symbol): the wild leaves alone those whose
+// row it does not keep, placed in their stead on a reel it stands in on.
+uint32_t loneSymbolsNotStoodFor(const paySheet& s, uint32_t wild, uint32_t wilds, const std::map<uint32_t, int>& runs,
+                                const std::vector<int>& stands, prober& probe)
+{
+    uint32_t out = 0;
+    for (const payLine& row : s.rows) {
+        if (row.anywhere || !row.text.empty() || row.oneTo > 0 || row.mostTo > 0)
+            continue;
+        for (int r : stands) {
+            const uint32_t x = size_t(r) < row.cells.size() ? row.cells[size_t(r)] : 0;
+            if (bitCount(x) != 1 || (x & (wilds | s.blank | out)) || runs.count(x))
+                continue;
+            placedWindow plain = placements(row.cells, false, 1).front(), with = plain;
+            with.line[size_t(r)] = wild;
+            if (!(probe.value(plain) == probe.value(with)))
+                out |= x;
+        }
+    }
+    return out;
 }
 
 // What each wild does in a run it completes: on which reels it stands in,
@@ -860,6 +936,7 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
         const auto kept = withheld.find(w.mask);
         if (kept != withheld.end())
             notFor |= kept->second;
+        notFor |= loneSymbolsNotStoodFor(s, w.mask, wilds, runs, stands, probe);
         uint32_t standsForBits = 0;
         for (auto [sym, n] : runs)
             if (standsFor[sym] > 0 && !(wilds & sym) && !(notFor & sym))
@@ -1212,6 +1289,92 @@ void firstRowNote(paySheet& s, int reels, prober& probe, uint32_t wilds, const s
     s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
 }
 
+// A mixed row whose mixes pay differently, set to the least of them.
+payLine narrowed(payLine row)
+{
+    row.oneTo = row.mostTo = 0;
+    return row;
+}
+
+bool rangedMix(const payLine& r)
+{
+    return (r.oneTo > 0 || r.mostTo > 0) && r.text.empty() && !r.anywhere &&
+           std::any_of(r.cells.begin(), r.cells.end(), [](uint32_t c) { return bitCount(c) > 1; });
+}
+
+// A machine without a wild whose line pays the first row of its tables it
+// makes (4004 asks three tables in turn, and its strips carry symbols of two
+// of them at once, 0x410 both a 0x400 and a 0x10): read back over every mix
+// of its mixed rows (each at the least its mixes pay, the pure mixes paid
+// by their own rows) and every row's line with a symbol of two tables on
+// one of its reels, both ways; the first row is taken where it reads fewer
+// of them otherwise than the machine pays.
+void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::vector<payRowView>& table,
+                              const std::vector<uint32_t>& stripSymbols)
+{
+    if (!s.wilds.empty() || table.empty() || s.longestPays || s.firstRowPays)
+        return;
+    paySheet first = s;
+    first.firstRowPays = true;
+    std::set<std::vector<uint32_t>> lines;
+    for (payLine& row : first.rows) {
+        if (row.anywhere || row.cells.size() != size_t(reels))
+            continue;
+        const placedWindow w = placements(row.cells, false, 1).front();
+        std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
+        for (uint32_t& x : line)
+            x = x ? x : s.blank;
+        // A mixed row's place is its table row's, the last its mixes make
+        // (its pure mixes are the runs' rows, earlier).
+        row.order = firstTableRow(table, line);
+        for (const placedWindow& mix : placements(row.cells, false)) {
+            std::vector<uint32_t> l(mix.line.begin(), mix.line.begin() + reels);
+            for (uint32_t& x : l)
+                x = x ? x : s.blank;
+            row.order = std::max(row.order, firstTableRow(table, l));
+            if (!row.text.empty())
+                continue;
+            lines.insert(l);
+        }
+        // The row's line with symbols of two tables on its reels: every
+        // choice a reel allows, as mixes of a row are placed.
+        std::vector<uint32_t> choices(line.size(), 0);
+        bool any = false;
+        for (size_t r = 0; r < line.size(); ++r) {
+            choices[r] = row.cells[r] ? line[r] : 0;
+            for (uint32_t both : stripSymbols)
+                if (row.cells[r] && bitCount(both) == 2 && (both & line[r])) {
+                    // A symbol of two tables is a choice of the cell: its other bit.
+                    choices[r] |= both & ~line[r];
+                    any = true;
+                }
+        }
+        if (any)
+            for (const placedWindow& mix : placements(choices, false)) {
+                std::vector<uint32_t> l(mix.line.begin(), mix.line.begin() + reels);
+                for (size_t r = 0; r < l.size(); ++r)
+                    l[r] = !l[r] ? s.blank : l[r] | line[r];
+                lines.insert(l);
+            }
+    }
+    paySheet read[2] = {s, first};
+    for (paySheet& x : read)
+        for (payLine& r : x.rows)
+            if (rangedMix(r))
+                r = narrowed(r);
+    const std::array<int, 2> wrong = linesReadWrong(read[0], read[1], lines, probe);
+    if (wrong[1] >= wrong[0])
+        return;
+    s = std::move(first);
+    std::stable_sort(s.rows.begin(), s.rows.end(), [](const payLine& a, const payLine& b) {
+        auto key = [](const payLine& r) {
+            return std::make_pair(r.anywhere, r.order < 0 ? std::numeric_limits<int>::max() : r.order);
+        };
+        return key(a) < key(b);
+    });
+    s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
+}
+
 // A table row mixing symbols whose mixes pay differently (a symbol and the
 // wild standing in for it: five wilds, or the symbol's own five) is a range
 // no line pays. Where the rest of the sheet, its runs and the wild's note,
@@ -1366,6 +1529,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
     runRows(symbols, reels, probe, b, out);
+    classRuns(out, probe, b);
     tableRows(table, reels, every, b);
     if (!classic)
         offLineRows(symbols, reels, probe, b);
@@ -1375,6 +1539,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     wildNotes(roles, out, reels, probe, out);
     longestNote(out, reels, probe, wildsOf(roles));
     firstRowNote(out, reels, probe, wildsOf(roles), table);
+    firstRowNoteWithoutWilds(out, reels, probe, table, symbolBits);
     dropMixesReadElsewhere(out, probe);
     freeSpinRows(machineId, out);
     return true;

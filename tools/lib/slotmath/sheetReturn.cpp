@@ -372,18 +372,21 @@ bool evaluatedLineReturn(uint32_t id, int coins, long double& out)
     std::array<int32_t, kPlacedWords> words{};
     words.fill(3);
     const size_t reels = shares.size();
-    // The symbols that do something off the line: only a line holding one
-    // is asked again with its symbols off it.
+    // The symbols that do something off the line, on some set of reels (a
+    // run of adjacent reels may pay three and four but not five): only a
+    // line holding one is asked again with its symbols off it.
     uint32_t offLine = 0;
     for (const reelShares& r : shares)
-        for (const auto& [symbol, p] : r) {
-            placedWindow w;
-            for (size_t k = 0; k < reels; ++k)
-                (k % 2 ? w.below : w.above)[k] = symbol;
-            const placedOutcome o = m->evaluate(w, coins, 1, words);
-            if (o.pay != 0 || o.feature)
-                offLine |= symbol;
-        }
+        for (const auto& [symbol, p] : r)
+            for (uint32_t set = 1; set < (1u << reels) && !(offLine & symbol); ++set) {
+                placedWindow w;
+                for (size_t k = 0; k < reels; ++k)
+                    if (set >> k & 1u)
+                        (k % 2 ? w.below : w.above)[k] = symbol;
+                const placedOutcome o = m->evaluate(w, coins, 1, words);
+                if (o.pay != 0 || o.feature)
+                    offLine |= symbol;
+            }
     long double sum = 0;
     std::vector<size_t> at(reels, 0);
     for (;;) {
