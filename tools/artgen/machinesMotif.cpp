@@ -14,6 +14,9 @@ namespace machineart {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Below this height a bar is drawn as a plate with its word on it (the
+// rimmed bar with its word on black needs more rows to read).
+constexpr double kSmallBar = 12;
 
 // The pictures of symbols with no role, in the order a pack hands them to
 // bits: fruit first for the classic packs, gems and coins first for the rest.
@@ -163,6 +166,16 @@ void drawBars(canvas& c, const box& b, int bars)
     const double top = b.cy() - (h * bars + gap * (bars - 1)) / 2;
     for (int i = 0; i < bars; ++i) {
         const box bar{b.x, top + i * (h + gap), b.w, h};
+        if (h < kSmallBar) {
+            // Too low for a rim in a rim: a white plate in a black rim, its
+            // word black across it, so one, two and three bars read apart
+            // on a pay page as on the reels.
+            const double rim = std::max(1.0, h / 8);
+            roundRect(c, bar, h / 4, 0x101010);
+            roundRect(c, {bar.x + rim, bar.y + rim, bar.w - 2 * rim, bar.h - 2 * rim}, h / 5, 0xF0F0F0);
+            smoothText(c, "BAR", bar.x + bar.w * 0.18, bar.y + bar.h * 0.18, bar.w * 0.64, bar.h * 0.64, 0x101010);
+            continue;
+        }
         roundRect(c, bar, h / 5, 0x101010);
         roundRect(c, {bar.x + 2, bar.y + 2, bar.w - 4, bar.h - 4}, h / 6, 0xF0F0F0);
         roundRect(c, {bar.x + 4, bar.y + 4, bar.w - 8, bar.h - 8}, h / 7, 0x181818);

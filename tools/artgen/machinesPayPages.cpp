@@ -19,6 +19,13 @@ namespace {
 constexpr int kPictureSide = 44;
 constexpr int kCellSide = 28; // a symbol among a row's reels
 
+// A row's or a note's symbol: bars as large as a symbol alone, so that one,
+// two and three bars read apart.
+int cellSide(const std::string& motif)
+{
+    return motif.rfind("bar:", 0) == 0 ? kPictureSide : kCellSide;
+}
+
 std::string escaped(const std::string& s)
 {
     std::string out;
@@ -104,7 +111,8 @@ public:
             }
             size_t at = 0;
             for (size_t slash = cell.find('/');; slash = cell.find('/', at)) {
-                h += (at ? "/" : "") + img(pack, cell.substr(at, slash - at), kCellSide);
+                const std::string motif = cell.substr(at, slash - at);
+                h += (at ? "/" : "") + img(pack, motif, cellSide(motif));
                 if (slash == std::string::npos)
                     break;
                 at = slash + 1;
@@ -123,8 +131,8 @@ public:
                 h += escaped(lower(text.substr(at)));
                 break;
             }
-            h += escaped(lower(text.substr(at, open - at))) +
-                 img(pack, text.substr(open + 1, close - open - 1), kCellSide);
+            const std::string motif = text.substr(open + 1, close - open - 1);
+            h += escaped(lower(text.substr(at, open - at))) + img(pack, motif, cellSide(motif));
             at = close + 1;
         }
         return h;
@@ -162,8 +170,8 @@ public:
             }
             h += "</table>";
             for (const payNote& n : plan.notes)
-                h += "<p>" + (n.motif.empty() ? "" : img(pack, n.motif, kCellSide) + " ") + noteText(pack, n.text) +
-                     "</p>";
+                h += "<p>" + (n.motif.empty() ? "" : img(pack, n.motif, cellSide(n.motif)) + " ") +
+                     noteText(pack, n.text) + "</p>";
         }
         return h + "<p><a href=\"0\">All machines</a> | <a href=\"helpa.sui/0\">Help contents</a></p></body></html>";
     }

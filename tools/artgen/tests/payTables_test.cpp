@@ -16,6 +16,7 @@
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "machinesJson.h"
+#include "machinesMotif.h"
 #include "machinesPayPages.h"
 #include "machinesPlan.h"
 #include "paySheet.h"
@@ -250,6 +251,65 @@ TEST_F(PayTables, ASharedPictureShowsOnlyWhatItsMachinesAgreeOn)
     payPlan shown;
     ASSERT_TRUE(readPaysLabel(picture->second.label, shown)) << picture->second.label;
     EXPECT_EQ(shown.rows.size(), plan->payTables.at(1001).rows.size()) << "only 1001 of its pack is planned here";
+}
+
+// One, two and three bars on a machine's pay page read apart: each bar
+// picture, drawn at the size its page shows it, holds as many light plates
+// each rimmed in dark as it has bars, each at least six rows high (room
+// for its word), down the column a sixth in from its left edge.
+TEST(PayPages, OneTwoAndThreeBarsReadApart)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{1011, 1001, 2001});
+    const payPages pages = planPayPages(*dump);
+    std::map<std::string, packStyle> styles;
+    std::set<std::string> seen;
+    for (const payPages::picture& p : pages.pictures) {
+        if (p.motif.rfind("bar:", 0) != 0)
+            continue;
+        SCOPED_TRACE(p.pack + " " + p.motif + " at " + std::to_string(p.side));
+        auto [style, fresh] = styles.try_emplace(p.pack);
+        std::string why;
+        if (fresh) {
+            ASSERT_TRUE(readStyle(std::string(QV_ART_STYLES) + "/" + p.pack + ".art", style->second, why)) << why;
+        }
+        canvas c(p.side, p.side, 0);
+        drawMotif(c, p.motif, style->second);
+        const int x = p.side / 6;
+        // Each row light, dark or between (an anti-aliased edge, left out).
+        std::string column;
+        for (int y = 0; y < p.side; ++y) {
+            const uint32_t v = c.px[size_t(y * p.side + x)];
+            const int lum = int((v >> 16 & 0xFF) * 3 + (v >> 8 & 0xFF) * 6 + (v & 0xFF)) / 10;
+            if (lum >= 160 || lum < 100)
+                column += lum >= 160 ? 'L' : 'D';
+        }
+        int plates = 0;
+        for (size_t at = 0; (at = column.find("DL", at)) != std::string::npos;) {
+            const size_t end = column.find('D', at + 1);
+            if (end == std::string::npos)
+                break;
+            plates += end - at - 1 >= 6;
+            at = end;
+        }
+        EXPECT_EQ(plates, p.motif.back() - '0') << column;
+        seen.insert(p.motif);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"bar:1", "bar:2", "bar:3"}));
+}
+
+// A line of symbols that one line pays otherwise than the others is its own
+// row, naming the line and its pay: 6003's three wilds pay 50,000 on line 5
+// (its rising diagonal) and 10,000 on the others.
+TEST(PayPages, ARowOfOneLineSaysWhichLineAndWhatItPays)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{6003});
+    const payPages pages = planPayPages(*dump);
+    const std::string& page = pages.pages.at(pages.pageOf.at(6003));
+    const size_t own = page.find("on line 5 only: bottom, centre, top rows from the left");
+    ASSERT_NE(own, std::string::npos) << page;
+    const size_t row = page.rfind("<tr>", own);
+    EXPECT_NE(page.substr(row, own - row).find(">50000<"), std::string::npos) << page.substr(row, own - row);
+    EXPECT_NE(page.find(">10000<"), std::string::npos) << "the other lines' row stays";
 }
 
 } // namespace

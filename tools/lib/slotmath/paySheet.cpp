@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "classicMachine.h"
+#include "ownLineRows.h"
 #include "paySheetRulebook.h"
 #include "placedSpin.h"
 #include "sheetReturn.h"
@@ -142,21 +143,28 @@ public:
             const words x = seededWords(k * 104729u);
             drawn = m.evaluate(ws[0], 1, 1, x).pay != row.one || m.evaluate(ws[0], mostCoins, 1, x).pay != row.most;
         }
+        // A placement that starts its prize under every base set of words:
+        // words under which it starts nothing and pays nothing are no spin
+        // of it (7003's respin words show the window of other strips).
+        bool starts = !ws.empty();
+        for (size_t i = 0; starts && i < baseWords().size(); ++i)
+            starts = m.evaluate(ws[0], 1, 1, baseWords()[i]).feature;
+        auto draw = [&](const placedWindow& w, const words& x) {
+            const placedOutcome one = m.evaluate(w, 1, 1, x), most = m.evaluate(w, mostCoins, 1, x);
+            if (starts && !one.feature && one.pay == 0)
+                return;
+            take(one.pay, row.one, row.oneTo);
+            take(most.pay, row.most, row.mostTo);
+        };
         // A drawn pay: every placement under a share of the range's words,
         // the first under all of them (a feature's under many more).
         const size_t share = std::max<size_t>(24, rangeWords().size() * 8 / std::max<size_t>(ws.size(), 1));
         if (drawn || features)
             for (size_t k = 0; k < ws.size(); ++k)
-                for (size_t i = 0; i < rangeWords().size() && (k == 0 || i < share); ++i) {
-                    const words& x = rangeWords()[k == 0 ? i : (i * 7 + k) % rangeWords().size()];
-                    take(m.evaluate(ws[k], 1, 1, x).pay, row.one, row.oneTo);
-                    take(m.evaluate(ws[k], mostCoins, 1, x).pay, row.most, row.mostTo);
-                }
-        for (uint32_t k = 1; features && !ws.empty() && k <= 1600; ++k) {
-            const words x = seededWords(k * 15485863u);
-            take(m.evaluate(ws[0], 1, 1, x).pay, row.one, row.oneTo);
-            take(m.evaluate(ws[0], mostCoins, 1, x).pay, row.most, row.mostTo);
-        }
+                for (size_t i = 0; i < rangeWords().size() && (k == 0 || i < share); ++i)
+                    draw(ws[k], rangeWords()[k == 0 ? i : (i * 7 + k) % rangeWords().size()]);
+        for (uint32_t k = 1; features && !ws.empty() && k <= 1600; ++k)
+            draw(ws[0], seededWords(k * 15485863u));
         if (row.oneTo == row.one)
             row.oneTo = 0;
         if (row.mostTo == row.most)
@@ -1524,6 +1532,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
             if (round == kSettleRounds || !settleThreeReelLines(out, value, symbols, wildsOf(roles), withheld, listed))
                 break;
         }
+        addOwnLineRows(machineId, symbols, out);
         freeSpinRows(machineId, out);
         return true;
     }
@@ -1559,6 +1568,8 @@ std::string paySheetJson(const paySheet& s)
         for (size_t c = 0; c < r.cells.size(); ++c)
             j += (c ? ", " : "") + std::to_string(r.cells[c]);
         j += "], \"text\": \"" + r.text + "\"";
+        if (r.line)
+            j += ", \"line\": " + std::to_string(r.line);
         if (r.beside != besideRule::counts)
             j += std::string(", \"beside\": \"") + (r.beside == besideRule::lineOnly ? "line" : "needed") + "\"";
         j += "}";

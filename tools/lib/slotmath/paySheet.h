@@ -43,6 +43,9 @@ struct payLine {
     int order = -1;
     // At the free spins' coins the row plays them (the sheet's freeSpins).
     bool startsFree = false;
+    // 0: the row pays on every line; else the one line (1 up) it pays on,
+    // in place of what the other rows say there.
+    int line = 0;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -97,8 +100,8 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
                      std::string& why);
 
 // The sheet as JSON: {"mostCoins": N, "perLine": B, "rows": [{"symbol",
-// "count", "anywhere", "one", "most", "oneTo", "mostTo", "cells", "text"
-// and, for a row a wild beside the line does not count for or must count
+// "count", "anywhere", "one", "most", "oneTo", "mostTo", "cells", "text",
+// for a row of one line only "line", and, for a row a wild beside the line does not count for or must count
 // for, "beside": "line" or "needed"}, ...], "notes": [{"symbol", "text"},
 // ...]}.
 std::string paySheetJson(const paySheet& s);

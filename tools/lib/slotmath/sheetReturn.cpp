@@ -32,9 +32,10 @@ struct readRow {
     long double low = 0, high = 0;
     bool right = false; // a run from the right end, on a machine paying both ends
     besideRule beside = besideRule::counts;
-    int group = 0;  // the best row of each group pays, added
-    int length = 0; // the reels it names
-    int order = 0;  // its table place, where the first row a line makes pays
+    int group = 0;    // the best row of each group pays, added
+    int length = 0;   // the reels it names
+    int order = 0;    // its table place, where the first row a line makes pays
+    bool own = false; // a row of the line read only: where it is made, it pays in place of the others
 };
 
 // How a reel's symbol meets a row there: not, as itself, or as a wild
@@ -50,11 +51,11 @@ struct reader {
     std::vector<readRow> rows;
     int reels = 0, groups = 1;
 
-    reader(const paySheet& s, int column) : sheet(s)
+    reader(const paySheet& s, int column, int line) : sheet(s)
     {
         const long double per = column ? std::max(s.mostCoins, 1) : 1;
         for (const payLine& p : s.rows) {
-            if (p.anywhere)
+            if (p.anywhere || (p.line != 0 && p.line != line))
                 continue;
             readRow r;
             r.cells = p.cells;
@@ -69,6 +70,7 @@ struct reader {
             r.group = std::clamp(p.group, 0, kGroups - 1);
             r.length = int(std::count_if(r.cells.begin(), r.cells.end(), [](uint32_t c) { return c != 0; }));
             r.order = p.order < 0 ? std::numeric_limits<int>::max() : p.order;
+            r.own = p.line != 0;
             groups = std::max(groups, r.group + 1);
             reels = std::max(reels, int(r.cells.size()));
             rows.push_back(std::move(r));
@@ -126,6 +128,17 @@ struct rowState {
 
 sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
 {
+    // A row of this line alone that the line makes pays in place of the others.
+    sheetFigure own;
+    bool owned = false;
+    for (size_t i = 0; i < rd.rows.size(); ++i)
+        if (rd.rows[i].own && st[i].alive && st[i].direct) {
+            owned = true;
+            own.low = std::max(own.low, rd.rows[i].low * st[i].lo * st[i].onceLo);
+            own.high = std::max(own.high, rd.rows[i].high * st[i].hi * st[i].onceHi);
+        }
+    if (owned)
+        return own;
     // The best of each group and end (of its longest rows where the
     // longest pays).
     std::array<std::array<long double, 2>, kGroups> lo{}, hi{};
@@ -285,6 +298,11 @@ private:
 
 std::vector<reelShares> firstLineShares(uint32_t id, const paySheet& s)
 {
+    return lineShares(id, s, lineShape{});
+}
+
+std::vector<reelShares> lineShares(uint32_t id, const paySheet& s, const lineShape& shape)
+{
     if (srv::machineFactory::size() == 0)
         srv::registerAllMachines();
     std::unique_ptr<srv::SlotsMachine> m = srv::machineFactory::create(id);
@@ -305,11 +323,14 @@ std::vector<reelShares> firstLineShares(uint32_t id, const paySheet& s)
         std::sort(candidates.begin(), candidates.end());
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         std::map<uint32_t, long double> by;
+        // The line's row of this reel: the stop drawn, or the node above or below it.
+        const int row = r < kPlacedReels ? shape[size_t(r)] : 0;
         for (int i = 0; i < n; ++i) {
             if (p[size_t(i)] <= 0)
                 continue;
-            const uint32_t on = strip[i].symbol;
-            by[read ? read->picture(r, strip[(i + n - 1) % n].symbol, on, strip[(i + 1) % n].symbol, candidates)
+            const int at = ((i + row) % n + n) % n;
+            const uint32_t on = strip[at].symbol;
+            by[read ? read->picture(r, strip[(at + n - 1) % n].symbol, on, strip[(at + 1) % n].symbol, candidates)
                     : on] += p[size_t(i)];
         }
         out.emplace_back(by.begin(), by.end());
@@ -320,9 +341,9 @@ std::vector<reelShares> firstLineShares(uint32_t id, const paySheet& s)
 namespace {
 
 // The lines' own pays, without the free spins a row starts.
-sheetFigure plainLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column)
+sheetFigure plainLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column, int line = 1)
 {
-    const reader rd(s, column);
+    const reader rd(s, column, line);
     sheetFigure sum;
     walk(rd, shares, 0, 1.0L, std::vector<rowState>(rd.rows.size()), sum);
     return sum;
@@ -336,6 +357,11 @@ sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, i
     for (uint32_t c : line)
         one.push_back({{c, 1.0L}});
     return plainLineReturn(s, one, column);
+}
+
+sheetFigure sheetOwnLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column, int line)
+{
+    return plainLineReturn(s, shares, column, line);
 }
 
 sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column)

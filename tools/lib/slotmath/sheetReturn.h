@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ownLineRows.h"
 #include "paySheet.h"
 
 namespace slotmath {
@@ -28,6 +29,9 @@ using reelShares = std::vector<std::pair<uint32_t, long double>>;
 // wild on the line where the sheet's note says it counts so.
 constexpr uint32_t kBesideLine = 0x40000000;
 std::vector<reelShares> firstLineShares(uint32_t machineId, const paySheet& s);
+// The same for a line of the shape given (firstLineShares: every reel's
+// centre row), each reel's row of the line read at its stop drawn.
+std::vector<reelShares> lineShares(uint32_t machineId, const paySheet& s, const lineShape& shape);
 
 struct sheetFigure {
     long double low = 0, high = 0; // per coin bet on the line
@@ -44,6 +48,11 @@ sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, i
 // the free spins' coins a line whose row starts them pays their sum as the
 // sheet says (each free spin paying the sheet's return at those coins).
 sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column);
+
+// What the sheet says line `line` (1 up) returns at one coin, its shares
+// read on its own shape (lineShares): the rows of that line alone pay where
+// made, in place of the others; no free spins.
+sheetFigure sheetOwnLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column, int line);
 
 // The return of the machine's first line per coin bet on it at `coins`
 // coins, each line of symbols (weighted by its chance) evaluated through the

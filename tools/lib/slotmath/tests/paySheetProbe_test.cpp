@@ -20,6 +20,7 @@
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "testSamples.h"
+#include "ownLineRows.h"
 #include "paySheet.h"
 #include "placedSpin.h"
 #include "../../../../servers/slots/tests/testSpin.h"
@@ -104,7 +105,7 @@ bool shows(uint32_t cell)
 // one counted anywhere.
 bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
 {
-    if (row.anywhere != anywhere)
+    if (row.anywhere != anywhere || row.line > 1)
         return false;
     const std::vector<uint32_t> cells = cellsOf(row, reels);
     for (int r = 0; r < reels; ++r) {
@@ -116,11 +117,28 @@ bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
     return true;
 }
 
+// A row of one line only, placed on that line's rows: what that line alone
+// pays at one coin.
+std::string ownLineFault(placedMachine& m, const std::vector<lineShape>& shapes, const payLine& row)
+{
+    if (size_t(row.line) > shapes.size())
+        return "names line " + std::to_string(row.line) + " of " + std::to_string(shapes.size());
+    for (const placedWindow& w : placements(cellsOf(row, m.reels()), false))
+        for (const words& ws : kWords) {
+            const int64_t pay = ownLinePay(m, placedOnLine(w, shapes[size_t(row.line - 1)]), row.line, ws);
+            if (pay < row.one || pay > std::max(row.one, row.oneTo))
+                return "line " + std::to_string(row.line) + " pays " + std::to_string(pay);
+        }
+    return {};
+}
+
 // What is wrong with one row; empty when the machine pays it as shown. A
 // placement pays what the best row standing for it says: "any bar" pays
 // its own where three of one bar pay more.
-std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row)
+std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row, const std::vector<lineShape>& shapes)
 {
+    if (row.line > 1)
+        return ownLineFault(m, shapes, row);
     const bool jackpot = row.text.find("PROGRESSIVE") != std::string::npos;
     std::ostringstream why;
     std::vector<placedWindow> shown = placements(cellsOf(row, m.reels()), row.anywhere);
@@ -176,9 +194,10 @@ TEST(PaySheetProbe, EveryRowOfEveryListedMachineIsWhatTheMachinePays)
         std::unique_ptr<placedMachine> m = placedMachine::of(id);
         ASSERT_NE(m, nullptr) << id;
         std::string faults;
+        const std::vector<lineShape> shapes = machineLineShapes(id);
         for (const payLine& row : sheet.rows) {
             ++rows;
-            const std::string f = rowFault(*m, sheet, row);
+            const std::string f = rowFault(*m, sheet, row, shapes);
             if (!f.empty()) {
                 ++wrong;
                 faults += "\n  " + rowName(row) + ": " + f;
@@ -211,7 +230,7 @@ struct findingRow {
 // wild that multiplies; 7003's pick; 8104's wilds with a blank or a
 // second blank symbol; machines sharing a source (3016's own top, 8120's
 // reveal bonus, 3044's one-coin column, 6006's lone 0x1); 6001's column
-// of the most coins a line.
+// of the most coins a line; 6003's and 2022's lines of one line alone.
 const findingRow kFindings[] = {
     {4017, {0x20, 0x20, 0x20, 0x20, 0x20}, false, 200, 350, 1000, 1750, "DRAWN PRIZE"},
     {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 300, 0, 1500, 0, "TIMES THE TOTAL BET"},
@@ -225,7 +244,9 @@ const findingRow kFindings[] = {
     {2050, {0, 0x2, 0x2, 0x2, 0x2}, false, 300, 0, 1500, 0, ""},
     {8020, {0x2, 0x2, 0x2, 0, 0}, false, 30, 3600, 150, 18000, "DRAWN PRIZE"},
     {8020, {0x200, 0x200, 0x208, 0x200, 0x200}, false, 250, 1250, 1250, 6250, ""},
-    {7003, {0x400, 0x400, 0x400, 0x400}, false, 0, 500, 0, 5000, "DRAWN PRIZE"},
+    // The pick pays 10 to 500 a coin of the line; the respin's words (which
+    // show other strips) are no spin of it and do not make it 0.
+    {7003, {0x400, 0x400, 0x400, 0x400}, false, 10, 500, 100, 5000, "DRAWN PRIZE"},
     {8104, {kB, 0x410, 0x410}, false, 5, 0, 15, 0, ""},
     // One wild beside no pair pays 2, and so does 0x20 beside a wild.
     {8104, {0x10000061, 0x100003ae, 0x410}, false, 2, 0, 6, 0, ""},
@@ -250,6 +271,9 @@ const findingRow kFindings[] = {
     // three coins on the line (nine played), each coin paying at its rank.
     {6001, {0x1, 0x1, 0x1}, false, 2000, 0, 20000, 0, ""},
     {6001, {0x2, 0x2, 0x2}, false, 300, 0, 1000, 0, ""},
+    // A line of symbols one line pays otherwise than the others.
+    {6003, {0x1, 0x1, 0x1}, false, 50000, 0, 50000, 0, "ON LINE 5 ONLY: BOTTOM, CENTRE, TOP ROWS"},
+    {2022, {0x20, 0x20, 0x20}, false, 40000, 0, 40000, 0, "ON LINE 3 ONLY: BOTTOM ROW"},
     // 2014's trigger at three coins: the free spins the server plays.
     {2014, {0x300, 0x300, 0x300}, false, 0, 0, 30, 0, "10 FREE SPINS AT 3 COINS, THEIR SUM PAID 3 TIMES"},
 };

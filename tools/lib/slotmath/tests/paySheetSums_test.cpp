@@ -15,6 +15,7 @@
 
 #include "allMachines.h"
 #include "layoutDump.h"
+#include "sharedPayMath.h"
 #include "sheetReturn.h"
 #include "stopChances.h"
 #include "testSamples.h"
@@ -222,6 +223,49 @@ TEST(PaySheetSums, LineOneOfCoinsFillingTheLinesIsEvaluatedAsTheBetOfOneLine)
         ASSERT_TRUE(evaluatedLineReturn(id, 1, evaluated));
         EXPECT_NEAR(double(evaluated), double(exact), 1e-12);
         EXPECT_GT(double(exact), 0.0);
+    }
+}
+
+// A line that pays a line of symbols otherwise than line 1 does has rows of
+// its own on the sheet (6003's three wilds pay 50,000 on line 5, 10,000 on
+// the others; 2022's three 0x20 40,000 on line 3 and 20,000 on line 2):
+// every line read on its own rows, with those rows in place of the others
+// where made, adds up to what that line alone returns, the figure at its
+// count of lines less the one at a line fewer.
+TEST(PaySheetSums, EveryLineOfItsOwnAddsUpToWhatThatLineReturns)
+{
+    privateDataDir data;
+    QV_SERVER_NS::registerAllMachines();
+    const struct {
+        uint32_t id;
+        std::set<int> own; // the lines with rows of their own
+    } machines[] = {{6003, {5}}, {6005, {5}}, {2018, {5}}, {2022, {2, 3}}, {2025, {5}}, {2032, {3}}, {3036, {5}}};
+    for (const auto& m : machines) {
+        SCOPED_TRACE(m.id);
+        paySheet sheet;
+        std::string why;
+        ASSERT_TRUE(machineLayoutPays(m.id, sheet, why)) << why;
+        const std::vector<lineShape> shapes = machineLineShapes(m.id);
+        ASSERT_GE(shapes.size(), 3u);
+        std::map<int, long double> returned{{0, 0.0L}}; // coins returned at each count of lines, a coin a line
+        for (const sharedFigures& f : sharedExactFigures(m.id)) {
+            int lines = 0, betpl = 0;
+            betShape(m.id, f.bet, lines, betpl);
+            if (betpl == 1 && f.bet.charge == lines)
+                returned[lines] = f.rtp * lines;
+        }
+        std::set<int> own;
+        for (const payLine& row : sheet.rows)
+            if (row.line)
+                own.insert(row.line);
+        EXPECT_EQ(own, m.own);
+        for (int line = 1; line <= int(shapes.size()); ++line) {
+            SCOPED_TRACE(line);
+            ASSERT_TRUE(returned.count(line) && returned.count(line - 1));
+            const sheetFigure f = sheetOwnLineReturn(sheet, lineShares(m.id, sheet, shapes[size_t(line - 1)]), 0, line);
+            EXPECT_EQ(f.low, f.high);
+            EXPECT_NEAR(double(f.low), double(returned[line] - returned[line - 1]), 1e-9);
+        }
     }
 }
 
