@@ -110,7 +110,7 @@ void drawMeterStrip(canvas& c, const picture& p, const packStyle& s)
         const int y = p.cellTop + cell * p.cellHeight;
         if (y < 0)
             continue;
-        c.text(std::string(1, char('0' + d)), 1, y + 1, c.width - 2, std::max(p.cellShown - 2, 1), ink);
+        smoothText(c, std::string(1, char('0' + d)), 1, y + 1, c.width - 2, std::max(p.cellShown - 2, 1), ink);
     }
 }
 
@@ -192,7 +192,6 @@ canvas drawPicture(const picture& p, const packStyle& s)
         gradient(c, colourOf(s, "backdrop"), colourOf(s, "backdropLow"));
         c.frame(0, 0, c.width, c.height, colourOf(s, "frame"), colourOf(s, "frame"));
         c.frame(3, 3, c.width - 6, c.height - 6, colourOf(s, "frame"), colourOf(s, "frame"));
-        c.text(p.label, 12, 8, 8 * 6 * 3, 24, colourOf(s, "title"));
         drawWells(c, p.wells, s);
         break;
     case pictureKind::sprite:

@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kArtWidth = 800, kArtHeight = 600; // art '8'
 constexpr int kMeterHiddenRows = 11;             // of a meter's digit cell at art '8'
+// A jackpot meter's captioned panel at art '8': it reaches this far above
+// the meter's origin (the client's caption room), its digits stand
+// kMeterDigitsDown below the origin, and it ends a margin below them.
+constexpr int kMeterCaptionRoom = 18, kMeterDigitsDown = 9, kMeterPanelMargin = 4;
 constexpr int kMaxSide = 1024;
 constexpr uint16_t kEdgeBits = 0x100 | 0x200 | 0x2000 | 0x4000;
 constexpr long long kTitlePlatePriority = 45;
@@ -500,6 +504,16 @@ void planner::meters(const jsonValue& rows, const packStyle& style)
         m.label = ".";
         m.state = 0;
         use(archive, 6, m);
+        // The panel the figure stands on: a dark well across the meter's
+        // box for the digits' band, its caption above.
+        picture panel;
+        panel.kind = pictureKind::sprite;
+        panel.width = int(l[1].integer());
+        const int digitsTop = kMeterCaptionRoom + kMeterDigitsDown;
+        panel.height = digitsTop + h + kMeterPanelMargin;
+        panel.label = "meter:" + std::string(kJackpotCaption) + ":" + std::to_string(digitsTop) + ":" +
+                      std::to_string(p.cellShown);
+        use(archive, 7, panel);
     }
 }
 

@@ -20,6 +20,9 @@ namespace machineart {
 
 enum class pictureKind { backdrop, sprite, lamp, button, digit, meterStrip, meterMark, reel, symbol, face };
 
+// The caption of a jackpot meter's panel (archive 6's eighth picture).
+constexpr const char* kJackpotCaption = "PROGRESSIVE JACKPOT";
+
 // A dark well the digits of a number display stand in, with the caption of
 // its role, drawn on the picture beneath them; relative to that picture.
 struct meterWell {

@@ -137,6 +137,30 @@ std::vector<std::string> checkStrayNumbers(layerTree const& tree, std::vector<in
     return out;
 }
 
+std::vector<std::string> checkJackpotMeters(layerTree const& tree)
+{
+    std::vector<layer const*> panels, digits;
+    for (layer const& l : tree.layers)
+        if (l.visible && !l.r.empty() && (l.kind == "jackpot panel" || l.kind == "jackpot digit"))
+            (l.kind == "jackpot panel" ? panels : digits).push_back(&l);
+    std::vector<std::string> out;
+    // The meter is named once, from its first digit off a panel.
+    for (layer const* d : digits)
+        if (std::none_of(panels.begin(), panels.end(), [&](layer const* p) { return d->r.inside(p->r); })) {
+            out.push_back("the jackpot meter's figure (a digit " + where(d->r) + ") stands on no captioned panel");
+            break;
+        }
+    for (layer const* p : panels)
+        for (layer const& o : tree.layers) {
+            bool const part = o.kind == "reel cell" || (o.kind == "machine sprite" && (o.reel || o.button)) ||
+                              (o.kind == "number sprite" && o.role != "bankroll");
+            if (part && o.visible && o.r.overlaps(p->r))
+                out.push_back("the jackpot meter's panel " + where(p->r) + " meets " +
+                              (o.kind == "reel cell" ? "a reel cell " + where(o.r) : spriteName(o) + " " + where(o.r)));
+        }
+    return out;
+}
+
 std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot)
 {
     // A cut cell at the window's edge shows too little to judge by its colours.

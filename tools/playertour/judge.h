@@ -62,6 +62,11 @@ std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot
 // win displays), the ones its art captions.
 std::vector<std::string> checkStrayNumbers(layerTree const& tree, std::vector<int> const& meters);
 
+// A jackpot meter's figure where a player cannot read it as money: a
+// shown digit of the meter that stands on no shown captioned panel of the
+// meter, or a panel that a reel, a button or a number display overlaps.
+std::vector<std::string> checkJackpotMeters(layerTree const& tree);
+
 // Shown dialogs without a frame: the dialog says it draws none, or (with
 // a picture from before it opened) its border left what was under it as
 // it was.

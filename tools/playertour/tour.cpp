@@ -447,6 +447,7 @@ bool machineRun::firstFrame()
     v.add(checkCover(t));
     v.add(checkNumbers(t, shot));
     v.add(checkStrayNumbers(t, {r.credit, r.bet, r.win}));
+    v.add(checkJackpotMeters(t));
     v.add(checkChatTab(t, shot));
     layoutChecks(t);
     thumbShot = shot;
@@ -509,6 +510,7 @@ void machineRun::spins()
     picture const after = ann.x.shot();
     v.add(checkNumbers(t, after));
     v.add(checkStrayNumbers(t, {r.credit, r.bet, r.win}));
+    v.add(checkJackpotMeters(t));
     keep(after, "spun");
 }
 

@@ -27,6 +27,8 @@ constexpr int kSeparatorEntry[kVariants] = {4, 5, 3};
 constexpr int kPointEntry = 6;
 // Single-picture mode: the cells of the point and the dollar sign.
 constexpr int kPointCell = 12, kDollarCell = 13;
+// The meter's captioned panel, after the seven pictures.
+constexpr int kPanelEntry = 7;
 // An amount the eleven digits can hold; anything outside shows as its bound.
 constexpr double kLargestAmount = 999999999999.99;
 
@@ -81,6 +83,16 @@ void CProgressiveBar::CDigit::SetClip(mrect<short> const& r)
 {
     Qor::mRect<short> q = r.qor();
     setBitmap(getBitmap(), &q);
+}
+
+CProgressiveBar::CPanel::CPanel(Qor::mBitmap* picture, int prio, mpoint<short> const& at)
+    : Qor::mSprite(uint32_t(-1), picture, nullptr)
+{
+    setPriority(short(prio));
+    setPosition(at.qor());
+    if (Qor::mDisplay* d = clientDisplay())
+        setParent(d);
+    setVisible(true);
 }
 
 // ---- The meter.
@@ -262,6 +274,10 @@ void CProgressiveBar::Reload(char art, int rez)
     if (first)
         m_pDigits.assign(size_t(m_nDigits) + 1, nullptr);
     placeDigits(im, letter, first);
+    Qor::mBitmap* panel = loadEntry(m_suitcase, kPanelEntry, letter, true);
+    placePanel(panel, letter);
+    if (panel)
+        panel->release();
     if (first) {
         ShowJackpot(0);
     } else {
@@ -271,6 +287,27 @@ void CProgressiveBar::Reload(char art, int rez)
     }
     CheckIdle();
     m_reloadArt = 0;
+}
+
+// The panel's top left lies kCaptionRoom above the meter's origin; an
+// archive without the picture leaves the digits on the machine's art.
+void CProgressiveBar::placePanel(Qor::mBitmap* picture, char art)
+{
+    if (!picture) {
+        if (m_pPanel)
+            m_pPanel->setVisible(false);
+        return;
+    }
+    mpoint<short> o = GetOrigin(art, 2), off = GetOffset();
+    mpoint<short> at(short(o.x + off.x), short(o.y + off.y - kCaptionRoom));
+    if (!m_pPanel) {
+        m_pPanel = new CPanel(picture, getPriority() - 1, at);
+        m_pSprites.push_back(m_pPanel);
+    } else {
+        m_pPanel->setBitmap(picture, nullptr);
+        m_pPanel->setPosition(at.qor());
+    }
+    m_pPanel->setVisible(isVisible());
 }
 
 void CProgressiveBar::placeDigits(images const& im, char art, bool first)
@@ -471,6 +508,8 @@ void CProgressiveBar::setVisible(bool v)
             s->setVisible(v);
     if (m_pDollar)
         m_pDollar->setVisible(v);
+    if (m_pPanel)
+        m_pPanel->setVisible(v);
 }
 
 void CProgressiveBar::setPosition(Qor::mPoint<short> p)

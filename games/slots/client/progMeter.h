@@ -28,6 +28,15 @@ public:
         uint8_t m_rollFrom = 0;
     };
 
+    // The captioned panel the figure stands on: a well for the digits and
+    // the meter's caption above them, drawn just under the meter.
+    class CPanel : public Qor::mSprite {
+    public:
+        CPanel(Qor::mBitmap* picture, int prio, mpoint<short> const& at);
+    };
+    // How far (at 800x600) the panel reaches above the meter's origin.
+    static constexpr short kCaptionRoom = 18;
+
     explicit CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info);
     ~CProgressiveBar() override;
 
@@ -72,12 +81,14 @@ public:
     int32_t m_stopAt = 0;
     Qor::mSprite* m_pSeparator[3] = {};
     Qor::mSprite* m_pDollar = nullptr;
+    CPanel* m_pPanel = nullptr;
     std::deque<Qor::mSprite*> m_shown;
     std::vector<CDigit*> m_pDigits; // right to left, null-terminated once built
 
 private:
     struct images;
     void placeDigits(images const& im, char art, bool first);
+    void placePanel(Qor::mBitmap* picture, char art);
     void placeMark(images const& im, int variant, bool isPoint, int& sep, short& x, short y, bool first);
     void startCarry(uint32_t t0, std::string const& digits, int count);
     void showSeparators(int integerDigits, Qor::mPoint<short>& dollarAt);

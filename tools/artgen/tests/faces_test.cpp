@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -291,6 +292,51 @@ TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
         if (read.count(d.substr(0, d.find(' '))))
             expected.push_back(d);
     EXPECT_EQ(offPanel, expected);
+}
+
+// Every jackpot meter stands on its captioned panel (the eighth picture of
+// its archive, beside the digit strips): as wide as the meter's box, the
+// caption above a dark well that holds the digits' band.
+TEST_F(Faces, EveryJackpotMeterStandsOnItsCaptionedPanel)
+{
+    int meters = 0;
+    for (const jsonValue& m : dump->items)
+        for (const jsonValue& b : m["SLOTS_MACHINEINFO"]["bars"].items) {
+            const long long id = m["machineId"].integer();
+            const char* name = slotsClientNS::archiveBaseName(short(b["sprite"]["suitcase"].integer()));
+            ASSERT_NE(name, nullptr) << id;
+            const auto f = plan->files.find(m["pack"].text + "/" + name + "8.sui");
+            ASSERT_NE(f, plan->files.end()) << id;
+            const auto panel = f->second.pictures.find(7);
+            ASSERT_NE(panel, f->second.pictures.end()) << id << ": no panel";
+            const picture& p = panel->second;
+            EXPECT_EQ(p.label.rfind(std::string("meter:") + kJackpotCaption + ":", 0), 0u) << id << " " << p.label;
+            EXPECT_EQ(p.width, b["layout"][1].integer()) << id;
+            // The band's top and height follow the caption; the digits (the
+            // strip's cell as drawn) fit inside the panel under it.
+            const picture& strip = f->second.pictures.at(1);
+            const size_t band = p.label.find(':', 6);
+            const int top = std::atoi(p.label.c_str() + band + 1);
+            EXPECT_GE(top, 14 + 4) << id;
+            EXPECT_LE(top + strip.cellShown, p.height) << id;
+            ++meters;
+        }
+    EXPECT_GT(meters, 0);
+}
+
+// The backdrop says nothing: the pack's name means nothing to a player,
+// and the map box at the top left would cut it.
+TEST_F(Faces, TheBackdropCarriesNoWords)
+{
+    picture a;
+    a.kind = pictureKind::backdrop;
+    a.width = 800;
+    a.height = 600;
+    a.label = "WUBRIK1";
+    picture b = a;
+    b.label = "";
+    const packStyle& style = styles->begin()->second;
+    EXPECT_EQ(drawPicture(a, style).px, drawPicture(b, style).px);
 }
 
 // A button a player sees says what it does: every button picture drawn is

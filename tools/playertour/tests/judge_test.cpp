@@ -90,6 +90,58 @@ TEST(PlayerTourJudge, AFigureThatIsNoMeterIsNamed)
         EXPECT_EQ(checkStrayNumbers(t, c.meters), c.problems);
 }
 
+// A jackpot meter's figure is money a player reads: its digits stand on
+// the meter's captioned panel, and no reel, button or number display meets
+// that panel. 2001's meter, digits over reel 2 and no panel, passed every
+// other rule: they read number displays only, and meters beside buttons.
+TEST(PlayerTourJudge, AJackpotFigureOffItsCaptionedPanelIsNamed)
+{
+    auto tree = [](std::string const& layers) {
+        layerTree t;
+        std::string why;
+        EXPECT_TRUE(parseTree("{\"seq\":1,\"width\":800,\"height\":600,\"layers\":[" + layers + "]}", t, why)) << why;
+        return t;
+    };
+    auto one = [](char const* kind, rect r, bool visible = true, std::string const& more = "") {
+        return "{\"id\":1,\"depth\":0,\"x\":" + std::to_string(r.x) + ",\"y\":" + std::to_string(r.y) +
+               ",\"w\":" + std::to_string(r.w) + ",\"h\":" + std::to_string(r.h) +
+               ",\"visible\":" + (visible ? "true" : "false") + ",\"kind\":\"" + kind + "\"" + more + "}";
+    };
+    std::string const panel = one("jackpot panel", {275, 167, 250, 56});
+    std::string const digit = one("jackpot digit", {500, 194, 14, 14});
+    struct jackpotCase {
+        char const* what;
+        std::string layers;
+        std::vector<std::string> problems;
+    } const cases[] = {
+        {"on its panel", panel + "," + digit, {}},
+        {"a hidden digit off it", panel + "," + one("jackpot digit", {40, 420, 14, 14}, false), {}},
+        {"a rolled-away digit (no height) off it", panel + "," + one("jackpot digit", {40, 420, 14, 0}), {}},
+        {"no panel (2001 before)",
+         one("reel cell", {339, 404, 122, 55}) + "," + one("jackpot digit", {330, 421, 14, 14}) + "," +
+             one("jackpot digit", {350, 421, 14, 14}),
+         {"the jackpot meter's figure (a digit 14x14 at (330,421)) stands on no captioned panel"}},
+        {"a hidden panel",
+         one("jackpot panel", {275, 167, 250, 56}, false) + "," + digit,
+         {"the jackpot meter's figure (a digit 14x14 at (500,194)) stands on no captioned panel"}},
+        {"a reel cell on the panel",
+         panel + "," + digit + "," + one("reel cell", {339, 200, 122, 55}),
+         {"the jackpot meter's panel 250x56 at (275,167) meets a reel cell 122x55 at (339,200)"}},
+        {"a button on the panel",
+         panel + "," + digit + "," + one("machine sprite", {250, 200, 70, 36}, true, R"(,"button":true)"),
+         {"the jackpot meter's panel 250x56 at (275,167) meets machine sprite 1 70x36 at (250,200)"}},
+        {"a number display on the panel",
+         panel + "," + digit + "," + one("number sprite", {400, 210, 96, 20}, true, R"(,"text":"5")"),
+         {"the jackpot meter's panel 250x56 at (275,167) meets number sprite 1 96x20 at (400,210)"}},
+        {"trim and the panel's bankroll on it",
+         panel + "," + digit + "," + one("machine sprite", {200, 112, 100, 100}) + "," +
+             one("number sprite", {400, 210, 96, 20}, true, R"(,"role":"bankroll")"),
+         {}},
+    };
+    for (jackpotCase const& c : cases)
+        EXPECT_EQ(checkJackpotMeters(tree(c.layers)), c.problems) << c.what;
+}
+
 TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
 {
     layerTree const t = fixture("faulty.json");

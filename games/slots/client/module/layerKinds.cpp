@@ -129,6 +129,11 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
         d.kind = "jackpot digit";
         return true;
     }
+    // The captioned panel a jackpot meter's figure stands on.
+    if (dynamic_cast<CProgressiveBar::CPanel*>(layer)) {
+        d.kind = "jackpot panel";
+        return true;
+    }
     if (auto* sprite = dynamic_cast<CSlotSprite*>(layer)) {
         d.kind = "machine sprite";
         // Whether the script lets the player press it: a checker waits for

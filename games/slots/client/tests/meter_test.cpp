@@ -214,6 +214,36 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
     EXPECT_EQ(m.m_pDigits[0]->getPosition().x, right - 10);
 }
 
+// A meter stands on its captioned panel (the archive's eighth picture):
+// kCaptionRoom above its origin, its left edge the meter's box's, just
+// under the meter, moved and hidden with it. (The other cases here use an
+// archive without it: the digits stand on the art.)
+TEST_F(Meter, TheFigureStandsOnItsCaptionedPanel)
+{
+    art("prog", {{10, 10 * kH}, {10, 10 * kH}, {10, 10 * kH}, {4, 6}, {4, 6}, {4, 6}, {4, 4}, {200, 60}});
+    CProgressiveBar m(record(123456));
+    ASSERT_NE(m.m_pPanel, nullptr);
+    EXPECT_EQ(shown(m), "1,234.56");
+    Qor::mSprite* digit = m.m_pDigits[0];
+    auto at = [&] { return m.m_pPanel->getPosition(); };
+    // The digits stand 9 below the origin, the last one's right 9 inside the box's.
+    EXPECT_EQ(at().y, digit->getPosition().y - 9 - CProgressiveBar::kCaptionRoom);
+    EXPECT_EQ(at().x, digit->getPosition().x + 10 + 9 - 200);
+    EXPECT_EQ(m.m_pPanel->getPriority(), m.getPriority() - 1);
+    EXPECT_LT(m.m_pPanel->getPriority(), digit->getPriority());
+    EXPECT_TRUE(m.m_pPanel->isVisible());
+    const Qor::mPoint<short> was = at();
+    m.setPosition(Qor::mPoint<short>(short(m.getPosition().x + 30), short(m.getPosition().y + 40)));
+    EXPECT_EQ(at().x, was.x + 30);
+    EXPECT_EQ(at().y, was.y + 40);
+    m.setVisible(false);
+    EXPECT_FALSE(m.m_pPanel->isVisible());
+    m.setVisible(true);
+    m.Reload('8', 2); // laid out again: back on the layout's place
+    EXPECT_EQ(at(), was);
+    EXPECT_TRUE(m.m_pPanel->isVisible());
+}
+
 // A running meter costs what its figure's movement needs: it looks at the
 // clock as often as its lowest digit moves a pixel, and never more than 25
 // times a second, however fast the digit slides.

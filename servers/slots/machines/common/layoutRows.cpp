@@ -88,7 +88,7 @@ tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, in
 tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t id, int16_t x, int16_t y)
 {
     tag_SLOTS_PROGRESSIVEBARINFO b{};
-    b.sprite = layoutSprite(kMeterArchive, -1, id, 40, x, y, kMeterRow);
+    b.sprite = layoutSprite(kMeterArchive, -1, id, kMeterPriority, x, y, kMeterRow);
     // Widths, digit heights, then the digits' top: one cell above the '9'
     // holds the '0' a rolling digit turns to.
     const int16_t layout[9] = {200, 250, 320, 20, 25, 32, 20, 25, 32};

@@ -37,8 +37,11 @@ extern int16_t g_digitChars[4];
 tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, int16_t y);
 // A progressive meter of archive 6's seven pictures (entry -1), growing 5
 // cents a second like the server's jackpot; its start amount is set when a
-// layout is built.
+// layout is built. The client stands it on its captioned panel (archive 6's
+// eighth picture), which reaches kMeterCaptionRoom (at 640x480) above the
+// meter's origin and is drawn just under the meter's priority.
 constexpr int16_t kMeterArchive = 6;
+constexpr int16_t kMeterCaptionRoom = 15, kMeterPriority = 42;
 tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t id, int16_t x, int16_t y);
 
 // The sprite id of a machine's number display `i`: the first nine from

@@ -173,11 +173,12 @@ const tag_SLOTS_NUMSPRITEINFO g_numspriteinfo[6] = {layoutNumber(3, 135, 60, 400
                                                     layoutNumber(3, 136, 460, 400), layoutNumber(3, 137, 60, 30),
                                                     layoutNumber(3, 138, 260, 30),  layoutNumber(3, 139, 460, 30)};
 
-// The machines' top rows hold buttons: the meter stands in the free band
-// between the reels and the credit, bet and paid displays.
+// The machines' top rows hold buttons and the reels reach down to the
+// credit, bet and paid displays: the meter and its caption stand in the
+// band between the top row and the name plate over the reels.
 tag_SLOTS_PROGRESSIVEBARINFO bar()
 {
-    return layoutBar(170, 200, 330);
+    return layoutBar(170, 220, 148);
 }
 
 // One meter row per progressive machine (its start amount is rewritten

@@ -173,6 +173,62 @@ TEST_F(ListedLayouts, NoButtonHidesAnotherButtonOrAJackpotMeter)
     });
 }
 
+// A jackpot meter's figure and the caption over it stand where no part of
+// the machine lies: clear of the reel windows, the name plate over them (it
+// reaches down to the reels), the number displays, every button and every
+// other meter (all at art '6'). 7001's five sub-game meters are still set
+// side by side 88 apart, each 200 wide: the one machine left to mend.
+TEST_F(ListedLayouts, AJackpotMeterAndItsCaptionStandClearOfTheMachinesParts)
+{
+    int meters = 0;
+    eachListed([&](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        auto panelOf = [](const tag_SLOTS_PROGRESSIVEBARINFO& bar) {
+            return box{bar.sprite.origin[0], bar.sprite.origin[1] - kMeterCaptionRoom, bar.layout[0],
+                       kMeterCaptionRoom + bar.layout[6] + bar.layout[3]};
+        };
+        std::vector<std::pair<std::string, box>> parts;
+        int reelTop = 1 << 15, reelRight = 0;
+        for (int i = 0; i < info.nReels; ++i) {
+            const tag_SLOTS_REELINFO& r = info.reels[i];
+            parts.push_back({"reel " + std::to_string(i + 1),
+                             box{r.sprite.origin[0], r.sprite.origin[1], r.window[0], r.window[1]}});
+            reelTop = std::min<int>(reelTop, r.sprite.origin[1]);
+            reelRight = std::max<int>(reelRight, r.sprite.origin[0] + r.window[0]);
+        }
+        for (int i = 0; i < info.nSprites; ++i) {
+            const tag_SLOTS_SPRITEINFO& s = info.sprites[i];
+            if (s.suitcase == 1 && s.origin[1] < reelTop)
+                parts.push_back(
+                    {"the name plate", box{s.origin[0], s.origin[1], reelRight - s.origin[0], reelTop - s.origin[1]}});
+        }
+        for (int i = 0; i < info.nNumbers; ++i) {
+            const tag_SLOTS_NUMSPRITEINFO& n = info.numbers[i];
+            parts.push_back({"number " + std::to_string(n.sprite.spriteId),
+                             box{n.sprite.origin[0], n.sprite.origin[1], n.layout[0], n.layout[1]}});
+        }
+        for (int i = 0; i < info.nButtons; ++i) {
+            const tag_SLOTS_SPRITEINFO& s = info.buttons[i].sprite;
+            if (s.suitcase != 0)
+                parts.push_back(
+                    {"button " + std::to_string(140 + i), box{s.origin[0], s.origin[1], kButtonW, kButtonH}});
+        }
+        for (int m = 0; m < info.nBars; ++m) {
+            ++meters;
+            if (id == 7001)
+                continue;
+            EXPECT_EQ(info.bars[m].sprite.priority, kMeterPriority) << id;
+            const box panel = panelOf(info.bars[m]);
+            for (const auto& [name, b] : parts)
+                EXPECT_FALSE(panel.meets(b)) << id << ": jackpot meter " << m << " at (" << panel.x << "," << panel.y
+                                             << ") and " << name << " at (" << b.x << "," << b.y << ")";
+            for (int o = 0; o < info.nBars; ++o)
+                EXPECT_TRUE(o == m || !panel.meets(panelOf(info.bars[o])))
+                    << id << ": jackpot meters " << m << ", " << o;
+        }
+    });
+    EXPECT_GT(meters, 0);
+}
+
 // A reel of three or four rests in line with the others: every stop of the
 // machine, a blank too, takes the same room (a blank that takes none rests
 // as the seam of two symbols on the line, half a row out of line with a
