@@ -14,6 +14,7 @@
 
 #include "btnSprite.h"
 #include "chatDialogs.h"
+#include "machineBuild.h"
 #include "machineList.h"
 #include "navigation.h"
 #include "numSprite.h"
@@ -479,6 +480,47 @@ TEST_F(ListedMachines, TheMenuButtonNeverStandsAloneAboveTheMachine)
     }
     if (checked == 0)
         GTEST_SKIP() << "none of 8022, 5002 and 8020 is in the drawn sample";
+}
+
+// The strip's menu button of a line-pay machine covers none of the
+// machine's buttons however the machine's sprites were made: the strip is
+// made before the machine's buttons, so the menu button placed as it is made
+// cannot see them, and the machine is not always moved after (a layout
+// whose location sprite is not found is not). 8022 made at the offset an
+// earlier placement left, (-15,10), had MENU at its corner over button 164,
+// now and then in the tour.
+TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfAMachineMadeAtAnyOffset)
+{
+    navigate();
+    services.onlinePlay = false;
+    int checked = 0;
+    for (uint32_t id : {8022u, 8111u, 8112u}) {
+        for (mpoint<short> const left : {mpoint<short>(0, 0), mpoint<short>(-15, 10), mpoint<short>(-30, -20)}) {
+            SCOPED_TRACE(std::to_string(id) + " made at (" + std::to_string(left.x) + "," + std::to_string(left.y) +
+                         ")");
+            Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
+            std::unique_ptr<char[]> block;
+            if (!build(id, block))
+                continue;
+            ++checked;
+            parts().offset = {left.x, left.y};
+            buildMachineSprites(*reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get()));
+            CSlotMenuButton* menu = nullptr;
+            for (auto const& [sid, s] : *CSlotSprite::spriteMap())
+                menu = menu ? menu : dynamic_cast<CSlotMenuButton*>(s);
+            ASSERT_NE(menu, nullptr);
+            Qor::mRect<short> const m = menu->getBounds();
+            for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
+                Qor::mRect<short> r = s->getBounds();
+                if (s == menu || !dynamic_cast<CBtnSprite*>(s) || !s->isVisible() || !s->getBitmap())
+                    continue;
+                EXPECT_TRUE((r &= m).isEmpty()) << "the menu button at (" << m.x << "," << m.y << ") covers button "
+                                                << sid << " at (" << s->getBounds().x << "," << s->getBounds().y << ")";
+            }
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "none of 8022, 8111 and 8112 is in the drawn sample";
 }
 
 // A player who scrolled the view with the map's arrows gets the machine's
