@@ -19,6 +19,18 @@
 namespace playertour {
 namespace {
 
+// A shown layer of the kind at the place (drawn at the depth).
+layer shown(std::string kind, std::uint32_t id, rect r, int depth = 0)
+{
+    layer l;
+    l.kind = std::move(kind);
+    l.id = id;
+    l.r = r;
+    l.depth = depth;
+    l.visible = true;
+    return l;
+}
+
 layerTree fixture(char const* name)
 {
     std::ifstream in(std::string(PLAYERTOUR_FIXTURES) + "/" + name);
@@ -403,14 +415,6 @@ TEST(PlayerTourJudge, WhatCoversAButtonIsNamed)
 // screen. Each case adds one layer to a clean screen.
 TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
 {
-    auto shown = [](std::string kind, std::uint32_t id, rect r) {
-        layer l;
-        l.kind = std::move(kind);
-        l.id = id;
-        l.r = r;
-        l.visible = true;
-        return l;
-    };
     layer spin = shown("machine sprite", 40, {300, 540, 80, 30});
     spin.button = true;
     layer credits = shown("number sprite", 135, {60, 500, 80, 20});
@@ -481,14 +485,6 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
 // a figure may lie under it.
 TEST(PlayerTourJudge, AnOpenChatCoversNoneOrAllOfTheMachinesParts)
 {
-    auto shown = [](std::string kind, std::uint32_t id, rect r) {
-        layer l;
-        l.kind = std::move(kind);
-        l.id = id;
-        l.r = r;
-        l.visible = true;
-        return l;
-    };
     layer help = shown("machine sprite", 162, {545, 550, 55, 30});
     help.button = true;
     layer pick = shown("machine sprite", 166, {740, 550, 60, 30});
@@ -535,15 +531,6 @@ TEST(PlayerTourJudge, AnOpenChatCoversNoneOrAllOfTheMachinesParts)
 // and its word keeps clear of the tab's sides.
 TEST(PlayerTourLayout, TheChatOverTheMachineAndItsTabShowWhole)
 {
-    auto shown = [](std::string kind, std::uint32_t id, rect r, int depth = 0) {
-        layer l;
-        l.kind = std::move(kind);
-        l.id = id;
-        l.r = r;
-        l.depth = depth;
-        l.visible = true;
-        return l;
-    };
     layer const chat = shown("chat column", 601, {530, 0, 228, 600});
     layer const entry = shown("edit", 10, {540, 560, 120, 20}, 1); // the chat's own control
     layer const tab = shown("chat tab", 718, {760, 356, 40, 64});
