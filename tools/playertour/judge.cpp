@@ -93,6 +93,34 @@ std::vector<std::string> checkCover(layerTree const& tree)
     return out;
 }
 
+std::vector<std::string> checkUnderChat(layerTree const& tree)
+{
+    rect const window{0, 0, tree.width, tree.height};
+    std::vector<layer const*> parts;
+    for (layer const& l : tree.layers) {
+        bool const read = (l.kind == "number sprite" && l.role != "bankroll" && !l.text.empty()) ||
+                          l.kind == "jackpot digit" || (l.kind == "machine sprite" && (l.button || l.reel));
+        if (read && l.visible && l.r.overlaps(window))
+            parts.push_back(&l);
+    }
+    std::vector<std::string> out;
+    for (layer const* c : tree.all("chat column")) {
+        bool const page = std::all_of(parts.begin(), parts.end(), [&](layer const* p) { return p->r.inside(c->r); });
+        if (page)
+            continue;
+        for (layer const* p : parts)
+            if (p->r.overlaps(c->r)) {
+                std::string const name = p->kind == "jackpot digit"   ? "jackpot digit " + std::to_string(p->id)
+                                         : p->kind == "number sprite" ? spriteName(*p)
+                                         : p->reel                    ? "reel " + std::to_string(p->id)
+                                                                      : "button " + std::to_string(p->id);
+                out.push_back(name + " " + where(p->r) + " lies under the open chat column " + where(c->r) +
+                              ", the rest of the machine beside it");
+            }
+    }
+    return out;
+}
+
 std::vector<std::string> checkNumbers(layerTree const& tree, picture const& shot)
 {
     std::vector<std::string> out;

@@ -28,6 +28,13 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 // Machine sprites under the chat column or the pinned panel.
 std::vector<std::string> checkCover(layerTree const& tree);
 
+// The machine's parts a player presses or reads (buttons, meters, reels)
+// under a shown chat column. A chat beside the machine covers none of
+// them; one opened where there is no room beside it takes the machine's
+// place whole (every part in the window lies inside it). A column that
+// covers some of them and leaves the rest names each one it covers.
+std::vector<std::string> checkUnderChat(layerTree const& tree);
+
 // Reel cells at rest that show no symbol: a cell without a picture (but
 // the gap a reel of three or four shows for a stop the layout gives none),
 // or a picture that shows one flat colour on screen.

@@ -690,6 +690,8 @@ void machineRun::chatStep()
         v.add(checkOverChat(at));
         v.add(checkChatTab(at, opened));
     }
+    // Docked or opened, the chat leaves nothing of the machine half covered.
+    v.add(checkUnderChat(at));
     layer const* column = bt.find("chat column");
     layer const* edit = nullptr;
     for (layer const* l : bt.inside(column))

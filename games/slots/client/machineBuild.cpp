@@ -100,6 +100,11 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     RecreatePaylines(0, 0);
     preloadSound(layout.stopSoundSuitcase, layout.stopSoundEntry);
     preloadSound(layout.spinSoundSuitcase, layout.spinSoundEntry);
+    // The strip and its menu buttons were made before the machine's buttons
+    // and placed without them: placed again now that they stand, or a menu
+    // button stays at its corner over one of them until the machine next
+    // moves (which it does not when the layout's location sprite is missing).
+    reanchorNavigation();
 }
 
 void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout)

@@ -19,6 +19,18 @@
 namespace playertour {
 namespace {
 
+// A shown layer of the kind at the place (drawn at the depth).
+layer shown(std::string kind, std::uint32_t id, rect r, int depth = 0)
+{
+    layer l;
+    l.kind = std::move(kind);
+    l.id = id;
+    l.r = r;
+    l.depth = depth;
+    l.visible = true;
+    return l;
+}
+
 layerTree fixture(char const* name)
 {
     std::ifstream in(std::string(PLAYERTOUR_FIXTURES) + "/" + name);
@@ -455,14 +467,6 @@ TEST(PlayerTourJudge, WhatCoversAButtonIsNamed)
 // screen. Each case adds one layer to a clean screen.
 TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
 {
-    auto shown = [](std::string kind, std::uint32_t id, rect r) {
-        layer l;
-        l.kind = std::move(kind);
-        l.id = id;
-        l.r = r;
-        l.visible = true;
-        return l;
-    };
     layer spin = shown("machine sprite", 40, {300, 540, 80, 30});
     spin.button = true;
     layer credits = shown("number sprite", 135, {60, 500, 80, 20});
@@ -526,21 +530,59 @@ TEST(PlayerTourLayout, WhatHidesAButtonOrMeterIsNamed)
               std::vector<std::string>{"the window 1024x768 at (112,84) reaches past the screen 1024x768 at (0,0)"});
 }
 
+// An open chat column covers none of the machine's buttons, meters and
+// reels, or all of them (a page in the machine's place); one over the
+// machine's right part, as 4001's reel 5, HELP and PICK 3 were on an
+// 800x600 screen, names each part it covers. Pictures without a press or
+// a figure may lie under it.
+TEST(PlayerTourJudge, AnOpenChatCoversNoneOrAllOfTheMachinesParts)
+{
+    layer help = shown("machine sprite", 162, {545, 550, 55, 30});
+    help.button = true;
+    layer pick = shown("machine sprite", 166, {740, 550, 60, 30});
+    pick.button = true;
+    layer reel = shown("machine sprite", 5, {565, 75, 100, 290});
+    reel.reel = true;
+    layer credits = shown("number sprite", 131, {100, 495, 100, 28});
+    credits.text = "406";
+    layer const art = shown("machine sprite", 100, {0, 0, 800, 600});
+    layer offWindow = shown("machine sprite", 167, {820, 550, 60, 30});
+    offWindow.button = true;
+    std::vector<layer> const machine{art, help, pick, reel, credits, offWindow};
+    struct chatCase {
+        char const* what;
+        rect column;
+        std::vector<std::string> named; // the start of each problem
+    } const cases[] = {
+        {"docked beside the machine", {810, 0, 220, 600}, {}},
+        {"over the machine's right part",
+         {530, 0, 228, 600},
+         {"button 162 55x30 at (545,550) lies under the open chat column 228x600 at (530,0)", "button 166", "reel 5"}},
+        {"a page in the machine's place", {0, 0, 800, 600}, {}},
+        {"a page that leaves a button's edge beside it",
+         {0, 0, 760, 600},
+         {"button 162", "button 166", "reel 5", "number sprite 131"}},
+        {"over pictures only", {300, 0, 200, 200}, {}},
+    };
+    for (chatCase const& c : cases) {
+        layerTree t;
+        t.width = 800;
+        t.height = 600;
+        t.layers = machine;
+        t.layers.push_back(shown("chat column", 601, c.column));
+        std::vector<std::string> const found = checkUnderChat(t);
+        ASSERT_EQ(found.size(), c.named.size()) << c.what << ": " << (found.empty() ? "" : found[0]);
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i].rfind(c.named[i], 0), 0u) << c.what << ": " << found[i];
+    }
+}
+
 // Opened over the machine on a small screen, the chat shows whole: nothing
 // of the machine (the strip's MENU button drawn after it, a meter, a reel
 // cell) lies over its frame, title bar too. Its tab is whole in the window
 // and its word keeps clear of the tab's sides.
 TEST(PlayerTourLayout, TheChatOverTheMachineAndItsTabShowWhole)
 {
-    auto shown = [](std::string kind, std::uint32_t id, rect r, int depth = 0) {
-        layer l;
-        l.kind = std::move(kind);
-        l.id = id;
-        l.r = r;
-        l.depth = depth;
-        l.visible = true;
-        return l;
-    };
     layer const chat = shown("chat column", 601, {530, 0, 228, 600});
     layer const entry = shown("edit", 10, {540, 560, 120, 20}, 1); // the chat's own control
     layer const tab = shown("chat tab", 718, {760, 356, 40, 64});

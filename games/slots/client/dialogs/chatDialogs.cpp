@@ -259,20 +259,35 @@ void slotsChatDialog::reposition(bool fromPreferences)
     // Opened over the machine the chat stands left of its tab as well.
     if (folded)
         panel = std::max(panel, int32_t(kTabWidth));
+    // Opened where it has no room beside the machine, the chat takes the
+    // machine's place whole, a page over the window: a column over the
+    // machine's right part would hide some of its buttons, meters and reels
+    // and leave the rest to be pressed half seen. Its frame reaches the
+    // window's right edge under the panel's strip and the tab, and its
+    // controls keep left of them; the machine shows again as it folds.
+    bool const page = folded && overMachine;
     int32_t w = wantedWidth;
-    shownWidth = w;
     Qor::mSize<short> d = displaySize();
-    // The content is placed: the frame's title and borders lie outside it,
-    // and the whole frame stays in the window, clear of the panel.
-    int const x = d.width - panel - w - 20;
+    // The frame (its shadow too) stays in the window, clear of the panel
+    // unless it is a page.
+    int const reach = page ? 0 : panel;
+    int32_t content = w + 20;
+    if (page) {
+        int32_t const borders = getFrameSize(false).width - getContentSize().width;
+        content = std::max(content, d.width - borders);
+        w = std::max(wantedWidth, content - 20 - panel);
+    }
+    shownWidth = page ? content - 20 : w;
+    // The content is placed: the frame's title and borders lie outside it.
+    int const x = d.width - reach - content;
     setContentPos(Qor::mPoint<short>(short(x), 0));
-    setContentSize(Qor::mSize<short>(short(w + 20), d.height));
+    setContentSize(Qor::mSize<short>(short(content), d.height));
     Qor::mRect<short> const whole = getFrameBounds(false); // its shadow too
-    int const right = std::max(0, whole.x + whole.width - (d.width - panel));
+    int const right = std::max(0, whole.x + whole.width - (d.width - reach));
     int const top = std::max(0, -int(whole.y));
     int const h = std::max(0, d.height - (whole.height - d.height)); // the content's height in a whole frame
     setContentPos(Qor::mPoint<short>(short(x - right), short(top)));
-    setContentSize(Qor::mSize<short>(short(w + 20), short(h)));
+    setContentSize(Qor::mSize<short>(short(content), short(h)));
     Qor::mCtl* view = getCtl(11);
     Qor::mCtl* users = getCtl(12);
     Qor::mCtl* input = getCtl(10);
@@ -338,6 +353,7 @@ void slotsChatDialog::toggleFromTab()
     if (!chat || !chat->folded)
         return;
     chat->overMachine = !chat->overMachine;
+    chat->reposition(false); // a page over the machine, or folded again
     chat->setVisible(chat->overMachine);
     chat->showTab(true);
     if (chat->overMachine)

@@ -14,6 +14,7 @@
 
 #include "btnSprite.h"
 #include "chatDialogs.h"
+#include "machineBuild.h"
 #include "machineList.h"
 #include "navigation.h"
 #include "numSprite.h"
@@ -481,6 +482,47 @@ TEST_F(ListedMachines, TheMenuButtonNeverStandsAloneAboveTheMachine)
         GTEST_SKIP() << "none of 8022, 5002 and 8020 is in the drawn sample";
 }
 
+// The strip's menu button of a line-pay machine covers none of the
+// machine's buttons however the machine's sprites were made: the strip is
+// made before the machine's buttons, so the menu button placed as it is made
+// cannot see them, and the machine is not always moved after (a layout
+// whose location sprite is not found is not). 8022 made at the offset an
+// earlier placement left, (-15,10), had MENU at its corner over button 164,
+// now and then in the tour.
+TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfAMachineMadeAtAnyOffset)
+{
+    navigate();
+    services.onlinePlay = false;
+    int checked = 0;
+    for (uint32_t id : {8022u, 8111u, 8112u}) {
+        for (mpoint<short> const left : {mpoint<short>(0, 0), mpoint<short>(-15, 10), mpoint<short>(-30, -20)}) {
+            SCOPED_TRACE(std::to_string(id) + " made at (" + std::to_string(left.x) + "," + std::to_string(left.y) +
+                         ")");
+            Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
+            std::unique_ptr<char[]> block;
+            if (!build(id, block))
+                continue;
+            ++checked;
+            parts().offset = {left.x, left.y};
+            buildMachineSprites(*reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get()));
+            CSlotMenuButton* menu = nullptr;
+            for (auto const& [sid, s] : *CSlotSprite::spriteMap())
+                menu = menu ? menu : dynamic_cast<CSlotMenuButton*>(s);
+            ASSERT_NE(menu, nullptr);
+            Qor::mRect<short> const m = menu->getBounds();
+            for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
+                Qor::mRect<short> r = s->getBounds();
+                if (s == menu || !dynamic_cast<CBtnSprite*>(s) || !s->isVisible() || !s->getBitmap())
+                    continue;
+                EXPECT_TRUE((r &= m).isEmpty()) << "the menu button at (" << m.x << "," << m.y << ") covers button "
+                                                << sid << " at (" << s->getBounds().x << "," << s->getBounds().y << ")";
+            }
+        }
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "none of 8022, 8111 and 8112 is in the drawn sample";
+}
+
 // A player who scrolled the view with the map's arrows gets the machine's
 // top back with "Top" and every reel window whole with "Reels", on every
 // family, whether or not its layout has the location sprites.
@@ -583,6 +625,65 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
     delete slotsChatDialog::activeDlg();
     EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(1024, 768));
+}
+
+// On a real 800x600 or 1024x768 screen the chat rests folded to its tab;
+// opened, it covers none of the machine's buttons, meters and reels or all
+// of them (a page in the machine's place), never some with the rest beside
+// it to be pressed half seen. Folded again, nothing of it is left over the
+// machine. 4001 fills its art to the right edge, 1001 has its win plate,
+// PICK buttons and name plate there.
+TEST_F(ListedMachines, AChatOpenedWithoutRoomBesideTheMachineCoversNoneOrAllOfIt)
+{
+    navigate();
+    slotsWriteProfileInt(GetSlotsClientName(), "chatWidth", 200);
+    int checked = 0;
+    for (short w : {short(800), short(1024)}) {
+        for (uint32_t id : {4001u, 1001u}) {
+            short const h = short(w * 3 / 4);
+            SCOPED_TRACE(std::to_string(id) + " on a " + std::to_string(w) + " screen");
+            Qor::mApp::display->mode = Qor::mDisplay::modeNone;
+            Qor::mApp::display->setSize(Qor::mSize<short>(w, h));
+            Qor::mApp::display->availRect = Qor::mRect<short>(0, 0, w, h);
+            Qor::mApp::display->mode = Qor::mDisplay::modeWindow;
+            services.onlinePlay = true;
+            std::unique_ptr<char[]> block;
+            if (!build(id, block))
+                continue;
+            ++checked;
+            slotsChatDialog::show(true);
+            slotsChatDialog* chat = slotsChatDialog::activeDlg();
+            ASSERT_NE(chat, nullptr);
+            ASSERT_TRUE(chat->isFolded());
+            slotsChatDialog::toggleFromTab();
+            ASSERT_TRUE(chat->isVisible());
+            Qor::mRect<short> const over = chat->getFrameBounds(true);
+            Qor::mRect<short> const window(0, 0, Qor::mApp::display->getSize().width,
+                                           Qor::mApp::display->getSize().height);
+            EXPECT_GE(chat->getContentSize().width - 20, 200) << "the lines at least their stored width";
+            std::vector<std::string> under, beside;
+            for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
+                bool const part = dynamic_cast<CBtnSprite*>(s) || dynamic_cast<CReel*>(s) ||
+                                  (dynamic_cast<CNumSprite*>(s) && !dynamic_cast<NavBankrollSprite*>(s));
+                Qor::mRect<short> const r = s->getBounds();
+                if (!part || !s->isVisible() || !s->getBitmap() || (Qor::mRect<short>(r) &= window).isEmpty())
+                    continue;
+                bool const inside = r.x >= over.x && r.y >= over.y && r.x + r.width <= over.x + over.width &&
+                                    r.y + r.height <= over.y + over.height;
+                (inside ? under : beside).push_back(std::to_string(sid));
+                if (!inside && !(Qor::mRect<short>(r) &= over).isEmpty())
+                    ADD_FAILURE() << "sprite " << sid << " at (" << r.x << "," << r.y << ") is cut by the chat";
+            }
+            EXPECT_TRUE(under.empty() || beside.empty())
+                << under.size() << " parts under the open chat, " << beside.size() << " beside it";
+            slotsChatDialog::toggleFromTab();
+            EXPECT_FALSE(chat->isVisible());
+            delete slotsChatDialog::activeDlg();
+        }
+    }
+    Qor::mApp::display->availRect = Qor::mRect<short>();
+    if (checked == 0)
+        GTEST_SKIP() << "neither 4001 nor 1001 is in the drawn sample";
 }
 
 // Offline, pinning the panel widens the window by the panel and unpinning
