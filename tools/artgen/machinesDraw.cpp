@@ -181,6 +181,9 @@ std::string roleCaption(const std::string& role)
         return it->second;
     if (role.rfind("choice", 0) == 0 && role.size() == 7)
         return std::string("PICK ") + char(role[6] + 1);
+    // A button of a bonus played on the client: its words in that play.
+    if (role.rfind("bonus:", 0) == 0)
+        return role.substr(6);
     return role;
 }
 

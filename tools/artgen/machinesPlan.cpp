@@ -107,6 +107,11 @@ private:
     std::string spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority,
                             const numberSpot* meter) const;
     void buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style);
+    // Each button row's label in a client bonus ("bonus:BONUS n"), empty
+    // for a button that plays none: a bonus is played with the first "none"
+    // buttons that have a sprite (SPRITE_BONUS0-4), and they are pressed.
+    std::vector<std::string> bonusLabels;
+    void findBonusButtons(const jsonValue& rows, const jsonValue& roles, long long count);
     void numbers(const jsonValue& rows, const packStyle& style);
     void meters(const jsonValue& rows, const packStyle& style);
     void reels(const jsonValue& rows, const jsonValue& symbols);
@@ -175,6 +180,14 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
         // A shared picture says only what all its machines agree on, and
         // hides no machine's reels.
         had.label = had.label == "clear" || p.label == "clear" ? "clear" : "trim";
+        return;
+    }
+    // A button no machine lets a player press takes the face of one that a
+    // machine of the pack plays its bonus with: the others never enable it.
+    if (p.kind == pictureKind::button && had.state == p.state && had.label != p.label &&
+        (had.label == "none" || p.label == "none") &&
+        (had.label.rfind("bonus:", 0) == 0 || p.label.rfind("bonus:", 0) == 0)) {
+        had.label = had.label == "none" ? p.label : had.label;
         return;
     }
     if (had.label != p.label || had.state != p.state)
@@ -288,6 +301,15 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
     }
 }
 
+void planner::findBonusButtons(const jsonValue& rows, const jsonValue& roles, long long count)
+{
+    bonusLabels.assign(rows.items.size(), "");
+    long long bonus = 0;
+    for (size_t i = 0; i < rows.items.size() && bonus < std::min(count, 5LL); ++i)
+        if (roles[i].text == "none" && rows[i]["sprite"]["spriteId"].integer() > 0)
+            bonusLabels[i] = "bonus:BONUS " + std::to_string(++bonus);
+}
+
 void planner::findKeepOut(const jsonValue& l, const jsonValue& roles, const packStyle& style)
 {
     plateKeepOut.clear();
@@ -295,11 +317,12 @@ void planner::findKeepOut(const jsonValue& l, const jsonValue& roles, const pack
         const jsonValue& o = sprite["origin"];
         plateKeepOut.push_back({int(o[2].integer()), int(o[3].integer()), w, h});
     };
-    // Buttons without a role are never pressed: trim a plate may lie over.
+    // Buttons without a role (nor a bonus's words) are never pressed: trim a
+    // plate may lie over.
     for (size_t i = 0; i < l["buttons"].items.size(); ++i) {
         const jsonValue& b = l["buttons"].items[i];
         const int archive = int(b["sprite"]["suitcase"].integer());
-        if (archive == 0 || roles[i].text == "none")
+        if (archive == 0 || (roles[i].text == "none" && bonusLabels[i].empty()))
             continue;
         auto size = style.buttonSizes.find(archive);
         const auto [w, h] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
@@ -437,7 +460,7 @@ void planner::buttons(const jsonValue& rows, const jsonValue& roles, const packS
         p.kind = pictureKind::button;
         auto size = style.buttonSizes.find(archive);
         std::tie(p.width, p.height) = size != style.buttonSizes.end() ? size->second : style.buttonSize;
-        p.label = roles[i].text;
+        p.label = bonusLabels[i].empty() ? roles[i].text : bonusLabels[i];
         for (int state = 0; state < 3; ++state) {
             p.state = state;
             use(archive, entries[state], p);
@@ -576,6 +599,7 @@ void planner::machine(const jsonValue& m)
     title = m["title"].text.empty() ? code : m["title"].text;
     findNumbers(l["numbers"], m["numberRoles"]);
     findReels(l["reels"]);
+    findBonusButtons(l["buttons"], m["buttonRoles"], m["bonusButtons"].integer());
     findKeepOut(l, m["buttonRoles"], style);
     std::tie(digitWidth, digitHeight) = style.digitSize;
     plan.payTables[id] = planPays(m, pack);

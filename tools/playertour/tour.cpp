@@ -178,6 +178,10 @@ std::string waitRest(player& p, roles const& r, int ms, int capMs, layerTree& t)
             end = std::max(end, std::min(cap, clock::now() + std::chrono::milliseconds(ms)));
         wrong = !calm ? "the reels or the credit meter still moved"
                       : "SPIN (sprite " + std::to_string(r.spin) + ") stayed disabled with the reels still";
+        // A wait the presses did not end says so: a bonus whose buttons a
+        // press does not reach keeps the machine waiting for good.
+        if (pressed > 0)
+            wrong += ", after " + std::to_string(pressed) + " presses of its pick or bonus buttons";
         if (!ready && quiet >= 4 && pressed < 30) {
             std::vector<layer const*> const waiting = waitingButtons(t, r.waits);
             if (!waiting.empty()) {

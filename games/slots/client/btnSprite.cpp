@@ -90,7 +90,16 @@ void CBtnSprite::Reload(char art, int rez)
 
 void CBtnSprite::ShowPressed(bool pressed)
 {
-    Qor::mBitmap* b = loadEntry(m_suitcase, pressed ? m_downImage : m_entry, 0, false);
+    // Let go, the button shows the picture of its state: one its own press
+    // disabled (SPIN while the spin runs, the bonus button that ended the
+    // play) does not look pressable.
+    bool const enabled = (m_status & ssEnabled) != 0;
+    int const entry = pressed ? m_downImage : enabled ? m_entry : m_disabledImage;
+    if (entry < 0 && !pressed && !enabled) {
+        CSlotSprite::setBitmap(nullptr, nullptr);
+        return;
+    }
+    Qor::mBitmap* b = loadEntry(m_suitcase, entry, 0, false);
     if (!b)
         return;
     CSlotSprite::setBitmap(b, nullptr);

@@ -20,6 +20,7 @@
 #include "machinesJson.h"
 #include "machinesMotif.h"
 #include "machinesPlan.h"
+#include "scriptDataLinePay.h"
 #include "slotSuitcase.h"
 #include "testSamples.h"
 
@@ -359,6 +360,42 @@ TEST_F(Faces, EveryButtonShownSaysWhatItDoes)
         }
     EXPECT_GT(drawn, 0);
     EXPECT_GT(leftOut, 0);
+}
+
+// A bonus played on the client waits for its player's presses: every
+// button it is played with (the first "none" buttons with a sprite, as many
+// as act in it) is drawn and says which it is, so that a player sees it and
+// a press lands on it (a clear picture lets the press through to what lies
+// beneath, and the machine waits for good).
+TEST_F(Faces, EveryButtonOfAClientBonusIsDrawn)
+{
+    int bonusMachines = 0;
+    for (const jsonValue& m : dump->items) {
+        const uint32_t id = uint32_t(m["machineId"].integer());
+        const int acting = slotmath::linePayBonusButtons(id);
+        if (acting == 0)
+            continue;
+        ++bonusMachines;
+        const jsonValue& rows = m["SLOTS_MACHINEINFO"]["buttons"];
+        int bonus = 0;
+        for (size_t i = 0; i < rows.items.size() && bonus < acting; ++i) {
+            if (m["buttonRoles"][i].text != "none" || rows[i]["sprite"]["spriteId"].integer() <= 0)
+                continue;
+            ++bonus;
+            for (const char* state : {"entry", "pressedEntry", "disabledEntry"}) {
+                jsonValue row = rows[i]["sprite"];
+                row.fields["entry"] = state == std::string("entry") ? rows[i]["sprite"]["entry"] : rows[i][state];
+                const picture* p = rowPicture(m, row);
+                ASSERT_NE(p, nullptr) << id << " button " << i << " " << state;
+                const canvas c = drawPicture(*p, styles->at(m["pack"].text));
+                EXPECT_TRUE(std::any_of(c.px.begin(), c.px.end(), [](uint32_t px) { return px != kClear; }))
+                    << id << ": bonus button " << bonus << " (" << state << ") is not drawn";
+                EXPECT_EQ(roleCaption(p->label), "BONUS " + std::to_string(bonus)) << id << " " << state;
+            }
+        }
+        EXPECT_EQ(bonus, acting) << id;
+    }
+    EXPECT_GT(bonusMachines, 0);
 }
 
 // The plate's name is drawn where nothing a player presses or reads lies

@@ -9,6 +9,7 @@
 #include "machineList.h"
 #include "paySheet.h"
 #include "progressiveJackpot.h"
+#include "scriptDataLinePay.h"
 #include "slotsRandom.h"
 #include "symbolRoles.h"
 #include "symbolRolesRulebook.h"
@@ -280,6 +281,9 @@ bool machineLayoutJson(uint32_t id, uint32_t seed, std::string& json, std::strin
     o.key("SLOTS_MACHINEINFO"), write(o, *m.info);
     o.key("buttonRoles"), o.strings(srv::layoutButtonRoles(id));
     o.key("numberRoles"), o.strings(srv::layoutNumberRoles(id));
+    // How many buttons a client bonus is played with: the first "none"
+    // buttons with a sprite (scriptMachine.cpp's SPRITE_BONUS0-4).
+    o.key("bonusButtons"), o.value(linePayBonusButtons(id));
     o.key("symbols"), symbolsJson(o, rolesOf(id, e ? e->title : "", *m.machine, *m.info));
     o.key("pays"), o.text += paysJson(id, *m.info);
     o.close();

@@ -85,9 +85,25 @@ std::string linePayScriptFamily(uint32_t machineId)
     return "";
 }
 
+int linePayBonusButtons(uint32_t machineId)
+{
+    switch (machineId) {
+    case 8019: // a monkey stacked, a grab (machines/linepay/vuskoMachine.mcs)
+    case 8027: // one spore more, done (pimmrotMachine.mcs)
+        return 2;
+    case 8025: // the stage's count up, the next stage, the end (brondivaxMachine.mcs)
+    case 8026: // one of three ways a round (uvqMachine.mcs)
+        return 3;
+    case 8022: // the first to fifth tile not yet picked (blismoMachine.mcs)
+        return 5;
+    default:
+        return 0;
+    }
+}
+
 bool linePayClientBonus(uint32_t machineId)
 {
-    return machineId == 8019 || machineId == 8022 || machineId == 8025 || machineId == 8026 || machineId == 8027;
+    return linePayBonusButtons(machineId) > 0;
 }
 
 std::string linePayScriptModule(uint32_t machineId)

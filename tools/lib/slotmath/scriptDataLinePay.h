@@ -27,4 +27,8 @@ std::string linePayScriptModule(uint32_t machineId);
 // (8019, 8022, 8025, 8026, 8027).
 bool linePayClientBonus(uint32_t machineId);
 
+// How many of the bonus buttons (SPRITE_BONUS0-4, from the first) act in
+// the machine's client bonus; 0 for a machine without one.
+int linePayBonusButtons(uint32_t machineId);
+
 } // namespace slotmath

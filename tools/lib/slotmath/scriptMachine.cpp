@@ -7,6 +7,7 @@
 #include "layoutDump.h"
 #include "machineFactory.h"
 #include "scriptData.h"
+#include "scriptDataLinePay.h"
 #include "spinGroups.h"
 #include "videoMath.h"
 
@@ -71,14 +72,15 @@ std::string requestLimits(uint32_t id, std::string& why)
            std::to_string(bet) + ";\nconst int LINES_WORD_MAX = " + std::to_string(m->payLines) + ";\n";
 }
 
-// SPRITE_BONUS0-4 (missing ones as above).
-std::string bonusButtons(std::vector<std::pair<std::string, int>> const& rows, int& missing)
+// SPRITE_BONUS0-4 (missing ones as above): the first `acting`, those the
+// machine's client bonus is played with; the shell shows no other.
+std::string bonusButtons(std::vector<std::pair<std::string, int>> const& rows, int acting, int& missing)
 {
     std::vector<int> ids = bonusButtonSprites(rows);
     std::string s;
     for (size_t i = 0; i < 5; ++i)
         s += "const int SPRITE_BONUS" + std::to_string(i) + " = " +
-             std::to_string(i < ids.size() ? ids[i] : --missing) + ";\n";
+             std::to_string(i < ids.size() && int(i) < acting ? ids[i] : --missing) + ";\n";
     return s;
 }
 
@@ -145,7 +147,7 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     roles += roleConstants(kNumberWords, face.numbers, missing);
     roles += choices;
     if (family == "linepay" || family == "twoway")
-        roles += bonusButtons(face.buttons, missing);
+        roles += bonusButtons(face.buttons, linePayBonusButtons(machineId), missing);
     source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
              roles + "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
     where = face.pack + "/" + lowerCase(face.code) + ".mcb";

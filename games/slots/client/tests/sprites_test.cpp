@@ -289,6 +289,47 @@ TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
     EXPECT_TRUE(b->m_status & ssEnabled);
 }
 
+// A press shows the pressed picture; let go, the button shows the picture
+// of its state then: a press that disabled it (SPIN starts a spin on the
+// press and disables the controls) leaves it looking disabled, not
+// pressable. The pictures' widths tell them apart.
+TEST_F(Sprites, AButtonLetGoShowsThePictureOfItsState)
+{
+    art("common", {{30, 10}, {31, 10}, {32, 10}});
+    struct releaseCase {
+        char const* what;
+        int disabledEntry;
+        bool disabledByPress;
+        int width; // 0: no picture
+    };
+    releaseCase const cases[] = {
+        {"still enabled", 2, false, 30},
+        {"disabled by its press", 2, true, 32},
+        {"disabled by its press, without a disabled picture", -1, true, 0},
+    };
+    short id = 41;
+    for (auto const& c : cases) {
+        tag_SLOTS_BTNINFO info{};
+        info.sprite = spriteInfo(id++, 3, 0, 0x20);
+        info.pressedEntry = 1;
+        info.disabledEntry = int16_t(c.disabledEntry);
+        auto* b = new CBtnSprite(info);
+        b->Enable(true);
+        b->ShowPressed(true);
+        ASSERT_NE(b->getBitmap(), nullptr) << c.what;
+        EXPECT_EQ(b->getSize().width, 31) << c.what;
+        if (c.disabledByPress)
+            b->Enable(false);
+        b->ShowPressed(false);
+        if (c.width == 0) {
+            EXPECT_EQ(b->getBitmap(), nullptr) << c.what;
+        } else {
+            ASSERT_NE(b->getBitmap(), nullptr) << c.what;
+            EXPECT_EQ(b->getSize().width, c.width) << c.what;
+        }
+    }
+}
+
 TEST_F(Sprites, MenuButtonsAnchorToTheDisplayWhateverTheOffset)
 {
     art("common", {{50, 20}});
