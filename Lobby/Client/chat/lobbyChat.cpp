@@ -180,11 +180,11 @@ bool lobbyControls::handleMessageCtl(std::uint32_t id)
         moveGameListUp();
     } else if (id == lobbyId::gameListDown) {
         moveGameListDown();
-    } else if (client && id >= baseID && id < baseID + std::uint32_t(client->gameButtonCount) &&
+    } else if (client && id >= baseID && id < baseID + std::uint32_t(client->games().buttons) &&
                !(id >= lobbyId::chatEditTab && id <= lobbyId::groupListTab)) {
         if (int(id - baseID) < recordCount())
             gameButtonClicked(int(id - baseID));
-    } else if (client && id >= listBaseID && id < listBaseID + std::uint32_t(client->gameButtonCount)) {
+    } else if (client && id >= listBaseID && id < listBaseID + std::uint32_t(client->games().buttons)) {
         if (int(id - listBaseID) < recordCount())
             client->getPlayerList(id - listBaseID);
     } else {

@@ -62,13 +62,13 @@ void step(Client& c, uint8_t op, uint8_t const* p, size_t n)
         }
         unsigned long id = 0;
         void* block = codec.decodeMessage(&message, &id);
-        if (block && c.onMessageReceived(id, block, c.conn, 0) == 1)
+        if (block && c.onMessageReceived(id, block, c.connection(), 0) == 1)
             delete[] static_cast<char*>(block);
         break;
     }
     case clientfuzz::line: {
         std::string text(reinterpret_cast<char const*>(p), n);
-        c.onMessageReceived(&text, c.conn, 0);
+        c.onMessageReceived(&text, c.connection(), 0);
         break;
     }
     case clientfuzz::clock:
@@ -76,12 +76,12 @@ void step(Client& c, uint8_t op, uint8_t const* p, size_t n)
         Qor::mApp::app->handleEvent();
         break;
     case clientfuzz::login:
-        if (c.conn)
-            c.onConnectionSucceeded(c.conn, 0, nullptr);
+        if (c.connection())
+            c.onConnectionSucceeded(c.connection(), 0, nullptr);
         break;
     case clientfuzz::drop:
-        if (c.conn) {
-            Connection3* conn = c.conn;
+        if (c.connection()) {
+            Connection3* conn = c.connection();
             c.onConnectionDropped(vorskPeerClosed, conn, 0);
             conn->release();
         }

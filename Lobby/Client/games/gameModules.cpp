@@ -88,7 +88,7 @@ void Client::fillServices(lobbyServices& s)
     s.netKey = game_.servicesKey.c_str();
     s.gameServiceName = game_.servicesGameService.c_str();
     s.onlinePlay = online;
-    s.singleGame = gameCount == 1;
+    s.singleGame = games_.playable == 1;
     s.switchDisplay = services::switchDisplay;
     s.doDisplayDialog = services::doDisplayDialog;
     s.doChatPrefDialog = services::doChatPrefDialog;
@@ -199,7 +199,7 @@ void Client::deletionCallback(gameClient* ended)
     if (game_.module)
         new gameCleanupTimer(game_.module);
     game_.module = nullptr;
-    if (gameCount != 1)
+    if (games_.playable != 1)
         run().gGameWindows.showReconnectSprite();
     if (Qor::mApp::sound)
         Qor::mApp::sound->userSettings &= std::uint16_t(~Qor::mSoundMgr::userSoundOff);

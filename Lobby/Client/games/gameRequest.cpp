@@ -28,7 +28,7 @@ bool isSafeArchiveName(char const* name)
 
 tag_lobbyGameRecord2* Client::gameEntry(int index) const
 {
-    auto* list = static_cast<tag_lobbyGameList2*>(gameList);
+    tag_lobbyGameList2 const* list = games_.list.get();
     if (!list || index < 0 || index >= int(list->gameCount))
         return nullptr;
     return &list->games[index];
@@ -36,7 +36,7 @@ tag_lobbyGameRecord2* Client::gameEntry(int index) const
 
 int Client::gameEntryCount() const
 {
-    auto* list = static_cast<tag_lobbyGameList2*>(gameList);
+    tag_lobbyGameList2 const* list = games_.list.get();
     return list ? int(list->gameCount) : 0;
 }
 
@@ -73,12 +73,12 @@ bool Client::checkDownload(int index, std::string& file, unsigned long* latest, 
 
 bool Client::setRequestedGame(int index, char const* name)
 {
-    requestedGameIndex = index;
+    games_.requested = index;
     if (!conn)
         return true;
     game_.requested = name ? name : "";
     tag_lobbyGameRecord2 const* e = gameEntry(index);
-    if (!gameList || !e)
+    if (!e)
         return true;
     if (e->isGroup)
         return false;

@@ -202,14 +202,14 @@ void Client::foundUser(char const* name, char const* location, bool practice)
 void Client::goToGameIx(char const* service, char const* module, long ix, bool second, char const* reservation)
 {
     long index;
-    if (ix > kIndexBase || ix - kIndexBase == requestedGameIndex)
+    if (ix > kIndexBase || ix - kIndexBase == games_.requested)
         index = ix - kIndexBase;
     else if (second)
         index = ix;
     else
         return;
     std::string const token = second && reservation ? reservation : "";
-    if (!gameList) {
+    if (!games_.list) {
         handOverTo(nullptr, token.c_str());
         seams().startGame(*this, module, service);
         return;
@@ -254,7 +254,7 @@ void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
                 lobby->addHelpMenuItem(menu->c_str(), help->c_str());
         }
         if (!e.isGroup) {
-            ++gameCount;
+            ++games_.playable;
             lastGame = i;
         }
         ++n;
@@ -262,7 +262,7 @@ void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
     fixupButtonImg(nullptr, nullptr, 0);
     if (lobby)
         lobby->addGameButton(nullptr, 0, nullptr);
-    gameButtonCount = n;
+    games_.buttons = n;
     // An empty Games list is not left to speak for itself.
     if (n == 0 && lobby)
         lobby->displayMessage(nullptr, kNoGamesNotice, false, true, false);
@@ -277,7 +277,7 @@ void Client::selectFromList(tag_lobbyGameList2& list, int lastGame)
             lobby->hideGameMenu(true);
         setRequestedGame(i, list.games[i].gameName);
     };
-    if (gameCount == 1 && lastGame >= 0) {
+    if (games_.playable == 1 && lastGame >= 0) {
         select(lastGame);
     } else if (wantedGameTitle) {
         for (int i = 0; i < int(list.gameCount); ++i) {
@@ -302,10 +302,9 @@ int Client::takeGameList(tag_lobbyGameList2* list)
         lobby->removeGameButtons();
         lobby->enableControls(true, int(group_.state), group_.leader);
     }
-    gameCount = 0;
-    if (static_cast<void*>(list) != gameList)
-        delete[] static_cast<char*>(gameList);
-    gameList = list;
+    games_.playable = 0;
+    if (list != games_.list.get())
+        games_.list.reset(list);
     int lastGame = -1;
     makeGameButtons(*list, lastGame);
     delete getListSprite;

@@ -28,7 +28,6 @@ namespace lobbyClientNS {
 
 Client* client = nullptr;
 Qor::mModule* Client::net = nullptr;
-int clientVersionMajor = 0, clientVersionMinor = 0, clientVersionRev = 0, clientVersionBuild = 9;
 
 namespace {
 
@@ -126,17 +125,21 @@ std::string connectionKey()
     return Qor::mApp::app->getProfileString("Lobby", "connectionKey", "vintoliber");
 }
 
+programVersion clientVersion()
+{
+    programVersion out;
+    if (Qor::mModule* self = Qor::mApp::app ? Qor::mApp::app->getAppModule() : nullptr) {
+        Qor::mModule::mVersion const v = self->getVersion();
+        out.majorNumber = v.vMajor;
+        out.minorNumber = v.vMinor;
+        out.revision = v.vRevision;
+    }
+    return out;
+}
+
 Client::Client(char const* name, char const* pw, bool onl, char const* title, std::string const& ticket)
     : serial_(++lastSerial), online(onl), authTicket(ticket)
 {
-    Qor::mModule* self = Qor::mApp::app ? Qor::mApp::app->getAppModule() : nullptr;
-    if (self) {
-        Qor::mModule::mVersion v = self->getVersion();
-        clientVersionMajor = v.vMajor;
-        clientVersionMinor = v.vMinor;
-        clientVersionRev = v.vRevision;
-    }
-    clientVersionBuild = 9;
     wantedGameTitle = title ? new std::string(title) : nullptr;
     copyName(userName, name);
     copyName(password, pw);
@@ -167,10 +170,7 @@ Client::~Client()
         revPingTimerPtr->cancel();
         revPingTimerPtr = nullptr;
     }
-    if (authAnswer) {
-        wipe(authAnswer, authAnswerLength);
-        delete[] authAnswer;
-    }
+    dropChallengeAnswer();
     dialogs_.close<systemMessage>();
     // No dialog outlives the session it answers for.
     dialogs_.close<getConfirmation>();
@@ -180,8 +180,6 @@ Client::~Client()
     reconnectSprite = nullptr;
     delete getListSprite;
     getListSprite = nullptr;
-    delete[] static_cast<char*>(gameList);
-    gameList = nullptr;
     removeClient(this);
     cleanupNetworking(true);
     delete msgFactory;
@@ -195,7 +193,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
 {
     cleanupNetworking(false);
     setLastUserEventTime();
-    if (gameCount == 1) {
+    if (games_.playable == 1) {
         changePlayer();
         return false;
     }
@@ -289,7 +287,7 @@ void Client::migrate(char const* address, char const* port, char const* ticket)
     }
     updateServerPort(address, port);
     net = Qor::mModule::load("Vorsk3OL");
-    migrationTicket = ticket ? ticket : "";
+    migrationTicket_ = ticket ? ticket : "";
 }
 
 void Client::orderMigration(char const* address, char const* port, char const* ticket)
@@ -405,23 +403,23 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
         if (!text.empty())
             run().reservation = std::make_unique<std::string>(text);
     }
-    delete[] static_cast<char*>(gameList);
-    gameList = nullptr;
+    games_.list.reset();
 
     char empty[1] = {0};
     tag_lobbyUser4 login{};
     login.number = 0;
     login.userName = userName;
     login.flag = false;
-    login.version = static_cast<mULong>(clientVersionMajor) << 24 | static_cast<mULong>(clientVersionMinor) << 16 |
-                    static_cast<mULong>(clientVersionRev) << 8 | static_cast<mULong>(clientVersionBuild);
+    programVersion const v = clientVersion();
+    login.version = static_cast<mULong>(v.majorNumber) << 24 | static_cast<mULong>(v.minorNumber) << 16 |
+                    static_cast<mULong>(v.revision) << 8 | static_cast<mULong>(v.build);
     login.platform = 2;
     login.reservation = run().reservation ? run().reservation->data() : empty;
-    login.migration = migrationTicket.data();
+    login.migration = migrationTicket_.data();
     login.ticket = authTicket.data();
     login.ownerLobby = cmdLine().gOwningLobby.data();
     conn->sendMessage(qvIdOf<tag_lobbyUser4>.wire, &login);
-    migrationTicket.clear();
+    migrationTicket_.clear();
     showGetListSprite();
 }
 
@@ -560,21 +558,13 @@ int Client::decodeAuthentication(unsigned char const* bytes, unsigned char* out,
 
 void Client::handleChallenge(tag_lobbyConfirmation& r)
 {
-    if (authAnswer) {
-        wipe(authAnswer, authAnswerLength);
-        delete[] authAnswer;
-    }
-    authAnswer = nullptr;
-    authAnswerLength = 0;
+    dropChallengeAnswer();
     int n = r.challengeCount;
     if (n > 0 && r.challenge) {
         std::vector<unsigned char> work(static_cast<size_t>(n) * 2);
         int len = decodeAuthentication(r.challenge, work.data(), password, n);
-        if (len > 0) {
-            authAnswer = new unsigned char[static_cast<size_t>(len)];
-            std::memcpy(authAnswer, work.data(), static_cast<size_t>(len));
-            authAnswerLength = static_cast<std::uint16_t>(len);
-        }
+        if (len > 0)
+            challengeAnswer_.assign(work.begin(), work.begin() + len);
         wipe(work.data(), work.size());
     }
     if (!r.askCode) {
@@ -591,15 +581,21 @@ void Client::sendConfirmation(char const* code)
 {
     tag_lobbyAuthentication answer{};
     answer.code = const_cast<char*>(code ? code : "");
-    answer.answerCount = authAnswer ? authAnswerLength : 0;
-    answer.answer = authAnswer;
-    if (conn)
-        conn->sendMessage(qvIdOf<tag_lobbyAuthentication>.wire, &answer);
-    if (authAnswer) {
-        wipe(authAnswer, authAnswerLength);
-        delete[] authAnswer;
-        authAnswer = nullptr;
-    }
+    answer.answerCount = static_cast<mUShort>(challengeAnswer_.size());
+    answer.answer = challengeAnswer_.empty() ? nullptr : challengeAnswer_.data();
+    send(answer);
+    dropChallengeAnswer();
+}
+
+void Client::dropChallengeAnswer()
+{
+    wipe(challengeAnswer_.data(), challengeAnswer_.size());
+    challengeAnswer_.clear();
+}
+
+bool Client::passwordIs(char const* typed) const
+{
+    return typed && std::strncmp(password, typed, sizeof password) == 0;
 }
 
 } // namespace lobbyClientNS

@@ -91,6 +91,24 @@ struct gameRun {
     Qor::mRect<short> lobbyBounds;
 };
 
+// The lobby's game list as the session holds it.
+struct gameListState {
+    // Frees a block the codec decoded.
+    struct blockDelete {
+        void operator()(tag_lobbyGameList2* block) const { delete[] reinterpret_cast<char*>(block); }
+    };
+    // The last list the lobby sent, null before one comes and from each new
+    // connection until its list comes.
+    std::unique_ptr<tag_lobbyGameList2, blockDelete> list;
+    // The games of the last list (its group headers not counted): a lobby of
+    // one game sends the player back to the login when the game ends.
+    std::uint32_t playable = 0;
+    // The entry the player asked for last, or -1.
+    int requested = -1;
+    // The buttons shown for the list's entries.
+    int buttons = 0;
+};
+
 // The player's lobby group.
 struct groupMembership {
     // 0 in none, 1 a member, 2 a join asked and its answer awaited.
@@ -203,8 +221,25 @@ public:
     // one after the other, their serials never repeat.
     std::uint32_t serial() const { return serial_; }
 
-    // The lobby connection's id.
+    // The lobby connection, null while none is open, and its id.
+    Connection3* connection() const { return conn; }
     unsigned long connectionId() const { return connId; }
+    // Sends a record to the lobby; false while no connection is open.
+    template <class R>
+    bool send(R& record)
+    {
+        if (!conn)
+            return false;
+        conn->sendMessage(qvIdOf<R>.wire, &record);
+        return true;
+    }
+    // Whether the login carries this password.
+    bool passwordIs(char const* typed) const;
+    // The answer to the lobby's last challenge, kept until the confirmation
+    // that carries it goes.
+    bool challengeAnswerHeld() const { return !challengeAnswer_.empty(); }
+    // The migration ticket the next login carries, empty when none.
+    std::string const& migrationTicket() const { return migrationTicket_; }
     MessageFactory* codec() const { return msgFactory; }
     // Whether the networking library could not be started.
     bool networkFailed() const { return netInitFailed; }
@@ -226,18 +261,10 @@ public:
     Qor::mSprite* reconnectSign() const { return reconnectSprite; }
     Qor::mSprite* listSign() const { return getListSprite; }
 
-    Connection3* conn = nullptr;
-    char password[256] = {};
-    void* gameList = nullptr;
-    int requestedGameIndex = -1;
     // Connects that may time out in a row before the session gives up, and
     // the first wait before the next (it doubles each time).
     static constexpr int kWaitTries = 4;
     static constexpr std::uint32_t kWaitDelayMs = 2000;
-    unsigned char* authAnswer = nullptr;
-    std::uint16_t authAnswerLength = 0;
-    std::uint32_t gameCount = 0;
-    std::string migrationTicket;
 
     static Qor::mModule* net;
 
@@ -323,9 +350,12 @@ public:
     bool checkDownload(int index, std::string& file, unsigned long* latest, unsigned long* installed);
     // The player asks for the game at entry index; false for a group header.
     bool setRequestedGame(int index, char const* name);
-    int gameButtonCount = 0;
+    gameListState const& games() const { return games_; }
 
 private:
+    // The session tests' way to a migration ticket without loading the
+    // networking library a migration loads by name (tests/sessionKit.h).
+    friend struct sessionProbe;
     friend class netRestartTimer;
     friend class prettyNameTimer;
     void restartNetworking(std::uint32_t delay);
@@ -346,9 +376,15 @@ private:
     void closeProgress();
     std::uint32_t savedVersion();
 
+    void dropChallengeAnswer();
+
     std::uint32_t serial_;
     // The lobby connection and the login it carries.
+    Connection3* conn = nullptr;
     unsigned long connId = 0;
+    char password[256] = {};
+    std::vector<unsigned char> challengeAnswer_;
+    std::string migrationTicket_;
     bool netInitFailed = false;
     char userName[256] = {};
     MessageFactory* msgFactory = nullptr;
@@ -378,6 +414,7 @@ private:
     downloadState download_;
     groupMembership group_;
     gameRun game_;
+    gameListState games_;
     std::uint32_t revPingsSent_ = 0;
     std::uint32_t listIds_ = 0;
     // The session is being destroyed: a game's end only clears its state.
@@ -393,8 +430,12 @@ private:
 // The one session, or null.
 extern Client* client;
 
-// The program's version, read once from its resources.
-extern int clientVersionMajor, clientVersionMinor, clientVersionRev, clientVersionBuild;
+// The program's version, read from its resources (0.0.0 without them); the
+// build number is the protocol's, always 9.
+struct programVersion {
+    int majorNumber = 0, minorNumber = 0, revision = 0, build = 9;
+};
+programVersion clientVersion();
 
 // The connection key every connection presents: setting "connectionKey" of
 // section "Lobby".

@@ -75,13 +75,13 @@ TEST_F(ButtonArchives, AMissingArchiveIsFetchedToItsPathAndUsedNextTime)
     std::string const bytes(archive.begin(), archive.end());
     serve(bytes);
     deliverList({cards});
-    EXPECT_EQ(client->gameButtonCount, 0) << "no button this time";
+    EXPECT_EQ(client->games().buttons, 0) << "no button this time";
     run();
     EXPECT_TRUE(asked("HEAD /Lobby/GameButtonsCards.SUI HTTP/1.1")) << ::testing::PrintToString(peer.requests);
     EXPECT_TRUE(asked("GET /Lobby/GameButtonsCards.SUI HTTP/1.1"));
     EXPECT_EQ(testkit::readFile(app.prefsPath("Downloads/Lobby/GameButtonsCards.SUI")), bytes);
     deliverList({cards});
-    EXPECT_EQ(client->gameButtonCount, 1);
+    EXPECT_EQ(client->games().buttons, 1);
 }
 
 TEST_F(ButtonArchives, NamesThatLeaveTheDownloadFolderAreRefused)

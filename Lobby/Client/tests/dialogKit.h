@@ -28,7 +28,8 @@ struct sentRecord {
 // A lobby connection that keeps the records as bytes.
 class byteConnection final : public Connection3 {
 public:
-    void release() override { delete this; }
+    // The test keeps it to read what was sent after the session let it go.
+    void release() override { released = true; }
     int listen(char const*, ConnectionListener3*, int, MessageCodec*, MessageListener3*) override { return 0; }
     int connect(char const*, ConnectionListener3*, MessageCodec*, MessageListener3*, int, int) override { return 1; }
     void disconnect(unsigned long) override {}
@@ -50,6 +51,7 @@ public:
 
     std::vector<sentRecord> sent;
     std::vector<std::string> texts;
+    bool released = false;
 };
 
 // A record sent, decoded again from its bytes; the block is released with
@@ -105,12 +107,11 @@ protected:
     // An online session with its lobby connection keeping bytes.
     Client* session(bool online = true)
     {
+        wires.push_back(std::make_unique<byteConnection>());
+        wire = wires.back().get();
+        sessionkit::recordingNet::handOut = wire;
         Client* c = startRecorded(online);
-        Connection3* old = c->conn;
-        wire = new byteConnection;
-        c->conn = wire;
-        if (old)
-            old->release();
+        EXPECT_EQ(c->connection(), wire);
         if (c->lobbyWindow())
             c->lobbyWindow()->setConnection(c, wire);
         return c;
@@ -150,6 +151,7 @@ protected:
 
     recordingDisplay shown;
     Qor::mDisplay* real = nullptr;
+    std::vector<std::unique_ptr<byteConnection>> wires;
     byteConnection* wire = nullptr;
 };
 

@@ -328,11 +328,10 @@ TEST_F(GroupDialogs, TheRejoinQuestionOwnsItsRecord)
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(ctlText(*d, askRejoinDlg::kTextId),
                   "You still have a seat at Lucky Sevens in Main Lobby. Do you want to go back to it?");
-        Connection3* kept = client->conn;
+        // The connection goes while the question stays.
         if (!c.connected)
-            client->conn = nullptr;
+            client->onConnectionDropped(0, client->connection(), 5);
         press(d, c.button, c.code);
-        client->conn = kept;
         EXPECT_EQ(showing<askRejoinDlg>(), nullptr);
         if (!c.record) {
             EXPECT_TRUE(wire->sent.empty());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "archiveText.h"
+#include "blowfish.h"
 #include "clientApp.h"
 #include "dialogKit.h"
 #include "dlgSession.h"
@@ -307,9 +308,17 @@ TEST_F(SessionDialogs, TheConfirmationPromptSendsTheCodeOnce)
     session();
     for (auto const& c : cases) {
         wire->sent.clear();
-        client->authAnswer = new unsigned char[3]{1, 2, 3};
-        client->authAnswerLength = 3;
-        auto* d = openLobbyDialog<getConfirmation>(client, "Type the code from your e-mail.");
+        // The lobby's challenge, enciphered with the player's password,
+        // asks for the code from the player's e-mail.
+        char const plain[] = {1, 2, 3};
+        std::vector<unsigned char> bytes(12);
+        bytes.resize(std::size_t(encryptData(plain, 3, reinterpret_cast<char*>(bytes.data()), "pw")));
+        tag_lobbyConfirmation challenge{const_cast<char*>("Type the code from your e-mail."),
+                                        static_cast<mUShort>(bytes.size()), bytes.data(), true};
+        client->onMessageReceived(lobbyMsg::lobbyConfirmation.wire, &challenge, client->connection(), 0);
+        EXPECT_TRUE(wire->sent.empty()) << "the answer waits for the code";
+        EXPECT_TRUE(client->challengeAnswerHeld());
+        auto* d = client->dialogs().kept<getConfirmation>();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(ctlText(*d, getConfirmation::kPromptId), "Type the code from your e-mail.");
         d->getCtl(getConfirmation::kCodeId)->setText(c.typed);
@@ -321,7 +330,7 @@ TEST_F(SessionDialogs, TheConfirmationPromptSendsTheCodeOnce)
         EXPECT_STREQ(r->code, c.sent);
         ASSERT_EQ(r->answerCount, 3u);
         EXPECT_EQ(r->answer[2], 3);
-        EXPECT_EQ(client->authAnswer, nullptr);
+        EXPECT_FALSE(client->challengeAnswerHeld());
     }
     // The field itself takes ten characters at most.
     auto* d = openLobbyDialog<getConfirmation>(client, nullptr);
@@ -349,10 +358,8 @@ TEST_F(SessionDialogs, QuittingTheConfirmationPromptEndsTheProgram)
 
 TEST_F(SessionDialogs, TheAboutBoxShowsTheVersion)
 {
+    // The test program carries the program's version in its resources.
     session();
-    clientVersionMajor = 3;
-    clientVersionMinor = 2;
-    clientVersionRev = 1;
     for (int way = 0; way < 3; ++way) {
         client->showAboutBox();
         aboutBox* d = client->dialogs().kept<aboutBox>();

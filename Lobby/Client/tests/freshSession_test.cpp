@@ -88,7 +88,7 @@ TEST_F(NextRun, ClaimsNoReservationTheEndedRunHeld)
         f.setStr("Ann", "time", "0");
     }
     startRecorded(true);
-    client->onConnectionSucceeded(client->conn, 0, nullptr);
+    client->onConnectionSucceeded(client->connection(), 0, nullptr);
     ASSERT_FALSE(calls.empty());
     EXPECT_NE(calls.back().find(" res= "), std::string::npos) << calls.back();
 }

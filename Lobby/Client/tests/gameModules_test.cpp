@@ -2,6 +2,7 @@
 // modules: the load failures and their texts, the record a game receives,
 // the timers that finish a start and an end, and the services.
 #include "runState.h"
+#include "lobbyKit.h"
 #include "sessionKit.h"
 
 #include "dlgHooks.h"
@@ -74,10 +75,29 @@ protected:
         endSession();
         run().gGameWindows = recordingWindows();
     }
+    // The lobby's game list arrives, holding count games.
+    void lobbyOf(std::size_t count)
+    {
+        // The generic button picture each entry's button shows.
+        lobbykit::writeArchive(app.prefsPath("Lobby/GameButtonsN.SUI"), lobbykit::pictures({{29, 48, 48}}));
+        char empty[1] = {}, name[] = "Test Game";
+        std::vector<tag_lobbyGameRecord2> games(count);
+        for (auto& g : games) {
+            g.gameServer = g.moduleName = g.packageName = g.title = g.buttonArchive = empty;
+            g.gameName = name;
+        }
+        tag_lobbyGameList2 list{static_cast<mUShort>(games.size()), games.data()};
+        std::unique_ptr<std::string> bytes(client->codec()->encodeMessage(&list, qvIdOf<tag_lobbyGameList2>.wire));
+        unsigned long id = 0;
+        void* block = client->codec()->decodeMessage(bytes.get(), &id);
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(client->handleLobbyRecord(id, block), 0) << "the session keeps the list";
+        ASSERT_EQ(client->games().playable, count);
+    }
     void startGame(bool online = false)
     {
         startRecorded(online);
-        client->onConnectionSucceeded(client->conn, 3, nullptr);
+        client->onConnectionSucceeded(client->connection(), 3, nullptr);
         client->startChildGame("foyerly_testgame", "Spindrel");
         ASSERT_NE(client->game().instance, nullptr);
         advance(1);
@@ -142,11 +162,11 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
 {
     Qor::mApp::app->setProfileString("Lobby", "connectionKey", "clientkey");
     startRecorded(true);
-    client->onConnectionSucceeded(client->conn, 3, nullptr);
+    client->onConnectionSucceeded(client->connection(), 3, nullptr);
+    lobbyOf(1);
     tag_lobbyGameRecord2 entry{};
     entry.gameName = const_cast<char*>("Test Game");
     client->handOverTo(&entry, "0123456789abcdef0123456789abcdef");
-    client->gameCount = 1;
     calls.clear();
     client->startChildGame("foyerly_testgame", "Spindrel");
     ASSERT_NE(client->game().instance, nullptr);
@@ -164,11 +184,11 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
     EXPECT_EQ(s->reserved24, 0u);
     EXPECT_STREQ(s->reservationToken, "0123456789abcdef0123456789abcdef");
     EXPECT_EQ(windows, (std::vector<std::string>{"close lobby dialogs", "waiting off", "save last connect"}));
-    EXPECT_NE(client->conn, nullptr);
+    EXPECT_NE(client->connection(), nullptr);
     // One millisecond later, once: the lobby window and connection close.
     advance(1);
     advance(5);
-    EXPECT_EQ(client->conn, nullptr);
+    EXPECT_EQ(client->connection(), nullptr);
     EXPECT_EQ(client->game().startTimer, nullptr);
     EXPECT_EQ(client->lobbyWindow(), nullptr);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "release"), 1);
@@ -222,7 +242,7 @@ TEST_F(GameModules, TheEndOfAGame)
 TEST_F(GameModules, EndingDetailsAndTheSessionsOwnEnd)
 {
     startGame();
-    client->gameCount = 1;
+    lobbyOf(1);
     if (Qor::mApp::sound)
         Qor::mApp::sound->userSettings |= Qor::mSoundMgr::userSoundOff;
     // Another game object's end only stops the reservation refreshing.
@@ -239,7 +259,7 @@ TEST_F(GameModules, EndingDetailsAndTheSessionsOwnEnd)
 
     // The session ends during a game: the game goes, its cleanup entry is not
     // called, the module is released.
-    client->gameCount = 0;
+    lobbyOf(2);
     client->startChildGame("foyerly_testgame", "Spindrel");
     ASSERT_NE(client->game().instance, nullptr);
     int before = cleanups();

@@ -305,7 +305,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     // The lobby server's text, not an archive page: archive pictures it
     // names are not shown.
     tag_lobbyStats text{const_cast<char*>("ann"), const_cast<char*>("<img src=\"Lobby/UIParts.SUI/50\">")};
-    client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->conn, 0);
+    client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->connection(), 0);
     EXPECT_EQ(viewText(run().statsDlg->getView()), "<img src=\"Lobby/UIParts.SUI/50\">");
     EXPECT_FALSE(run().statsDlg->getView()->isArchivePage());
     sessionkit::endSession();
@@ -376,7 +376,7 @@ TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
         EXPECT_EQ(viewText(run().statsDlg->getView()), kNotAvailable);
         EXPECT_EQ(client->download().request, 0u);
         tag_lobbyStats text{const_cast<char*>("ann"), const_cast<char*>("<p>from the lobby</p>")};
-        client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->conn, 0);
+        client->onMessageReceived(lobbyMsg::lobbyStats.wire, &text, client->connection(), 0);
         EXPECT_EQ(viewText(run().statsDlg->getView()), "<p>from the lobby</p>");
         run().statsDlg->handleCtlEvent(run().statsDlg->getCtl(statsDialog::kCloseId), 2);
         EXPECT_EQ(run().statsDlg, nullptr);

@@ -48,7 +48,7 @@ TEST_F(GameTest, IndexedHandOverResolvesTheIndex)
     ASSERT_EQ(deliverList(games), 0);
     for (auto const& c : cases) {
         started.clear();
-        client->requestedGameIndex = c.requested;
+        client->setRequestedGame(c.requested, "asked");
         if (c.second) {
             tag_lobbyGoToGameIx2 order{s("svc"), s("recmod"), c.index, s("")};
             deliver(order);
@@ -157,17 +157,17 @@ TEST_F(GameTest, ListOfOneGameAsksForItAtOnce)
     games[2].isGroup = true;
     games[2].archive = "Lobby/GameButtonsN.SUI";
     EXPECT_EQ(deliverList(games), 0);
-    EXPECT_EQ(client->gameCount, 1u);
-    EXPECT_EQ(client->gameButtonCount, 3);
+    EXPECT_EQ(client->games().playable, 1u);
+    EXPECT_EQ(client->games().buttons, 3);
     EXPECT_TRUE(w->gameMenuHidden);
     EXPECT_TRUE(w->waitingGame);
     EXPECT_EQ(sent(), (Strings{"send 1058 1 default v0"}));
-    EXPECT_EQ(client->requestedGameIndex, 1);
+    EXPECT_EQ(client->games().requested, 1);
     // A new list replaces the kept one (the sanitizer build sees the old
     // block freed).
     EXPECT_EQ(deliverList(fiveGames()), 0);
     EXPECT_EQ(client->gameEntryCount(), 5);
-    EXPECT_EQ(client->gameCount, 5u);
+    EXPECT_EQ(client->games().playable, 5u);
 }
 
 TEST_F(GameTest, ButtonPicturesComeFromTheEntryOrTheGenericButton)
@@ -194,7 +194,7 @@ TEST_F(GameTest, ButtonPicturesComeFromTheEntryOrTheGenericButton)
     games[6].image = 4;
     deliverList(games);
     ASSERT_EQ(w->recordCount(), 4);
-    EXPECT_EQ(client->gameButtonCount, 4);
+    EXPECT_EQ(client->games().buttons, 4);
     EXPECT_EQ(queued, (Strings{"Missing.SUI"})) << "unsafe names are neither opened nor fetched";
     Strings labels;
     std::vector<int> entries;
@@ -369,20 +369,18 @@ TEST_F(PackageTree, RequestingAGame)
 
 TEST_F(PackageTree, RequestsWithoutAConnectionOrAList)
 {
-    list(0, 0x01020005);
-    delete[] static_cast<char*>(client->gameList);
-    client->gameList = nullptr;
+    // No list has come yet.
     EXPECT_TRUE(client->setRequestedGame(3, "g3"));
-    EXPECT_EQ(client->requestedGameIndex, 3);
+    EXPECT_EQ(client->games().requested, 3);
     EXPECT_EQ(client->game().requested, "g3");
     EXPECT_TRUE(sent().empty());
 
-    Connection3* c = client->conn;
-    client->conn = nullptr;
+    // The connection goes, and with the lobby window the name asked in it.
+    client->cleanupNetworking(false);
+    EXPECT_EQ(client->game().requested, "");
     EXPECT_TRUE(client->setRequestedGame(2, "g2"));
-    EXPECT_EQ(client->requestedGameIndex, 2);
-    EXPECT_EQ(client->game().requested, "g3");
-    client->conn = c;
+    EXPECT_EQ(client->games().requested, 2);
+    EXPECT_EQ(client->game().requested, "") << "no name is asked without a connection";
 }
 
 } // namespace lobby_games_test_unit

@@ -251,8 +251,8 @@ TEST_F(LobbyWindow, TheSessionOpensTheWindowFollowsTheDisplayAndClosesIt)
     EXPECT_EQ(w->client, client);
     EXPECT_EQ(w->conn, nullptr);
     EXPECT_EQ(client->bottomBar(), 12);
-    client->onConnectionSucceeded(client->conn, 3, nullptr);
-    EXPECT_EQ(w->conn, client->conn);
+    client->onConnectionSucceeded(client->connection(), 3, nullptr);
+    EXPECT_EQ(w->conn, client->connection());
 
     Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
     myEvHandler h;
@@ -263,7 +263,7 @@ TEST_F(LobbyWindow, TheSessionOpensTheWindowFollowsTheDisplayAndClosesIt)
     // A raw line about a failed login closes the window to the player.
     w->enableControls(true, 0, false);
     std::string line = "Authentication Failure: no";
-    client->onMessageReceived(&line, client->conn, 3);
+    client->onMessageReceived(&line, client->connection(), 3);
     EXPECT_TRUE(w->waitingGame);
     EXPECT_FALSE(w->optionsMenuButton->isEnabled());
     EXPECT_FALSE(w->helpMenuButton->isEnabled());

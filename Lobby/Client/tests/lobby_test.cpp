@@ -45,7 +45,7 @@ TEST_F(OfflineLobby, LogsInAnswersPingsAndStays)
 
     advance(180000);
     ASSERT_NE(client, nullptr);
-    EXPECT_NE(client->conn, nullptr);
+    EXPECT_NE(client->connection(), nullptr);
     EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
     EXPECT_GT(std::count(records.begin(), records.end(), lobbyMsg::lobbyPing.wire), 4);
 }

@@ -49,7 +49,7 @@ protected:
     {
         tag_lobbyUser user{0, const_cast<char*>(name), false, 0};
         ASSERT_NE(client, nullptr);
-        client->onMessageReceived(qvIdOf<tag_lobbyUser>.wire, &user, client->conn, 5);
+        client->onMessageReceived(qvIdOf<tag_lobbyUser>.wire, &user, client->connection(), 5);
     }
     // Whether "Lobby/reservations.pref" has a section for the user.
     static bool reservationSection(char const* user)
@@ -142,7 +142,7 @@ TEST_F(Login, ReturnPlaysOnlineWhenAPasswordIsTyped)
         }
         ASSERT_NE(client, nullptr);
         EXPECT_EQ(client->isOnline(), c.online);
-        EXPECT_STREQ(client->password, c.password);
+        EXPECT_TRUE(client->passwordIs(c.password));
         sessionkit::endSession();
     }
 }

@@ -49,7 +49,7 @@ protected:
     lobbyControls* session(bool online = true)
     {
         startRecorded(online);
-        client->onConnectionSucceeded(client->conn, 5, nullptr);
+        client->onConnectionSucceeded(client->connection(), 5, nullptr);
         calls.clear();
         texts.clear();
         return client->lobbyWindow();
@@ -61,7 +61,7 @@ protected:
         unsigned long id = 0;
         void* block = client->codec()->decodeMessage(bytes.get(), &id);
         EXPECT_NE(block, nullptr);
-        int const result = client->onMessageReceived(id, block, client->conn, 5);
+        int const result = client->onMessageReceived(id, block, client->connection(), 5);
         if (result == 1)
             delete[] static_cast<char*>(block);
         return result;

@@ -27,7 +27,7 @@ protected:
         unsigned long id = 0;
         void* block = MessageFactory().decodeMessage(frame.get(), &id);
         EXPECT_NE(block, nullptr);
-        int const kept = client->onMessageReceived(id, block, client->conn, 0);
+        int const kept = client->onMessageReceived(id, block, client->connection(), 0);
         if (kept == 1)
             delete[] static_cast<char*>(block);
         return kept;

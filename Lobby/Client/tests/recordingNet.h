@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client.h"
@@ -107,9 +108,17 @@ public:
     Qor::mIMemFile* loadResource(QorvaResType, short) override { return nullptr; }
     void unload() override {}
 
-    static Connection3* make() { return new recordingConnection(*log); }
+    // The next connection asked for is handOut when one is set (a test's own
+    // kind of connection), else a recording one.
+    static Connection3* make()
+    {
+        if (Connection3* c = std::exchange(handOut, nullptr))
+            return c;
+        return new recordingConnection(*log);
+    }
     static void cleanup() { log->push_back("Cleanup"); }
     static inline std::vector<std::string>* log = nullptr;
+    static inline Connection3* handOut = nullptr;
 };
 
 } // namespace sessionkit

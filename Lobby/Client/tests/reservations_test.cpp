@@ -115,7 +115,7 @@ TEST_F(Reservations, AnOnlineLoginClaimsAStoredReservation)
         "9",
         10);
     startRecorded(true);
-    client->onConnectionSucceeded(client->conn, 0, nullptr);
+    client->onConnectionSucceeded(client->connection(), 0, nullptr);
     ASSERT_FALSE(calls.empty());
     EXPECT_NE(calls.back().find(" res=seat\t9 "), std::string::npos) << calls.back();
 }

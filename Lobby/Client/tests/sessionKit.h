@@ -50,6 +50,17 @@ inline void watchSession()
     asks = 0;
 }
 
+} // namespace sessionkit
+
+namespace lobbyClientNS {
+// What a migration leaves the session holding, without the library it loads.
+struct sessionProbe {
+    static void holdMigrationTicket(Client& c, std::string ticket) { c.migrationTicket_ = std::move(ticket); }
+};
+} // namespace lobbyClientNS
+
+namespace sessionkit {
+
 // Ends the running session, if any, as a restart does: the program stays.
 inline void replaceSession()
 {
@@ -78,6 +89,7 @@ protected:
         seams() = productSeams();
         watchSession();
         recordingNet::log = &calls;
+        recordingNet::handOut = nullptr;
     }
     void TearDown() override
     {
@@ -86,15 +98,15 @@ protected:
     }
     // A session on the recording library, connected as far as the session
     // is concerned (the login record is sent), in place of the running one.
-    Client* startRecorded(bool online, char const* name = "Ann")
+    Client* startRecorded(bool online, char const* name = "Ann", char const* password = "pw")
     {
         replaceSession();
         Client::net = new recordingNet;
-        client = new Client(name, "pw", online, nullptr, cmdLine().gAuthTicket);
+        client = new Client(name, password, online, nullptr, cmdLine().gAuthTicket);
         client->initNetworking(online, false);
         return client;
     }
-    recordingConnection* connection() { return static_cast<recordingConnection*>(client->conn); }
+    recordingConnection* connection() { return static_cast<recordingConnection*>(client->connection()); }
 
     clientkit::TestApp app;
     std::vector<std::string> calls;

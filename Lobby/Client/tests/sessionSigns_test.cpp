@@ -26,7 +26,7 @@ TEST_F(MessageTest, TheLobbysNoticesShowInTheChat)
     lobbyControls* w = session();
     for (char const* line : {"~!mWelcome to the lobby", "~!$The lobby restarts soon", "~!$"}) {
         std::string text = line;
-        client->onMessageReceived(&text, client->conn, 5);
+        client->onMessageReceived(&text, client->connection(), 5);
     }
     EXPECT_EQ(lines(w->chatQueue),
               (Strings{"|Welcome to the lobby|000000", "|The lobby restarts soon|FF0000", "||FF0000"}));
@@ -74,7 +74,7 @@ TEST_F(WaitingSigns, AnOnlineSessionShowsWhatItWaitsFor)
     startRecorded(true);
     expectSign(client->reconnectSign(), 1234, 1000, 40, 20);
     EXPECT_EQ(client->listSign(), nullptr);
-    client->onConnectionSucceeded(client->conn, 5, nullptr);
+    client->onConnectionSucceeded(client->connection(), 5, nullptr);
     expectSign(client->listSign(), 1235, 4001, 30, 10);
     deliverList({named(1, "Slots", "slots")});
     EXPECT_EQ(client->reconnectSign(), nullptr);
@@ -82,7 +82,7 @@ TEST_F(WaitingSigns, AnOnlineSessionShowsWhatItWaitsFor)
     // Offline nothing is waited for that long.
     sessionkit::endSession();
     startRecorded(false);
-    client->onConnectionSucceeded(client->conn, 5, nullptr);
+    client->onConnectionSucceeded(client->connection(), 5, nullptr);
     EXPECT_EQ(client->reconnectSign(), nullptr);
     EXPECT_EQ(client->listSign(), nullptr);
 }
@@ -94,7 +94,7 @@ TEST_F(GameTest, AGameAskedForInAClosedWindowIsNotTheNextHandOvers)
     client->setRequestedGame(-1, "slots"); // the player clicked it, then the window went
     ASSERT_EQ(client->game().requested, "slots");
     client->initNetworking(true, false);
-    client->onConnectionSucceeded(client->conn, 5, nullptr);
+    client->onConnectionSucceeded(client->connection(), 5, nullptr);
     deliverList({named(1, "Slots", "slots"), named(2, "Cards", "cards")});
     tag_lobbyGoToGameIx2 order{s("CardSrv"), s("cardmod"), 1, s("")};
     deliver(order);

@@ -33,15 +33,15 @@ TEST_F(SessionTest, ConnectsAndLogsInWithWhatItHolds)
     startRecorded(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"setName Ann", "setKey otherkey", "connect Hallmoot3"}));
     calls.clear();
-    client->migrationTicket = "mig";
-    client->onConnectionSucceeded(client->conn, 3, nullptr);
+    sessionProbe::holdMigrationTicket(*client, "mig");
+    client->onConnectionSucceeded(client->connection(), 3, nullptr);
     uint32_t v = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
     std::string first = "send 1055 Ann v" + std::to_string(v) + " p2 res=seat\t4\t mig=mig ticket=tick owner=lobby7";
     EXPECT_EQ(sent(calls), std::vector<std::string>{first});
     EXPECT_EQ(cmdLine().g_reservationID[0], 0);
     // The migration ticket goes once; the reservation stays held.
     calls.clear();
-    client->onConnectionSucceeded(client->conn, 3, nullptr);
+    client->onConnectionSucceeded(client->connection(), 3, nullptr);
     EXPECT_EQ(sent(calls), std::vector<std::string>{"send 1055 Ann v" + std::to_string(v) +
                                                     " p2 res=seat\t4\t mig= ticket=tick owner=lobby7"});
 }
@@ -64,7 +64,7 @@ TEST_F(SessionTest, RawLines)
     for (auto const& c : cases) {
         texts.clear();
         std::string line = c.line;
-        client->onMessageReceived(&line, client->conn, 0);
+        client->onMessageReceived(&line, client->connection(), 0);
         EXPECT_EQ(texts, c.shown) << c.line;
     }
 }
@@ -72,15 +72,15 @@ TEST_F(SessionTest, RawLines)
 TEST_F(SessionTest, PingsAreEchoedAndReversePingsCount)
 {
     startRecorded(false);
-    client->onConnectionSucceeded(client->conn, 0, nullptr);
+    client->onConnectionSucceeded(client->connection(), 0, nullptr);
     calls.clear();
     tag_lobbyPing ping{41, 977};
-    EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyPing.wire, &ping, client->conn, 0), 1);
+    EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyPing.wire, &ping, client->connection(), 0), 1);
     tag_lobbyChatLevel level{3};
-    client->onMessageReceived(lobbyMsg::lobbyChatLevel.wire, &level, client->conn, 0);
+    client->onMessageReceived(lobbyMsg::lobbyChatLevel.wire, &level, client->connection(), 0);
     EXPECT_EQ(client->chatLevel(), 3u);
     tag_lobbyReady ready{true};
-    EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyReady.wire, &ready, client->conn, 0), 1);
+    EXPECT_EQ(client->onMessageReceived(lobbyMsg::lobbyReady.wire, &ready, client->connection(), 0), 1);
     advance(15000);
     uint32_t base = client->revPingsSent() - 3;
     EXPECT_EQ(sent(calls), (std::vector<std::string>{"send 1000 41 977", "send 1028 " + std::to_string(base),
@@ -101,11 +101,11 @@ std::vector<unsigned char> challengeFor(std::string const& plain, char const* ke
 TEST_F(SessionTest, ChallengesAreAnswered)
 {
     startRecorded(false);
-    client->onConnectionSucceeded(client->conn, 0, nullptr);
+    client->onConnectionSucceeded(client->connection(), 0, nullptr);
     auto answer = [&](std::vector<unsigned char> bytes, bool ask) {
         calls.clear();
         tag_lobbyConfirmation c{const_cast<char*>("code?"), static_cast<mUShort>(bytes.size()), bytes.data(), ask};
-        client->onMessageReceived(lobbyMsg::lobbyConfirmation.wire, &c, client->conn, 0);
+        client->onMessageReceived(lobbyMsg::lobbyConfirmation.wire, &c, client->connection(), 0);
         return sent(calls);
     };
     using V = std::vector<std::string>;
@@ -132,7 +132,8 @@ TEST_F(SessionTest, ChallengesAreAnswered)
     };
     for (auto const& b : bad)
         EXPECT_EQ(answer(b.bytes, false), V{"send 1022 code= n=0"}) << b.what;
-    std::memset(client->password, 0, sizeof client->password);
+    startRecorded(false, "Ann", "");
+    client->onConnectionSucceeded(client->connection(), 0, nullptr);
     EXPECT_EQ(answer(good, false), V{"send 1022 code= n=0"}) << "no password";
 }
 
@@ -189,7 +190,7 @@ TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
     calls.clear();
     client->onConnectionFailed(vorskUnreachable);
     EXPECT_EQ(calls, std::vector<std::string>{"release"});
-    EXPECT_EQ(client->conn, nullptr);
+    EXPECT_EQ(client->connection(), nullptr);
     EXPECT_TRUE(client->connectFailed());
 }
 
@@ -230,7 +231,7 @@ TEST_F(SessionTest, ATimedOutConnectWaitsAndTriesAgainWithBackOff)
                       "in " +
                           std::to_string(delay / 1000) + " seconds...");
             EXPECT_EQ(calls, std::vector<std::string>{"release"});
-            EXPECT_EQ(client->conn, nullptr);
+            EXPECT_EQ(client->connection(), nullptr);
             advance(delay - 1);
             EXPECT_EQ(asks, 0) << "no new login is asked for";
             EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect lobbyServer"), 0);
@@ -239,7 +240,7 @@ TEST_F(SessionTest, ATimedOutConnectWaitsAndTriesAgainWithBackOff)
         }
         if (round == 0) {
             // In at last: the next wait starts from the first delay again.
-            client->onConnectionSucceeded(client->conn, 0, nullptr);
+            client->onConnectionSucceeded(client->connection(), 0, nullptr);
             EXPECT_EQ(client->timedOutConnects(), 0);
         }
     }

@@ -41,7 +41,7 @@ protected:
         run().gGameWindows.setWaitingGame = [](bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
         seams().statsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
-        client->onConnectionSucceeded(client->conn, 3, nullptr);
+        client->onConnectionSucceeded(client->connection(), 3, nullptr);
         calls.clear();
     }
     void TearDown() override

@@ -278,17 +278,16 @@ void askRejoinDlg::onEvent(std::uint32_t from, int code)
     dlgAnswer const answer = answerOf(from, kDialogId, kRejoinId, kResignId, code);
     if (answer == dlgAnswer::none)
         return;
-    Connection3* conn = session ? session->conn : nullptr;
     char* game = const_cast<char*>(record && record->texts[0] ? record->texts[0] : "");
-    if (conn && answer == dlgAnswer::yes) {
+    if (session && answer == dlgAnswer::yes) {
         tag_lobbyRequestJoinUser r{};
         r.userName = game;
         r.flag = false;
-        conn->sendMessage(qvIdOf<tag_lobbyRequestJoinUser>.wire, &r);
-    } else if (conn) {
+        session->send(r);
+    } else if (session) {
         tag_lobbyResign r{};
         r.text = game;
-        conn->sendMessage(qvIdOf<tag_lobbyResign>.wire, &r);
+        session->send(r);
     }
     close();
 }

@@ -285,9 +285,9 @@ bool inactiveTimeOut::handleCtlEvent(Qor::mLayer* ctl, int code)
 aboutBox::aboutBox(Qor::mSuitCase* archive, Client* s) : sessionDlg(s, archive, dlgEntry::about, true), held(s)
 {
     std::string const format = ctlText(*this, kVersionId);
+    programVersion const v = clientVersion();
     std::string const line = fillArchiveText(
-        format,
-        {std::to_string(clientVersionMajor), std::to_string(clientVersionMinor), std::to_string(clientVersionRev)});
+        format, {std::to_string(v.majorNumber), std::to_string(v.minorNumber), std::to_string(v.revision)});
     setCtlText(*this, kVersionId, line.c_str());
     held.hold(this);
     showLobbyDialog(*this);

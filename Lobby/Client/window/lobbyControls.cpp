@@ -385,7 +385,7 @@ void lobbyControls::applyLayout(lobbyLayout const& p)
     }
     // The game buttons (and with them the menu buttons) are laid out once a
     // game list with a button has arrived.
-    if (client && client->gameList && !gameMenuHidden && recordCount() > 0) {
+    if (client && client->games().list && !gameMenuHidden && recordCount() > 0) {
         show(gameListTab, true);
         show(gameArea, true);
         for (Qor::mPushButton* b : menus)

@@ -39,9 +39,6 @@ protected:
         seams().lobbyDlgSource = builtArchive;
         real = Qor::mApp::display;
         Qor::mApp::display = &shown;
-        clientVersionMajor = 3;
-        clientVersionMinor = 2;
-        clientVersionRev = 1;
     }
     void TearDown() override
     {

@@ -84,7 +84,7 @@ struct testGame {
 
 bool lobbyUp()
 {
-    return client && client->lobbyWindow() && client->conn && client->lobbyWindow()->recordCount() >= 2;
+    return client && client->lobbyWindow() && client->connection() && client->lobbyWindow()->recordCount() >= 2;
 }
 
 // What holds once the test game started: the lobby asked (1058) and was
@@ -129,7 +129,7 @@ TEST_F(GameRun, InOneProcessTheTestGameIsSeatedAndTheLobbyComesBack)
     // A millisecond later the lobby steps aside; the game logs in and sits.
     testkit::advance(1);
     EXPECT_EQ(client->lobbyWindow(), nullptr);
-    EXPECT_EQ(client->conn, nullptr);
+    EXPECT_EQ(client->connection(), nullptr);
     testkit::pump(20);
     ASSERT_NE(game.seat(), nullptr);
     EXPECT_EQ(std::string(game.login()), "0|Ann||Ann|" + token + "|||0|");

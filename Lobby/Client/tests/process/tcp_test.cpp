@@ -106,7 +106,7 @@ TEST_F(OverTcp, AMigrationOrderMovesTheSessionToItsServer)
     EXPECT_EQ(Client::net->getRefCount(), 1);
     EXPECT_EQ(configPort(), std::to_string(port));
     ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); })) << ::testing::PrintToString(texts);
-    EXPECT_TRUE(client->migrationTicket.empty());
+    EXPECT_TRUE(client->migrationTicket().empty());
 }
 
 } // namespace

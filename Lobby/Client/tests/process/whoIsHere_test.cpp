@@ -102,7 +102,7 @@ TEST_F(WhoIsHere, OpenGroupsAreListedWhileTheyLast)
     client->createGroup("secret", true, false, 8);
     ASSERT_TRUE(loopUntil([&] { return client->group().state == 1; })) << host.printed;
     tag_lobbyLeaveGroup leave{const_cast<char*>("secret")};
-    client->conn->sendMessage(qvIdOf<tag_lobbyLeaveGroup>.wire, &leave);
+    client->send(leave);
     ASSERT_TRUE(loopUntil([&] { return client->group().state == 0; }));
     client->createGroup("testers", false, false, 8);
     EXPECT_TRUE(loopUntil([&] {
