@@ -690,8 +690,10 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
 
 // Runs of different symbols that pay alike, where every mix of those
 // symbols over the run pays so too (4019's prize drawn for any of 0x20,
-// 0x40, 0x80 and 0x100 on reels 1-3), are one row of "any of these".
-void classRuns(paySheet& s, prober& probe, sheetBuilder& b)
+// 0x40, 0x80 and 0x100 on reels 1-3), are one row of "any of these". A
+// wild's runs keep their own rows: mixed with another symbol's they make
+// that symbol's run.
+void classRuns(paySheet& s, prober& probe, sheetBuilder& b, uint32_t wilds)
 {
     // Runs of one symbol, by their reels and what they pay.
     std::map<std::tuple<std::vector<bool>, int64_t, int64_t, int64_t, int64_t, std::string>, std::vector<size_t>> alike;
@@ -701,7 +703,7 @@ void classRuns(paySheet& s, prober& probe, sheetBuilder& b)
         std::vector<bool> on;
         for (uint32_t c : r.cells)
             bits |= c, on.push_back(c != 0);
-        if (r.anywhere || r.cells.empty() || bitCount(bits) != 1)
+        if (r.anywhere || r.cells.empty() || bitCount(bits) != 1 || (bits & wilds))
             continue;
         alike[{on, r.one, r.oneTo, r.most, r.mostTo, r.text}].push_back(i);
     }
@@ -1529,7 +1531,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
     runRows(symbols, reels, probe, b, out);
-    classRuns(out, probe, b);
+    classRuns(out, probe, b, wildsOf(roles));
     tableRows(table, reels, every, b);
     if (!classic)
         offLineRows(symbols, reels, probe, b);
