@@ -698,8 +698,10 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
 
 // Runs of different symbols that pay alike, where every mix of those
 // symbols over the run pays so too (4019's prize drawn for any of 0x20,
-// 0x40, 0x80 and 0x100 on reels 1-3), are one row of "any of these".
-void classRuns(paySheet& s, prober& probe, sheetBuilder& b)
+// 0x40, 0x80 and 0x100 on reels 1-3), are one row of "any of these". A
+// wild's runs keep their own rows: mixed with another symbol's they make
+// that symbol's run.
+void classRuns(paySheet& s, prober& probe, sheetBuilder& b, uint32_t wilds)
 {
     // Runs of one symbol, by their reels and what they pay.
     std::map<std::tuple<std::vector<bool>, int64_t, int64_t, int64_t, int64_t, std::string>, std::vector<size_t>> alike;
@@ -709,7 +711,7 @@ void classRuns(paySheet& s, prober& probe, sheetBuilder& b)
         std::vector<bool> on;
         for (uint32_t c : r.cells)
             bits |= c, on.push_back(c != 0);
-        if (r.anywhere || r.cells.empty() || bitCount(bits) != 1)
+        if (r.anywhere || r.cells.empty() || bitCount(bits) != 1 || (bits & wilds))
             continue;
         alike[{on, r.one, r.oneTo, r.most, r.mostTo, r.text}].push_back(i);
     }
@@ -1239,6 +1241,46 @@ int firstTableRow(const std::vector<payRowView>& table, const std::vector<uint32
     return -1;
 }
 
+// A placement's line, its empty cells the machine's blank.
+std::vector<uint32_t> lineOf(const placedWindow& w, int reels, uint32_t blank)
+{
+    std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
+    for (uint32_t& x : line)
+        x = x ? x : blank;
+    return line;
+}
+
+// The sheet with each line row given the place of the first table row
+// paying its line; `perRow` sees each such row and its line.
+template <class PerRow>
+paySheet orderedByTable(const paySheet& s, int reels, const std::vector<payRowView>& table, PerRow&& perRow)
+{
+    paySheet first = s;
+    first.firstRowPays = true;
+    for (payLine& row : first.rows) {
+        if (row.anywhere || row.cells.size() != size_t(reels))
+            continue;
+        const std::vector<uint32_t> line = lineOf(placements(row.cells, false, 1).front(), reels, s.blank);
+        row.order = firstTableRow(table, line);
+        perRow(row, line);
+    }
+    return first;
+}
+
+// The sheet read by the first row of the table a line makes: its rows in
+// the table's order, and the note.
+void takeFirstRows(paySheet& s, paySheet first)
+{
+    s = std::move(first);
+    std::stable_sort(s.rows.begin(), s.rows.end(), [](const payLine& a, const payLine& b) {
+        auto key = [](const payLine& r) {
+            return std::make_pair(r.anywhere, r.order < 0 ? std::numeric_limits<int>::max() : r.order);
+        };
+        return key(a) < key(b);
+    });
+    s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
+}
+
 // Whether a line pays the first row of the machine's table it makes rather
 // than its best (a table of each symbol with its wild, in the table's
 // order: three wilds before two other symbols pay the first symbol's three,
@@ -1251,28 +1293,15 @@ void firstRowNote(paySheet& s, int reels, prober& probe, uint32_t wilds, const s
 {
     if (!wilds || s.wilds.empty() || table.empty() || s.longestPays)
         return;
-    paySheet first = s;
-    first.firstRowPays = true;
     std::set<std::vector<uint32_t>> lines;
-    for (payLine& row : first.rows) {
-        if (row.anywhere || row.cells.size() != size_t(reels))
-            continue;
-        const placedWindow w = placements(row.cells, false, 1).front();
-        std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
-        for (uint32_t& x : line)
-            x = x ? x : s.blank;
-        row.order = firstTableRow(table, line);
+    paySheet first = orderedByTable(s, reels, table, [&](const payLine& row, const std::vector<uint32_t>& line) {
         if (row.oneTo > 0 || row.mostTo > 0 || !row.text.empty())
-            continue;
+            return;
         wildLines(line, row.cells, wilds, lines);
         if (std::any_of(row.cells.begin(), row.cells.end(), [](uint32_t c) { return bitCount(c) > 1; }))
-            for (const placedWindow& mix : placements(row.cells, false)) {
-                std::vector<uint32_t> l(mix.line.begin(), mix.line.begin() + reels);
-                for (uint32_t& x : l)
-                    x = x ? x : s.blank;
-                lines.insert(l);
-            }
-    }
+            for (const placedWindow& mix : placements(row.cells, false))
+                lines.insert(lineOf(mix, reels, s.blank));
+    });
     // Both read without the mixed rows whose mixes pay differently: the
     // rest must pay each mix.
     paySheet read[2] = {s, first};
@@ -1285,16 +1314,8 @@ void firstRowNote(paySheet& s, int reels, prober& probe, uint32_t wilds, const s
                                     }),
                      x.rows.end());
     const std::array<int, 2> wrong = linesReadWrong(read[0], read[1], lines, probe);
-    if (wrong[1] >= wrong[0])
-        return;
-    s = std::move(first);
-    std::stable_sort(s.rows.begin(), s.rows.end(), [](const payLine& a, const payLine& b) {
-        auto key = [](const payLine& r) {
-            return std::make_pair(r.anywhere, r.order < 0 ? std::numeric_limits<int>::max() : r.order);
-        };
-        return key(a) < key(b);
-    });
-    s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
+    if (wrong[1] < wrong[0])
+        takeFirstRows(s, std::move(first));
 }
 
 // A mixed row whose mixes pay differently, set to the least of them.
@@ -1322,27 +1343,15 @@ void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::
 {
     if (!s.wilds.empty() || table.empty() || s.longestPays || s.firstRowPays)
         return;
-    paySheet first = s;
-    first.firstRowPays = true;
     std::set<std::vector<uint32_t>> lines;
-    for (payLine& row : first.rows) {
-        if (row.anywhere || row.cells.size() != size_t(reels))
-            continue;
-        const placedWindow w = placements(row.cells, false, 1).front();
-        std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
-        for (uint32_t& x : line)
-            x = x ? x : s.blank;
+    paySheet first = orderedByTable(s, reels, table, [&](payLine& row, const std::vector<uint32_t>& line) {
         // A mixed row's place is its table row's, the last its mixes make
         // (its pure mixes are the runs' rows, earlier).
-        row.order = firstTableRow(table, line);
         for (const placedWindow& mix : placements(row.cells, false)) {
-            std::vector<uint32_t> l(mix.line.begin(), mix.line.begin() + reels);
-            for (uint32_t& x : l)
-                x = x ? x : s.blank;
+            const std::vector<uint32_t> l = lineOf(mix, reels, s.blank);
             row.order = std::max(row.order, firstTableRow(table, l));
-            if (!row.text.empty())
-                continue;
-            lines.insert(l);
+            if (row.text.empty())
+                lines.insert(l);
         }
         // The row's line with symbols of two tables on its reels: every
         // choice a reel allows, as mixes of a row are placed.
@@ -1364,23 +1373,15 @@ void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::
                     l[r] = !l[r] ? s.blank : l[r] | line[r];
                 lines.insert(l);
             }
-    }
+    });
     paySheet read[2] = {s, first};
     for (paySheet& x : read)
         for (payLine& r : x.rows)
             if (rangedMix(r))
                 r = narrowed(r);
     const std::array<int, 2> wrong = linesReadWrong(read[0], read[1], lines, probe);
-    if (wrong[1] >= wrong[0])
-        return;
-    s = std::move(first);
-    std::stable_sort(s.rows.begin(), s.rows.end(), [](const payLine& a, const payLine& b) {
-        auto key = [](const payLine& r) {
-            return std::make_pair(r.anywhere, r.order < 0 ? std::numeric_limits<int>::max() : r.order);
-        };
-        return key(a) < key(b);
-    });
-    s.notes.push_back({0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"});
+    if (wrong[1] < wrong[0])
+        takeFirstRows(s, std::move(first));
 }
 
 // A table row mixing symbols whose mixes pay differently (a symbol and the
@@ -1538,7 +1539,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
     runRows(symbols, reels, probe, b, out);
-    classRuns(out, probe, b);
+    classRuns(out, probe, b, wildsOf(roles));
     tableRows(table, reels, every, b);
     if (!classic)
         offLineRows(symbols, reels, probe, b);
