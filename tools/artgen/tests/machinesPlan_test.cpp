@@ -181,10 +181,17 @@ TEST_F(Plan, MetersAndDigitsGetTheirPictures)
     EXPECT_EQ(digits.pictures.at(249).label, "9");
     EXPECT_EQ(digits.pictures.at(250).label, "-");
     const archiveFile& prog = p.files.at("pk/prog8.sui");
-    ASSERT_EQ(prog.pictures.size(), 7u);
+    ASSERT_EQ(prog.pictures.size(), 8u);
     EXPECT_EQ(prog.pictures.at(1).kind, pictureKind::meterStrip);
     EXPECT_EQ(prog.pictures.at(1).height, 25 + 10 * 25); // the 0 above the 9, then 9 to 0
     EXPECT_EQ(prog.pictures.at(6).label, ".");
+    // The captioned panel: the box's width at 800x600, the caption's 18
+    // rows and the digits' 9 over the 14 rows a digit shows, a margin under.
+    const picture& panel = prog.pictures.at(7);
+    EXPECT_EQ(panel.kind, pictureKind::sprite);
+    EXPECT_EQ(panel.label, "meter:PROGRESSIVE JACKPOT:27:14");
+    EXPECT_EQ(panel.width, 250);
+    EXPECT_EQ(panel.height, 27 + 25 + 4);
 }
 
 // A lamp the layout sets over a reel window, on any machine sharing it, is
