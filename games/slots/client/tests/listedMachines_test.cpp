@@ -256,7 +256,7 @@ protected:
         block.reset(static_cast<char*>(qvDecodeMessage(&copy, &wire)));
         if (!block)
             return false;
-        session().waitflags |= wfLayout;
+        session().await(wfLayout);
         conn.deliver(frame);
         return true;
     }

@@ -203,7 +203,7 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              TourRecord::UpdateTopTen(&list);
          },
          [] { return !currentStandings()->records.empty() || !currentStandings()->byPosition[3].empty(); }},
-        {"a queued spin result", [](SessionParts&) { session().spinResults.emplace_back(); },
+        {"a queued spin result", [](SessionParts&) { session().queueResult(tag_SLOTS_RESULT{}); },
          [] { return !queuedResults().empty(); }},
         // The display's settings the script or the player chose.
         {"number displays showing a lone 0", [](SessionParts&) { parts().showZero = true; },
