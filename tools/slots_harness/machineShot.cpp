@@ -205,7 +205,7 @@ int runLayoutDump(machineShotOptions const& o)
     list.count = 1;
     list.machines = &node;
     conn.deliver(qvIdOf<tag_SLOTS_MCHLIST>.wire, &list);
-    session().waitflags |= wfLayout;
+    session().await(wfLayout);
     conn.deliver(frame);
 
     int rc = 0;

@@ -145,7 +145,7 @@ public:
         if (machine && !asked) {
             // The player's choice, made here: the server sends that layout.
             asked = true;
-            session().waitflags |= wfLayout;
+            session().await(wfLayout);
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(machine);
             for (int i = 0; i < g_earlierChoosings; ++i)
@@ -438,7 +438,7 @@ int pressNextMachine(int presses, harnessSeams& seams)
     int const layouts = g_layoutsReceived, boxes = seams.boxes;
     auto layoutAwaited = [] {
         SlotsSession const* s = currentSession();
-        return s && (s->waitflags & wfLayout) != 0;
+        return s && s->awaits(wfLayout);
     };
     for (int i = 0; i < presses && g_client; ++i) {
         int const boxesNow = seams.boxes;

@@ -33,7 +33,7 @@ void util_ChooseMachine(int waitBits)
     SlotsSession* s = currentSession();
     if (!s || !s->machinelist())
         return;
-    s->waitflags |= uint32_t(waitBits) | wfPlayerChose;
+    s->await(uint32_t(waitBits) | wfPlayerChose);
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
 }
@@ -49,7 +49,7 @@ bool machineChoosingAllowed()
 
 bool util_NextMachine(bool backwards)
 {
-    if (!currentMachinfo() || (session().waitflags & (wfLayout | wfAllMachines | wfHotList)))
+    if (!currentMachinfo() || session().awaits(wfLayout | wfAllMachines | wfHotList))
         return true;
     tag_SLOTS_MCHLIST* list = session().machinelist();
     tag_SLOTS_MCHLISTNODE* entry = session().curmach_node;
@@ -74,7 +74,7 @@ bool util_NextMachine(bool backwards)
         // Past the count the player stays at the machine shown.
         if (!machineChoosingAllowed())
             return true;
-        session().waitflags |= wfLayout;
+        session().await(wfLayout);
         tag_SLOTS_REQMCHARTWORK ask{};
         ask.machineId = m.machineId;
         ask.layoutArg = uint32_t(slotsGetFileVersion(int(m.machineId)));

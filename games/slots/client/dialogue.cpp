@@ -345,19 +345,18 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList();
-    SyncHotList(false, &session().inHotList);
+    SyncHotList(false, &state.inHotList);
     seams().machineListReplaced();
     return 0;
 }
 
 int CSlotClient::handle(tag_SLOTS_RESULT& r)
 {
-    if (r.number != state.nextSpinResultId) {
+    if (!state.expectsResult(r.number)) {
         ClientShutdown("Unexpected packet received from server: %i", int(r.number));
         return 1;
     }
-    state.nextSpinResultId = r.number + 1;
-    state.spinResults.push_back(r);
+    state.queueResult(r);
     return 1;
 }
 
@@ -391,9 +390,9 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 {
     int locationOffset = 0;
     int location = getMachineLocation(locationOffset, displaySizeNow().height, spriteBoundsById);
-    if (!(state.waitflags & wfLayout))
+    if (!state.awaits(wfLayout))
         return true;
-    state.waitflags &= ~uint32_t(wfLayout);
+    state.arrived(wfLayout);
     tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(received->MachineID);
     if (!entry) {
         ClientShutdown(nullptr);
@@ -426,9 +425,9 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     state.setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC>(convMACHINEINFO(layout)));
     state.curmach_node = entry;
     if (entry->flags & mlTournament)
-        state.flags |= sfTournament;
+        state.setFlag(sfTournament);
     seams().buildMachine(*layout);
-    if (state.flags & sfTournament)
+    if (state.hasFlag(sfTournament))
         CSlotSprite::TourEnable(false);
     afterBuild(location, locationOffset);
     return true;
@@ -449,9 +448,9 @@ void CSlotClient::afterBuild(int location, int locationOffset)
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.evhandler->onSysEvent(e);
     }
-    bool warn = state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !(state.flags & sfPayoutWarned);
-    if (state.userinfo.magnifyHint != 0 && !(state.flags & sfMagnifyOffered)) {
-        state.flags |= sfMagnifyOffered;
+    bool warn = state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !state.hasFlag(sfPayoutWarned);
+    if (state.userinfo.magnifyHint != 0 && !state.hasFlag(sfMagnifyOffered)) {
+        state.setFlag(sfMagnifyOffered);
         if (state.version_info.edition != 32 && state.version_info.edition < 256) {
             seams().openMagnifyDialog(warn);
             return;
@@ -484,7 +483,7 @@ void CSlotClient::sendChat(char const* line)
 
 int CSlotClient::handle(tag_SLOTS_USERINFO& r, Connection3* conn)
 {
-    uint32_t waitflags = state.waitflags;
+    uint32_t waitflags = state.awaited();
     applyUserinfo(r);
     choiceStep(r, waitflags, conn);
     return 1;
@@ -560,12 +559,12 @@ int CSlotClient::handle(tag_SLOTS_ERROR& r)
     std::string text = r.text ? r.text : "";
     if (text.size() > kServerLineMost)
         text.resize(kServerLineMost);
-    if (!(state.waitflags & wfLayout)) {
+    if (!state.awaits(wfLayout)) {
         if (!state.machinelist())
             askListAgain(text);
         return 1;
     }
-    state.waitflags &= ~uint32_t(wfLayout);
+    state.arrived(wfLayout);
     void (*chooseAgain)() = [] { util_ChooseMachine(4); };
     seams().messageBox(kChoiceTitle, nullptr, text.c_str(), nullptr, state.machinfo() ? nullptr : chooseAgain);
     return 1;
@@ -610,10 +609,10 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
             reply(r, conn);
             return;
         }
-        state.waitflags &= ~uint32_t(wfAllMachines | wfCasinoFloor | wfHotList);
+        state.arrived(wfAllMachines | wfCasinoFloor | wfHotList);
         uint16_t count = state.machinelist()->count;
         if (w & wfPlayerChose)
-            state.waitflags &= ~uint32_t(wfPlayerChose);
+            state.arrived(wfPlayerChose);
         else if (online() && count > 0 && (count == 1 || r.machineId == 0))
             r.machineId = int16_t(state.machinelist()->machines[0].machineId);
         BindUserinfoToHolding();
@@ -624,7 +623,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         Money cost = Money::cents(credit) * *state.userinfo.denomination;
         if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= state.userinfo.bankrollAmount() &&
             machineChoosingAllowed()) {
-            state.waitflags |= wfLayout;
+            state.await(wfLayout);
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);
             ask.layoutArg = uint32_t(slotsGetFileVersion(r.machineId));
@@ -638,7 +637,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
     }
     if ((w & wfOptions) && !seams().optionsDialogOpen()) {
         if (r.flags & 0xFFFF) {
-            state.waitflags &= ~uint32_t(wfOptions);
+            state.arrived(wfOptions);
             seams().openOptionsDialog();
         } else {
             reply(r, conn);

@@ -27,22 +27,23 @@ namespace {
 
 // Art step: a machine with only 1024x768 art switches the display before
 // any sprite is made; one without art for the current letter picks again.
-void chooseArt(tag_SLOTS_MCHLISTNODE const* entry)
+void chooseArt(SlotsSession& s)
 {
+    tag_SLOTS_MCHLISTNODE const* entry = s.curmach_node;
     char const* code = entry ? entry->code : nullptr;
     bool six = CSlotSuitcase::IsArtworkAvailable('6', code, true, nullptr);
     bool eight = CSlotSuitcase::IsArtworkAvailable('8', code, true, nullptr);
     if (!six && !eight) {
         Qor::mDisplay* d = clientDisplay();
-        session().flags |= sfDisplaySwitch;
+        s.setFlag(sfDisplaySwitch);
         CSlotSprite::InitDisplay(d && d->mode ? d->mode : Qor::mDisplay::modeWindow, Qor::mDisplay::rez1024x768);
-        session().flags &= ~uint32_t(sfDisplaySwitch);
+        s.setFlag(sfDisplaySwitch, false);
     }
     int32_t art = currentArtWord();
     if (art == 0 || art > 255 || !CSlotSuitcase::IsArtworkAvailable(char(art), code, true, nullptr)) {
-        session().flags |= sfDisplaySwitch;
+        s.setFlag(sfDisplaySwitch);
         CSlotSprite::setArtPref(0, true, false);
-        session().flags &= ~uint32_t(sfDisplaySwitch);
+        s.setFlag(sfDisplaySwitch, false);
     }
 }
 
@@ -75,7 +76,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     FreeAnimators();
     reels().deleteReelsAndMeter();
     deleteProgressiveMeter();
-    chooseArt(session().curmach_node);
+    chooseArt(session());
     CSlotSprite::DeleteAll();
     plainSprites(layout);
     seams().buildNavigation(layout);

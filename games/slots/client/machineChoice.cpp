@@ -48,11 +48,11 @@ machineDecision evaluateMachineChoice(machineChoiceInput const& in, userinfoSnap
     return d;
 }
 
-bool applyMachineChoice(machineDecision const& d)
+bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
 {
-    session().userinfo.highPay = d.highPay;
+    s.userinfo.highPay = d.highPay;
     if (d.verdict == machineVerdict::creditsNotPlayable)
-        session().userinfo.flags = d.change;
+        s.userinfo.flags = d.change;
     if (d.verdict != machineVerdict::play)
         return false;
     // On the machine already shown the server remakes the queue for the
@@ -63,24 +63,24 @@ bool applyMachineChoice(machineDecision const& d)
         return false;
     uint32_t change = d.change;
     if ((change & ccHighPay) && !highPayChangeAllowed(d.machineShown)) {
-        session().userinfo.highPay = d.highPayBefore;
+        s.userinfo.highPay = d.highPayBefore;
         change &= ~uint32_t(ccHighPay);
     }
     if (change & ccHighPay) {
-        session().waitflags |= wfLayout;
+        s.await(wfLayout);
         FlushResultBuffer();
     }
-    *session().userinfo.denomination = d.stake;
-    session().userinfo.setBankrollAmount(d.bankroll);
-    *session().userinfo.credit = d.credits;
-    session().userinfo.machineId = int16_t(d.machineId);
+    *s.userinfo.denomination = d.stake;
+    s.userinfo.setBankrollAmount(d.bankroll);
+    *s.userinfo.credit = d.credits;
+    s.userinfo.machineId = int16_t(d.machineId);
     if (change & ccMachine)
         DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
-    session().userinfo.flags = change;
+    s.userinfo.flags = change;
     if (change) {
-        session().userinfo.flags |= uiApply;
+        s.userinfo.flags |= uiApply;
         tag_SLOTS_USERINFO r = blankUserinfo(0);
-        CopyLocToUserinfo(&r, &session().userinfo);
+        CopyLocToUserinfo(&r, &s.userinfo);
         clientSend(r);
     }
     if (!d.machineShown) {
@@ -88,13 +88,13 @@ bool applyMachineChoice(machineDecision const& d)
         req.machineId = uint32_t(d.machineId);
         req.layoutArg = uint32_t(slotsGetFileVersion(d.machineId));
         clientSend(req);
-        session().waitflags |= wfLayout;
-    } else if (session().userinfo.highPay && session().userinfo.highPayWarning && change) {
+        s.await(wfLayout);
+    } else if (s.userinfo.highPay && s.userinfo.highPayWarning && change) {
         CHighPayWarningDlg::open();
     }
     util_ShowControlBar();
     if (g_nLastCredit)
-        *g_nLastCredit = *session().userinfo.credit;
+        *g_nLastCredit = *s.userinfo.credit;
     return true;
 }
 

@@ -10,6 +10,8 @@
 
 namespace slotsClientNS {
 
+struct SlotsSession;
+
 using qvMoney::Money;
 
 // The player's settings as they were when the dialog opened.
@@ -76,6 +78,6 @@ machineDecision evaluateMachineChoice(machineChoiceInput const& in, userinfoSnap
 // record. A choice the session may not make now (too many discards, high pay
 // not offered) is told to the player; answers whether the choice went
 // through and the dialog may close.
-bool applyMachineChoice(machineDecision const& decision);
+bool applyMachineChoice(SlotsSession& s, machineDecision const& decision);
 
 } // namespace slotsClientNS

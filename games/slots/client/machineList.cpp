@@ -66,7 +66,7 @@ void FreeMachineList()
 void FlushResultBuffer()
 {
     if (SlotsSession* s = currentSession())
-        s->spinResults.clear();
+        s->flushResults();
 }
 
 slotsvm::discardLog& sessionDiscards()

@@ -5,6 +5,7 @@
 #include <mError.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "coinShower.h"
 #include "reelGeometry.h"
@@ -15,8 +16,18 @@
 
 namespace slotsClientNS {
 
-payLines* g_paylines = nullptr;
-PaylineSprites g_payline_sprites;
+payLines* payLineDisplay()
+{
+    sessionParts const* p = currentParts();
+    return p ? p->paylines : nullptr;
+}
+
+PaylineSprites const& suppliedPaylineSprites()
+{
+    static PaylineSprites const none;
+    sessionParts const* p = currentParts();
+    return p ? p->paylineSprites : none;
+}
 namespace {
 
 // Whether the running session's pay lines take the four-line tags.
@@ -171,8 +182,8 @@ payLines::~payLines()
     deleteLayer();
     delete m_pLayout;
     deleteOwnTags();
-    if (g_paylines == this)
-        g_paylines = nullptr;
+    if (sessionParts* p = currentParts(); p && p->paylines == this)
+        p->paylines = nullptr;
 }
 
 void payLines::deleteOwnTags()
@@ -193,7 +204,7 @@ void payLines::CreateTags()
     int k = m_size >= 0 && m_size <= 2 ? m_size : 0;
     m_valueDX = offsets[k][0];
     m_valueDY = offsets[k][1];
-    m_bOwnTags = g_payline_sprites.firstTag < 1;
+    m_bOwnTags = suppliedPaylineSprites().firstTag < 1;
     Qor::mDisplay* display = clientDisplay();
     for (int i = 0; i < machineLineCount(); ++i) {
         // Supplied sprites are looked up by id when used: the script may
@@ -238,14 +249,14 @@ Qor::mSprite* payLines::tagSprite(int line) const
 {
     if (line < 0 || line >= kMaxPayLines)
         return nullptr;
-    return m_bOwnTags ? m_aTags[line] : CSlotSprite::Find(short(g_payline_sprites.firstTag + line));
+    return m_bOwnTags ? m_aTags[line] : CSlotSprite::Find(short(suppliedPaylineSprites().firstTag + line));
 }
 
 Qor::mSprite* payLines::valueSprite(int line) const
 {
     if (line < 0 || line >= kMaxPayLines)
         return nullptr;
-    return m_bOwnTags ? m_aValues[line] : CSlotSprite::Find(short(g_payline_sprites.firstValue + line));
+    return m_bOwnTags ? m_aValues[line] : CSlotSprite::Find(short(suppliedPaylineSprites().firstValue + line));
 }
 
 payLinesLayer* payLines::layer()
@@ -273,7 +284,7 @@ void payLines::showPayLines(bool const* flags, int n, bool)
         m_aShown[i] = flags[i];
         set += i < n && flags[i];
     }
-    bool ownSprites = g_payline_sprites.firstLine != 0;
+    bool ownSprites = suppliedPaylineSprites().firstLine != 0;
     if (set == 0) {
         deleteLayer();
         if (ownSprites)
@@ -309,7 +320,7 @@ void payLines::showPayTags(int32_t const* values, int n)
         if (m_bOwnTags)
             value->setBitmap(m_aImages[9 + v], nullptr);
         else
-            g_payline_sprites.SetBitmap(value, v, m_art);
+            suppliedPaylineSprites().SetBitmap(value, v, m_art);
     }
 }
 
@@ -348,11 +359,11 @@ Qor::mColorSpec payLines::getTagColor(int i) const
 
 void ShowPayLineSprites(bool const* flags, int n)
 {
-    if (g_payline_sprites.firstLine <= 0)
+    if (suppliedPaylineSprites().firstLine <= 0)
         return;
     int count = std::min({n, kMaxPayLines, machineLineCount()});
     for (int i = 0; i < count; ++i)
-        if (CSlotSprite* s = CSlotSprite::Find(short(g_payline_sprites.firstLine + i)))
+        if (CSlotSprite* s = CSlotSprite::Find(short(suppliedPaylineSprites().firstLine + i)))
             s->setVisible(flags && flags[i]);
 }
 
@@ -394,47 +405,51 @@ void recreatePayLineDisplay(char art, int rez)
 {
     bool shown[kMaxPayLines] = {};
     int32_t values[kMaxPayLines] = {};
-    if (g_paylines) {
-        std::copy(std::begin(g_paylines->m_aShown), std::end(g_paylines->m_aShown), shown);
-        std::copy(std::begin(g_paylines->m_aTagValues), std::end(g_paylines->m_aTagValues), values);
-        delete g_paylines;
+    sessionParts& p = parts();
+    if (payLines* was = std::exchange(p.paylines, nullptr)) {
+        std::copy(std::begin(was->m_aShown), std::end(was->m_aShown), shown);
+        std::copy(std::begin(was->m_aTagValues), std::end(was->m_aTagValues), values);
+        delete was;
     }
     // A display needs a first sprite id and two reels to measure the grid by.
     if (!currentMachinfo() || currentMachinfo()->payLineLayerId == 0 || reelCount() < 2)
         return;
     char letter = char(resolveArt(art));
     int size = letter == '1' ? 2 : letter == '8' ? 1 : 0;
-    g_paylines =
+    payLines* made =
         new payLines(uint32_t(uint16_t(currentMachinfo()->payLineLayerId)), currentMachinfo()->payLineLayerPriority,
                      size, currentMachinfo()->MachineID, letter, Qor::mPoint<short>());
     mpoint<short> origin;
     TranslatePosition(origin, letter, rez);
     mpoint<short> off = CSlotSprite::GetOffset();
-    g_paylines->setOrigin(Qor::mPoint<short>(short(origin.x + off.x), short(origin.y + off.y)));
-    g_paylines->showPayLines(shown, kMaxPayLines, true);
-    g_paylines->showPayTags(values, kMaxPayLines);
+    p.paylines = made;
+    made->setOrigin(Qor::mPoint<short>(short(origin.x + off.x), short(origin.y + off.y)));
+    made->showPayLines(shown, kMaxPayLines, true);
+    made->showPayTags(values, kMaxPayLines);
 }
 
 bool setPayLineOrigin(mpoint<short> const& origin)
 {
-    if (!g_paylines)
+    payLines* d = payLineDisplay();
+    if (!d)
         return false;
-    g_paylines->setOrigin(origin.qor());
+    d->setOrigin(origin.qor());
     return true;
 }
 
 void clearPayLineDisplay()
 {
-    if (g_paylines)
-        g_paylines->showPayLines(nullptr, kMaxPayLines, true);
-    g_payline_sprites.clear();
+    if (payLines* d = payLineDisplay())
+        d->showPayLines(nullptr, kMaxPayLines, true);
+    if (sessionParts* p = currentParts())
+        p->paylineSprites.clear();
     CCoinSprite::DeleteAll();
 }
 
 void deletePayLineDisplay()
 {
-    delete g_paylines;
-    g_paylines = nullptr;
+    if (sessionParts* p = currentParts())
+        delete std::exchange(p->paylines, nullptr);
     CCoinSprite::DeleteAll();
 }
 
@@ -452,8 +467,8 @@ bool reelSeam::setPaylineOrigin(mpoint<short> const& origin)
 }
 void reelSeam::hidePaylines()
 {
-    if (g_paylines)
-        g_paylines->showPayLines(nullptr, kMaxPayLines, true);
+    if (payLines* d = payLineDisplay())
+        d->showPayLines(nullptr, kMaxPayLines, true);
 }
 
 } // namespace slotsClientNS

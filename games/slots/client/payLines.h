@@ -10,6 +10,7 @@
 #include <mLayer.h>
 #include <mSprite.h>
 
+#include "sessionParts.h"
 #include "slotGeometry.h"
 
 namespace slotsClientNS {
@@ -144,16 +145,12 @@ private:
     void deleteOwnTags();
 };
 
-// Sprite ids and value pictures that a machine's own script supplies.
-struct PaylineSprites {
-    int32_t firstLine = 0, firstTag = 0, firstValue = 0;
-    int32_t archive = 0, firstEntry = 0, imageOffset = 0, perPicture = 0;
-    void SetBitmap(Qor::mSprite* sprite, int value, char art) const;
-    void clear() { *this = PaylineSprites(); }
-};
-
-extern payLines* g_paylines;
-extern PaylineSprites g_payline_sprites;
+// The running session's pay-line display: null without a session or a
+// display.
+payLines* payLineDisplay();
+// The sprites the running session's machine supplies for it; none without a
+// session.
+PaylineSprites const& suppliedPaylineSprites();
 
 // The machine's number of pay lines, 0 to 25.
 int machineLineCount();

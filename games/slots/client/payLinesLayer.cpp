@@ -72,7 +72,7 @@ payLinesLayer::~payLinesLayer()
 
 void payLinesLayer::ShowPayLines(bool const* flags, int n, bool coloured)
 {
-    if (g_payline_sprites.firstLine != 0)
+    if (suppliedPaylineSprites().firstLine != 0)
         return;
     m_bWinMode = false;
     m_bColoured = coloured;
@@ -121,10 +121,10 @@ void payLinesLayer::reposition()
 void payLinesLayer::setVisible(bool v)
 {
     Qor::mLayer::setVisible(v);
-    if (g_payline_sprites.firstLine == 0)
+    if (suppliedPaylineSprites().firstLine == 0)
         return;
     for (int i = 0; i < std::min(machineLineCount(), kMaxPayLines); ++i)
-        if (CSlotSprite* s = CSlotSprite::Find(short(g_payline_sprites.firstLine + i)))
+        if (CSlotSprite* s = CSlotSprite::Find(short(suppliedPaylineSprites().firstLine + i)))
             s->setVisible(v && m_aShown[i]);
 }
 
@@ -184,7 +184,7 @@ void payLinesLayer::internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> cons
         drawWinLine(target, origin);
         return;
     }
-    if (g_payline_sprites.firstLine != 0)
+    if (suppliedPaylineSprites().firstLine != 0)
         return;
     int lines = std::min(machineLineCount(), kMaxPayLines);
     short dx = short(origin.x + position.x), dy = short(origin.y + position.y);

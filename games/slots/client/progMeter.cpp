@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
@@ -16,7 +17,11 @@
 
 namespace slotsClientNS {
 
-CProgressiveBar* g_progbar = nullptr;
+CProgressiveBar* mainMeter()
+{
+    sessionParts const* p = currentParts();
+    return p ? p->progbar : nullptr;
+}
 
 namespace {
 
@@ -136,8 +141,8 @@ CProgressiveBar::~CProgressiveBar()
 {
     stop(0);
     CIdleDisp::RemTimer(this);
-    if (g_progbar == this)
-        g_progbar = nullptr;
+    if (sessionParts* p = currentParts(); p && p->progbar == this)
+        p->progbar = nullptr;
     for (Qor::mSprite* s : m_pSprites)
         delete s;
 }
@@ -537,10 +542,10 @@ void buildProgressiveMeters(tag_SLOTS_MACHINEINFO const& layout)
 {
     for (int i = 0; i < layout.nBars && layout.bars; ++i) {
         auto* bar = new CProgressiveBar(layout.bars[i]);
-        if (!g_progbar && layout.nBars == 1 && layout.bars[i].sprite.entry == -1) {
-            if (SlotsSession* session = currentSession())
-                session->jackpotStartTime = clockNow();
-            g_progbar = bar;
+        SlotsSession* session = currentSession();
+        if (session && !session->parts.progbar && layout.nBars == 1 && layout.bars[i].sprite.entry == -1) {
+            session->jackpotStartTime = clockNow();
+            session->parts.progbar = bar;
             bar->start();
         }
     }
@@ -548,41 +553,42 @@ void buildProgressiveMeters(tag_SLOTS_MACHINEINFO const& layout)
 
 void deleteProgressiveMeter()
 {
-    CProgressiveBar* bar = g_progbar;
-    g_progbar = nullptr;
-    delete bar;
+    if (sessionParts* p = currentParts())
+        delete std::exchange(p->progbar, nullptr);
 }
 
 // ---- The session's jackpot records.
 
 bool sessionSeams::hasMeter()
 {
-    return g_progbar != nullptr;
+    return mainMeter() != nullptr;
 }
 
 void sessionSeams::meterRun(bool on)
 {
-    if (!g_progbar)
+    CProgressiveBar* meter = mainMeter();
+    if (!meter)
         return;
     if (on)
-        g_progbar->restart();
+        meter->restart();
     else
-        g_progbar->stop(0);
+        meter->stop(0);
 }
 
 void sessionSeams::meterJackpot(tag_SLOTS_JPSTARTTIME const& r)
 {
-    if (!g_progbar)
+    CProgressiveBar* meter = mainMeter();
+    if (!meter)
         return;
-    g_progbar->setJackpot(r.shownAmount / 100.0);
-    g_progbar->ShowJackpot(0);
-    g_progbar->stoprestart(r.baseAmount);
+    meter->setJackpot(r.shownAmount / 100.0);
+    meter->ShowJackpot(0);
+    meter->stoprestart(r.baseAmount);
 }
 
 void sessionSeams::meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r)
 {
-    if (g_progbar)
-        g_progbar->restartFrom(r.amount);
+    if (CProgressiveBar* meter = mainMeter())
+        meter->restartFrom(r.amount);
 }
 
 } // namespace slotsClientNS

@@ -100,8 +100,9 @@ private:
 // cent they were meant as counts.
 int32_t centsOf(double dollars);
 
-// The machine's main meter (null when it has none).
-extern CProgressiveBar* g_progbar;
+// The running session's main meter: null without a session or when the
+// machine has none.
+CProgressiveBar* mainMeter();
 
 // Set-up: a meter for each of the layout's, the main one started when the
 // layout has exactly one in seven-picture mode.

@@ -126,32 +126,43 @@ SlotsSession& session()
 bool sessionHasFlag(uint32_t bits)
 {
     SlotsSession const* s = currentSession();
-    return s && (s->flags & bits) != 0;
+    return s && s->hasFlag(bits);
 }
 
 void setSessionFlag(uint32_t bits, bool on)
 {
     if (SlotsSession* s = currentSession())
-        s->flags = on ? (s->flags | bits) : (s->flags & ~bits);
+        s->setFlag(bits, on);
+}
+
+void SlotsSession::queueResult(tag_SLOTS_RESULT const& r)
+{
+    nextSpinResultId = r.number + 1;
+    spinResults.push_back(r);
+}
+
+void SlotsSession::dropOldestResult()
+{
+    if (!spinResults.empty())
+        spinResults.pop_front();
 }
 
 std::deque<tag_SLOTS_RESULT> queuedResults()
 {
-    SlotsSession* s = currentSession();
-    return s ? s->spinResults : std::deque<tag_SLOTS_RESULT>{};
+    SlotsSession const* s = currentSession();
+    return s ? s->results() : std::deque<tag_SLOTS_RESULT>{};
 }
 
 tag_SLOTS_RESULT const* oldestResult()
 {
-    SlotsSession* s = currentSession();
-    return s && !s->spinResults.empty() ? &s->spinResults.front() : nullptr;
+    SlotsSession const* s = currentSession();
+    return s ? s->oldestResult() : nullptr;
 }
 
 void dropOldestResult()
 {
-    SlotsSession* s = currentSession();
-    if (s && !s->spinResults.empty())
-        s->spinResults.pop_front();
+    if (SlotsSession* s = currentSession())
+        s->dropOldestResult();
 }
 
 unsigned sessionRandom(unsigned n)
@@ -187,11 +198,10 @@ void endTimer::timerPopped(uint32_t)
     }
 }
 
-void cancelEndTimer()
+void cancelEndTimer(SlotsSession& s)
 {
-    SlotsSession* s = currentSession();
-    if (s && s->endTimer) {
-        Qor::mTimer* t = std::exchange(s->endTimer, nullptr);
+    if (s.endTimer) {
+        Qor::mTimer* t = std::exchange(s.endTimer, nullptr);
         if (!t->isFiring())
             t->cancel();
     }
@@ -267,7 +277,7 @@ void ClientShutdown(char const* reason, ...)
         va_end(ap);
         clientLog("%s", text);
     }
-    if (!g_client || (g_client->state.flags & sfDestroying))
+    if (!g_client || g_client->state.hasFlag(sfDestroying))
         return;
     if (g_callbackDepth > 0 && Qor::mApp::sys) {
         if (!g_client->state.endTimer)
@@ -371,11 +381,11 @@ void CSlotClient::releaseConnection()
 
 CSlotClient::~CSlotClient()
 {
-    state.flags |= sfDestroying;
+    state.setFlag(sfDestroying);
     // The parts taken down below reach the session as every other caller
     // does, to the end of this body, whoever let go of the client first.
     heldSession self(state);
-    cancelEndTimer();
+    cancelEndTimer(state);
     endScreenSessionBuiltins();
     // The script's words go with it: the shared figures move back first.
     script.reset();
@@ -432,7 +442,7 @@ void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId,
         login.flag = false;
         login.text9 = empty;
         clientSend(login);
-        state.flags |= sfLoggedIn;
+        state.setFlag(sfLoggedIn);
         afterLogin();
     });
 }
@@ -442,7 +452,7 @@ void CSlotClient::afterLogin()
     tag_SLOTS_REQMCHLIST ask{};
     ask.value = 0;
     clientSend(ask);
-    state.waitflags |= wfCasinoFloor;
+    state.await(wfCasinoFloor);
     tag_SLOTS_USERINFO info = blankUserinfo(uiAskSettings);
     clientSend(info);
     if (!seams().initDisplay(true))

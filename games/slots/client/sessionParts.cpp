@@ -13,6 +13,8 @@
 #include "coinShower.h"
 #include "dialogCommon.h"
 #include "idleTimers.h"
+#include "payLines.h"
+#include "progMeter.h"
 #include "reel.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -58,6 +60,9 @@ void sessionParts::clear()
         delete[] r;
     }
     nSpinning = 0;
+    delete std::exchange(progbar, nullptr);
+    delete std::exchange(paylines, nullptr);
+    paylineSprites.clear();
     while (!sprites.empty()) {
         CSlotSprite* s = sprites.begin()->second;
         sprites.erase(sprites.begin());

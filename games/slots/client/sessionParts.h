@@ -32,6 +32,8 @@ class CIdleDisp;
 class CSpriteMover;
 class CSlotSuitcase;
 class CCoinSprite;
+class CProgressiveBar;
+class payLines;
 struct builtinCaches;
 struct dialogHooks;
 struct tag_SoundSync;
@@ -73,6 +75,16 @@ struct machinePlacement {
     }
 };
 
+// The line, tag and value sprites a machine's own script supplies for its
+// pay-line display (by first id), and the archive its value pictures are
+// cut from; none while the script supplies none.
+struct PaylineSprites {
+    int32_t firstLine = 0, firstTag = 0, firstValue = 0;
+    int32_t archive = 0, firstEntry = 0, imageOffset = 0, perPicture = 0;
+    void SetBitmap(Qor::mSprite* sprite, int value, char art) const;
+    void clear() { *this = PaylineSprites(); }
+};
+
 struct sessionParts {
     sessionParts();
     // Frees what is left (clear()).
@@ -81,8 +93,9 @@ struct sessionParts {
     sessionParts& operator=(sessionParts const&) = delete;
 
     // Frees everything held: what the script's built-ins made, the dialogs
-    // still open, the coins, the movers, the sprites, the reels, the timers, the ambient
-    // sound, the sound tracks and the archives, in that order.
+    // still open, the coins, the movers, the reels, the main meter, the
+    // pay-line display, the sprites, the timers, the ambient sound, the
+    // sound tracks and the archives, in that order.
     void clear();
 
     // The client sprites by id, the ids of the four edge sprites, the
@@ -113,6 +126,13 @@ struct sessionParts {
     // Whether the pay lines take their tags from the four-line archive (the
     // script's choice; a new machine's take the plain one).
     bool wubrik4Payline = false;
+    // The built machine's pay-line display (payLines.h), null while none is
+    // built, and the sprites the machine's script supplies for it.
+    payLines* paylines = nullptr;
+    PaylineSprites paylineSprites;
+    // The built machine's main progressive meter (progMeter.h), one of the
+    // sprites; null when it has none.
+    CProgressiveBar* progbar = nullptr;
     // The stops of the reels of the machine built before, while the same
     // machine is being built again.
     std::vector<int> keptStops;

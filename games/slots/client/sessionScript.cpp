@@ -26,11 +26,11 @@ namespace slotsClientNS {
 
 std::uint32_t SessionScriptHost::sessionFlags() const
 {
-    return own.flags;
+    return own.flagWord();
 }
 void SessionScriptHost::setSessionFlags(std::uint32_t bits)
 {
-    own.flags |= bits;
+    own.setFlag(bits);
 }
 
 bool SessionScriptHost::hasLobbyServices() const

@@ -376,8 +376,9 @@ artExtent measureArt()
             continue;
         e.add(basePosition(*s), s->getSize());
     }
-    for (int i = 0; g_paylines && i < kMaxPayLines; ++i)
-        if (Qor::mSprite* t = g_paylines->tagSprite(i); t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
+    payLines const* lines = payLineDisplay();
+    for (int i = 0; lines && i < kMaxPayLines; ++i)
+        if (Qor::mSprite* t = lines->tagSprite(i); t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
             e.add(Qor::mPoint<short>(short(t->getPosition().x - short(parts().offset.x)),
                                      short(t->getPosition().y - short(parts().offset.y))),
                   t->getSize());

@@ -89,10 +89,21 @@ struct SlotsSession {
     // Frees the local layout and the received layout it shares lists with.
     void freeMachineLayout();
 
-    // The session flag word (the sf* bits of slotsClient.h) and what the
-    // dialogue with the server waits for (the wf* bits); both start clear.
-    uint32_t flags = 0;
-    uint32_t waitflags = 0;
+    // The session flag word (the sf* bits of slotsClient.h), clear at the
+    // start: whether any of the bits is set, setting or clearing them, and
+    // the whole word.
+    bool hasFlag(uint32_t bits) const { return (flags & bits) != 0; }
+    void setFlag(uint32_t bits, bool on = true) { flags = on ? (flags | bits) : (flags & ~bits); }
+    uint32_t flagWord() const { return flags; }
+    // What the dialogue with the server waits for (the wf* bits), nothing at
+    // the start: whether it waits for any of the bits, waiting for more,
+    // waiting no more for some (they came), waiting for these bits only,
+    // and the whole word.
+    bool awaits(uint32_t bits) const { return (waitflags & bits) != 0; }
+    void await(uint32_t bits) { waitflags |= bits; }
+    void arrived(uint32_t bits) { waitflags &= ~bits; }
+    void awaitOnly(uint32_t bits) { waitflags = bits; }
+    uint32_t awaited() const { return waitflags; }
     // The connection to the game service; null until made and after release.
     Connection3* connection = nullptr;
     // The edition this session plays (title, data folder, number).
@@ -101,10 +112,18 @@ struct SlotsSession {
     // last settings record that carried high pay said; an older server never
     // says so, and a change it may not take is not made.
     bool highPayOffered = false;
-    // Spin results from the server, oldest first, and the number the server
-    // gives its next one; it counts from 0 on every connection.
-    std::deque<tag_SLOTS_RESULT> spinResults;
-    int32_t nextSpinResultId = 0;
+    // The spin results the server sent, oldest first. The server numbers
+    // them from 0 on every connection: whether a number is the one it gives
+    // next, and the next number.
+    bool expectsResult(int32_t number) const { return number == nextSpinResultId; }
+    int32_t nextResultNumber() const { return nextSpinResultId; }
+    // Queues a result; the server's next one has the number after its.
+    void queueResult(tag_SLOTS_RESULT const& r);
+    std::deque<tag_SLOTS_RESULT> const& results() const { return spinResults; }
+    // The oldest result, null when none; taking it off; dropping them all.
+    tag_SLOTS_RESULT const* oldestResult() const { return spinResults.empty() ? nullptr : &spinResults.front(); }
+    void dropOldestResult();
+    void flushResults() { spinResults.clear(); }
     // When the progressive jackpot display last started (ms clock).
     uint32_t jackpotStartTime = 0;
     // The session's random source (coin shower, ambient sounds), seeded
@@ -155,6 +174,10 @@ struct SlotsSession {
     sessionParts parts;
 
 private:
+    uint32_t flags = 0;
+    uint32_t waitflags = 0;
+    std::deque<tag_SLOTS_RESULT> spinResults;
+    int32_t nextSpinResultId = 0;
     // The owners of the machine list block and the local layout above.
     std::unique_ptr<char[]> machineListBlock;
     std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> machineLayout;

@@ -332,15 +332,15 @@ void IsProgressiveBarRunning(ClientScript& c)
 }
 void RestartProgressiveBar(ClientScript&)
 {
-    if (g_progbar)
-        g_progbar->restart();
+    if (CProgressiveBar* meter = mainMeter())
+        meter->restart();
 }
 void GetProgBar(ClientScript& c)
 {
     double denom = currentUserinfo() && currentUserinfo()->denomination ? *currentUserinfo()->denomination : 0;
     double v = double(w(c, 1)) * denom;
-    if (g_progbar)
-        v += g_progbar->getJackpot(Qor::mTimer::getCurTime()) * 100.0;
+    if (CProgressiveBar* meter = mainMeter())
+        v += meter->getJackpot(Qor::mTimer::getCurTime()) * 100.0;
     result(c, truncWord(v));
 }
 

@@ -49,12 +49,12 @@ bool scriptWords(ClientScript& c, int32_t address, size_t n, std::vector<int32_t
     return true;
 }
 
-void showOnly(int line)
+void showOnly(payLines& d, int line)
 {
     bool flags[kMaxPayLines] = {};
     if (line >= 0 && line < machineLineCount())
         flags[line] = true;
-    g_paylines->showPayLines(flags, kMaxPayLines, true);
+    d.showPayLines(flags, kMaxPayLines, true);
 }
 
 void ShowWinLines(ClientScript& c)
@@ -65,7 +65,8 @@ void ShowWinLines(ClientScript& c)
     if (w(c, 2) > 0)
         if (CSlotSprite* s = CSlotSprite::Find(short(w(c, 2))); s && (s->m_layoutFlags & lfText))
             text = dynamic_cast<CTextSprite*>(s);
-    if (!g_paylines || line < -1) {
+    payLines* d = payLineDisplay();
+    if (!d || line < -1) {
         result(c, 0);
         return;
     }
@@ -76,14 +77,14 @@ void ShowWinLines(ClientScript& c)
             flags[i] = won(c, i) != 0;
             total = int32_t(uint32_t(total) + uint32_t(won(c, i)));
         }
-        g_paylines->showPayLines(flags, kMaxPayLines, true);
+        d->showPayLines(flags, kMaxPayLines, true);
         if (text)
             text->setText(nullptr);
         result(c, total);
         return;
     }
     if (line == n) {
-        g_paylines->showPayLines(nullptr, kMaxPayLines, true);
+        d->showPayLines(nullptr, kMaxPayLines, true);
         if (text)
             text->setText(nullptr);
         result(c, 0);
@@ -92,7 +93,7 @@ void ShowWinLines(ClientScript& c)
     int32_t const jackpotLine = caches().lineWonJackpot;
     bool jackpot = line == jackpotLine - 1;
     int32_t coins = won(c, line);
-    showOnly(coins != 0 || jackpot ? line : -1);
+    showOnly(*d, coins != 0 || jackpot ? line : -1);
     if (text && (jackpot || coins != 0)) {
         char says[64];
         if (jackpot)
@@ -108,64 +109,69 @@ void ShowWinLineWithBox(ClientScript& c)
 {
     std::vector<int32_t> words;
     int line = std::min(w(c, 1), machineLineCount());
-    if (!g_paylines || line < -1 || !scriptWords(c, w(c, 2), 5, words))
+    payLines* d = payLineDisplay();
+    if (!d || line < -1 || !scriptWords(c, w(c, 2), 5, words))
         return;
     paybox boxes[5];
     for (int i = 0; i < 5; ++i)
         boxes[i].show = words[size_t(i)] != -1;
-    g_paylines->showWinLine(line, boxes, true);
+    d->showWinLine(line, boxes, true);
 }
 
 void ClearWinLine(ClientScript& c)
 {
-    if (g_paylines && w(c, 1) >= -1 && w(c, 1) <= machineLineCount())
-        g_paylines->showWinLine(w(c, 1), nullptr, false);
+    payLines* d = payLineDisplay();
+    if (d && w(c, 1) >= -1 && w(c, 1) <= machineLineCount())
+        d->showWinLine(w(c, 1), nullptr, false);
 }
 
 void ShowScatterBoxes(ClientScript& c)
 {
     std::vector<int32_t> rows;
-    if (!g_paylines || !scriptWords(c, w(c, 1), 5, rows))
+    payLines* d = payLineDisplay();
+    if (!d || !scriptWords(c, w(c, 1), 5, rows))
         return;
     paybox boxes[15];
     for (int r = 0; r < 5; ++r)
         for (int k = 0; k < 3; ++k)
             boxes[3 * r + k].show = rows[size_t(r)] == k;
-    g_paylines->showBoxes(boxes, 0);
+    d->showBoxes(boxes, 0);
 }
 
 void ShowPaylines(ClientScript& c)
 {
     std::vector<int32_t> a;
-    if (!g_paylines || !c.argumentArray(a))
+    payLines* d = payLineDisplay();
+    if (!d || !c.argumentArray(a))
         return;
     bool flags[kMaxPayLines] = {};
     for (int32_t line : a)
         if (line >= 0 && line < machineLineCount())
             flags[line] = true;
-    g_paylines->showPayLines(flags, kMaxPayLines, true);
+    d->showPayLines(flags, kMaxPayLines, true);
 }
 
 void ShowPayline(ClientScript& c)
 {
-    if (g_paylines)
-        showOnly(w(c, 1));
+    if (payLines* d = payLineDisplay())
+        showOnly(*d, w(c, 1));
 }
 
 void ClearPaylines(ClientScript&)
 {
-    if (g_paylines)
-        g_paylines->showPayLines(nullptr, kMaxPayLines, true);
+    if (payLines* d = payLineDisplay())
+        d->showPayLines(nullptr, kMaxPayLines, true);
 }
 
 void ShowTags(ClientScript& c)
 {
-    if (!g_paylines)
+    payLines* d = payLineDisplay();
+    if (!d)
         return;
     int32_t tags[kMaxPayLines] = {};
     for (int i = 0; i < std::min(w(c, 1), kMaxPayLines); ++i)
         tags[i] = w(c, 2);
-    g_paylines->showPayTags(tags, kMaxPayLines);
+    d->showPayTags(tags, kMaxPayLines);
 }
 
 void GetTotalLinesWon(ClientScript& c)
@@ -185,7 +191,8 @@ void SetJackpotLine(ClientScript& c)
 
 void ReplacePaylineSprites(ClientScript& c)
 {
-    g_payline_sprites = PaylineSprites{w(c, 1), w(c, 2), w(c, 3), int32_t(int16_t(w(c, 4))), w(c, 5), w(c, 6), w(c, 7)};
+    parts().paylineSprites =
+        PaylineSprites{w(c, 1), w(c, 2), w(c, 3), int32_t(int16_t(w(c, 4))), w(c, 5), w(c, 6), w(c, 7)};
     RecreatePaylines(0, 0);
 }
 

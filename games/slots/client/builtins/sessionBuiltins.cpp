@@ -104,7 +104,7 @@ void ChooseResolution(ClientScript&)
 
 void ShowPrefDlg(ClientScript&)
 {
-    session().waitflags |= wfOptions;
+    session().await(wfOptions);
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
 }

@@ -72,7 +72,7 @@ void raiseScriptEvent(int32_t kind, int32_t id)
 bool clientEnding()
 {
     SlotsSession const* s = currentSession();
-    return !s || (s->flags & sfDestroying);
+    return !s || s->hasFlag(sfDestroying);
 }
 
 void centerSpriteOnScreen(Qor::mSprite* sprite)

@@ -383,7 +383,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         req.machineId = uint32_t(machineId);
         req.layoutArg = uint32_t(slotsGetFileVersion(machineId));
         clientSend(req);
-        session().waitflags |= wfLayout;
+        session().await(wfLayout);
     }
     util_ShowControlBar();
     delete this;

@@ -71,7 +71,7 @@ void requestOptions()
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
-    session().waitflags |= wfOptions;
+    session().await(wfOptions);
 }
 
 void leaveProgram()

@@ -75,7 +75,7 @@ bool CMachineDlg::OnOK()
     in.machineId = int32_t(entry->machineId);
     in.machineShown = currentMachinfo() && currentMachinfo()->MachineID == in.machineId;
     machineDecision const d = evaluateMachineChoice(in, g_userinfoSnapshot);
-    bool const applied = applyMachineChoice(d);
+    bool const applied = applyMachineChoice(session(), d);
     switch (d.verdict) {
     case machineVerdict::bankrollAboveLimit: {
         std::string shown = d.shownLimit.format(true, true, true);

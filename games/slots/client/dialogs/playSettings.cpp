@@ -39,7 +39,7 @@ bool applyPlaySettings(playSettings const& s)
         highPay = session().userinfo.highPay;
     if (highPay != session().userinfo.highPay) {
         session().userinfo.flags |= 1;
-        session().waitflags |= wfLayout;
+        session().await(wfLayout);
         FlushResultBuffer();
     }
     session().userinfo.highPay = highPay;

@@ -128,7 +128,7 @@ void buildFixture(fuzzSession& s, std::string& script)
     r.numbers = &number;
     r.scriptLength = int32_t(script.size());
     r.scriptData = reinterpret_cast<uint8_t*>(script.data());
-    session().waitflags |= wfLayout;
+    session().await(wfLayout);
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &r);
 }
 

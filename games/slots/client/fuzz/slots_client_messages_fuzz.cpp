@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 std::string(reinterpret_cast<char const*>(data) + pos, len);
             pos += len;
             if (op & 0x80)
-                session().waitflags |= wfLayout;
+                session().await(wfLayout);
             conn.deliver(frame);
         } else if (op < 250) {
             g_clock->advance(arg * 10u);

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (id == qvIdOf<tag_SLOTS_MACHINEINFO>.wire) {
             auto* layout = reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block);
             layout->MachineID = 1001;
-            session().waitflags |= wfLayout;
+            session().await(wfLayout);
             s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, layout);
         }
     }

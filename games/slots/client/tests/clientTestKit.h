@@ -119,7 +119,7 @@ public:
     {
         ++deletions;
         last = g;
-        flagsAtDeletion = static_cast<CSlotClient*>(g)->state.flags;
+        flagsAtDeletion = static_cast<CSlotClient*>(g)->state.flagWord();
         sessionAtDeletion = currentSession();
     }
     int deletions = 0;

@@ -213,7 +213,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
             FreeMachineList();
         services.onlinePlay = c.online;
         seamsLog.machineDialog = c.dialogOpen;
-        session().waitflags = c.wait;
+        session().awaitOnly(c.wait);
         conn.sent.clear();
         seamsLog.log.clear();
         tag_SLOTS_USERINFO r = info(c.flags);
@@ -239,7 +239,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
             EXPECT_EQ(back.credit, c.credit) << c.name;
         }
         EXPECT_EQ(got, c.expect) << c.name;
-        EXPECT_EQ(session().waitflags, c.waitAfter) << c.name;
+        EXPECT_EQ(session().awaited(), c.waitAfter) << c.name;
         if ((c.wait & 0x64) && c.credit > 0) {
             EXPECT_EQ(*g_nLastCredit, c.credit) << c.name;
         }
@@ -253,9 +253,9 @@ TEST_F(ChoiceStep, ChooseMachineAsksTheServerWithTheWaitFlags)
     EXPECT_EQ(conn.count(8032), 0u);
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
-    session().waitflags = 0;
+    session().awaitOnly(0);
     util_ChooseMachine(0x20);
-    EXPECT_EQ(session().waitflags, 0x30u);
+    EXPECT_EQ(session().awaited(), 0x30u);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
 }
 
@@ -264,10 +264,10 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
     machineListBuilder b;
     installMachineList(b.add(5, "m", "pack").record());
     session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
-    session().waitflags = 0;
+    session().awaitOnly(0);
     session().curmach_node = nullptr;
     EXPECT_FALSE(util_NextMachine(false));
-    session().waitflags = wfLayout;
+    session().awaitOnly(wfLayout);
     EXPECT_TRUE(util_NextMachine(false));
     EXPECT_EQ(conn.count(8022), 0u);
 }
@@ -286,7 +286,7 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
         sessionDiscards().clear();
         for (int i = 0; i < before; ++i)
             ASSERT_TRUE(takeDiscard());
-        session().waitflags = 0x20;
+        session().awaitOnly(0x20);
         conn.sent.clear();
         seamsLog.log.clear();
         tag_SLOTS_USERINFO r = info(0x4000FFFF);
@@ -295,7 +295,7 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
         r.bankroll = 250;
         deliver(r);
         EXPECT_EQ(conn.count(8022), sent ? 1u : 0u);
-        EXPECT_EQ(session().waitflags, sent ? 0x1u : 0u);
+        EXPECT_EQ(session().awaited(), sent ? 0x1u : 0u);
         EXPECT_EQ(seamsLog.countOf("dialog floor"), sent ? 0u : 1u);
         EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|"), sent ? 0u : 1u);
     }
@@ -332,25 +332,25 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
     for (row const& c : rows) {
         SCOPED_TRACE(c.name);
         session().setMachineLayout(c.machine ? std::make_unique<tag_SLOTS_MACHINEINFO_LOC>() : nullptr);
-        session().waitflags = c.wait;
+        session().awaitOnly(c.wait);
         conn.sent.clear();
         seamsLog.log.clear();
         seamsLog.lastBoxClose = nullptr;
         tag_SLOTS_ERROR e{text.data(), c.fatal};
         deliver(e);
-        EXPECT_EQ(session().waitflags, c.waitAfter);
+        EXPECT_EQ(session().awaited(), c.waitAfter);
         EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + text), c.boxes);
         EXPECT_EQ(seamsLog.lastBoxClose != nullptr, c.choosesAgain);
         if (seamsLog.lastBoxClose) {
             seamsLog.lastBoxClose();
             EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
-            EXPECT_TRUE(session().waitflags & 0x4);
+            EXPECT_TRUE(session().awaits(0x4));
         }
         FreeMachineLayout();
     }
     // A server's text is cut to what a box shows.
     std::string hostile(70000, 'x');
-    session().waitflags = wfLayout;
+    session().awaitOnly(wfLayout);
     seamsLog.log.clear();
     tag_SLOTS_ERROR e{hostile.data(), false};
     deliver(e);
@@ -363,7 +363,7 @@ TEST_F(ChoiceStep, AMachineListTheServerRefusedIsAskedForAgain)
 {
     const unsigned long askList = qvIdOf<tag_SLOTS_REQMCHLIST>.wire;
     FreeMachineList();
-    session().waitflags = wfCasinoFloor;
+    session().awaitOnly(wfCasinoFloor);
     conn.sent.clear();
     seamsLog.log.clear();
     std::string text = "Machine list busy; asking again in a moment.";

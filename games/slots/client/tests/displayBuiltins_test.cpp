@@ -27,9 +27,9 @@ protected:
     static std::vector<int> shown()
     {
         std::vector<int> on;
-        if (g_paylines && g_paylines->m_pLayer)
+        if (payLineDisplay() && payLineDisplay()->m_pLayer)
             for (int i = 0; i < kMaxPayLines; ++i)
-                if (g_paylines->m_pLayer->m_aShown[i])
+                if (payLineDisplay()->m_pLayer->m_aShown[i])
                     on.push_back(i);
         return on;
     }
@@ -78,33 +78,33 @@ TEST_F(DisplayBuiltins, LinesBoxesAndTagsFromScriptMemory)
     s.run("ShowPayline", {4});
     EXPECT_EQ(shown(), (std::vector<int>{4}));
     s.run("ClearPaylines");
-    EXPECT_EQ(g_paylines->m_pLayer, nullptr);
+    EXPECT_EQ(payLineDisplay()->m_pLayer, nullptr);
 
     s.put(scriptFixture::kFree, {1, 0, 2, 1, 7}); // rows per reel: above, middle, below, above, none
     s.run("ShowScatterBoxes", {scriptFixture::address(scriptFixture::kFree)});
-    ASSERT_NE(g_paylines->m_pLayer, nullptr);
+    ASSERT_NE(payLineDisplay()->m_pLayer, nullptr);
     bool const want[5][3] = {
         {true, false, false}, {false, true, false}, {false, false, true}, {true, false, false}, {false, false, false}};
     for (int r = 0; r < 5; ++r)
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(g_paylines->m_pLayer->m_aBoxes[r][k], want[r][k]) << r << k;
+            EXPECT_EQ(payLineDisplay()->m_pLayer->m_aBoxes[r][k], want[r][k]) << r << k;
 
     s.put(scriptFixture::kFree, {0, -1, 5, -1, -1});
     s.run("ShowWinLineWithBox", {3, scriptFixture::address(scriptFixture::kFree)});
-    EXPECT_EQ(std::vector<int>(g_paylines->m_pLayer->m_aBoxRow, g_paylines->m_pLayer->m_aBoxRow + 5),
+    EXPECT_EQ(std::vector<int>(payLineDisplay()->m_pLayer->m_aBoxRow, payLineDisplay()->m_pLayer->m_aBoxRow + 5),
               (std::vector<int>{0, -1, 2, -1, -1}));
     // An address whose words leave script memory does nothing.
     s.run("ShowWinLineWithBox", {4, scriptFixture::address(1 << 20)});
-    EXPECT_EQ(g_paylines->m_pLayer->m_winIndex, 3);
+    EXPECT_EQ(payLineDisplay()->m_pLayer->m_winIndex, 3);
     s.run("ClearWinLine", {10}); // out of range: kept
-    EXPECT_NE(g_paylines->m_pLayer, nullptr);
+    EXPECT_NE(payLineDisplay()->m_pLayer, nullptr);
     s.run("ClearWinLine", {3});
-    EXPECT_EQ(g_paylines->m_pLayer, nullptr);
+    EXPECT_EQ(payLineDisplay()->m_pLayer, nullptr);
 
     s.run("ShowTags", {2, 7});
-    EXPECT_TRUE(g_paylines->m_aTags[1]->isVisible());
-    EXPECT_FALSE(g_paylines->m_aTags[2]->isVisible());
-    EXPECT_EQ(g_paylines->m_aValues[0]->getBitmap(), g_paylines->m_aImages[16]);
+    EXPECT_TRUE(payLineDisplay()->m_aTags[1]->isVisible());
+    EXPECT_FALSE(payLineDisplay()->m_aTags[2]->isVisible());
+    EXPECT_EQ(payLineDisplay()->m_aValues[0]->getBitmap(), payLineDisplay()->m_aImages[16]);
 }
 
 TEST_F(DisplayBuiltins, TextDisplaysPrintTheirFormatLine)

@@ -165,8 +165,9 @@ std::vector<shownPicture> shownPictures()
             continue;
         add("sprite " + std::to_string(id), *s, dynamic_cast<CReel*>(s) != nullptr);
     }
-    for (int i = 0; g_paylines && i < kMaxPayLines; ++i)
-        if (Qor::mSprite* t = g_paylines->tagSprite(i); t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
+    for (int i = 0; payLineDisplay() && i < kMaxPayLines; ++i)
+        if (Qor::mSprite* t = payLineDisplay()->tagSprite(i);
+            t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
             add("tag " + std::to_string(i), *t, false);
     return out;
 }
@@ -257,7 +258,7 @@ protected:
         block.reset(static_cast<char*>(qvDecodeMessage(&copy, &wire)));
         if (!block)
             return false;
-        session().waitflags |= wfLayout;
+        session().await(wfLayout);
         conn.deliver(frame);
         return true;
     }
@@ -854,32 +855,32 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     std::unique_ptr<char[]> block;
     if (!build(2001, block))
         GTEST_SKIP() << "machine 2001 is not in the drawn sample";
-    ASSERT_NE(g_progbar, nullptr);
-    EXPECT_TRUE(g_progbar->m_running);
-    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 50000000);
+    ASSERT_NE(mainMeter(), nullptr);
+    EXPECT_TRUE(mainMeter()->m_running);
+    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 50000000);
 
     tag_SLOTS_JPSTARTTIME jp{};
     jp.machineId = 2001;
     jp.shownAmount = 700000;
     jp.baseAmount = 800000;
     conn.deliver(qvIdOf<tag_SLOTS_JPSTARTTIME>.wire, &jp);
-    EXPECT_FALSE(g_progbar->m_running);
-    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 700000);
+    EXPECT_FALSE(mainMeter()->m_running);
+    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 700000);
     g_client->UpdateMachineId(2001); // the machine shows: on from the server's base
-    EXPECT_TRUE(g_progbar->m_running);
-    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 800000);
+    EXPECT_TRUE(mainMeter()->m_running);
+    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 800000);
 
     tag_SLOTS_SOME1ELSEJP other{};
     other.machineId = 2001;
     other.amount = 100000;
     other.winner = const_cast<char*>("bo");
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
-    EXPECT_EQ(centsOf(g_progbar->getJackpot(Qor::mTimer::getCurTime())), 100000);
+    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 100000);
     g_client->UpdateMachineId(0);
-    EXPECT_FALSE(g_progbar->m_running);
+    EXPECT_FALSE(mainMeter()->m_running);
     other.machineId = 2002; // another machine's jackpot leaves this one alone
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
-    EXPECT_FALSE(g_progbar->m_running);
+    EXPECT_FALSE(mainMeter()->m_running);
 }
 
 // The time from the press until the last reel rests, on the manual clock in

@@ -69,7 +69,7 @@ void BM_MachineBuild(benchmark::State& state)
         CSlotSuitcase::DeleteAll();
         floor += floorSeconds();
         CSlotSuitcase::DeleteAll();
-        session().waitflags |= wfLayout;
+        session().await(wfLayout);
         state.ResumeTiming();
         double start = testkit::threadCpuSeconds();
         s.conn.deliver(*frame);

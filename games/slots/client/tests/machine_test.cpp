@@ -140,7 +140,7 @@ protected:
     }
     void build(int16_t id)
     {
-        session().waitflags = wfLayout;
+        session().awaitOnly(wfLayout);
         tag_SLOTS_MACHINEINFO r = parts.record(id);
         deliver(r);
     }
@@ -284,7 +284,7 @@ TEST_F(Machine, MagnifyIsOfferedOnceAndNeverInEditionThirtyTwo)
     editionCase const cases[] = {{0, 1}, {32, 0}, {300, 0}};
     for (auto const& c : cases) {
         seams.log.clear();
-        session().flags &= ~uint32_t(sfMagnifyOffered);
+        session().setFlag(sfMagnifyOffered, false);
         session().version_info.edition = c.edition;
         session().userinfo.magnifyHint = 1;
         build(1001);
@@ -298,7 +298,7 @@ TEST_F(Machine, OnlyLargeArtSwitchesTheDisplayFirst)
     std::error_code ec;
     std::filesystem::remove(environment->app.appSupportPath("tpack/tm8.sui"), ec);
     art("tm", machineArt(), '1');
-    session().flags |= sfLoggedIn;
+    session().setFlag(sfLoggedIn);
     temp_artrez = '8';
     build(1001);
     EXPECT_EQ(currentArtWord(), '1');

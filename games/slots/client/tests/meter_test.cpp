@@ -160,8 +160,8 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     layout.nBars = 1;
     layout.bars = bars;
     buildProgressiveMeters(layout);
-    ASSERT_NE(g_progbar, nullptr);
-    EXPECT_TRUE(g_progbar->m_running);
+    ASSERT_NE(mainMeter(), nullptr);
+    EXPECT_TRUE(mainMeter()->m_running);
     sessionSeams plain;
     ASSERT_TRUE(plain.hasMeter());
 
@@ -169,18 +169,18 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     jp.shownAmount = 50000;
     jp.baseAmount = 60000;
     plain.meterJackpot(jp);
-    EXPECT_FALSE(g_progbar->m_running);
-    EXPECT_EQ(shown(*g_progbar), "500.00");
+    EXPECT_FALSE(mainMeter()->m_running);
+    EXPECT_EQ(shown(*mainMeter()), "500.00");
     plain.meterRun(true); // the machine shows again: on from the base the server gave
-    EXPECT_EQ(std::lround(g_progbar->getJackpot(Qor::mTimer::getCurTime()) * 100), 60000);
+    EXPECT_EQ(std::lround(mainMeter()->getJackpot(Qor::mTimer::getCurTime()) * 100), 60000);
 
     tag_SLOTS_SOME1ELSEJP other{};
     other.amount = 2500;
     plain.meterRun(false);
     plain.meterOtherJackpot(other);
-    EXPECT_TRUE(g_progbar->m_running);
+    EXPECT_TRUE(mainMeter()->m_running);
     testkit::advance(2000);
-    EXPECT_EQ(shown(*g_progbar), "25.10");
+    EXPECT_EQ(shown(*mainMeter()), "25.10");
 
     // A second meter in the layout: neither is the main one.
     deleteProgressiveMeter();
@@ -188,7 +188,7 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     layout.nBars = 2;
     layout.bars = two;
     buildProgressiveMeters(layout);
-    EXPECT_EQ(g_progbar, nullptr);
+    EXPECT_EQ(mainMeter(), nullptr);
     EXPECT_FALSE(plain.hasMeter());
 }
 

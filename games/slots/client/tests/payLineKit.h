@@ -59,14 +59,6 @@ protected:
             }
         }
     }
-    void TearDown() override
-    {
-        deletePayLineDisplay();
-        reels().deleteReelsAndMeter();
-        g_payline_sprites.clear();
-        FreeMachineLayout();
-        MachineTest::TearDown();
-    }
     // The display of machine `id` with `n` lines (`count` reels).
     void build(int id, int n, int count = 5)
     {

@@ -16,7 +16,7 @@ using namespace paylinekit;
 
 class PayLines : public PayLineMachine {
 protected:
-    payLinesLayer* layer() { return g_paylines ? g_paylines->m_pLayer : nullptr; }
+    payLinesLayer* layer() { return payLineDisplay() ? payLineDisplay()->m_pLayer : nullptr; }
     static std::vector<int> shownLines(payLinesLayer const& l)
     {
         std::vector<int> on;
@@ -30,7 +30,7 @@ protected:
         bool flags[kMaxPayLines] = {};
         for (int i : which)
             flags[i] = true;
-        g_paylines->showPayLines(flags, kMaxPayLines, true);
+        payLineDisplay()->showPayLines(flags, kMaxPayLines, true);
     }
 };
 
@@ -38,7 +38,7 @@ TEST_F(PayLines, TagsStandBesideTheReelsOrWhereTheMachineArtPutsThem)
 {
     // Standard: margin 10, spacing (3 x 100 + 4) / 8 = 38, slot 4 centred on the middle row.
     build(1001, 15);
-    ASSERT_NE(g_paylines, nullptr);
+    ASSERT_NE(payLineDisplay(), nullptr);
     struct tagCase {
         int line;
         short x, y;
@@ -47,18 +47,19 @@ TEST_F(PayLines, TagsStandBesideTheReelsOrWhereTheMachineArtPutsThem)
         {0, 70, 138 + 4 * 38}, {3, 70, 138}, {8, 70, 138 + 7 * 38}, {9, 690, 138 + 3 * 38}, {14, 690, 138}};
     for (auto const& c : standard) {
         SCOPED_TRACE(c.line);
-        ASSERT_NE(g_paylines->m_aTags[c.line], nullptr);
-        EXPECT_EQ(g_paylines->m_aTags[c.line]->getPosition(), Qor::mPoint<short>(c.x, c.y));
-        EXPECT_EQ(g_paylines->m_aValues[c.line]->getPosition(), Qor::mPoint<short>(short(c.x + 5), short(c.y + 4)));
+        ASSERT_NE(payLineDisplay()->m_aTags[c.line], nullptr);
+        EXPECT_EQ(payLineDisplay()->m_aTags[c.line]->getPosition(), Qor::mPoint<short>(c.x, c.y));
+        EXPECT_EQ(payLineDisplay()->m_aValues[c.line]->getPosition(),
+                  Qor::mPoint<short>(short(c.x + 5), short(c.y + 4)));
     }
     build(2046, 9);
-    ASSERT_NE(g_paylines, nullptr);
-    EXPECT_EQ(g_paylines->m_aTags[3]->getPosition(), Qor::mPoint<short>(141, 116)); // slot 0
-    EXPECT_EQ(g_paylines->m_aTags[0]->getPosition(), Qor::mPoint<short>(141, 116 + 4 * 31));
-    EXPECT_EQ(g_paylines->m_aTags[7]->getPosition(), Qor::mPoint<short>(141, 116 + 5 * 31));
+    ASSERT_NE(payLineDisplay(), nullptr);
+    EXPECT_EQ(payLineDisplay()->m_aTags[3]->getPosition(), Qor::mPoint<short>(141, 116)); // slot 0
+    EXPECT_EQ(payLineDisplay()->m_aTags[0]->getPosition(), Qor::mPoint<short>(141, 116 + 4 * 31));
+    EXPECT_EQ(payLineDisplay()->m_aTags[7]->getPosition(), Qor::mPoint<short>(141, 116 + 5 * 31));
     // Fewer than two reels give no grid to draw on.
     build(1001, 9, 1);
-    EXPECT_EQ(g_paylines, nullptr);
+    EXPECT_EQ(payLineDisplay(), nullptr);
 }
 
 TEST_F(PayLines, LinesRunBetweenTheirTagsAndBendAtTheReelCentres)
@@ -121,28 +122,28 @@ TEST_F(PayLines, ShowingLinesTagsWinLinesAndBoxes)
     EXPECT_TRUE(layer()->isVisible());
 
     int32_t values[kMaxPayLines] = {0, 3, 0, 0, 0, 0, 0, 0, 42};
-    g_paylines->showPayTags(values, kMaxPayLines);
-    EXPECT_TRUE(g_paylines->m_aTags[1]->isVisible());
-    EXPECT_EQ(g_paylines->m_aValues[1]->getBitmap(), g_paylines->m_aImages[12]);
-    EXPECT_FALSE(g_paylines->m_aTags[0]->isVisible());
-    EXPECT_TRUE(g_paylines->m_aTags[8]->isVisible()); // a value past the pictures: tag only
-    EXPECT_FALSE(g_paylines->m_aValues[8]->isVisible());
+    payLineDisplay()->showPayTags(values, kMaxPayLines);
+    EXPECT_TRUE(payLineDisplay()->m_aTags[1]->isVisible());
+    EXPECT_EQ(payLineDisplay()->m_aValues[1]->getBitmap(), payLineDisplay()->m_aImages[12]);
+    EXPECT_FALSE(payLineDisplay()->m_aTags[0]->isVisible());
+    EXPECT_TRUE(payLineDisplay()->m_aTags[8]->isVisible()); // a value past the pictures: tag only
+    EXPECT_FALSE(payLineDisplay()->m_aValues[8]->isVisible());
 
     paybox five[5] = {{1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}};
-    g_paylines->showWinLine(3, five, true); // bigvee: rows 0, -, 2
+    payLineDisplay()->showWinLine(3, five, true); // bigvee: rows 0, -, 2
     EXPECT_EQ(std::vector<int>(layer()->m_aBoxRow, layer()->m_aBoxRow + 5), (std::vector<int>{0, -1, 2, -1, -1}));
-    g_paylines->showWinLine(9, five, true); // line 10 has no shape: no boxes
+    payLineDisplay()->showWinLine(9, five, true); // line 10 has no shape: no boxes
     EXPECT_EQ(std::vector<int>(layer()->m_aBoxRow, layer()->m_aBoxRow + 5), (std::vector<int>(5, -1)));
 
     paybox fifteen[15] = {{1, 0}};
-    g_paylines->showBoxes(fifteen, 0);
+    payLineDisplay()->showBoxes(fifteen, 0);
     for (int r = 0; r < 5; ++r)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(layer()->m_aBoxes[r][k], r == 0 && k == 1) << r << k;
 
-    g_paylines->showPayLines(nullptr, 25, true); // no lines: the win display goes too
+    payLineDisplay()->showPayLines(nullptr, 25, true); // no lines: the win display goes too
     EXPECT_EQ(layer(), nullptr);
-    g_paylines->showWinLine(2, nullptr, false);
+    payLineDisplay()->showWinLine(2, nullptr, false);
     EXPECT_EQ(layer(), nullptr);
 
     // Rebuilding keeps what was shown.
@@ -150,7 +151,7 @@ TEST_F(PayLines, ShowingLinesTagsWinLinesAndBoxes)
     recreatePayLineDisplay(0, 2);
     ASSERT_NE(layer(), nullptr);
     EXPECT_EQ(shownLines(*layer()), (std::vector<int>{2}));
-    EXPECT_EQ(g_paylines->m_aValues[1]->getBitmap(), g_paylines->m_aImages[12]);
+    EXPECT_EQ(payLineDisplay()->m_aValues[1]->getBitmap(), payLineDisplay()->m_aImages[12]);
 }
 
 TEST_F(PayLines, BoxCrossings)
@@ -191,7 +192,7 @@ TEST_F(PayLines, AWinLineStopsAtTheBoxItEntersAndGoesOnBeyondIt)
 {
     build(1001, 9);
     paybox onlyThird[5] = {{0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}};
-    g_paylines->showWinLine(0, onlyThird, true);
+    payLineDisplay()->showWinLine(0, onlyThird, true);
     ASSERT_NE(layer(), nullptr);
     Qor::mBitmap* canvas =
         Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf32Bit, nullptr);
@@ -214,14 +215,14 @@ TEST_F(PayLines, WinDisplaysOutsideTheLinesAndColoursDrawSafely)
         Qor::mBitmap::create(Qor::mSize<short>(800, 600), Qor::mColorSpec(0xFFFFFFFFu), Qor::mBitmap::pf32Bit, nullptr);
     auto at = [&](int x, int y) { return uint32_t(canvas->getPixel(Qor::mPoint<short>(short(x), short(y)))); };
     paybox fifteen[15] = {{1, 0}};
-    g_paylines->showBoxes(fifteen, 60); // no picture 60: the box is opaque black
+    payLineDisplay()->showBoxes(fifteen, 60); // no picture 60: the box is opaque black
     ASSERT_NE(layer(), nullptr);
     layer()->internalUpdate(*canvas, Qor::mPoint<short>(), Qor::mRect<short>(0, 0, 800, 600));
     EXPECT_EQ(at(150, 250), 0xFF000000u); // reel 0's middle box, top edge
     canvas->fill(Qor::mColorSpec(0xFFFFFFFFu), Qor::mRect<short>(0, 0, 800, 600));
     paybox five[5] = {{1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}};
     for (int line : {-1, 25, 30000}) {
-        g_paylines->showWinLine(line, five, true);
+        payLineDisplay()->showWinLine(line, five, true);
         layer()->internalUpdate(*canvas, Qor::mPoint<short>(), Qor::mRect<short>(0, 0, 800, 600));
     }
     for (int x = 0; x < 800; x += 7)
@@ -235,9 +236,9 @@ TEST_F(PayLines, WinDisplaysOutsideTheLinesAndColoursDrawSafely)
 TEST_F(PayLines, ATransparentTagCentreDrawsNoLine)
 {
     build(1001, 9);
-    ASSERT_NE(g_paylines->m_aImages[0], nullptr);
-    g_paylines->m_aImages[0]->release();
-    g_paylines->m_aImages[0] =
+    ASSERT_NE(payLineDisplay()->m_aImages[0], nullptr);
+    payLineDisplay()->m_aImages[0]->release();
+    payLineDisplay()->m_aImages[0] =
         Qor::mBitmap::create(Qor::mSize<short>(20, 20), Qor::mColorSpec(0), Qor::mBitmap::pf32Bit, nullptr);
     showLines({0});
     Qor::mBitmap* canvas =
@@ -258,18 +259,18 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
         own.back()->setBitmap(b, nullptr);
     }
     b->release();
-    g_payline_sprites.firstLine = 3000;
-    g_payline_sprites.firstTag = 3100; // missing sprites are skipped
-    g_payline_sprites.firstValue = 3200;
+    parts().paylineSprites.firstLine = 3000;
+    parts().paylineSprites.firstTag = 3100; // missing sprites are skipped
+    parts().paylineSprites.firstValue = 3200;
     build(1001, 9);
-    ASSERT_NE(g_paylines, nullptr);
-    EXPECT_FALSE(g_paylines->m_bOwnTags);
+    ASSERT_NE(payLineDisplay(), nullptr);
+    EXPECT_FALSE(payLineDisplay()->m_bOwnTags);
     paybox five[5] = {{1, 0}};
-    g_paylines->showWinLine(2, five, true); // a layer made for a win first shows no line sprite
+    payLineDisplay()->showWinLine(2, five, true); // a layer made for a win first shows no line sprite
     ASSERT_NE(layer(), nullptr);
     for (CSlotSprite* s : own)
         EXPECT_FALSE(s->isVisible());
-    g_paylines->showWinLine(2, nullptr, false);
+    payLineDisplay()->showWinLine(2, nullptr, false);
     showLines({2, 6});
     EXPECT_EQ(layer(), nullptr);
     for (int i = 0; i < 9; ++i)
@@ -283,11 +284,11 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
     plate->release();
     DeleteExistingSprite(3100);
     int32_t values[kMaxPayLines] = {1, 2, 3};
-    g_paylines->showPayTags(values, kMaxPayLines);
-    EXPECT_EQ(g_paylines->tagSprite(1), tag1);
+    payLineDisplay()->showPayTags(values, kMaxPayLines);
+    EXPECT_EQ(payLineDisplay()->tagSprite(1), tag1);
     EXPECT_TRUE(tag1->isVisible());
-    EXPECT_EQ(g_paylines->tagSprite(0), nullptr);
-    g_paylines->showPayLines(nullptr, kMaxPayLines, true);
+    EXPECT_EQ(payLineDisplay()->tagSprite(0), nullptr);
+    payLineDisplay()->showPayLines(nullptr, kMaxPayLines, true);
     for (CSlotSprite* s : own)
         EXPECT_FALSE(s->isVisible());
 }
@@ -295,18 +296,18 @@ TEST_F(PayLines, AMachinesOwnLineSpritesAreShownInsteadOfTheLayer)
 TEST_F(PayLines, SuppliedValuePicturesAreCutFromOnePicture)
 {
     art("qvq", {{300, 20}}); // archive 7
-    g_payline_sprites.archive = 7;
-    g_payline_sprites.firstEntry = 0;
-    g_payline_sprites.imageOffset = 1;
-    g_payline_sprites.perPicture = 10;
+    parts().paylineSprites.archive = 7;
+    parts().paylineSprites.firstEntry = 0;
+    parts().paylineSprites.imageOffset = 1;
+    parts().paylineSprites.perPicture = 10;
     Qor::mSprite value(9000, nullptr, nullptr);
-    g_payline_sprites.SetBitmap(&value, 4, '8');
+    parts().paylineSprites.SetBitmap(&value, 4, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
-    g_payline_sprites.imageOffset = 7; // a cell past the picture's right edge changes nothing
-    g_payline_sprites.SetBitmap(&value, 4, '8');
+    parts().paylineSprites.imageOffset = 7; // a cell past the picture's right edge changes nothing
+    parts().paylineSprites.SetBitmap(&value, 4, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
-    g_payline_sprites.archive = 99; // an archive that cannot load changes nothing
-    g_payline_sprites.SetBitmap(&value, 2, '8');
+    parts().paylineSprites.archive = 99; // an archive that cannot load changes nothing
+    parts().paylineSprites.SetBitmap(&value, 2, '8');
     EXPECT_EQ(value.getSourceRect(), Qor::mRect<short>(150, 0, 30, 20));
 }
 

@@ -87,7 +87,7 @@ protected:
         m.spinSoundEntry = spinSound[1];
         m.scriptLength = int32_t(script.size());
         m.scriptData = reinterpret_cast<uint8_t*>(script.data());
-        session().waitflags = wfLayout;
+        session().awaitOnly(wfLayout);
         deliver(m);
         seams.log.clear();
     }
@@ -164,7 +164,7 @@ protected:
             r.stops[i] = stops[i];
         for (int i = 0; i < 20; ++i)
             r.words[i] = number * 100 + i;
-        g_client->state.spinResults.push_back(r);
+        g_client->state.queueResult(r);
     }
 
     machineSeams seams;

@@ -70,7 +70,7 @@ bool buildReels(fuzzSession& s, int count)
     layout.nReels = short(count);
     layout.reels = reels.data();
     layout.nLines = 9;
-    session().waitflags |= wfLayout;
+    session().await(wfLayout);
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &layout);
     return CReel::count() == count;
 }

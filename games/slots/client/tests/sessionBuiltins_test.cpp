@@ -49,7 +49,7 @@ protected:
         BuiltinMachine::SetUp();
         helpCalls.clear();
         services.doHelpDialogNL = recordHelp;
-        session().waitflags = 0;
+        session().awaitOnly(0);
     }
     void TearDown() override
     {
@@ -182,7 +182,9 @@ TEST_F(SessionBuiltins, DiscardsPastTheServersCountAreNotMade)
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(run("DiscardAllowed"), 1) << i;
     EXPECT_EQ(run("DiscardAllowed"), 0);
-    g_client->state.spinResults.assign(2, tag_SLOTS_RESULT{});
+    g_client->state.flushResults();
+    for (int i = 0; i < 2; ++i)
+        g_client->state.queueResult(tag_SLOTS_RESULT{});
     size_t const before = sent(8031);
     run("OffsetCheat", {5});
     EXPECT_EQ(queuedResults().size(), 2u);
@@ -197,7 +199,7 @@ TEST_F(SessionBuiltins, DiscardsPastTheServersCountAreNotMade)
 
 TEST_F(SessionBuiltins, RequestsReachTheServer)
 {
-    g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
+    g_client->state.queueResult(tag_SLOTS_RESULT{});
     run("OffsetCheat", {0}); // no steering asked: the queue stays
     EXPECT_EQ(queuedResults().size(), 1u);
     // A server that offers no steering would not remake the queue.
@@ -221,11 +223,11 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     EXPECT_EQ(conn.bytesOf(8031, 2).size(), 10u + 4 * 256);
 
     run("ShowPrefDlg");
-    EXPECT_EQ(session().waitflags & wfOptions, wfOptions);
+    EXPECT_TRUE(session().awaits(wfOptions));
     EXPECT_EQ(sentInfo().flags, 0x8000FFEFu);
 
     run("ChooseMachineLobby");
-    EXPECT_EQ(session().waitflags & wfCasinoFloor, wfCasinoFloor);
+    EXPECT_TRUE(session().awaits(wfCasinoFloor));
     EXPECT_EQ(run("IsTournamentMachine"), 0);
     session().curmach_node->flags = mlTournament;
     EXPECT_EQ(run("IsTournamentMachine"), 1);

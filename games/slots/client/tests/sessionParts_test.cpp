@@ -203,7 +203,7 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              TourRecord::UpdateTopTen(&list);
          },
          [] { return !currentStandings()->records.empty() || !currentStandings()->byPosition[3].empty(); }},
-        {"a queued spin result", [](SessionParts&) { session().spinResults.emplace_back(); },
+        {"a queued spin result", [](SessionParts&) { session().queueResult(tag_SLOTS_RESULT{}); },
          [] { return !queuedResults().empty(); }},
         // The display's settings the script or the player chose.
         {"number displays showing a lone 0", [](SessionParts&) { parts().showZero = true; },
@@ -214,6 +214,15 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
          [] { return parts().spinSoundVolume != 255; }},
         {"the four-line pay-line tags", [](SessionParts&) { parts().wubrik4Payline = true; },
          [] { return parts().wubrik4Payline; }},
+        // The line, tag and value sprites a machine's script supplies for
+        // its pay lines: a next machine would show the last one's sprites,
+        // found by id among its own.
+        {"the script's pay-line sprites",
+         [](SessionParts&) { parts().paylineSprites = PaylineSprites{3000, 3100, 3200, 7, 1, 2, 10}; },
+         [] {
+             PaylineSprites const& p = parts().paylineSprites;
+             return p.firstLine != 0 || p.firstTag != 0 || p.firstValue != 0 || p.archive != 0;
+         }},
         // What the dialogs keep between one another.
         {"the lobby floor read from the profile", [](SessionParts&) { session().whichLobbyOccurrence = 2; },
          [] { return session().whichLobbyOccurrence != -1; }},

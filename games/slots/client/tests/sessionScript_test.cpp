@@ -91,7 +91,7 @@ protected:
     }
     void layout(std::string script)
     {
-        session().waitflags = wfLayout;
+        session().awaitOnly(wfLayout);
         tag_SLOTS_MACHINEINFO r{};
         r.MachineID = 5000;
         r.scriptLength = int32_t(script.size());
@@ -203,11 +203,11 @@ TEST_F(SessionScriptTest, NavigationEventsOfTheFrameworkReachTheServer)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.value);
         conn.sent.clear();
-        session().waitflags = 0;
+        session().awaitOnly(0);
         Qor::mEvent::internalDispatch(Qor::mAppEvent(2048, reinterpret_cast<void*>(c.value)));
         ASSERT_FALSE(conn.sent.empty());
         EXPECT_EQ(lastUserinfo().flags, c.flags);
-        EXPECT_EQ(session().waitflags, c.waitflags);
+        EXPECT_EQ(session().awaited(), c.waitflags);
     }
 }
 

@@ -61,8 +61,8 @@ TEST_F(Session, LoginSendsTheGoldenRecordsOnce)
     EXPECT_EQ(info.substr(0, 12), head(8032) + u32(0x8000FFFF));
     EXPECT_EQ(info.substr(12, 56), std::string(56, '\0'));
     EXPECT_EQ(info.substr(68), str("").substr(0, 2));
-    EXPECT_TRUE(session().flags & sfLoggedIn);
-    EXPECT_EQ(session().waitflags, uint32_t(wfCasinoFloor));
+    EXPECT_TRUE(session().hasFlag(sfLoggedIn));
+    EXPECT_EQ(session().awaited(), uint32_t(wfCasinoFloor));
     EXPECT_EQ(seamsLog.log.front(), "initDisplay 0");
     EXPECT_EQ(seamsLog.countOf("initDisplay 1"), 1u);
 }
@@ -130,7 +130,7 @@ TEST_F(Session, DisplaySetUpThatChangesNothingIsNoFailure)
         temp_artrez = letter;
         CSlotSprite::g_artrez = &temp_artrez;
         conn.succeed();
-        EXPECT_TRUE(session().flags & sfLoggedIn);
+        EXPECT_TRUE(session().hasFlag(sfLoggedIn));
         EXPECT_FALSE(clientEndPending());
         EXPECT_EQ(g_client, game);
         if (letter) {
@@ -186,7 +186,7 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     ASSERT_EQ(queuedResults().size(), 3u);
     EXPECT_EQ(queuedResults()[0].stops[0], 10);
     EXPECT_EQ(queuedResults()[2].stops[0], 12);
-    EXPECT_EQ(g_client->state.nextSpinResultId, 3);
+    EXPECT_EQ(g_client->state.nextResultNumber(), 3);
     g_client->state.highPayOffered = true;
 
     tag_SLOTS_RESULT again{};
@@ -277,16 +277,16 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     settings.soundFlags = 0xC;
     settings.highPayWarning = 1;
     deliver(settings);
-    session().waitflags |= wfLayout;
+    session().await(wfLayout);
     tag_SLOTS_MACHINEINFO layout{};
     layout.MachineID = 1001;
     layout.nLines = 9;
     deliver(layout);
-    session().flags |= sfPayoutWarned;
-    session().waitflags |= wfOptions;
+    session().setFlag(sfPayoutWarned);
+    session().await(wfOptions);
     ASSERT_NE(session().machinfo(), nullptr);
     ASSERT_NE(session().curmach_node, nullptr);
-    ASSERT_TRUE(session().flags & sfTournament);
+    ASSERT_TRUE(session().hasFlag(sfTournament));
     ASSERT_EQ(session().userinfo.soundFlags, 0xC);
     delete g_client; // the lobby closes the game
     EXPECT_EQ(currentSession(), nullptr);
@@ -297,8 +297,8 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     services.gameServiceName = "wubrik3sv";
     ASSERT_TRUE(enter(false));
     SlotsSession const& next = session();
-    EXPECT_EQ(next.flags, 0u);
-    EXPECT_EQ(next.waitflags, 0u);
+    EXPECT_EQ(next.flagWord(), 0u);
+    EXPECT_EQ(next.awaited(), 0u);
     EXPECT_EQ(next.machinelist(), nullptr);
     EXPECT_EQ(next.curmach_node, nullptr);
     EXPECT_EQ(next.machinfo(), nullptr);

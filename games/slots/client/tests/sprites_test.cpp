@@ -276,7 +276,7 @@ TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
     ASSERT_NE(b->getBitmap(), nullptr);
     EXPECT_EQ(b->getSize().width, 30);
 
-    session().flags |= sfTournament;
+    session().setFlag(sfTournament);
     b->m_disabledImage = 2;
     b->Enable(false);
     EXPECT_EQ(b->getSize().width, 32);
@@ -284,7 +284,7 @@ TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
     EXPECT_EQ(b->getSize().width, 30);
     EXPECT_FALSE(b->m_status & ssEnabled);
     EXPECT_TRUE(b->m_status & ssWantEnabled);
-    session().flags &= ~uint32_t(sfTournament);
+    session().setFlag(sfTournament, false);
     CSlotSprite::TourEnable(false);
     EXPECT_TRUE(b->m_status & ssEnabled);
 }

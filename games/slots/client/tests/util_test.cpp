@@ -40,7 +40,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(session().machinfo(), nullptr);
     EXPECT_EQ(seamsLog.countOf("build 5000"), 0u);
 
-    session().waitflags = wfLayout;
+    session().awaitOnly(wfLayout);
     tag_SLOTS_RESULT early{};
     early.number = 0;
     deliver(early);
@@ -49,8 +49,8 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(session().machinfo()->MachineID, 5000);
     EXPECT_EQ(*session().machinfo()->nLines, 9);
     EXPECT_EQ(session().curmach_node, &session().machinelist()->machines[0]);
-    EXPECT_EQ(session().waitflags, 0u);
-    EXPECT_TRUE(session().flags & sfTournament);
+    EXPECT_EQ(session().awaited(), 0u);
+    EXPECT_TRUE(session().hasFlag(sfTournament));
     EXPECT_TRUE(queuedResults().empty());
     EXPECT_EQ(slots_data_dir, "wubrik5");
     EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
@@ -61,7 +61,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(seamsLog.countOf("startRT"), 1u);
 
     // A second machine: the first one's script hears that it goes away.
-    session().waitflags = wfLayout;
+    session().awaitOnly(wfLayout);
     seamsLog.scriptOk = false;
     send(6);
     EXPECT_EQ(seamsLog.countOf("event 20 5000"), 1u);
@@ -76,7 +76,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
 
 TEST_F(Layout, ALayoutOfAnUnlistedMachineEndsTheSession)
 {
-    session().waitflags = wfLayout;
+    session().awaitOnly(wfLayout);
     send(77);
     testkit::advance(5);
     EXPECT_EQ(g_client, nullptr);
@@ -109,7 +109,7 @@ TEST_F(Layout, JackpotsOfTheBuiltMachineReachTheMeterAndTheChat)
     deliver(start); // no machine built yet
     deliver(other);
     EXPECT_TRUE(m.log.empty());
-    session().waitflags = wfLayout;
+    session().awaitOnly(wfLayout);
     send(5000);
     m.log.clear();
     deliver(start);

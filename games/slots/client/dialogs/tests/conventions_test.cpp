@@ -122,9 +122,9 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
         }
         auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
         dseams.log.clear();
-        session().flags |= r.flags;
+        session().setFlag(r.flags);
         delete d;
-        session().flags &= ~r.flags;
+        session().setFlag(r.flags, false);
         size_t closes = 0;
         for (auto const& l : dseams.log)
             closes += l.rfind("event 13 ", 0) == 0;

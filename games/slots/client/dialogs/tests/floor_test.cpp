@@ -241,9 +241,9 @@ TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
     d = open();
     press(d, 5); // exit
     EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
-    EXPECT_TRUE(session().flags & sfExitApp);
+    EXPECT_TRUE(session().hasFlag(sfExitApp));
     EXPECT_EQ(goAways, 1);
-    session().flags &= ~sfExitApp;
+    session().setFlag(sfExitApp, false);
     session().userinfo.machineId = 8119;
     d = open();
     press(d, 6); // back to the machine

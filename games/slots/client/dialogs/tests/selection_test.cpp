@@ -111,7 +111,7 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     EXPECT_EQ(sentIds()[1], qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire);
     EXPECT_EQ(ask.machineId, 1001u);
     EXPECT_EQ(int(ask.layoutArg), slotsGetFileVersion(1001));
-    EXPECT_TRUE(session().waitflags & wfLayout);
+    EXPECT_TRUE(session().awaits(wfLayout));
     EXPECT_NE(backgroundSprite(), nullptr) << "the background stays while the machine loads";
 }
 
@@ -185,8 +185,10 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         // A refused choice changes nothing: not the record, not the wait for
         // a layout, not the spin results already received.
         session().userinfo.highPay = 1;
-        session().waitflags = 0;
-        g_client->state.spinResults.assign(1, tag_SLOTS_RESULT{});
+        session().awaitOnly(0);
+        g_client->state.flushResults();
+        for (int i = 0; i < 1; ++i)
+            g_client->state.queueResult(tag_SLOTS_RESULT{});
         d->getCtl(3)->setText(r.bankroll);
         dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->setValue(r.credits);
         conn.sent.clear();
@@ -200,12 +202,12 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_EQ(*session().userinfo.billions, 0);
         EXPECT_EQ(*session().userinfo.credit, 400);
         EXPECT_EQ(*session().userinfo.denomination, 100);
-        EXPECT_FALSE(session().waitflags & wfLayout);
+        EXPECT_FALSE(session().awaits(wfLayout));
         EXPECT_EQ(queuedResults().size(), 1u);
         delete CMsgDialog::activeDlg();
         delete d;
         session().userinfo.highPay = 0;
-        g_client->state.spinResults.clear();
+        g_client->state.flushResults();
     }
 }
 
@@ -227,8 +229,10 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         session().machinfo()->MachineID = 1001;
         session().userinfo.highPay = 0;
         session().userinfo.highPayWarning = 0;
-        session().waitflags = 0;
-        g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
+        session().awaitOnly(0);
+        g_client->state.flushResults();
+        for (int i = 0; i < 3; ++i)
+            g_client->state.queueResult(tag_SLOTS_RESULT{});
         conn.sent.clear();
         CMachineDlg* d = open();
         choose(d, kZobble);
@@ -237,14 +241,14 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         EXPECT_EQ(CMachineDlg::activeDlg(), nullptr);
         EXPECT_EQ(session().userinfo.highPay, made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), made ? 0u : 3u);
-        EXPECT_EQ((session().waitflags & wfLayout) != 0, made);
+        EXPECT_EQ(session().awaits(wfLayout), made);
         if (!made) {
             ASSERT_NE(CMsgDialog::activeDlg(), nullptr);
             EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), "High Pay");
         }
         closeAllDialogs();
         FreeMachineLayout();
-        g_client->state.spinResults.clear();
+        g_client->state.flushResults();
     }
 }
 
@@ -382,7 +386,7 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x8000FFEFu);
-    EXPECT_TRUE(session().waitflags & wfOptions);
+    EXPECT_TRUE(session().awaits(wfOptions));
 }
 
 // Closing the dialog takes the coins of the last win's shower away.

@@ -78,7 +78,7 @@ TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
 
 TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
-    g_client->state.spinResults.push_back(tag_SLOTS_RESULT{});
+    g_client->state.queueResult(tag_SLOTS_RESULT{});
     session().userinfo.highPay = 0;
     g_client->state.highPayOffered = true;
     CSlotOptionsDlg* d = options();
@@ -90,7 +90,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
     ASSERT_TRUE(lastSent(r));
     EXPECT_EQ(r.flags, 0x400003C1u);
     EXPECT_TRUE(queuedResults().empty());
-    EXPECT_TRUE(session().waitflags & wfLayout);
+    EXPECT_TRUE(session().awaits(wfLayout));
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 1);
     EXPECT_NE(CHighPayWarningDlg::activeDlg(), nullptr) << "high pay on and the warning switched on";
 }
@@ -231,8 +231,10 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         g_client->state.highPayOffered = r.offered;
         session().userinfo.highPay = 0;
         session().userinfo.highPayWarning = 0;
-        session().waitflags = 0;
-        g_client->state.spinResults.assign(3, tag_SLOTS_RESULT{});
+        session().awaitOnly(0);
+        g_client->state.flushResults();
+        for (int i = 0; i < 3; ++i)
+            g_client->state.queueResult(tag_SLOTS_RESULT{});
         conn.sent.clear();
         Qor::mDialog* d = r.preferences ? static_cast<Qor::mDialog*>(open()) : options();
         d->getCtl(r.preferences ? 18 : 12)->setSelected(true);
@@ -242,7 +244,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         EXPECT_EQ(sent.flags & 1u, r.made ? 1u : 0u);
         EXPECT_EQ(session().userinfo.highPay, r.made ? 1 : 0);
         EXPECT_EQ(queuedResults().size(), r.made ? 0u : 3u);
-        EXPECT_EQ((session().waitflags & wfLayout) != 0, r.made);
+        EXPECT_EQ(session().awaits(wfLayout), r.made);
         EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), size_t(r.discardsBefore + (r.made ? 1 : 0)));
         if (r.made) {
             EXPECT_EQ(CMsgDialog::activeDlg(), nullptr);

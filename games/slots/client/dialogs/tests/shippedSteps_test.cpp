@@ -69,11 +69,11 @@ protected:
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
         session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
         session().curmach_node = &session().machinelist()->machines[1];
-        session().waitflags = 0;
+        session().awaitOnly(0);
     }
     void layout(uint32_t id)
     {
-        session().waitflags = wfLayout;
+        session().awaitOnly(wfLayout);
         tag_SLOTS_MACHINEINFO r{};
         r.MachineID = int32_t(id);
         deliver(r);
@@ -112,7 +112,7 @@ TEST_F(ShippedSteps, PanelArrowsStepBackAndForthThroughTheList)
     for (arrowCase c : {arrowCase{11, 11}, arrowCase{12, 13}}) {
         SCOPED_TRACE(c.button);
         conn.sent.clear();
-        session().waitflags = 0;
+        session().awaitOnly(0);
         panel(c.button);
         tag_SLOTS_REQMCHARTWORK ask{};
         ASSERT_TRUE(lastSent(ask));
@@ -124,10 +124,10 @@ TEST_F(ShippedSteps, PanelOptionsAskTheServerFirst)
 {
     start();
     freshRecord();
-    session().waitflags = 0;
+    session().awaitOnly(0);
     panel(6);
     EXPECT_EQ(CSlotOptionsDlg::activeDlg(), nullptr) << "the server's answer opens the dialog";
-    EXPECT_TRUE(session().waitflags & wfOptions);
+    EXPECT_TRUE(session().awaits(wfOptions));
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
     tag_SLOTS_USERINFO answer = blankUserinfo(0x4000FFEF);
     deliver(answer);
@@ -170,11 +170,11 @@ TEST_F(ShippedSteps, AScriptThatDoesNotLoadLeadsBackToTheChoice)
     EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 2), "Failed to load the scripts needed for the machine.");
     EXPECT_FALSE(display.areUpdatesHeld());
     conn.sent.clear();
-    session().waitflags = 0;
+    session().awaitOnly(0);
     press(CMsgDialog::activeDlg(), 4);
     EXPECT_EQ(CMsgDialog::activeDlg(), nullptr);
     EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
-    EXPECT_TRUE(session().waitflags & 0x4) << "the machine-selection dialog is due";
+    EXPECT_TRUE(session().awaits(0x4)) << "the machine-selection dialog is due";
 }
 
 TEST_F(ShippedSteps, ChatRefusesInputWhileTheReelsSpin)

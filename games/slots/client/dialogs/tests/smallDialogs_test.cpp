@@ -117,7 +117,7 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         }
         EXPECT_EQ(*r.setting, r.after);
     }
-    EXPECT_TRUE(session().flags & sfPayoutWarned);
+    EXPECT_TRUE(session().hasFlag(sfPayoutWarned));
 }
 
 TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
@@ -126,9 +126,9 @@ TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
     EXPECT_NE(CHighPayWarningDlg::activeDlg(), nullptr);
     delete CHighPayWarningDlg::activeDlg();
     auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), true);
-    session().flags |= sfDestroying;
+    session().setFlag(sfDestroying);
     delete m;
-    session().flags &= ~sfDestroying;
+    session().setFlag(sfDestroying, false);
     EXPECT_EQ(CHighPayWarningDlg::activeDlg(), nullptr);
 }
 
