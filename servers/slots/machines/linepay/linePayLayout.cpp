@@ -59,18 +59,23 @@ screenTables& screen()
     return t;
 }
 
-// Reel origins [size][reel][x, y].
+// Reel origins [size][reel][x, y]. At 800x600 the groups' windows are up
+// to 126 pixels wide: the reels stand 130 apart, centred, so that no reel's
+// window reaches over the next (at 107 apart they covered up to 19 pixels
+// of it).
 constexpr int16_t reelboxpositions[3][5][2] = {
     {{111, 62}, {196, 62}, {281, 62}, {366, 62}, {451, 62}},
-    {{137, 76}, {244, 76}, {351, 76}, {458, 76}, {565, 76}},
+    {{77, 76}, {207, 76}, {337, 76}, {467, 76}, {597, 76}},
     {{175, 98}, {312, 98}, {449, 98}, {587, 98}, {722, 98}},
 };
 
-// Reel origins of the three-reel frame [size][reel][x, y].
+// Reel origins of the three-reel frame [size][reel][x, y]: its windows are
+// 152 pixels wide at 800x600, so the reels stand 160 apart, centred (at the
+// five-reel frame's 107 each reel's window covered a third of the next).
 constexpr int16_t reelboxpositions3[3][3][2] = {
-    {{196, 62}, {281, 62}, {366, 62}},
-    {{244, 76}, {351, 76}, {458, 76}},
-    {{312, 98}, {449, 98}, {587, 98}},
+    {{131, 62}, {259, 62}, {387, 62}},
+    {{164, 76}, {324, 76}, {484, 76}},
+    {{209, 98}, {414, 98}, {619, 98}},
 };
 
 const linePayLayoutValues* findLayout(uint32_t id)
