@@ -59,24 +59,40 @@ screenTables& screen()
     return t;
 }
 
-// Reel origins [size][reel][x, y]. At 800x600 the groups' windows are up
-// to 126 pixels wide: the reels stand 130 apart, centred, so that no reel's
-// window reaches over the next (at 107 apart they covered up to 19 pixels
-// of it).
+// Reel origins [size][reel][x, y].
 constexpr int16_t reelboxpositions[3][5][2] = {
     {{111, 62}, {196, 62}, {281, 62}, {366, 62}, {451, 62}},
-    {{77, 76}, {207, 76}, {337, 76}, {467, 76}, {597, 76}},
+    {{137, 76}, {244, 76}, {351, 76}, {458, 76}, {565, 76}},
     {{175, 98}, {312, 98}, {449, 98}, {587, 98}, {722, 98}},
 };
 
-// Reel origins of the three-reel frame [size][reel][x, y]: its windows are
-// 152 pixels wide at 800x600, so the reels stand 160 apart, centred (at the
-// five-reel frame's 107 each reel's window covered a third of the next).
+// Reel origins of the three-reel frame [size][reel][x, y].
 constexpr int16_t reelboxpositions3[3][3][2] = {
-    {{131, 62}, {259, 62}, {387, 62}},
-    {{164, 76}, {324, 76}, {484, 76}},
-    {{209, 98}, {414, 98}, {619, 98}},
+    {{196, 62}, {281, 62}, {366, 62}},
+    {{244, 76}, {351, 76}, {458, 76}},
+    {{312, 98}, {449, 98}, {587, 98}},
 };
+
+// A machine's reel origins: the frame's, but where a window is wider than
+// the frame's step less a gap (the groups' windows are up to 126 pixels
+// wide at 800x600, 8118's and 8120's 152, and the frames step 107) the
+// reels stand a window and a gap apart, centred on the art, so that no
+// reel's window reaches over the next.
+void reelOrigins(const int16_t* frame, int reels, const int16_t* window, int16_t* out)
+{
+    constexpr int kGap = 2;
+    constexpr int kArtWidths[3] = {640, 800, 1024};
+    std::copy(frame, frame + 3 * reels * 2, out);
+    for (int a = 0; a < 3 && reels > 1; ++a) {
+        int16_t* row = out + 2 * a * reels;
+        const int width = window[2 * a], step = width + kGap;
+        if (step <= row[2] - row[0])
+            continue;
+        const int left = (kArtWidths[a] - (reels - 1) * step - width) / 2;
+        for (int r = 0; r < reels; ++r)
+            row[2 * r] = int16_t(left + r * step);
+    }
+}
 
 const linePayLayoutValues* findLayout(uint32_t id)
 {
@@ -143,8 +159,11 @@ tag_SLOTS_MACHINEINFO* linePayMachine::getMachineInfo(unsigned long)
     l.numbers = t.numbers;
     l.nNumbers = std::min<int16_t>(v->numbers, screenTables::kNumbers);
     l.symbolMap = stripPictures(*this, 0, l.mapPairs);
-    l.reelBoxPositions = reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0];
     linePayGroupValues(machineId, l.window, l.heights);
+    int16_t origins[3 * 5 * 2];
+    reelOrigins(reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0], reelCount == 3 ? 3 : 5,
+                l.window, origins);
+    l.reelBoxPositions = origins;
     return buildMachineInfo(*this, l);
 }
 
