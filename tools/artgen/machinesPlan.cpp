@@ -264,6 +264,30 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             if (under[n] < 0 || (*made[i])["priority"].integer() >= (*made[size_t(under[n])])["priority"].integer())
                 under[n] = int(i);
         }
+    // A panel holds its display when the digits, from 40 pixels left of the
+    // display's right edge to that edge, stand on it. A display set across
+    // several pictures (a row of trim tiles, each drawn over the last) takes
+    // its well on each of them instead, each drawing the part it shows, so
+    // that the well and its caption read as one wherever the tiles meet.
+    std::vector<bool> across(numberSpots.size(), false);
+    for (size_t n = 0; n < numberSpots.size(); ++n) {
+        if (under[n] < 0 || (*made[size_t(under[n])])["priority"].integer() == 0)
+            continue;
+        const numberSpot& spot = numberSpots[n];
+        const jsonValue& o = (*made[size_t(under[n])])["origin"];
+        const int x = int(o[2].integer()), y = int(o[3].integer()), right = spot.x + spot.width,
+                  middle = spot.y + spot.height / 2;
+        const picture& panel = shapes[size_t(under[n])];
+        across[n] = !(x <= right - 40 && right <= x + panel.width && y < middle && middle < y + panel.height);
+    }
+    auto crosses = [&](size_t n, size_t i) {
+        const meterWell w = wellFor(numberSpots[n], 0, 0);
+        constexpr int kCaptionRoom = 14; // the caption's band over the well
+        const jsonValue& o = (*made[i])["origin"];
+        const int x = int(o[2].integer()), y = int(o[3].integer());
+        return shapes[i].label.rfind("name:", 0) != 0 && shapes[i].kind != pictureKind::lamp && x < w.x + w.width &&
+               w.x < x + shapes[i].width && y < w.y + w.height && w.y - kCaptionRoom < y + shapes[i].height;
+    };
     for (size_t i = 0; i < made.size(); ++i) {
         const jsonValue& s = *made[i];
         const int archive = int(s["suitcase"].integer()), entry = int(s["entry"].integer());
@@ -273,6 +297,11 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
         picture p = shapes[i];
         const numberSpot* meter = nullptr;
         for (size_t n = 0; n < numberSpots.size(); ++n) {
+            if (across[n]) {
+                if (crosses(n, i))
+                    p.wells.push_back(wellFor(numberSpots[n], x, y));
+                continue;
+            }
             if (under[n] != int(i))
                 continue;
             if (base)

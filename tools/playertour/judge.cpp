@@ -212,15 +212,19 @@ std::vector<std::string> checkReelsInLine(layerTree const& tree)
 {
     // A pixel of play: a layout may draw the stops below the line one pixel lower.
     constexpr int kSlack = 2;
-    std::vector<layer const*> cells;
+    // Each cell's strip entry: the room the entry takes on its reel where
+    // the dump gives it (a double-height symbol's picture spans the rows of
+    // its neighbours, and the window cuts the pictures at its edges), else
+    // the cell itself.
+    std::vector<std::pair<layer const*, rect>> cells;
     for (layer const& c : tree.layers)
         if (c.kind == "reel cell" && c.visible && c.resting && c.picture && !c.r.empty())
-            cells.push_back(&c);
+            cells.emplace_back(&c, c.stopHeight > 0 ? rect{c.r.x, c.r.y + c.stopTop, c.r.w, c.stopHeight} : c.r);
     // A symbol drawn over more than its row (a tall one reaching a row up or
     // down) is as high as no other: the cells' common height is the row's.
     std::map<int, int> heights;
-    for (layer const* c : cells)
-        ++heights[c->r.h];
+    for (auto const& [c, box] : cells)
+        ++heights[box.h];
     int row = 0, most = 0;
     for (auto const& [h, n] : heights)
         if (n > most || (n == most && h > row)) {
@@ -229,21 +233,21 @@ std::vector<std::string> checkReelsInLine(layerTree const& tree)
         }
     std::vector<std::string> out;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> named;
-    for (layer const* a : cells)
-        for (layer const* b : cells) {
-            if (a->id == b->id || b->r.h > row + kSlack)
+    for (auto const& [a, aBox] : cells)
+        for (auto const& [b, bBox] : cells) {
+            if (a->id == b->id || bBox.h > row + kSlack)
                 continue;
-            // An edge of a's cell that stands inside b's: b rests between
+            // An edge of a's entry that stands inside b's: b rests between
             // two of a's rows.
-            for (int edge : {a->r.y, a->r.bottom()}) {
-                if (edge <= b->r.y + kSlack || edge >= b->r.bottom() - kSlack)
+            for (int edge : {aBox.y, aBox.bottom()}) {
+                if (edge <= bBox.y + kSlack || edge >= bBox.bottom() - kSlack)
                     continue;
                 std::pair<std::uint32_t, std::uint32_t> const pair(std::min(a->id, b->id), std::max(a->id, b->id));
                 if (std::find(named.begin(), named.end(), pair) != named.end())
                     continue;
                 named.push_back(pair);
                 out.push_back("reels " + std::to_string(pair.first + 1) + " and " + std::to_string(pair.second + 1) +
-                              " rest out of line: reel " + std::to_string(b->id + 1) + "'s cell " + where(b->r) +
+                              " rest out of line: reel " + std::to_string(b->id + 1) + "'s cell " + where(bBox) +
                               " spans reel " + std::to_string(a->id + 1) + "'s cell edge at y=" + std::to_string(edge));
             }
         }

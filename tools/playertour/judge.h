@@ -40,9 +40,12 @@ std::vector<std::string> checkUnderChat(layerTree const& tree);
 // or a picture that shows one flat colour on screen.
 std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot);
 
-// Reels at rest out of line: a cell edge of one reel's symbols (a pixel of
-// play aside) standing inside a symbol's cell of another reel, as when one
-// reel rests between two stops and its neighbour on one.
+// Reels at rest out of line: an edge of one reel's strip entries (a pixel
+// of play aside) standing inside an entry of another reel, as when one reel
+// rests between two stops and its neighbour on one. An entry is the room
+// the cell's stop takes on its reel where the dump gives it, so that a
+// double-height picture over its neighbours' rows, or one cut by the
+// window, is judged by its stop.
 std::vector<std::string> checkReelsInLine(layerTree const& tree);
 
 // A client at rest uses at most 2 % of one core. Each window holds the

@@ -41,6 +41,9 @@ struct layer {
     // rests.
     bool picture = true, resting = true;
     long long entryImage = -1, reels = 0;
+    // A reel cell's: the room its strip entry takes on the reel, its top
+    // from the cell's and its height (0: not given).
+    int stopTop = 0, stopHeight = 0;
     std::vector<std::pair<int, std::string>> rows; // a machine list's [id, title]
 };
 

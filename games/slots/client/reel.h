@@ -39,6 +39,11 @@ public:
     // The picture entry of the strip entry the last paint placed here (-1:
     // the layout gives that stop none).
     int16_t m_entryImage = -1;
+    // The room the last paint gave that strip entry, whatever its picture's
+    // size (a double-height symbol's picture spans its neighbours' rows):
+    // its top from the cell's position and its height.
+    int16_t m_stopTop = 0;
+    int16_t m_stopHeight = 0;
     Qor::mSprite* m_pUnderlay = nullptr;
     Qor::mSprite* m_pBacking = nullptr;
 };

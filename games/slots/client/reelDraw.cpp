@@ -149,6 +149,8 @@ void CReel::placeEntry(ReelSymbolSprite* cell, SYMTABLE const* e, short y, mrect
         b ? mrect<short>(0, 0, sizeOf(b).width, short(sizeOf(b).height - 1)) : mrect<short>(0, 0, win.width, he);
     placeInWindow(cell, b, src, he, y, window, win);
     cell->m_entryImage = e->nImage;
+    cell->m_stopTop = int16_t(y - cell->getPosition().y);
+    cell->m_stopHeight = he;
     cell->setVisible(true);
     if (Qor::mSprite* back = cell->m_pBacking) {
         Qor::mBitmap* bb = back->getBitmap();

@@ -224,16 +224,37 @@ TEST_F(Faces, NothingAboveTheReelsHidesThem)
 
 // Every number display a player reads (credit, bet, win) stands either on a
 // panel of its own that carries its caption, or in a captioned dark well
-// drawn on the backdrop (or base) beneath it; machines that share that
-// backdrop each find their well there.
+// drawn on the picture beneath it (the backdrop, a base, or each trim tile
+// of a row the display is set across); machines that share a picture each
+// find their well there. Where the digits stand, from 40 pixels left of the
+// display's right edge to that edge, the topmost picture is the panel or
+// holds the well.
 TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
 {
     const std::map<std::string, std::string> captions = {{"credit", "CREDITS"}, {"bet", "BET"}, {"win", "WINNER PAID"}};
     int wells = 0, panels = 0;
-    std::vector<std::string> offPanel;
+    std::vector<std::string> outOfWell;
     for (const jsonValue& m : dump->items) {
         const long long id = m["machineId"].integer();
         const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        // The topmost plain picture at a point, name plates, lamps and
+        // pictures left clear (the reels show through them) aside.
+        auto topmost = [&](long long px, long long py, const jsonValue*& row) -> const picture* {
+            const picture* shown = nullptr;
+            row = nullptr;
+            for (const jsonValue& s : l["sprites"].items) {
+                const picture* p = (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
+                if (!p || p->label.rfind("name:", 0) == 0 || p->kind == pictureKind::lamp ||
+                    (p->label == "clear" && p->wells.empty()))
+                    continue;
+                const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
+                if (px < x || py < y || px >= x + p->width || py >= y + p->height)
+                    continue;
+                if (!row || s["priority"].integer() >= (*row)["priority"].integer())
+                    row = &s, shown = p;
+            }
+            return shown;
+        };
         for (size_t i = 0; i < l["numbers"].items.size(); ++i) {
             auto caption = captions.find(m["numberRoles"][i].text);
             if (caption == captions.end())
@@ -241,58 +262,31 @@ TEST_F(Faces, EveryReadNumberStandsInACaptionedWell)
             const jsonValue& n = l["numbers"].items[i];
             const long long nx = n["sprite"]["origin"][2].integer(), ny = n["sprite"]["origin"][3].integer();
             const long long right = nx + n["layout"][2].integer(), middle = ny + n["layout"][3].integer() / 2;
-            // The topmost plain picture under the display, name plates and
-            // lamps aside.
-            const jsonValue* under = nullptr;
-            const picture* shown = nullptr;
-            for (const jsonValue& s : l["sprites"].items) {
-                const picture* p = (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
-                if (!p || p->label.rfind("name:", 0) == 0 || p->kind == pictureKind::lamp)
+            const jsonValue* row = nullptr;
+            ASSERT_NE(topmost(nx, ny, row), nullptr) << id << ": number " << i << " stands on no picture";
+            for (const long long at : {right - 40, right - 1}) {
+                const picture* shown = topmost(at, middle, row);
+                ASSERT_NE(shown, nullptr) << id << ": number " << i << " ends on no picture";
+                const long long px = (*row)["origin"][2].integer(), py = (*row)["origin"][3].integer();
+                if (shown->label.rfind("meter:", 0) == 0) {
+                    EXPECT_EQ(shown->label.rfind("meter:" + caption->second + ":", 0), 0u) << id << " number " << i;
+                    ++panels;
                     continue;
-                const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
-                if (nx < x || ny < y || nx >= x + p->width || ny >= y + p->height)
-                    continue;
-                if (!under || s["priority"].integer() >= (*under)["priority"].integer())
-                    under = &s, shown = p;
+                }
+                const bool inWell = std::any_of(shown->wells.begin(), shown->wells.end(), [&](const meterWell& w) {
+                    return w.caption == caption->second && px + w.x <= at && at < px + w.x + w.width &&
+                           py + w.y < middle && middle < py + w.y + w.height;
+                });
+                if (inWell)
+                    ++wells;
+                else
+                    outOfWell.push_back(std::to_string(id) + " " + caption->second + " at x=" + std::to_string(at));
             }
-            ASSERT_NE(shown, nullptr) << id << ": number " << i << " stands on no picture";
-            const long long px = (*under)["origin"][2].integer(), py = (*under)["origin"][3].integer();
-            if (shown->label.rfind("meter:", 0) == 0) {
-                EXPECT_EQ(shown->label.rfind("meter:" + caption->second + ":", 0), 0u) << id << " number " << i;
-                // The digits stand at the display's right edge: on the
-                // captioned panel, not on a plate beside it.
-                if (!(px <= right - 40 && right <= px + shown->width && py < middle && middle < py + shown->height))
-                    offPanel.push_back(std::to_string(id) + " " + caption->second);
-                ++panels;
-                continue;
-            }
-            const auto well = std::find_if(shown->wells.begin(), shown->wells.end(), [&](const meterWell& w) {
-                return w.caption == caption->second && px + w.x < right - 40 && right <= px + w.x + w.width &&
-                       py + w.y < middle && middle < py + w.y + w.height;
-            });
-            EXPECT_NE(well, shown->wells.end()) << id << ": " << caption->second << " at " << nx << "," << ny;
-            ++wells;
         }
     }
     EXPECT_GT(wells, 0);
     EXPECT_GT(panels, 0);
-    // Not mended yet: these machines set their displays across a row of
-    // trim tiles 92 wide, the caption on the tile under the display's left
-    // end and the digits ending on the next. The list shrinks as they are
-    // mended, and no other machine may join it.
-    const std::vector<std::string> stillAcrossTiles = {
-        "3038 CREDITS", "3038 BET",         "3039 CREDITS", "3039 BET",         "3040 CREDITS",
-        "3040 BET",     "7001 CREDITS",     "7001 BET",     "7001 WINNER PAID", "7002 CREDITS",
-        "7002 BET",     "7002 WINNER PAID", "7003 CREDITS", "7003 BET",         "7003 WINNER PAID"};
-    // Of those, the machines this build reads (a sample under the sanitizers).
-    std::set<std::string> read;
-    for (const jsonValue& m : dump->items)
-        read.insert(std::to_string(m["machineId"].integer()));
-    std::vector<std::string> expected;
-    for (const std::string& d : stillAcrossTiles)
-        if (read.count(d.substr(0, d.find(' '))))
-            expected.push_back(d);
-    EXPECT_EQ(offPanel, expected);
+    EXPECT_EQ(outOfWell, std::vector<std::string>{});
 }
 
 // Every jackpot meter stands on its captioned panel (the eighth picture of

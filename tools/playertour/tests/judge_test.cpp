@@ -246,6 +246,8 @@ TEST(PlayerTourJudge, ReelsRestingOutOfLineAreAProblem)
     struct cellAt {
         int reel, y, h;
         bool resting = true;
+        // The room the cell's stop takes, from the cell's top (height 0: not dumped).
+        int stopTop = 0, stopHeight = 0;
     };
     auto dump = [](std::vector<cellAt> const& cells) {
         std::string json = "{\"seq\":1,\"width\":800,\"height\":600,\"layers\":[";
@@ -255,7 +257,11 @@ TEST(PlayerTourJudge, ReelsRestingOutOfLineAreAProblem)
                     ",\"y\":" + std::to_string(cells[i].y) + ",\"w\":122,\"h\":" + std::to_string(cells[i].h) +
                     ",\"visible\":true,\"kind\":\"reel cell\",\"picture\":true,\"entryImage\":3,\"reels\":3,"
                     "\"resting\":" +
-                    (cells[i].resting ? "true" : "false") + "}";
+                    (cells[i].resting ? "true" : "false") +
+                    (cells[i].stopHeight ? ",\"stopTop\":" + std::to_string(cells[i].stopTop) +
+                                               ",\"stopHeight\":" + std::to_string(cells[i].stopHeight)
+                                         : std::string()) +
+                    "}";
         return json + "]}";
     };
     struct row {
@@ -278,6 +284,20 @@ TEST(PlayerTourJudge, ReelsRestingOutOfLineAreAProblem)
          nullptr},
         {"a pixel of play below the line", {{0, 301, 54}, {0, 355, 54}, {1, 301, 54}, {1, 356, 54}}, nullptr},
         {"a reel still moving", {{0, 301, 54}, {0, 355, 54}, {1, 320, 54, false}}, nullptr},
+        // Rows of 53 from y=280 in a window of 265-454: double-height
+        // pictures over a row above and below their stops, cut by the
+        // window, outnumber the whole rows; their stops are in line.
+        {"double-height pictures cut by the window, their stops in line",
+         {{0, 333, 121, true, 53, 53},
+          {0, 265, 15, true, -38, 53},
+          {1, 280, 53, true, 0, 53},
+          {1, 333, 121, true, 53, 53},
+          {2, 265, 121, true, 15, 53},
+          {2, 265, 121, true, 68, 53}},
+         nullptr},
+        {"a stop between two rows under a double-height picture",
+         {{0, 333, 121, true, 53, 53}, {0, 280, 53, true, 0, 53}, {1, 300, 121, true, 60, 53}},
+         "reels 1 and 2 rest out of line: reel 2's cell 122x53 at (250,360) spans reel 1's cell edge at y=386"},
     };
     for (row const& r : rows) {
         layerTree t;

@@ -74,7 +74,9 @@ bool describeMachineList(Qor::mLayer* layer, Qor::layerDump::description& d)
 
 // A reel's cell: whether it shows a picture, the picture its strip entry
 // has by the layout, and whether its reel rests, so that a checker can tell
-// an empty cell at rest from the gap a stepper reel shows for its blank.
+// an empty cell at rest from the gap a stepper reel shows for its blank;
+// and the room its entry takes on the reel (from the cell's top), so that
+// it can tell reels in line whatever their pictures' sizes.
 bool describeReelCell(Qor::mLayer* layer, Qor::layerDump::description& d)
 {
     auto* cell = dynamic_cast<ReelSymbolSprite*>(layer);
@@ -82,10 +84,11 @@ bool describeReelCell(Qor::mLayer* layer, Qor::layerDump::description& d)
         return false;
     CReel const* reel = CReel::at(long(cell->getId()));
     d.kind = "reel cell";
-    d.extra = "\"reelIndex\":" + std::to_string(cell->getId()) +
-              ",\"picture\":" + (cell->getBitmap() ? "true" : "false") +
-              ",\"entryImage\":" + std::to_string(cell->m_entryImage) + ",\"reels\":" + std::to_string(CReel::count()) +
-              ",\"resting\":" + (reel && reel->phase() == 0 ? "true" : "false");
+    d.extra =
+        "\"reelIndex\":" + std::to_string(cell->getId()) + ",\"picture\":" + (cell->getBitmap() ? "true" : "false") +
+        ",\"entryImage\":" + std::to_string(cell->m_entryImage) + ",\"reels\":" + std::to_string(CReel::count()) +
+        ",\"stopTop\":" + std::to_string(cell->m_stopTop) + ",\"stopHeight\":" + std::to_string(cell->m_stopHeight) +
+        ",\"resting\":" + (reel && reel->phase() == 0 ? "true" : "false");
     return true;
 }
 

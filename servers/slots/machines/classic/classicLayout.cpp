@@ -2,6 +2,7 @@
 // buttons, text and number fields from the pack's static tables, handed to
 // the shared layout builder with the family's start rule, which keeps the
 // first picture clean.
+#include <algorithm>
 #include <vector>
 
 #include "classicMachine.h"
@@ -156,12 +157,18 @@ void setBetButton(int coins)
     g_wubrik1btninfo[0].pressedEntry = int16_t(entry + 1);
 }
 
-void symbolHeights(uint32_t id, int16_t* h)
+// A reel shows three rows, the pay line on the middle one: a stop taller
+// than a third of the window would rest cut at the window's edges (the
+// second pack's table heights of 112 pixels fill two thirds of some of its
+// windows), so every stop is at most a row high.
+void symbolHeights(uint32_t id, const int16_t* window, int16_t* h)
 {
     int16_t mid = id >= 9001 ? 112 : id == 8103 ? 54 : 53;
     h[0] = id < 8000 ? 39 : 112;
     h[1] = id < 8000 ? 47 : mid;
     h[2] = id < 8000 ? 62 : 112;
+    for (int a = 0; a < 3; ++a)
+        h[a] = std::min<int16_t>(h[a], int16_t(window[2 * a + 1] / 3));
 }
 
 } // namespace
@@ -229,7 +236,7 @@ tag_SLOTS_MACHINEINFO* classicMachine::getMachineInfo(unsigned long)
     l.reelBoxPositions = kReelBoxPositions;
     for (int k = 0; k < 6; ++k)
         l.window[k] = wubrik ? wubrikWindow[k] : druvWindow[k];
-    symbolHeights(d.id, l.heights);
+    symbolHeights(d.id, l.window, l.heights);
     l.mapPairs = classicPictureMap(d, map);
     l.symbolMap = map;
     l.redraw = d.redraw;

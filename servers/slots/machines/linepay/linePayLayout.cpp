@@ -73,6 +73,27 @@ constexpr int16_t reelboxpositions3[3][3][2] = {
     {{312, 98}, {449, 98}, {587, 98}},
 };
 
+// A machine's reel origins: the frame's, but where a window is wider than
+// the frame's step less a gap (the groups' windows are up to 126 pixels
+// wide at 800x600, 8118's and 8120's 152, and the frames step 107) the
+// reels stand a window and a gap apart, centred on the art, so that no
+// reel's window reaches over the next.
+void reelOrigins(const int16_t* frame, int reels, const int16_t* window, int16_t* out)
+{
+    constexpr int kGap = 2;
+    constexpr int kArtWidths[3] = {640, 800, 1024};
+    std::copy(frame, frame + 3 * reels * 2, out);
+    for (int a = 0; a < 3 && reels > 1; ++a) {
+        int16_t* row = out + 2 * a * reels;
+        const int width = window[2 * a], step = width + kGap;
+        if (step <= row[2] - row[0])
+            continue;
+        const int left = (kArtWidths[a] - (reels - 1) * step - width) / 2;
+        for (int r = 0; r < reels; ++r)
+            row[2 * r] = int16_t(left + r * step);
+    }
+}
+
 const linePayLayoutValues* findLayout(uint32_t id)
 {
     for (const linePayLayoutValues& v : kLayouts)
@@ -138,8 +159,11 @@ tag_SLOTS_MACHINEINFO* linePayMachine::getMachineInfo(unsigned long)
     l.numbers = t.numbers;
     l.nNumbers = std::min<int16_t>(v->numbers, screenTables::kNumbers);
     l.symbolMap = stripPictures(*this, 0, l.mapPairs);
-    l.reelBoxPositions = reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0];
     linePayGroupValues(machineId, l.window, l.heights);
+    int16_t origins[3 * 5 * 2];
+    reelOrigins(reelCount == 3 ? &reelboxpositions3[0][0][0] : &reelboxpositions[0][0][0], reelCount == 3 ? 3 : 5,
+                l.window, origins);
+    l.reelBoxPositions = origins;
     return buildMachineInfo(*this, l);
 }
 

@@ -232,13 +232,21 @@ TEST_F(ListedLayouts, AJackpotMeterAndItsCaptionStandClearOfTheMachinesParts)
 // A reel of three or four rests in line with the others: every stop of the
 // machine, a blank too, takes the same room (a blank that takes none rests
 // as the seam of two symbols on the line, half a row out of line with a
-// reel resting on a symbol). On the shared-pay machines three of them fit
-// the window the client draws (art '8'): a taller stop rests cut at its
-// edges. (The bonus machines 9001-9006 still show stops of 112 pixels in a
-// 189-pixel window.)
-TEST_F(ListedLayouts, StepperReelsRestInLineAndSharedPayOnesOnWholeRows)
+// reel resting on a symbol), and three of them fit the window at every art
+// size: a taller stop rests cut at its edges (the bonus machines 9001-9006
+// showed stops of 112 pixels in a 189-pixel window).
+TEST_F(ListedLayouts, StepperReelsRestInLineOnWholeRowsSideBySide)
 {
     eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        // Every machine's reels stand side by side: a reel's window ends
+        // before the next one's begins (8118 and 8120 set windows of 152
+        // pixels 107 apart, each covering a third of the next reel).
+        for (int a = 0; a < 3; ++a)
+            for (int r = 0; r + 1 < info.nReels; ++r) {
+                const tag_SLOTS_REELINFO &reel = info.reels[r], &next = info.reels[r + 1];
+                EXPECT_LE(reel.sprite.origin[2 * a] + reel.window[2 * a], next.sprite.origin[2 * a])
+                    << id << " art " << a << ": reel " << r << "'s window reaches over reel " << r + 1;
+            }
         if (info.nReels > 4)
             return;
         for (int a = 0; a < 3; ++a) {
@@ -254,10 +262,7 @@ TEST_F(ListedLayouts, StepperReelsRestInLineAndSharedPayOnesOnWholeRows)
             EXPECT_EQ(heights.size(), 1u)
                 << id << " art " << a << ": stops of " << testing::PrintToString(heights) << " pixels";
             EXPECT_FALSE(heights.count(0)) << id << " art " << a << ": stops that take no room";
-            layoutRoles buttons, numbers;
-            if (a == 1 && sharedPayLayoutRoles(id, buttons, numbers)) {
-                EXPECT_LE(*heights.rbegin() * 3, lowest) << id << ": three stops overfill the window";
-            }
+            EXPECT_LE(*heights.rbegin() * 3, lowest) << id << " art " << a << ": three stops overfill the window";
         }
     });
 }

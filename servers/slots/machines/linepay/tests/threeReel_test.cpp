@@ -183,7 +183,11 @@ TEST(ThreeReelLayout, ThreeReelRecords)
                     EXPECT_EQ(info->reels[r].sprite.origin[2 * a + 1], info->reels[0].sprite.origin[2 * a + 1]) << id;
                 }
             }
+        // At 800x600 the reels stand a window of 152 and a gap apart,
+        // centred; the other sizes keep the frame's places.
         EXPECT_EQ(info->reels[0].sprite.origin[0], 196);
+        EXPECT_EQ(info->reels[0].sprite.origin[2], 170);
+        EXPECT_EQ(info->reels[1].sprite.origin[2], 324);
         EXPECT_EQ(info->reels[2].sprite.origin[4], 587);
         SlotsMachine::DeleteMachineInfo(info);
     }
