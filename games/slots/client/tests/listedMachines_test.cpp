@@ -628,8 +628,9 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(1024, 768));
 }
 
-// On a real 800x600 or 1024x768 screen the chat rests folded to its tab;
-// opened, it covers none of the machine's buttons, meters and reels or all
+// On a real 800x600 or 1024x768 screen the chat rests folded to its tab
+// where the machine and the chat do not fit side by side; opened (or docked
+// where they fit), it covers none of the machine's buttons, meters and reels or all
 // of them (a page in the machine's place), never some with the rest beside
 // it to be pressed half seen. Folded again, nothing of it is left over the
 // machine. 4001 fills its art to the right edge, 1001 has its win plate,
@@ -655,8 +656,9 @@ TEST_F(ListedMachines, AChatOpenedWithoutRoomBesideTheMachineCoversNoneOrAllOfIt
             slotsChatDialog::show(true);
             slotsChatDialog* chat = slotsChatDialog::activeDlg();
             ASSERT_NE(chat, nullptr);
-            ASSERT_TRUE(chat->isFolded());
-            slotsChatDialog::toggleFromTab();
+            bool const folded = chat->isFolded();
+            if (folded)
+                slotsChatDialog::toggleFromTab();
             ASSERT_TRUE(chat->isVisible());
             Qor::mRect<short> const over = chat->getFrameBounds(true);
             Qor::mRect<short> const window(0, 0, Qor::mApp::display->getSize().width,
@@ -677,8 +679,10 @@ TEST_F(ListedMachines, AChatOpenedWithoutRoomBesideTheMachineCoversNoneOrAllOfIt
             }
             EXPECT_TRUE(under.empty() || beside.empty())
                 << under.size() << " parts under the open chat, " << beside.size() << " beside it";
-            slotsChatDialog::toggleFromTab();
-            EXPECT_FALSE(chat->isVisible());
+            if (folded) {
+                slotsChatDialog::toggleFromTab();
+                EXPECT_FALSE(chat->isVisible());
+            }
             delete slotsChatDialog::activeDlg();
         }
     }

@@ -193,8 +193,8 @@ TEST_F(Chat, ALineGoesOutAndComesBackInTheView)
 // On a screen with no room for the machine and the chat at its stored width
 // side by side (a real 800x600 screen), the chat folds to a tab under the
 // panel's column instead of narrowing over the machine: nothing of it lies
-// over the machine until the player opens it, and then its lines have
-// their stored width. A line arriving while it is folded marks the tab; a
+// over the machine until the player opens it, and then it is a page over
+// the whole window, its lines at least their stored width. A line arriving while it is folded marks the tab; a
 // screen with room docks it beside the machine as before.
 TEST_F(Chat, WithoutRoomBesideTheMachineTheChatFoldsToATab)
 {
@@ -233,8 +233,11 @@ TEST_F(Chat, WithoutRoomBesideTheMachineTheChatFoldsToATab)
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(d->isOverMachine());
     EXPECT_FALSE(slotsChatDialog::tabMarked());
-    EXPECT_EQ(content(d).width, 220) << "the lines have their stored width";
-    EXPECT_LE(d->getFrameBounds(false).x + d->getFrameBounds(false).width, 800) << "whole in the window";
+    EXPECT_GE(content(d).width, 220) << "the lines have at least their stored width";
+    // A page in the machine's place: the whole window, none of the machine
+    // beside it.
+    EXPECT_EQ(d->getFrameBounds(false).x, 0);
+    EXPECT_EQ(d->getFrameBounds(false).x + d->getFrameBounds(false).width, 800) << "whole in the window";
     EXPECT_EQ(viewText(d), "bob: hi ann\n");
     ASSERT_EQ(tab(), t);
     clickAt(Qor::mPoint<short>(short(at.x + at.width / 2), short(at.y + at.height / 2)));
