@@ -25,7 +25,7 @@ char const* const kNotKept = "The downloaded file could not be kept.";
 
 Connection3* newConnection()
 {
-    Qor::mModule* net = Client::getNetDriver();
+    Qor::mModule* net = client ? client->netLibrary() : nullptr;
     if (!net)
         return nullptr;
     auto make = reinterpret_cast<Connection3* (*)()>(net->getEntryPoint("newConnection3"));

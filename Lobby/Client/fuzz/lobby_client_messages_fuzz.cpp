@@ -99,9 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static bool ready = (setUp(), true);
     (void)ready;
     g_calls.clear();
-    Client::net = new sessionkit::recordingNet;
+    sessionkit::recordingNet::recordNext();
     client = new Client("fuzz", "password", false, nullptr, "");
-    client->initNetworking(false, false);
     // A restart on the clock ends the session: the input ends with it.
     for (size_t at = 0; client && at + 3 <= size;) {
         uint8_t op = data[at];

@@ -27,7 +27,9 @@ void setUp()
 {
     g_clock = clientfuzz::startFuzzApp("dlfuzz");
     sessionkit::recordingNet::log = &g_calls;
-    Client::net = new sessionkit::recordingNet;
+    // The downloader takes its connections from the session's library.
+    sessionkit::recordingNet::recordNext();
+    client = new Client("fuzz", "", false, nullptr, "");
 }
 
 enum op : std::uint8_t { record = 0, dropped = 1, tick = 2, connected = 3 };

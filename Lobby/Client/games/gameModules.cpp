@@ -83,7 +83,7 @@ void Client::fillServices(lobbyServices& s)
     game_.servicesKey = connectionKey();
     game_.servicesRequestedGame = game_.requested;
     game_.servicesToken = game_.reservation;
-    s.netModule = Client::getNetDriver();
+    s.netModule = net_;
     s.userName = userName;
     s.netKey = game_.servicesKey.c_str();
     s.gameServiceName = game_.servicesGameService.c_str();

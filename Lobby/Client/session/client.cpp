@@ -27,7 +27,6 @@
 namespace lobbyClientNS {
 
 Client* client = nullptr;
-Qor::mModule* Client::net = nullptr;
 
 namespace {
 
@@ -144,8 +143,7 @@ Client::Client(char const* name, char const* pw, bool onl, char const* title, st
     copyName(userName, name);
     copyName(password, pw);
     msgFactory = new MessageFactory;
-    if (!net)
-        netInitFailed = !initNetworking(online, false);
+    netInitFailed = !initNetworking(online, false);
     revPingTimerPtr = new revPingTimer(this);
     setLastUserEventTime();
 }
@@ -212,10 +210,10 @@ bool Client::initNetworking(bool onl, bool noConnect)
     if (migration_ && online) {
         std::unique_ptr<migrationOrder> const order = std::move(migration_);
         migrate(order->address.c_str(), order->port.c_str(), order->ticket.c_str());
-    } else if (!net) {
-        net = Qor::mModule::load(online ? "Vorsk3OL" : "Vorsk3");
+    } else if (!net_) {
+        net_ = seams().loadNetLibrary(online ? "Vorsk3OL" : "Vorsk3");
     }
-    if (!net)
+    if (!net_)
         return false;
     if (noConnect) {
         conn = nullptr;
@@ -227,7 +225,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
 
 bool Client::connectOnline()
 {
-    auto make = net ? reinterpret_cast<Connection3* (*)()>(net->getEntryPoint("newConnection3")) : nullptr;
+    auto make = net_ ? reinterpret_cast<Connection3* (*)()>(net_->getEntryPoint("newConnection3")) : nullptr;
     Connection3* c = make ? make() : nullptr;
     if (!c)
         return false;
@@ -259,11 +257,11 @@ bool Client::cleanupNetworking(bool releaseLibrary)
         c->disconnect(connId);
         c->release();
     }
-    if (releaseLibrary && net) {
-        if (auto cleanup = reinterpret_cast<void (*)()>(net->getEntryPoint("Cleanup")))
+    if (releaseLibrary && net_) {
+        if (auto cleanup = reinterpret_cast<void (*)()>(net_->getEntryPoint("Cleanup")))
             cleanup();
-        net->release();
-        net = nullptr;
+        net_->release();
+        net_ = nullptr;
     }
     return true;
 }
@@ -278,15 +276,15 @@ void Client::migrate(char const* address, char const* port, char const* ticket)
         c->disconnect(connId);
         c->release();
     }
-    if (net) {
-        if (auto cleanup = reinterpret_cast<void (*)()>(net->getEntryPoint("Cleanup")))
+    if (net_) {
+        if (auto cleanup = reinterpret_cast<void (*)()>(net_->getEntryPoint("Cleanup")))
             cleanup();
-        while (net->release() > 0) {
+        while (net_->release() > 0) {
         }
-        net = nullptr;
+        net_ = nullptr;
     }
     updateServerPort(address, port);
-    net = Qor::mModule::load("Vorsk3OL");
+    net_ = seams().loadNetLibrary("Vorsk3OL");
     migrationTicket_ = ticket ? ticket : "";
 }
 

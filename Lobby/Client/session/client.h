@@ -188,7 +188,9 @@ public:
     std::uint32_t nextListId() { return listIds_++; }
     void sendConfirmation(char const* code);
     static int decodeAuthentication(unsigned char const* bytes, unsigned char* out, char const* key, int count);
-    static Qor::mModule* getNetDriver() { return net; }
+    // The networking library the session loaded, null before it is loaded
+    // and after the session released it.
+    Qor::mModule* netLibrary() const { return net_; }
 
     // Reservations (no session needed).
     static void saveReservationString(char const* text, char const* user);
@@ -265,8 +267,6 @@ public:
     // the first wait before the next (it doubles each time).
     static constexpr int kWaitTries = 4;
     static constexpr std::uint32_t kWaitDelayMs = 2000;
-
-    static Qor::mModule* net;
 
     // Game modules (gameModules.cpp).
     void startChildGame(char const* module, char const* service);
@@ -353,9 +353,6 @@ public:
     gameListState const& games() const { return games_; }
 
 private:
-    // The session tests' way to a migration ticket without loading the
-    // networking library a migration loads by name (tests/sessionKit.h).
-    friend struct sessionProbe;
     friend class netRestartTimer;
     friend class prettyNameTimer;
     void restartNetworking(std::uint32_t delay);
@@ -379,6 +376,9 @@ private:
     void dropChallengeAnswer();
 
     std::uint32_t serial_;
+    // The networking library, loaded through seams() at the first connect
+    // and again by a migration; released when the session ends.
+    Qor::mModule* net_ = nullptr;
     // The lobby connection and the login it carries.
     Connection3* conn = nullptr;
     unsigned long connId = 0;

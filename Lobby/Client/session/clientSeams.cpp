@@ -5,6 +5,7 @@
 #include "dlgHooks.h"
 #include "httpDownloader.h"
 #include "login.h"
+#include "mModule.h"
 #include "updater.h"
 
 namespace lobbyClientNS {
@@ -20,9 +21,9 @@ Qor::mSuitCase* programArchive();
 
 clientSeams productSeams()
 {
-    return clientSeams{defaultTextHook,   nullptr,       askOnline,           moduleExists,          systemTime,
-                       moveDisplayWindow, startGame,     hdownloader::append, cancelRunningDownload, showStatsPage,
-                       launchUpdater,     programArchive};
+    return clientSeams{defaultTextHook,   nullptr,        askOnline,           moduleExists,          systemTime,
+                       moveDisplayWindow, startGame,      hdownloader::append, cancelRunningDownload, showStatsPage,
+                       launchUpdater,     programArchive, Qor::mModule::load};
 }
 
 clientSeams& seams()

@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace Qor {
+class mModule;
 class mSuitCase;
-}
+} // namespace Qor
 
 namespace lobbyClientNS {
 
@@ -42,6 +43,9 @@ struct clientSeams {
     bool (*launchUpdater)(std::vector<std::string> const& args);
     // The archive the lobby's dialogs are made from.
     Qor::mSuitCase* (*lobbyDlgSource)();
+    // Loads the networking library of the name for a session (one more
+    // reference to it); null when it cannot be loaded.
+    Qor::mModule* (*loadNetLibrary)(char const* name);
 };
 
 // The product's own operations.

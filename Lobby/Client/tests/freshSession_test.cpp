@@ -17,12 +17,13 @@ char const* const kStillCantLocate = "message:The Tavrel games server still can'
 
 class NextSession : public SessionTest {
 protected:
-    // A session of the recording library that has not connected yet.
+    // A session that has not connected: no networking library loads.
     void unconnected(bool online)
     {
         replaceSession();
-        Client::net = new recordingNet;
+        seams().loadNetLibrary = [](char const*) -> Qor::mModule* { return nullptr; };
         client = new Client("Ann", "pw", online, nullptr, "");
+        seams().loadNetLibrary = productSeams().loadNetLibrary;
     }
     std::string storedTime()
     {

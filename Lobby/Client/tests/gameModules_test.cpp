@@ -172,7 +172,7 @@ TEST_F(GameModules, AStartedGameGetsItsRecordAndTheLobbyStepsAside)
     ASSERT_NE(client->game().instance, nullptr);
     lobbyServices const* s = received();
     ASSERT_EQ(s, &client->game().services);
-    EXPECT_EQ(s->netModule, Client::net);
+    EXPECT_EQ(s->netModule, client->netLibrary());
     EXPECT_STREQ(s->userName, "Ann");
     EXPECT_STREQ(s->netKey, "clientkey");
     EXPECT_STREQ(s->gameServiceName, "Spindrel");

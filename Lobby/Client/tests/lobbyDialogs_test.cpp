@@ -34,6 +34,9 @@ protected:
     }
     void TearDown() override
     {
+        // A session's lobby window stands on the substitute display: it goes
+        // before the real display comes back.
+        sessionkit::endSession();
         shown.clear();
         Qor::mApp::display = real;
         LobbyTest::TearDown();

@@ -169,7 +169,7 @@ protected:
         SessionTest::TearDown();
     }
     // The next session records instead of connecting.
-    void recordNextSession() { lobbyClientNS::Client::net = new sessionkit::recordingNet; }
+    void recordNextSession() { sessionkit::recordingNet::recordNext(); }
 
     Qor::mSuitCase* (*savedSource)() = seams().lobbyDlgSource;
     bool (*savedExists)(char const*) = seams().moduleExists;

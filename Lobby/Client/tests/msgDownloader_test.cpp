@@ -3,12 +3,15 @@
 // acknowledges, when it cancels, and what its owner hears.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "client.h"
 #include "downloadKit.h"
 #include "lobbyClientCodec.h"
 #include "mModule.h"
 #include "msgDownloader.h"
 #include "clientApp.h"
+#include "sessionKit.h"
 
 namespace msgDownloader_test_unit {
 
@@ -71,32 +74,44 @@ public:
 
 class MsgDownloadTest : public ::testing::Test {
 protected:
+    // An offline session on the in-process library, as a player's: the
+    // downloader takes its connections from the session's library. The
+    // session's own connect is met by a lobby that hears nothing, and closed.
     void SetUp() override
     {
         app.start("qvmsgdl", "client_tests", true);
-        Client::net = Qor::mModule::load("Vorsk3");
-        ASSERT_NE(Client::net, nullptr);
-        auto make = reinterpret_cast<Connection3* (*)()>(Client::net->getEntryPoint("newConnection3"));
-        listening = make();
+        lobbyClientNS::seams() = productSeams();
+        library = Qor::mModule::load("Vorsk3");
+        ASSERT_NE(library, nullptr);
+        listening = connect();
         ASSERT_EQ(listening->listen("downloadServer", &server, 0, &codec, &server), 1);
+        lobby = connect();
+        ASSERT_EQ(lobby->listen("Hallmoot3", &quiet, 0, &codec, &quiet), 1);
+        client = new Client("Ann", "", false, nullptr, "");
+        ASSERT_EQ(client->netLibrary(), library);
+        client->cleanupNetworking(false);
     }
     void TearDown() override
     {
         while (downloader::queueHead())
             delete downloader::queueHead();
-        listening->release();
-        reinterpret_cast<void (*)()>(Client::net->getEntryPoint("Cleanup"))();
-        while (Client::net->release() > 0) {
-        }
-        Client::net = nullptr;
+        for (Connection3* c : {listening, lobby})
+            if (c)
+                c->release();
+        sessionkit::endSession();
+        library->release();
         app.stop();
     }
+    Connection3* connect() { return reinterpret_cast<Connection3* (*)()>(library->getEntryPoint("newConnection3"))(); }
     std::string stored(char const* name) { return testkit::readFile(app.prefsPath(std::string("Downloads/") + name)); }
 
     clientkit::TestApp app;
     MessageFactory codec;
     scriptedServer server;
     Connection3* listening = nullptr;
+    scriptedServer quiet;
+    Connection3* lobby = nullptr;
+    Qor::mModule* library = nullptr;
     recordingListener listener;
 };
 
@@ -208,17 +223,18 @@ TEST_F(MsgDownloadTest, TwoFilesInTurnEachOnItsOwnConnection)
 TEST_F(MsgDownloadTest, NoServiceOrNoLibrary)
 {
     listening->release();
-    listening = reinterpret_cast<Connection3* (*)()>(Client::net->getEntryPoint("newConnection3"))();
+    listening = connect();
     ASSERT_TRUE(downloader::append("x", false, &listener, false));
     testkit::pump();
     EXPECT_EQ(listener.calls, std::vector<std::string>{"failed x: Connection to the download server failed."});
     testkit::advance(2);
 
-    Qor::mModule* net = Client::net;
-    Client::net = nullptr;
+    // Between sessions no library is loaded.
+    for (Connection3** c : {&listening, &lobby})
+        std::exchange(*c, nullptr)->release();
+    sessionkit::replaceSession();
     EXPECT_FALSE(downloader::append("x", false, &listener, false));
     EXPECT_FALSE(downloader::append("../x", false, &listener, false));
-    Client::net = net;
     EXPECT_EQ(downloader::queueHead(), nullptr);
 }
 

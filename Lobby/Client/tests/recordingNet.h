@@ -88,10 +88,24 @@ inline int recordingConnection::sendMessage(unsigned long id, void* record)
     return 1;
 }
 
-// A networking library whose connections record; installed as the
-// session's library so that the session never loads one by name.
+// A networking library whose connections record; the session loads it
+// through seams() in place of the library it would load by name.
 class recordingNet final : public Qor::mModule {
 public:
+    // The next library a session loads is a recording one; later loads are
+    // the product's again. Each name asked for is kept in loads.
+    static void recordNext()
+    {
+        before = seams().loadNetLibrary;
+        seams().loadNetLibrary = loadOnce;
+    }
+    static Qor::mModule* loadOnce(char const* name)
+    {
+        seams().loadNetLibrary = before;
+        loads.push_back(name);
+        return new recordingNet;
+    }
+
     void* getEntryPoint(char const* name) override
     {
         if (std::string(name) == "newConnection3")
@@ -119,6 +133,8 @@ public:
     static void cleanup() { log->push_back("Cleanup"); }
     static inline std::vector<std::string>* log = nullptr;
     static inline Connection3* handOut = nullptr;
+    static inline std::vector<std::string> loads;
+    static inline Qor::mModule* (*before)(char const*) = nullptr;
 };
 
 } // namespace sessionkit

@@ -19,7 +19,7 @@ protected:
     {
         SessionTest::SetUp();
         Qor::mApp::app->setProfileString("Lobby", "serverLocationHost", peer.hostPort().c_str());
-        Client::net = new recordingNet;
+        recordingNet::recordNext();
         lobbyClientNS::run().fetchServerLocations = true;
     }
     void run()

@@ -50,17 +50,6 @@ inline void watchSession()
     asks = 0;
 }
 
-} // namespace sessionkit
-
-namespace lobbyClientNS {
-// What a migration leaves the session holding, without the library it loads.
-struct sessionProbe {
-    static void holdMigrationTicket(Client& c, std::string ticket) { c.migrationTicket_ = std::move(ticket); }
-};
-} // namespace lobbyClientNS
-
-namespace sessionkit {
-
 // Ends the running session, if any, as a restart does: the program stays.
 inline void replaceSession()
 {
@@ -90,6 +79,7 @@ protected:
         watchSession();
         recordingNet::log = &calls;
         recordingNet::handOut = nullptr;
+        recordingNet::loads.clear();
     }
     void TearDown() override
     {
@@ -101,9 +91,8 @@ protected:
     Client* startRecorded(bool online, char const* name = "Ann", char const* password = "pw")
     {
         replaceSession();
-        Client::net = new recordingNet;
+        recordingNet::recordNext();
         client = new Client(name, password, online, nullptr, cmdLine().gAuthTicket);
-        client->initNetworking(online, false);
         return client;
     }
     recordingConnection* connection() { return static_cast<recordingConnection*>(client->connection()); }

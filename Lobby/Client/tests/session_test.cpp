@@ -8,6 +8,7 @@
 
 #include "blowfish.h"
 #include "mApp.h"
+#include "mIniFile.h"
 
 namespace session_test_unit {
 
@@ -33,17 +34,44 @@ TEST_F(SessionTest, ConnectsAndLogsInWithWhatItHolds)
     startRecorded(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"setName Ann", "setKey otherkey", "connect Hallmoot3"}));
     calls.clear();
-    sessionProbe::holdMigrationTicket(*client, "mig");
     client->onConnectionSucceeded(client->connection(), 3, nullptr);
     uint32_t v = 3u << 24 | 2u << 16 | 1u << 8 | 9u;
-    std::string first = "send 1055 Ann v" + std::to_string(v) + " p2 res=seat\t4\t mig=mig ticket=tick owner=lobby7";
-    EXPECT_EQ(sent(calls), std::vector<std::string>{first});
+    std::string const login = "send 1055 Ann v" + std::to_string(v) + " p2 res=seat\t4\t mig= ticket=tick owner=lobby7";
+    EXPECT_EQ(sent(calls), std::vector<std::string>{login});
     EXPECT_EQ(cmdLine().g_reservationID[0], 0);
-    // The migration ticket goes once; the reservation stays held.
+    // The reservation stays held for the next login.
     calls.clear();
     client->onConnectionSucceeded(client->connection(), 3, nullptr);
-    EXPECT_EQ(sent(calls), std::vector<std::string>{"send 1055 Ann v" + std::to_string(v) +
-                                                    " p2 res=seat\t4\t mig= ticket=tick owner=lobby7"});
+    EXPECT_EQ(sent(calls), std::vector<std::string>{login});
+}
+
+// A game moves the player to another lobby server: the session lets its
+// library go, loads the online one afresh, points the configuration at the
+// server named, and the next login carries the game's ticket, once.
+TEST_F(SessionTest, AGamesMigrationLogsInOnceWithItsTicket)
+{
+    startRecorded(true);
+    lobbyServices services{};
+    client->fillServices(services);
+    services.migrateUser("127.0.0.5", "4711", "mig-7");
+    ASSERT_NE(client->pendingMigration(), nullptr);
+    calls.clear();
+    recordingNet::recordNext();
+    ASSERT_TRUE(client->initNetworking(true, false));
+    EXPECT_EQ(client->pendingMigration(), nullptr);
+    EXPECT_EQ(recordingNet::loads, (std::vector<std::string>{"Vorsk3OL", "Vorsk3OL"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"disconnect 0", "release", "Cleanup", "setName Ann", "setKey vintoliber",
+                                               "connect lobbyServer"}));
+    Qor::mIniFile config("config.txt");
+    EXPECT_STREQ(config.getStr("Server", "nameServerURL", ""), "127.0.0.5");
+    EXPECT_STREQ(config.getStr("Server", "nameServerPort", ""), "4711");
+    for (char const* ticket : {"mig-7", ""}) {
+        calls.clear();
+        client->onConnectionSucceeded(client->connection(), 3, nullptr);
+        ASSERT_EQ(sent(calls).size(), 1u);
+        EXPECT_NE(sent(calls)[0].find(std::string(" mig=") + ticket + " "), std::string::npos) << sent(calls)[0];
+    }
+    EXPECT_TRUE(client->migrationTicket().empty());
 }
 
 TEST_F(SessionTest, RawLines)
@@ -176,7 +204,7 @@ TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
     };
     for (auto const& c : cases) {
         texts.clear();
-        Client::net = new recordingNet;
+        recordingNet::recordNext();
         Client s("Ann", "", c.online, nullptr, "");
         s.onConnectionFailed(c.reason);
         ASSERT_EQ(texts.size(), 1u);

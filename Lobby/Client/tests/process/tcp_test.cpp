@@ -93,7 +93,7 @@ TEST_F(OverTcp, AMigrationOrderMovesTheSessionToItsServer)
     ASSERT_GT(port, 0);
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); })) << ::testing::PrintToString(texts);
-    Qor::mModule* before = Client::net;
+    Qor::mModule* before = client->netLibrary();
     // A second holder of the library: the migration releases it until it
     // is unloaded all the same.
     ASSERT_EQ(Qor::mModule::load("Vorsk3OL"), before);
@@ -102,8 +102,8 @@ TEST_F(OverTcp, AMigrationOrderMovesTheSessionToItsServer)
     client->orderMigration("127.0.0.1", std::to_string(port).c_str(), "mig-7");
     ASSERT_TRUE(client->initNetworking(true, false));
     EXPECT_EQ(client->pendingMigration(), nullptr);
-    ASSERT_NE(Client::net, nullptr);
-    EXPECT_EQ(Client::net->getRefCount(), 1);
+    ASSERT_NE(client->netLibrary(), nullptr);
+    EXPECT_EQ(client->netLibrary()->getRefCount(), 1);
     EXPECT_EQ(configPort(), std::to_string(port));
     ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); })) << ::testing::PrintToString(texts);
     EXPECT_TRUE(client->migrationTicket().empty());
