@@ -96,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 try {
                     rec = slotsServerNS::qvDecodeMessage(&bytes, &id);
                 } catch (...) {
+                    // Bytes that decode to no record are not delivered.
                 }
                 if (rec)
                     server.onMessageReceived(id, rec, &conns[k], 0);

@@ -459,6 +459,7 @@ Qor::mSize<short> entrySize(short archive, int entry)
     try {
         b = CSlotSuitcase::Load(archive)->loadBitmap(entry, false);
     } catch (Qor::mError const&) {
+        // An entry the archive cannot load measures as empty, below.
     }
     if (!b)
         return {};
