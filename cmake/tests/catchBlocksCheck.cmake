@@ -3,6 +3,7 @@
 # handle, log or say why, and passes the client, server and network code.
 # Run with -DCHECK=<catchBlocks.cmake> -DTREE=<source tree>.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/judgeCase.cmake)
 set(_fixtures ${CMAKE_CURRENT_LIST_DIR}/catches)
 # root | folders | check passes | text the failure names
 set(_cases
@@ -19,17 +20,7 @@ foreach(_case IN LISTS _cases)
   string(REPLACE "," ";" _dirs "${_dirs}")
   execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${_root} "-DDIRS=${_dirs}" -P ${CHECK}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
-  string(REGEX REPLACE "[ \t\r\n]+" " " _said "${_out}${_err}")
-  if(_ok AND NOT _rc EQUAL 0)
-    string(APPEND _failed "\n${_dirs}: the check failed: ${_said}")
-  elseif(NOT _ok AND _rc EQUAL 0)
-    string(APPEND _failed "\n${_dirs}: the check passed an empty catch block")
-  elseif(NOT _ok)
-    string(FIND "${_said}" "${_text}" _at)
-    if(_at EQUAL -1)
-      string(APPEND _failed "\n${_dirs}: the failure does not say \"${_text}\": ${_said}")
-    endif()
-  endif()
+  qv_judge_case("${_dirs}" ${_ok} "${_text}")
 endforeach()
 if(_failed)
   message(FATAL_ERROR "${_failed}")

@@ -6,6 +6,7 @@
 # path from another folder.
 # Run with -DLAYERS=<QvLayers.cmake> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/judgeCase.cmake)
 set(_fixture ${CMAKE_CURRENT_LIST_DIR}/layers)
 # case | configure succeeds | text the failure names
 set(_cases
@@ -25,17 +26,7 @@ foreach(_case IN LISTS _cases)
   file(REMOVE_RECURSE ${WORK}/${_name})
   execute_process(COMMAND ${CMAKE_COMMAND} -S ${_fixture} -B ${WORK}/${_name} -DQV_LAYERS=${LAYERS} -DCASE=${_name}
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
-  string(REGEX REPLACE "[ \t\r\n]+" " " _said "${_out}${_err}")
-  if(_ok AND NOT _rc EQUAL 0)
-    string(APPEND _failed "\n${_name}: the configure failed: ${_said}")
-  elseif(NOT _ok AND _rc EQUAL 0)
-    string(APPEND _failed "\n${_name}: the configure passed the breach")
-  elseif(NOT _ok)
-    string(FIND "${_said}" "${_text}" _at)
-    if(_at EQUAL -1)
-      string(APPEND _failed "\n${_name}: the failure does not say \"${_text}\": ${_said}")
-    endif()
-  endif()
+  qv_judge_case("${_name}" ${_ok} "${_text}")
 endforeach()
 if(_failed)
   message(FATAL_ERROR "${_failed}")

@@ -1,7 +1,7 @@
 // A connection that records every call the session makes on it, and a
-// networking library that hands out such connections (installed as the
-// session's library, so that the session never loads one by name). Shared
-// by the session tests and the message fuzz target.
+// networking library that hands out such connections (what the session's
+// seam loads in place of the library it names). Shared by the session tests
+// and the message and download fuzz targets.
 #pragma once
 
 #include <string>
