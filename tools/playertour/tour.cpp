@@ -955,6 +955,10 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
         std::fprintf(stderr, "playertour: %d at %s: %s (%.0f s%s%s)\n", id, size.c_str(), v.ok() ? "ok" : "FAILED",
                      std::chrono::duration<double>(clock::now() - started).count(), run.idleNote.empty() ? "" : "; ",
                      run.idleNote.c_str());
+        // A long run is read while it plays: each failing machine's problems
+        // show at once, not only in the report at its end.
+        for (std::string const& p : v.problems)
+            std::fprintf(stderr, "playertour:   %d at %s: %s\n", id, size.c_str(), p.c_str());
         thumbs.push_back({id, v.name, size, v.ok(), run.thumbShot});
         verdicts.push_back(std::move(v));
     }
