@@ -696,6 +696,74 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
     }
 }
 
+// Runs from the left that pay less where some symbol stands on a reel after
+// them (4008: {0x100} x4 then a blank pays 1,000, then {0x200} 500). Such a
+// run's "any" after it is untrue: the run's row names on those reels every
+// symbol but the ones that lower it (and on the next reel not its own
+// symbol or a wild, which would make a longer run), and the run with each
+// lowering symbol on each such reel, any symbol on the others, is a row of
+// its own with what the machine pays for it (3018: {0x2} x4 then {0x80}
+// pays 200, then {0x800} 100, where the run alone pays 500).
+void lessenedRuns(paySheet& s, const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b,
+                  uint32_t wilds, uint32_t every)
+{
+    auto lower = [](const probeValue& a, const probeValue& than) {
+        if (a.jackpot != than.jackpot || a.feature != than.feature)
+            return false;
+        for (size_t i = 0; i < a.pays.size(); ++i)
+            if (a.pays[i] >= than.pays[i])
+                return false;
+        return true;
+    };
+    std::vector<std::vector<uint32_t>> runs;
+    for (const payLine& r : s.rows) {
+        if (r.anywhere || r.cells.empty() || r.cells.front() == 0 || bitCount(r.cells.front()) != 1 ||
+            (r.cells.front() & wilds))
+            continue;
+        const auto open = std::find(r.cells.begin(), r.cells.end(), 0u);
+        if (open == r.cells.end() ||
+            std::any_of(r.cells.begin(), open, [&](uint32_t c) { return c != r.cells.front(); }) ||
+            std::any_of(open, r.cells.end(), [](uint32_t c) { return c != 0; }))
+            continue;
+        runs.push_back(r.cells);
+    }
+    for (const std::vector<uint32_t>& run : runs) {
+        const uint32_t bit = run.front();
+        const int n = int(std::find(run.begin(), run.end(), 0u) - run.begin());
+        const probeValue alone = probe.value(placements(run, false, 1).front());
+        std::vector<uint32_t> lowering(size_t(reels), 0);
+        for (int r = n; r < reels; ++r)
+            for (uint32_t x : symbols) {
+                if (x == bit || (x & wilds))
+                    continue;
+                std::vector<uint32_t> line = run;
+                line[size_t(r)] = x;
+                if (lower(probe.value(placements(line, false, 1).front()), alone))
+                    lowering[size_t(r)] |= x;
+            }
+        if (std::all_of(lowering.begin(), lowering.end(), [](uint32_t m) { return m == 0; }))
+            continue;
+        std::vector<uint32_t> kept = run;
+        for (int r = n; r < reels; ++r)
+            kept[size_t(r)] = every & ~lowering[size_t(r)] & ~(r == n ? bit | wilds : 0u);
+        s.rows.erase(std::remove_if(s.rows.begin(), s.rows.end(),
+                                    [&](const payLine& row) { return !row.anywhere && row.cells == run; }),
+                     s.rows.end());
+        // Each row is the run's, drawn as its symbol.
+        auto named = [&](std::vector<uint32_t> cells) {
+            if (b.add(std::move(cells), false))
+                s.rows.back().symbol = bit, s.rows.back().count = n;
+        };
+        named(kept);
+        for (int r = n; r < reels; ++r)
+            for (uint32_t x : bitsOf(lowering[size_t(r)])) {
+                std::vector<uint32_t> less = run;
+                less[size_t(r)] = x;
+                named(less);
+            }
+    }
+}
+
 // Runs of different symbols that pay alike, where every mix of those
 // symbols over the run pays so too (4019's prize drawn for any of 0x20,
 // 0x40, 0x80 and 0x100 on reels 1-3), are one row of "any of these". A
@@ -1392,6 +1460,23 @@ void dropMixesReadElsewhere(paySheet& s, prober& probe)
 {
     const int columns = s.mostCoins > 1 ? 2 : 1;
     const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
+    // Whether `sheet` pays every mix of the row as the machine does.
+    auto readsEveryMix = [&](const paySheet& sheet, const payLine& row) {
+        for (const placedWindow& w : placements(row.cells, false)) {
+            const probeValue v = probe.value(w);
+            std::vector<uint32_t> line(w.line.begin(), w.line.begin() + std::ptrdiff_t(row.cells.size()));
+            for (uint32_t& x : line)
+                x = x ? x : s.blank;
+            if (v.drawn() || v.jackpot || v.feature)
+                return false;
+            for (int c = 0; c < columns; ++c) {
+                const sheetFigure f = sheetLinePay(sheet, line, c);
+                if (f.low != f.high || std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) >= 1e-9L)
+                    return false;
+            }
+        }
+        return true;
+    };
     for (size_t i = 0; i < s.rows.size();) {
         const payLine& row = s.rows[i];
         const bool mixed = std::any_of(row.cells.begin(), row.cells.end(), [](uint32_t c) { return bitCount(c) > 1; });
@@ -1401,26 +1486,29 @@ void dropMixesReadElsewhere(paySheet& s, prober& probe)
         }
         paySheet without = s;
         without.rows.erase(without.rows.begin() + std::ptrdiff_t(i));
-        bool same = true;
-        for (const placedWindow& w : placements(row.cells, false)) {
-            const probeValue v = probe.value(w);
-            std::vector<uint32_t> line(w.line.begin(), w.line.begin() + std::ptrdiff_t(row.cells.size()));
-            for (uint32_t& x : line)
-                x = x ? x : s.blank;
-            same = !v.drawn() && !v.jackpot && !v.feature;
-            for (int c = 0; c < columns && same; ++c) {
-                const sheetFigure f = sheetLinePay(without, line, c);
-                same =
-                    f.low == f.high && std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) < 1e-9L;
-            }
-            if (!same)
-                break;
-        }
-        if (same)
+        if (readsEveryMix(without, row))
             s.rows = std::move(without.rows);
         else
             ++i;
     }
+    // Ranged rows of no wild that keep one another (4008's table rows of a
+    // run and "any but {0x200}" after it, each holding the mixes of the
+    // others): each is asked against the sheet without any of them.
+    uint32_t wilds = 0;
+    for (const sheetWild& w : s.wilds)
+        wilds |= w.mask;
+    auto wildless = [&](const payLine& r) {
+        return rangedMix(r) && std::none_of(r.cells.begin(), r.cells.end(), [&](uint32_t c) { return c & wilds; });
+    };
+    paySheet plain = s;
+    plain.rows.erase(std::remove_if(plain.rows.begin(), plain.rows.end(), wildless), plain.rows.end());
+    if (plain.rows.size() + 1 >= s.rows.size())
+        return;
+    std::vector<payLine> kept;
+    for (const payLine& row : s.rows)
+        if (!wildless(row) || !readsEveryMix(plain, row))
+            kept.push_back(row);
+    s.rows = std::move(kept);
 }
 
 // Table rows the families keep, as candidates to ask about.
@@ -1539,6 +1627,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
     runRows(symbols, reels, probe, b, out);
+    lessenedRuns(out, symbols, reels, probe, b, wildsOf(roles), every);
     classRuns(out, probe, b, wildsOf(roles));
     tableRows(table, reels, every, b);
     if (!classic)

@@ -230,7 +230,8 @@ struct findingRow {
 // wild that multiplies; 7003's pick; 8104's wilds with a blank or a
 // second blank symbol; machines sharing a source (3016's own top, 8120's
 // reveal bonus, 3044's one-coin column, 6006's lone 0x1); 6001's column
-// of the most coins a line; 6003's and 2022's lines of one line alone.
+// of the most coins a line; 6003's and 2022's lines of one line alone;
+// 4008's and 3018's runs with a symbol after them that lowers the pay.
 const findingRow kFindings[] = {
     {4017, {0x20, 0x20, 0x20, 0x20, 0x20}, false, 200, 350, 1000, 1750, "DRAWN PRIZE"},
     {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 300, 0, 1500, 0, "TIMES THE TOTAL BET"},
@@ -274,6 +275,16 @@ const findingRow kFindings[] = {
     // A line of symbols one line pays otherwise than the others.
     {6003, {0x1, 0x1, 0x1}, false, 50000, 0, 50000, 0, "ON LINE 5 ONLY: BOTTOM, CENTRE, TOP ROWS"},
     {2022, {0x20, 0x20, 0x20}, false, 40000, 0, 40000, 0, "ON LINE 3 ONLY: BOTTOM ROW"},
+    // 4008's runs pay less where a 0x200 stands on a reel after them: the
+    // run's row names every other symbol there, and the run with 0x200
+    // after it is a row of its own.
+    {4008, {0x100, 0x100, 0x100, 0x100, 0x100000ff}, false, 1000, 0, 5000, 0, ""},
+    {4008, {0x100, 0x100, 0x100, 0x100, 0x200}, false, 500, 0, 2500, 0, ""},
+    {4008, {0x100, 0x100, 0x100, 0, 0x200}, false, 50, 0, 250, 0, ""},
+    {4008, {0x4, 0x4, 0x4, 0x200, 0}, false, 5, 25, 25, 125, "DRAWN PRIZE"},
+    // 3018's four 0x2 pay 500 alone, 200 with 0x80 after them.
+    {3018, {0x2, 0x2, 0x2, 0x2, 0x80}, false, 200, 0, 1000, 0, ""},
+    {3018, {0x2, 0x2, 0x2, 0x2, 0x800}, false, 100, 0, 500, 0, ""},
     // 2014's trigger at three coins: the free spins the server plays.
     {2014, {0x300, 0x300, 0x300}, false, 0, 0, 30, 0, "10 FREE SPINS AT 3 COINS, THEIR SUM PAID 3 TIMES"},
 };
@@ -348,4 +359,27 @@ TEST(PaySheetProbe, TheFoundFaultsAreRowsAndNotes)
             return p.symbol == n.symbol && p.text.rfind(n.text, 0) == 0;
         })) << n.text;
     }
+}
+
+// A machine's table rows of a run and "any but one symbol" after it hold
+// one another's mixes (4008: 0x100 x3 then two of anything but 0x200):
+// where the runs' rows pay every line as the machine does, none of them is
+// left on the sheet as a range no line pays; only the drawn prizes are.
+TEST(PaySheetProbe, RunRowsHoldingOneAnothersMixesAreNoRanges)
+{
+    privateDataDir data;
+    srv::registerAllMachines();
+    paySheet s;
+    std::string why;
+    ASSERT_TRUE(machineLayoutPays(4008, s, why)) << why;
+    int drawn = 0;
+    for (const payLine& r : s.rows) {
+        if (r.text.find("DRAWN PRIZE") != std::string::npos) {
+            ++drawn;
+            continue;
+        }
+        EXPECT_EQ(r.oneTo, 0) << rowName(r);
+        EXPECT_EQ(r.mostTo, 0) << rowName(r);
+    }
+    EXPECT_GT(drawn, 0);
 }
