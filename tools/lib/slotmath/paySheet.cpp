@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -666,7 +667,9 @@ bool settleThreeReelLines(const paySheet& s, const threeLineValues& value, const
 // ---- longer reels: runs from either end, the tables' rows, and what each
 // symbol does off the line.
 
-void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b, paySheet& s)
+// `middle`: the cells of the rows of runs touching neither end.
+void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b, paySheet& s,
+             std::set<std::vector<uint32_t>>& middle)
 {
     bool right = false;
     for (uint32_t bit : symbols) {
@@ -689,6 +692,16 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
                 right = true;
             shorterRight = r;
         }
+        // Runs touching neither end (4025's three on reels 2-4): a row
+        // where the machine pays them.
+        for (int first = 1; first + 1 < reels; ++first)
+            for (int last = first; last + 1 < reels; ++last) {
+                std::vector<uint32_t> mid(size_t(reels), 0);
+                for (int r = first; r <= last; ++r)
+                    mid[size_t(r)] = bit;
+                if (b.add(mid, false))
+                    middle.insert(mid);
+            }
     }
     if (right) {
         s.notes.push_back({0, "RUNS PAY FROM EITHER END OF A LINE"});
@@ -762,6 +775,64 @@ void lessenedRuns(paySheet& s, const std::vector<uint32_t>& symbols, int reels, 
                 named(less);
             }
     }
+}
+
+// Each symbol on every set of reels of the line that the rows so far read
+// as paying nothing where the machine pays (8014's circuit bonus for 0x80
+// on reels 1, 3 and 5, whatever stands between): a row of that set, a reel
+// between "any" where every symbol there pays alike. The rows it holds
+// paying alike (the run of five) are left to it.
+void setRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b, paySheet& s,
+             uint32_t every)
+{
+    std::vector<uint32_t> all(symbols);
+    all.push_back(s.blank);
+    std::vector<int> sets;
+    // Sets with a gap: a run of reels is the runs' own.
+    for (int m = 1; m < (1 << reels); ++m)
+        if (bitCount(uint32_t(m)) >= 2 &&
+            (m >> std::countr_zero(uint32_t(m))) & ((m >> std::countr_zero(uint32_t(m))) + 1))
+            sets.push_back(m);
+    std::stable_sort(sets.begin(), sets.end(),
+                     [](int a, int c) { return bitCount(uint32_t(a)) < bitCount(uint32_t(c)); });
+    for (uint32_t bit : symbols)
+        for (int m : sets) {
+            std::vector<uint32_t> cells(size_t(reels), 0), line(size_t(reels), s.blank);
+            for (int r = 0; r < reels; ++r)
+                if (m >> r & 1)
+                    cells[size_t(r)] = line[size_t(r)] = bit;
+            const placedWindow w = placements(cells, false, 1).front();
+            const probeValue v = probe.value(w);
+            if (!v.paysAnything() || probe.value(placements(cells, true, 1).front()) == v ||
+                sheetLinePay(s, line, 0).high > 0)
+                continue;
+            for (int r = 0; r < reels; ++r) {
+                if (m >> r & 1)
+                    continue;
+                bool alike = true;
+                for (size_t k = 0; k < all.size() && alike; ++k) {
+                    placedWindow x = w;
+                    x.line[size_t(r)] = all[k] == kBlank ? 0 : all[k];
+                    alike = probe.value(x) == v;
+                }
+                if (alike)
+                    cells[size_t(r)] = every;
+            }
+            if (!b.add(cells, false))
+                continue;
+            const payLine added = s.rows.back();
+            auto holds = [&](const payLine& r) {
+                if (r.anywhere || r.cells == added.cells || r.cells.size() != added.cells.size() ||
+                    r.one != added.one || r.oneTo != added.oneTo || r.most != added.most || r.mostTo != added.mostTo ||
+                    r.text != added.text)
+                    return false;
+                for (size_t k = 0; k < r.cells.size(); ++k)
+                    if (added.cells[k] != every && added.cells[k] != r.cells[k])
+                        return false;
+                return true;
+            };
+            s.rows.erase(std::remove_if(s.rows.begin(), s.rows.end(), holds), s.rows.end());
+        }
 }
 
 // Runs of different symbols that pay alike, where every mix of those
@@ -1516,8 +1587,18 @@ std::vector<payRowView> tableCandidates(uint32_t machineId)
 {
     std::vector<payRowView> table;
     video2PayRows(machineId, table);
-    if (sharedPayRules book; sharedPayRulesOf(machineId, book))
-        table.insert(table.end(), book.rows.begin(), book.rows.end());
+    if (sharedPayRules book; sharedPayRulesOf(machineId, book)) {
+        // Each cell on the reel of the machine's line it is read on.
+        const std::vector<int> reels = rulebookCellReels(machineId);
+        for (payRowView row : book.rows) {
+            payRowView placed = row;
+            std::fill(std::begin(placed.masks), std::end(placed.masks), -1);
+            for (size_t k = 0; k < reels.size() && k < 5; ++k)
+                if (row.masks[k] != -1 && reels[k] < 5)
+                    placed.masks[reels[k]] = row.masks[k];
+            table.push_back(placed);
+        }
+    }
     if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables) {
         const srv::video1SourceTables t = v->tables();
         for (int i = 0; i < t.payCount; ++i)
@@ -1531,6 +1612,48 @@ std::vector<payRowView> tableCandidates(uint32_t machineId)
             }
     }
     return table;
+}
+
+// The table rows of the machine's own tables, for the order its lines are
+// paid in: a source listing the tables of several machines (3018's beside
+// 3003's and 3021's) keeps those whose rows the machine pays as the table
+// reads them, each row's symbols placed on one line (the lowest bit a reel
+// names there), at least half of them; all where none does so.
+std::vector<payRowView> ownTableRows(uint32_t machineId, placedMachine& m, uint32_t every)
+{
+    const srv::video1Source* v = srv::findVideo1Source(machineId);
+    if (!v || !v->tables || v->tables().payCount < 2)
+        return tableCandidates(machineId);
+    const srv::video1SourceTables t = v->tables();
+    words base;
+    base.fill(3);
+    std::vector<payRowView> own, all;
+    for (int i = 0; i < t.payCount; ++i) {
+        const srv::lineTable& lt = *t.pays[i].table;
+        int agree = 0;
+        std::vector<payRowView> rows;
+        for (int k = 0; k < lt.count; ++k) {
+            const srv::payRow& r = lt.rows[k];
+            placedWindow w;
+            uint32_t line[srv::kVideoReels] = {};
+            for (int j = 0; j < srv::kVideoReels; ++j) {
+                const uint32_t named = r.mask[j] == 0xFFFFFFFFu ? 0 : r.mask[j] & every;
+                w.line[size_t(j)] = named & (~named + 1);
+                line[j] = w.line[size_t(j)] ? w.line[size_t(j)] : kBlank;
+            }
+            const int first = srv::firstMatchRow(lt, line);
+            agree += m.evaluate(w, 1, 1, base).pay == (first < 0 ? 0 : lt.rows[first].pay);
+            payRowView row{};
+            for (int j = 0; j < 5; ++j)
+                row.masks[j] = j < srv::kVideoReels ? int32_t(r.mask[j]) : -1;
+            row.pay = r.pay;
+            rows.push_back(row);
+        }
+        all.insert(all.end(), rows.begin(), rows.end());
+        if (agree * 2 >= lt.count)
+            own.insert(own.end(), rows.begin(), rows.end());
+    }
+    return own.empty() ? all : own;
 }
 
 // Free spins the server plays after a row that starts a feature at their
@@ -1626,19 +1749,29 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         return true;
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
-    runRows(symbols, reels, probe, b, out);
+    std::set<std::vector<uint32_t>> middle;
+    runRows(symbols, reels, probe, b, out, middle);
     lessenedRuns(out, symbols, reels, probe, b, wildsOf(roles), every);
     classRuns(out, probe, b, wildsOf(roles));
     tableRows(table, reels, every, b);
     if (!classic)
         offLineRows(symbols, reels, probe, b);
+    setRows(symbols, reels, probe, b, out, every);
     b.finish();
     addingGroups(out, reels, probe, wildsOf(roles));
     addingNote(out, reels, *m, out);
     wildNotes(roles, out, reels, probe, out);
     longestNote(out, reels, probe, wildsOf(roles));
-    firstRowNote(out, reels, probe, wildsOf(roles), table);
-    firstRowNoteWithoutWilds(out, reels, probe, table, symbolBits);
+    const std::vector<payRowView> ordered = ownTableRows(machineId, *m, every);
+    firstRowNote(out, reels, probe, wildsOf(roles), ordered);
+    firstRowNoteWithoutWilds(out, reels, probe, ordered, symbolBits);
+    // A run in mid-line beside rows mixing symbols that pay a range is read
+    // at its best where the machine pays the first row its table makes
+    // (2048, 3013): without the table's order it is left off.
+    if (!out.firstRowPays && std::any_of(out.rows.begin(), out.rows.end(), rangedMix))
+        out.rows.erase(std::remove_if(out.rows.begin(), out.rows.end(),
+                                      [&](const payLine& r) { return middle.count(r.cells) > 0; }),
+                       out.rows.end());
     dropMixesReadElsewhere(out, probe);
     freeSpinRows(machineId, out);
     return true;

@@ -79,6 +79,18 @@ void rulebookRows(const srv::payRulebook& book, int maxCoins, paySheet& s)
 
 } // namespace
 
+std::vector<int> rulebookCellReels(uint32_t machineId)
+{
+    std::vector<int> reels(srv::kRuleReels);
+    const srv::payRulebook* book = srv::sharedPayRulebookOf(machineId);
+    for (int k = 0; k < srv::kRuleReels; ++k) {
+        const int rr = book && book->lineRR ? book->lineRR[0][k] : -1;
+        // The window's cells go reel by reel along each row.
+        reels[size_t(k)] = rr >= 0 ? rr % srv::kRuleReels : k;
+    }
+    return reels;
+}
+
 bool sharedFreeSpins(uint32_t id, freeSpinRule& out)
 {
     // The server's round after 2014's trigger (a spin of three coins).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "paySheet.h"
 
@@ -20,6 +21,11 @@ void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row);
 // False for a machine without a rulebook; else the rows of its tables in
 // order, and its coin columns.
 bool rulebookPaySheet(uint32_t machineId, int maxCoins, paySheet& out);
+
+// The reels of the machine's first line the rulebook's row cells stand on
+// (3032 reads its rows on reels 2-4, reel 1 switching its lines on): per
+// cell of a row, its reel; the cells in order where the book says nothing.
+std::vector<int> rulebookCellReels(uint32_t machineId);
 
 // Free spins the server plays after a spin whose row starts them (its
 // feature round, not the machine's evaluation): how many, at how many

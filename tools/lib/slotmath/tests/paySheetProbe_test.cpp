@@ -285,6 +285,18 @@ const findingRow kFindings[] = {
     // 3018's four 0x2 pay 500 alone, 200 with 0x80 after them.
     {3018, {0x2, 0x2, 0x2, 0x2, 0x80}, false, 200, 0, 1000, 0, ""},
     {3018, {0x2, 0x2, 0x2, 0x2, 0x800}, false, 100, 0, 500, 0, ""},
+    // Runs touching neither end of the line (4025's and 3018's tables name
+    // them), and a symbol on reels apart with any symbol between (8014's
+    // circuit and angler bonuses on reels 1, 3 and 5).
+    {4025, {0, 0x10, 0x10, 0x10, 0}, false, 50, 0, 250, 0, ""},
+    {4025, {0, 0x2, 0x2, 0x2, 0}, false, 40, 0, 200, 0, ""},
+    {4025, {0, 0, 0x20, 0x20, 0}, false, 1, 0, 5, 0, ""},
+    {3018, {0, 0x4, 0x4, 0x4, 0}, false, 20, 0, 100, 0, ""},
+    {8014, {0x80, 0x100003ff, 0x80, 0x100003ff, 0x80}, false, 1, 1314, 10, 13140, "DRAWN PRIZE"},
+    {8014, {0x40, 0x100003ff, 0x40, 0x100003ff, 0x40}, false, 5, 592, 50, 5920, "DRAWN PRIZE"},
+    // 3032 reads its rows on reels 2-4 (reel 1 switches lines on): a mix
+    // of 0x2 and 0x4 there pays.
+    {3032, {0, 0x46, 0x46, 0x46}, false, 5, 2000, 10, 5000, ""},
     // 2014's trigger at three coins: the free spins the server plays.
     {2014, {0x300, 0x300, 0x300}, false, 0, 0, 30, 0, "10 FREE SPINS AT 3 COINS, THEIR SUM PAID 3 TIMES"},
 };
@@ -319,6 +331,8 @@ const findingNote kNotes[] = {
     // Lines paid from two tables at once, the best row of each added.
     {3009, 0, "ROWS OF {0x2} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
     {3002, 0, "ROWS OF {0x1} {0x2} {0x4} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
+    // 3018's rows are its own table's (its source lists 3003's and 3021's too).
+    {3018, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
 };
 
 } // namespace
