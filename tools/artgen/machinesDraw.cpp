@@ -210,8 +210,11 @@ canvas drawPicture(const picture& p, const packStyle& s)
             for (int y = 0; y < c.height; ++y)
                 std::copy_n(plate.px.begin() + ptrdiff_t(y) * plate.width, plate.width,
                             c.px.begin() + ptrdiff_t(y) * c.width + p.plateLeft);
-        } else
+        } else {
             drawPlate(c, p.label, s);
+            if (p.label == "trim")
+                drawTrimOrnament(c, s);
+        }
         drawWells(c, p.wells, s);
         break;
     case pictureKind::lamp:

@@ -539,6 +539,43 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
     }
 }
 
+// A trim tile large enough to read as an empty slot carries an ornament: a
+// fine inner line and a studded lozenge at its centre. A ground the size of
+// the machine stays plain (its parts stand on it).
+static bool trimOrnamented(int width, int height)
+{
+    return std::min(width, height) >= 40 && std::max(width, height) <= 200;
+}
+
+void drawTrimOrnament(canvas& c, const packStyle& s)
+{
+    if (!trimOrnamented(c.width, c.height))
+        return;
+    const uint32_t gold = styleColour(s, "frame"), panel = styleColour(s, "panel");
+    const double r = std::min({6.0, c.width / 4.0, c.height / 4.0});
+    coverShape(
+        c, 0, 0, c.width, c.height,
+        [&](double px, double py) {
+            const box outer{9, 9, c.width - 18.0, c.height - 18.0}, inner{10, 10, c.width - 20.0, c.height - 20.0};
+            return inRoundRect(px, py, outer, r) && !inRoundRect(px, py, inner, std::max(r - 1, 1.0));
+        },
+        darker(gold));
+    const double cx = c.width / 2.0, cy = c.height / 2.0;
+    const double rx = c.width * 0.22, ry = c.height * 0.22;
+    auto lozenge = [&](double ax, double ay, uint32_t colour) {
+        coverShape(
+            c, cx - ax, cy - ay, 2 * ax, 2 * ay,
+            [=](double px, double py) { return std::abs(px - cx) / ax + std::abs(py - cy) / ay <= 1.0; }, colour);
+    };
+    lozenge(rx, ry, gold);
+    lozenge(rx - 2.5, ry - 2.5, darker(panel));
+    lozenge(rx * 0.45, ry * 0.45, lighter(gold));
+    for (double dx : {-1.0, 1.0}) {
+        ellipse(c, cx + dx * (rx + 6), cy, 2.2, 2.2, darker(gold));
+        ellipse(c, cx - 0.4 + dx * (rx + 6), cy - 0.4, 1.6, 1.6, lighter(gold));
+    }
+}
+
 void drawLamp(canvas& c, const packStyle& s)
 {
     const uint32_t lamp = styleColour(s, "lamp");

@@ -30,6 +30,9 @@ void drawMotif(canvas& c, const std::string& motif, const packStyle& style);
 // name on a plate, stacked letters on a tall one), "meter:CAPTION" (a
 // meter's panel: the caption over a dark well), "trim" (frame and rivets).
 void drawPlate(canvas& c, const std::string& label, const packStyle& style);
+// What a trim tile of the machine's own art carries over its frame, so that
+// a large one reads as trim and not as an empty slot.
+void drawTrimOrnament(canvas& c, const packStyle& style);
 // Number displays' wells on a picture they stand on: each a dark well with
 // its caption over it (under it where the picture has no room above).
 void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& style);

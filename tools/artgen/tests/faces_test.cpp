@@ -334,6 +334,33 @@ TEST_F(Faces, TheBackdropCarriesNoWords)
     EXPECT_EQ(drawPicture(a, style).px, drawPicture(b, style).px);
 }
 
+// A trim tile as large as a button or a symbol reads as trim, not as an
+// empty slot waiting for something: its middle carries an ornament, where
+// the bare frame shows only its ground.
+TEST_F(Faces, ALargeTrimTileCarriesAnOrnament)
+{
+    int large = 0;
+    for (const auto& [path, file] : plan->files)
+        for (const auto& [entry, p] : file.pictures) {
+            if (p.kind != pictureKind::sprite || p.label != "trim" || std::min(p.width, p.height) < 40 ||
+                std::max(p.width, p.height) > 200)
+                continue;
+            ++large;
+            const packStyle& style = styles->at(file.pack);
+            const canvas drawn = drawPicture(p, style);
+            canvas bare(p.width, p.height, 0);
+            drawPlate(bare, "trim", style);
+            int differ = 0;
+            const int cx = p.width / 2, cy = p.height / 2;
+            for (int y = cy - 8; y <= cy + 8; ++y)
+                for (int x = cx - 8; x <= cx + 8; ++x)
+                    differ += drawn.px[size_t(y * p.width + x)] != bare.px[size_t(y * p.width + x)];
+            EXPECT_GT(differ, 100) << path << " entry " << entry << ": an empty " << p.width << "x" << p.height
+                                   << " trim tile";
+        }
+    EXPECT_GT(large, 0);
+}
+
 // A button a player sees says what it does: every button picture drawn is
 // written with its role's words; a button without a role (one the machine
 // never lets a player press) is left out, never a blank face.

@@ -84,6 +84,22 @@ std::string bonusButtons(std::vector<std::pair<std::string, int>> const& rows, i
     return s;
 }
 
+// The layout's buttons without a role that no bonus of the machine is
+// played with: a pack draws them with the faces of its other machines'
+// bonus buttons, so the shell hides them.
+std::string idleButtons(std::vector<std::pair<std::string, int>> const& rows, int acting)
+{
+    std::vector<int> bonus = bonusButtonSprites(rows);
+    bonus.resize(std::min<size_t>(bonus.size(), size_t(std::max(acting, 0))));
+    std::string ids;
+    size_t count = 0;
+    for (auto const& row : rows)
+        if (row.first == "none" && row.second > 0 && std::find(bonus.begin(), bonus.end(), row.second) == bonus.end())
+            ids += (count++ ? ", " : "") + std::to_string(row.second);
+    return "const int IDLE_BUTTON_COUNT = " + std::to_string(count) + ";\nconst int IDLE_BUTTONS[" +
+           std::to_string(std::max<size_t>(count, 1)) + "] = {" + (count ? ids : "0") + "};\n";
+}
+
 } // namespace
 
 std::vector<int> bonusButtonSprites(std::vector<std::pair<std::string, int>> const& buttons)
@@ -146,8 +162,10 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     std::string roles = roleConstants(kButtonWords, face.buttons, missing);
     roles += roleConstants(kNumberWords, face.numbers, missing);
     roles += choices;
+    const int acting = family == "linepay" || family == "twoway" ? linePayBonusButtons(machineId) : 0;
     if (family == "linepay" || family == "twoway")
-        roles += bonusButtons(face.buttons, linePayBonusButtons(machineId), missing);
+        roles += bonusButtons(face.buttons, acting, missing);
+    roles += idleButtons(face.buttons, acting);
     source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
              roles + "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
     where = face.pack + "/" + lowerCase(face.code) + ".mcb";

@@ -817,6 +817,70 @@ TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
     EXPECT_GT(checked, 0);
 }
 
+// Every button of every machine lies on the machine (inside its backdrop,
+// the pictures it draws first), and a picture no larger than a button (a
+// lamp, a label) lies wholly under it or wholly beside it: a row of buttons
+// over half a row of lamps, or a button past the frame's edge, is a machine
+// put together wrong.
+TEST_F(ListedMachines, EveryButtonLiesOnTheMachineAndWhollyOnOrOffEachPicture)
+{
+    size_t count = 0;
+    int built = 0;
+    auto const* all = slotsServerNS::allMachines(count);
+    auto text = [](char const* what, short id, Qor::mRect<short> const& r) {
+        return std::string(what) + " " + std::to_string(id) + " at (" + std::to_string(r.x) + "," +
+               std::to_string(r.y) + ") " + std::to_string(r.width) + "x" + std::to_string(r.height);
+    };
+    for (size_t m = 0; m < count; ++m) {
+        std::unique_ptr<char[]> block;
+        SCOPED_TRACE(all[m].id);
+        if (!build(all[m].id, block))
+            continue;
+        ++built;
+        auto const& l = *reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get());
+        auto shown = [](short id, Qor::mRect<short>& r) {
+            CSlotSprite* s = CSlotSprite::Find(id);
+            if (!s || !s->isVisible() || !s->getBitmap())
+                return false;
+            r = s->getBounds();
+            return r.width > 0 && r.height > 0;
+        };
+        // The backdrop's extent, and the other plain pictures.
+        int left = 1 << 15, top = 1 << 15, right = -(1 << 15), bottom = -(1 << 15);
+        std::vector<std::pair<short, Qor::mRect<short>>> pictures;
+        for (int i = 0; i < l.nSprites; ++i) {
+            Qor::mRect<short> r;
+            if (!shown(l.sprites[i].spriteId, r) || (l.sprites[i].flags & lfTile))
+                continue;
+            if (l.sprites[i].priority == 0) {
+                left = std::min<int>(left, r.x), top = std::min<int>(top, r.y);
+                right = std::max(right, r.x + r.width), bottom = std::max(bottom, r.y + r.height);
+            } else {
+                pictures.push_back({l.sprites[i].spriteId, r});
+            }
+        }
+        for (int i = 0; i < l.nButtons; ++i) {
+            short const id = l.buttons[i].sprite.spriteId;
+            Qor::mRect<short> b;
+            if (l.buttons[i].sprite.suitcase == 0 || (l.buttons[i].sprite.flags & lfNoEdge) || !shown(id, b))
+                continue;
+            EXPECT_TRUE(b.x >= left && b.y >= top && b.x + b.width <= right && b.y + b.height <= bottom)
+                << text("button", id, b) << " off the machine's backdrop (" << left << "," << top << ")-(" << right
+                << "," << bottom << ")";
+            for (auto const& [pid, p] : pictures) {
+                if (p.width > b.width || p.height > b.height)
+                    continue;
+                bool const meets =
+                    b.x < p.x + p.width && p.x < b.x + b.width && b.y < p.y + p.height && p.y < b.y + b.height;
+                bool const under =
+                    p.x >= b.x && p.y >= b.y && p.x + p.width <= b.x + b.width && p.y + p.height <= b.y + b.height;
+                EXPECT_TRUE(!meets || under) << text("button", id, b) << " half over " << text("picture", pid, p);
+            }
+        }
+    }
+    EXPECT_EQ(built, kSampleArt ? 10 : int(count));
+}
+
 // A number display draws its digits and nothing else: the canvas beside a
 // short figure lets the machine's art show through (no opaque box), on every
 // machine of the sample.

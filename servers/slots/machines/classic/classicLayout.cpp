@@ -51,11 +51,13 @@ const sprite kWubrikSprites[] = {
 };
 
 // The second pack's one-line picture: frame, meters, lamps and labels.
+// The lamps run in one row along the frame's top: the row of buttons takes
+// the room under the meters.
 std::vector<sprite> druvBase()
 {
     std::vector<sprite> v;
     for (int16_t i = 0; i < 22; ++i) {
-        int16_t x = int16_t(20 + 28 * i), y = int16_t(i < 11 ? 20 : 420);
+        int16_t x = int16_t(20 + 27 * i), y = 20;
         v.push_back(sp(73, int16_t(i), int16_t(100 + i), int16_t(i < 2 ? 0 : 40),
                        {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)}, 0x1));
     }
@@ -96,11 +98,16 @@ tag_SLOTS_BTNINFO g_wubrik1btninfo[20] = {
     button(48, 149, 560, 49, 50),
 };
 
-// The second pack's buttons, on its own archive, past its reel background.
+// The second pack's buttons, on its own archive, past its reel background:
+// nine in a row inside the frame, under the meters.
 tag_SLOTS_BTNINFO druvButton(int16_t row)
 {
-    tag_SLOTS_BTNINFO b = button(int16_t(100 + 3 * row), int16_t(140 + row), int16_t(20 + 70 * row),
+    tag_SLOTS_BTNINFO b = button(int16_t(100 + 3 * row), int16_t(140 + row), int16_t(20 + 66 * row),
                                  int16_t(101 + 3 * row), int16_t(102 + 3 * row));
+    constexpr int16_t y = 424;
+    b.sprite.origin[1] = y;
+    b.sprite.origin[3] = int16_t(y * 5 / 4);
+    b.sprite.origin[5] = int16_t(y * 8 / 5);
     b.sprite.suitcase = 73;
     return b;
 }

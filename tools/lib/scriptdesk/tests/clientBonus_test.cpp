@@ -6,7 +6,10 @@
 // server's bounds, then the spin, and nothing after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "bonusPlay.h"
 #include "machineRun.h"
@@ -152,6 +155,70 @@ TEST(ClientBonus, TheResetAndTheReportsGoJustBeforeTheSpinHoldingTheBonus)
             }
             expectSameMoney(*run);
         }
+}
+
+// Whether each of `ids` is shown after the trace's setVisible calls: a
+// layout's buttons are made shown.
+std::map<std::int32_t, bool> shownAfter(std::vector<std::string> const& trace, std::vector<std::int32_t> const& ids,
+                                        std::map<std::int32_t, bool> shown = {})
+{
+    for (std::int32_t id : ids)
+        shown.emplace(id, true);
+    for (Call const& c : callsIn(trace, "setVisible"))
+        for (size_t i = 1; i < c.words.size(); ++i)
+            if (shown.count(c.words[i]))
+                shown[c.words[i]] = c.words[0] != 0;
+    return shown;
+}
+
+// The pack of the client-played bonuses draws its first five buttons
+// without a role as "BONUS 1-5" on every machine of it; a machine shows
+// them only while its player plays its bonus, and only those it is played
+// with: never a button greyed for good.
+TEST(ClientBonus, ABonusButtonIsSeenOnlyWhileItActs)
+{
+    std::vector<Case> const bonuses = cases();
+    for (std::uint32_t id = 8001; id <= 8030; ++id) {
+        SCOPED_TRACE(id);
+        auto run = started(id, 1, 1);
+        ASSERT_TRUE(run->ok());
+        std::vector<std::int32_t> roleless, acting;
+        for (auto const& [role, sprite] : run->face.buttons)
+            if (role == "none" && sprite > 0)
+                roleless.push_back(sprite);
+        ASSERT_FALSE(roleless.empty());
+        for (int k = 0; k < 5; ++k)
+            if (long long b = run->constant("SPRITE_BONUS" + std::to_string(k)); b > 0)
+                acting.push_back(std::int32_t(b));
+        std::map<std::int32_t, bool> shown = shownAfter(run->desk->trace, roleless);
+        for (std::int32_t b : roleless)
+            EXPECT_FALSE(shown[b]) << "button " << b << " shown with the shell at rest";
+        auto bonus = std::find_if(bonuses.begin(), bonuses.end(), [id](Case const& c) { return c.id == id; });
+        EXPECT_EQ(!acting.empty(), bonus != bonuses.end());
+        if (bonus == bonuses.end())
+            continue;
+        scriptdesk::SpinResult made;
+        ASSERT_TRUE(run->server->makeFirst(1, run->global("sh_lines"), bonus->holds, 400000, made));
+        run->desk->replaceFront(made);
+        run->desk->clearTrace();
+        run->press("spin");
+        ASSERT_TRUE(scriptdesk::bonusWaiting(*run));
+        shown = shownAfter(run->desk->trace, roleless, shown);
+        std::set<std::int32_t> enabled;
+        for (Call const& c : callsIn(run->desk->trace, "enable_sprites"))
+            if (!c.words.empty() && c.words.front() == 1)
+                enabled.insert(c.words.begin() + 1, c.words.end());
+        for (std::int32_t b : roleless) {
+            bool acts = std::find(acting.begin(), acting.end(), b) != acting.end();
+            EXPECT_EQ(shown[b], acts) << "button " << b << " in the play";
+            EXPECT_EQ(enabled.count(b) != 0, acts) << "button " << b << " in the play";
+        }
+        run->desk->clearTrace();
+        ASSERT_GT(scriptdesk::playClientBonus(*run, drawsFrom(1)), 0);
+        shown = shownAfter(run->desk->trace, roleless, shown);
+        for (std::int32_t b : roleless)
+            EXPECT_FALSE(shown[b]) << "button " << b << " shown after the play";
+    }
 }
 
 TEST(ClientBonus, AMachineLeftDuringThePlaySendsNothing)
