@@ -231,8 +231,11 @@ int CProgressiveBar::tickPeriod() const
 {
     // The lowest digit slides one pixel in 1000 / (rate x height) ms: the
     // meter looks no more often than that, and at most kFastestTicks times
-    // a second (a creeping figure needs no more to look smooth).
-    constexpr int kFastestTicks = 25;
+    // a second. Each look wakes the program and redraws a digit; at 25 a
+    // second a machine at rest cost over 1.5 % of a core on a display
+    // without a GPU, at 10 about 0.5 %, and a figure growing 5 cents a
+    // second still reads as rolling.
+    constexpr int kFastestTicks = 10;
     int const pixelsPerSecond = std::abs(m_rate) * std::max(1, GetDigitHeight(char(currentArtWord())));
     return std::clamp(pixelsPerSecond > 0 ? 1000 / pixelsPerSecond : 1000, 1000 / kFastestTicks, 1000);
 }

@@ -1,6 +1,7 @@
 // The progressive-jackpot meter: a dollar amount whose digits roll like a
 // mechanical counter. The client extrapolates the amount from a base, a
-// start time and a fixed rate and redraws it every 20 ms while it runs; the
+// start time and a fixed rate and redraws it at the pace its lowest digit
+// moves, at most 10 times a second, while it runs; the
 // server's jackpot records and the machine script set, start, stop and
 // restart it. The meter sprite shows the decimal point and owns one sprite
 // per digit, the thousands separators and, with a single picture, the

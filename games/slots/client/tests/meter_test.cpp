@@ -245,24 +245,28 @@ TEST_F(Meter, TheFigureStandsOnItsCaptionedPanel)
 }
 
 // A running meter costs what its figure's movement needs: it looks at the
-// clock as often as its lowest digit moves a pixel, and never more than 25
-// times a second, however fast the digit slides.
+// clock as often as its lowest digit moves a pixel, and never more than 10
+// times a second, however fast the digit slides (each look wakes a machine
+// at rest).
 TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
 {
     struct row {
         int32_t rate;    // cents a second
+        int16_t height;  // of a digit, pixels
         int most, least; // ticks in two seconds
     };
-    // Digits 20 px high: at 5 cents a second the digit moves 100 px a
-    // second (paced at 25 looks), at 1 cent 20 px (every 50 ms).
-    for (row const r : {row{5, 52, 46}, row{1, 42, 36}}) {
+    // At 5 cents a second a digit of 20 px moves 100 px a second, at 1 cent
+    // 20 px: both paced at 10 looks; a digit of 4 px at 1 cent moves 4 px a
+    // second (every 250 ms).
+    for (row const r : {row{5, kH, 22, 18}, row{1, kH, 22, 18}, row{1, 4, 9, 7}}) {
         counting m(record(10000));
         m.m_rate = r.rate;
+        std::fill(std::begin(m.m_digitHeight), std::end(m.m_digitHeight), r.height);
         m.start();
         for (int t = 0; t < 2000; t += 5)
             testkit::advance(5);
-        EXPECT_LE(m.ticks, r.most) << r.rate;
-        EXPECT_GE(m.ticks, r.least) << r.rate;
+        EXPECT_LE(m.ticks, r.most) << r.rate << " cents, " << r.height << " px";
+        EXPECT_GE(m.ticks, r.least) << r.rate << " cents, " << r.height << " px";
         m.stop(0);
     }
 }

@@ -127,12 +127,24 @@ struct meterTable {
                       {3006, bar(170, 200, kJackpotRow)},
                       {5002, bar(170, 200, kJackpotRow)}};
 
-// 7001's five meters, one under each sub-game's reel in the free band
-// above the credit, bet and win meters (the top row holds buttons); their
+// 7001's five meters in a row in the free band between its reels and the
+// credit, bet and win meters (the top rows hold buttons), one a sub-game
+// from the left: a narrower box than the one-meter machines' (its pack's
+// meter digits are narrow enough for a figure up to 999,999.99 in it),
+// 120 apart at 640x480, so that each panel stands clear of the next and
+// the fifth ends left of the chat's tab at the window's right edge. Their
 // start amounts are the meters' values when the layout is built.
-tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {bar(171, 92, kJackpotRow), bar(172, 180, kJackpotRow),
-                                                              bar(173, 268, kJackpotRow), bar(174, 356, kJackpotRow),
-                                                              bar(175, 444, kJackpotRow)};
+constexpr int16_t kSubGameJackpotRow = 336, kSubGameJackpotStep = 120;
+tag_SLOTS_PROGRESSIVEBARINFO subGameBar(int i)
+{
+    tag_SLOTS_PROGRESSIVEBARINFO b =
+        layoutBar(int16_t(171 + i), int16_t(8 + kSubGameJackpotStep * i), kSubGameJackpotRow);
+    const int16_t widths[3] = {116, 145, 186};
+    std::copy(widths, widths + 3, b.layout);
+    return b;
+}
+tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {subGameBar(0), subGameBar(1), subGameBar(2),
+                                                              subGameBar(3), subGameBar(4)};
 
 tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 {

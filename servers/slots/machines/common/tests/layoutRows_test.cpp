@@ -145,6 +145,8 @@ TEST_F(ListedLayouts, EveryRowHasARoleAndMenuButtonsAreTheStripsOwn)
 // The least of a button's face at art '6' (the placeholder screens' buttons
 // stand 47 apart), and a jackpot meter's band of digits.
 constexpr int kButtonW = 40, kButtonH = 28;
+// The machine's art at art '6'.
+constexpr int kArtW = 640, kArtH = 480;
 
 struct box {
     int x, y, w, h;
@@ -176,8 +178,10 @@ TEST_F(ListedLayouts, NoButtonHidesAnotherButtonOrAJackpotMeter)
 // A jackpot meter's figure and the caption over it stand where no part of
 // the machine lies: clear of the reel windows, the name plate over them (it
 // reaches down to the reels), the number displays, every button and every
-// other meter (all at art '6'). 7001's five sub-game meters are still set
-// side by side 88 apart, each 200 wide: the one machine left to mend.
+// other meter (all at art '6'), and whole within the machine's art: the
+// client lays its chat tab and panel strip over the art's right edge.
+// 7001's five sub-game meters stood side by side 88 apart, each 200 wide:
+// each over the next and over the reels' foot, the fifth past the art.
 TEST_F(ListedLayouts, AJackpotMeterAndItsCaptionStandClearOfTheMachinesParts)
 {
     int meters = 0;
@@ -214,10 +218,11 @@ TEST_F(ListedLayouts, AJackpotMeterAndItsCaptionStandClearOfTheMachinesParts)
         }
         for (int m = 0; m < info.nBars; ++m) {
             ++meters;
-            if (id == 7001)
-                continue;
             EXPECT_EQ(info.bars[m].sprite.priority, kMeterPriority) << id;
             const box panel = panelOf(info.bars[m]);
+            EXPECT_TRUE(panel.x >= 0 && panel.x + panel.w <= kArtW && panel.y >= 0 && panel.y + panel.h <= kArtH)
+                << id << ": jackpot meter " << m << " at (" << panel.x << "," << panel.y << "), " << panel.w
+                << " wide, reaches past the art";
             for (const auto& [name, b] : parts)
                 EXPECT_FALSE(panel.meets(b)) << id << ": jackpot meter " << m << " at (" << panel.x << "," << panel.y
                                              << ") and " << name << " at (" << b.x << "," << b.y << ")";
