@@ -20,10 +20,14 @@ constexpr int kPictureSide = 44;
 constexpr int kCellSide = 28; // a symbol among a row's reels
 
 // A row's or a note's symbol: bars as large as a symbol alone, so that one,
-// two and three bars read apart.
+// two and three bars read apart, and so the symbols that carry a word
+// (WILD, BONUS, SCATTER), whose letters need the room.
 int cellSide(const std::string& motif)
 {
-    return motif.rfind("bar:", 0) == 0 ? kPictureSide : kCellSide;
+    for (const char* big : {"bar:", "wild", "bonus:", "scatter"})
+        if (motif.rfind(big, 0) == 0)
+            return kPictureSide;
+    return kCellSide;
 }
 
 std::string escaped(const std::string& s)
