@@ -131,6 +131,19 @@ void outlinedText(canvas& c, const std::string& t, const box& b, uint32_t ink, u
     smoothText(c, t, b.x, b.y, b.w, b.h, ink, rim);
 }
 
+// A white word across a badge. Where the box leaves its letters under one
+// and a quarter pixels a dot (a pay page's picture) shaded letters no longer
+// read: they are drawn one whole pixel a dot, on whole pixels, centred.
+void badgeWord(canvas& c, const std::string& word, const box& b, uint32_t rim)
+{
+    const double cols = double(word.size()) * 6 - 1;
+    if (std::min(b.w / cols, b.h / 7) >= 1.25) {
+        outlinedText(c, word, b, 0xFFFFFF, rim);
+        return;
+    }
+    outlinedText(c, word, {std::round(b.cx() - cols / 2), std::round(b.cy() - 3.5), cols, 7}, 0xFFFFFF, rim);
+}
+
 void drawWild(canvas& c, const box& b, int times, const packStyle& s)
 {
     const uint32_t gold = styleColour(s, "frame"), deep = styleColour(s, "backdrop");
@@ -154,7 +167,7 @@ void drawScatter(canvas& c, const box& b, const packStyle& s)
     const double r = std::min(b.w, b.h) / 2;
     polygon(c, star(b.cx(), b.cy(), r, r * 0.5, 8), darker(lamp));
     polygon(c, star(b.cx(), b.cy(), r - 2, r * 0.5 - 2, 8), lamp);
-    outlinedText(c, "SCATTER", {b.x, b.cy() - b.h * 0.14, b.w, b.h * 0.28}, 0xFFFFFF, darker(darker(lamp)));
+    badgeWord(c, "SCATTER", {b.x, b.cy() - b.h * 0.14, b.w, b.h * 0.28}, darker(darker(lamp)));
 }
 
 // A feature's trigger: a gem-cut badge, one colour per trigger of a machine.
@@ -172,7 +185,7 @@ void drawBonus(canvas& c, const box& b, int kind)
         x = b.cx() + (x - b.cx()) * 0.9, y = b.cy() + (y - b.cy()) * 0.9;
     polygon(c, cut, fill);
     ellipse(c, b.cx() - r * 0.3, b.cy() - r * 0.35, r * 0.3, r * 0.18, lighter(fill));
-    outlinedText(c, "BONUS", {b.cx() - r * 0.8, b.cy() - r * 0.22, r * 1.6, r * 0.44}, 0xFFFFFF, 0x000000);
+    badgeWord(c, "BONUS", {b.cx() - r * 0.8, b.cy() - r * 0.22, r * 1.6, r * 0.44}, 0x000000);
 }
 
 void drawBars(canvas& c, const box& b, int bars)
