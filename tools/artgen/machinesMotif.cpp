@@ -153,11 +153,17 @@ void drawWild(canvas& c, const box& b, int times, const packStyle& s)
     roundRect(c, b, b.h / 6, darker(gold));
     roundRect(c, {b.x + rim, b.y + rim, b.w - 2 * rim, b.h - 2 * rim}, b.h / 6, gold);
     roundRect(c, {b.x + well, b.y + well, b.w - 2 * well, b.h - 2 * well}, b.h / 8, deep);
-    if (times > 1) {
+    if (small && times > 1) {
+        badgeWord(c, "WILD", {b.x, b.cy() - 8, b.w, 7}, 0x000000);
+        outlinedText(c, std::to_string(times) + "X", {std::round(b.cx() - 5.5), std::round(b.cy() + 1), 11, 7}, gold,
+                     0x000000);
+    } else if (times > 1) {
         outlinedText(c, "WILD", {b.x + in, b.y + in - 1, b.w - 2 * in, (b.h - 2 * in + 2) * 0.5}, 0xFFFFFF, 0x000000);
         outlinedText(c, std::to_string(times) + "X", {b.x + in, b.cy(), b.w - 2 * in, (b.h - 2 * in + 2) * 0.45}, gold,
                      0x000000);
-    } else
+    } else if (small)
+        badgeWord(c, "WILD", {b.x + in, b.y + in, b.w - 2 * in, b.h - 2 * in}, 0x000000);
+    else
         outlinedText(c, "WILD", {b.x + in, b.y + in, b.w - 2 * in, b.h - 2 * in}, 0xFFFFFF, 0x000000);
 }
 
