@@ -48,8 +48,7 @@ machineFace faceOfMachine(const jsonValue& m)
             continue;
         }
         const jsonValue& s = *chosen[std::min(i, chosen.size() - 1)];
-        f.motifs[i] = motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()),
-                              uint32_t(s["mask"].integer()), f.pack);
+        f.motifs[i] = symbolMotif(m, uint32_t(s["mask"].integer()), f.pack);
     }
     return f;
 }

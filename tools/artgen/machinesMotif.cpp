@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace machineart {
@@ -17,6 +19,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Below this height a bar is drawn as a plate with its word on it (the
 // rimmed bar with its word on black needs more rows to read).
 constexpr double kSmallBar = 12;
+// Below this height a wild's plate keeps thin rims and gives its word the room.
+constexpr double kSmallWild = 40;
 
 // The pictures of symbols with no role, in the order a pack hands them to
 // bits: fruit first for the classic packs, gems and coins first for the rest.
@@ -25,6 +29,15 @@ const char* const kFruit[] = {"lemon",  "orange", "plum", "grapes", "melon",    
 const char* const kTreasure[] = {"gem",       "coin",  "bell",   "heart", "clover", "star",
                                  "horseshoe", "lemon", "orange", "plum",  "grapes", "melon"};
 constexpr int kPackMotifs = 12;
+// The badge colours of a machine's feature triggers, far apart in hue.
+constexpr uint32_t kBadgeColours[] = {0x8A2BC0, 0x1E8C5A, 0xD06018, 0x1F5FD0, 0xC0203A, 0x9A7A08};
+constexpr int kBadges = int(std::size(kBadgeColours));
+// A motif's other colours, in the order a machine's symbols take them:
+// turned round the hue circle (degrees) in its own tone, then each turn
+// (and none) darker, then lighter.
+constexpr int kVariantHues[] = {120, 240, 60, 180, 300, 0};
+constexpr int kHues = int(std::size(kVariantHues));
+constexpr int kVariants = 3 * kHues - 1;
 
 bool fruitPack(const std::string& pack)
 {
@@ -118,17 +131,40 @@ void outlinedText(canvas& c, const std::string& t, const box& b, uint32_t ink, u
     smoothText(c, t, b.x, b.y, b.w, b.h, ink, rim);
 }
 
+// A white word across a badge. Where the box leaves its letters under one
+// and a quarter pixels a dot (a pay page's picture) shaded letters no longer
+// read: they are drawn one whole pixel a dot, on whole pixels, centred.
+void badgeWord(canvas& c, const std::string& word, const box& b, uint32_t rim)
+{
+    const double cols = double(word.size()) * 6 - 1;
+    if (std::min(b.w / cols, b.h / 7) >= 1.25) {
+        outlinedText(c, word, b, 0xFFFFFF, rim);
+        return;
+    }
+    outlinedText(c, word, {std::round(b.cx() - cols / 2), std::round(b.cy() - 3.5), cols, 7}, 0xFFFFFF, rim);
+}
+
 void drawWild(canvas& c, const box& b, int times, const packStyle& s)
 {
     const uint32_t gold = styleColour(s, "frame"), deep = styleColour(s, "backdrop");
+    // A small plate (a pay page's) keeps thin rims, or its word has no room.
+    const bool small = b.h < kSmallWild;
+    const double rim = small ? 1 : 2, well = small ? 3 : 5, in = small ? 4 : 8;
     roundRect(c, b, b.h / 6, darker(gold));
-    roundRect(c, {b.x + 2, b.y + 2, b.w - 4, b.h - 4}, b.h / 6, gold);
-    roundRect(c, {b.x + 5, b.y + 5, b.w - 10, b.h - 10}, b.h / 8, deep);
-    if (times > 1) {
-        outlinedText(c, "WILD", {b.x + 8, b.y + 7, b.w - 16, (b.h - 14) * 0.5}, 0xFFFFFF, 0x000000);
-        outlinedText(c, std::to_string(times) + "X", {b.x + 8, b.cy(), b.w - 16, (b.h - 14) * 0.45}, gold, 0x000000);
-    } else
-        outlinedText(c, "WILD", {b.x + 8, b.y + 8, b.w - 16, b.h - 16}, 0xFFFFFF, 0x000000);
+    roundRect(c, {b.x + rim, b.y + rim, b.w - 2 * rim, b.h - 2 * rim}, b.h / 6, gold);
+    roundRect(c, {b.x + well, b.y + well, b.w - 2 * well, b.h - 2 * well}, b.h / 8, deep);
+    if (small && times > 1) {
+        badgeWord(c, "WILD", {b.x, b.cy() - 8, b.w, 7}, 0x000000);
+        outlinedText(c, std::to_string(times) + "X", {std::round(b.cx() - 5.5), std::round(b.cy() + 1), 11, 7}, gold,
+                     0x000000);
+    } else if (times > 1) {
+        outlinedText(c, "WILD", {b.x + in, b.y + in - 1, b.w - 2 * in, (b.h - 2 * in + 2) * 0.5}, 0xFFFFFF, 0x000000);
+        outlinedText(c, std::to_string(times) + "X", {b.x + in, b.cy(), b.w - 2 * in, (b.h - 2 * in + 2) * 0.45}, gold,
+                     0x000000);
+    } else if (small)
+        badgeWord(c, "WILD", {b.x + in, b.y + in, b.w - 2 * in, b.h - 2 * in}, 0x000000);
+    else
+        outlinedText(c, "WILD", {b.x + in, b.y + in, b.w - 2 * in, b.h - 2 * in}, 0xFFFFFF, 0x000000);
 }
 
 void drawScatter(canvas& c, const box& b, const packStyle& s)
@@ -137,14 +173,13 @@ void drawScatter(canvas& c, const box& b, const packStyle& s)
     const double r = std::min(b.w, b.h) / 2;
     polygon(c, star(b.cx(), b.cy(), r, r * 0.5, 8), darker(lamp));
     polygon(c, star(b.cx(), b.cy(), r - 2, r * 0.5 - 2, 8), lamp);
-    outlinedText(c, "SCATTER", {b.x, b.cy() - b.h * 0.14, b.w, b.h * 0.28}, 0xFFFFFF, darker(darker(lamp)));
+    badgeWord(c, "SCATTER", {b.x, b.cy() - b.h * 0.14, b.w, b.h * 0.28}, darker(darker(lamp)));
 }
 
 // A feature's trigger: a gem-cut badge, one colour per trigger of a machine.
 void drawBonus(canvas& c, const box& b, int kind)
 {
-    static const uint32_t colours[3] = {0x8A2BC0, 0x1E8C5A, 0xD06018};
-    const uint32_t fill = colours[std::clamp(kind, 1, 3) - 1];
+    const uint32_t fill = kBadgeColours[std::clamp(kind, 1, kBadges) - 1];
     const double r = std::min(b.w, b.h) / 2;
     std::vector<std::pair<double, double>> cut;
     for (int i = 0; i < 8; ++i) {
@@ -156,7 +191,7 @@ void drawBonus(canvas& c, const box& b, int kind)
         x = b.cx() + (x - b.cx()) * 0.9, y = b.cy() + (y - b.cy()) * 0.9;
     polygon(c, cut, fill);
     ellipse(c, b.cx() - r * 0.3, b.cy() - r * 0.35, r * 0.3, r * 0.18, lighter(fill));
-    outlinedText(c, "BONUS", {b.cx() - r * 0.8, b.cy() - r * 0.22, r * 1.6, r * 0.44}, 0xFFFFFF, 0x000000);
+    badgeWord(c, "BONUS", {b.cx() - r * 0.8, b.cy() - r * 0.22, r * 1.6, r * 0.44}, 0x000000);
 }
 
 void drawBars(canvas& c, const box& b, int bars)
@@ -314,7 +349,100 @@ void drawPackMotif(canvas& c, const box& b, const std::string& m)
     }
 }
 
+double hueOf(double r, double g, double b, double mx, double d)
+{
+    if (d <= 0)
+        return 0;
+    const double h = mx == r ? std::fmod((g - b) / d, 6.0) : mx == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    return h < 0 ? h + 6 : h;
+}
+
+uint32_t fromHsl(double h, double sat, double light)
+{
+    const double ch = (1 - std::abs(2 * light - 1)) * sat, x = ch * (1 - std::abs(std::fmod(h, 2.0) - 1));
+    const double m = light - ch / 2;
+    double r = 0, g = 0, b = 0;
+    const int k = int(h) % 6;
+    if (k == 0)
+        r = ch, g = x;
+    else if (k == 1)
+        r = x, g = ch;
+    else if (k == 2)
+        g = ch, b = x;
+    else if (k == 3)
+        g = x, b = ch;
+    else if (k == 4)
+        r = x, b = ch;
+    else
+        r = ch, b = x;
+    auto byte = [](double v) { return uint32_t(std::clamp(std::lround(v * 255), 0L, 255L)); };
+    return byte(r + m) << 16 | byte(g + m) << 8 | byte(b + m);
+}
+
+// A motif in another colour: every pixel but the reel's turned round the
+// hue circle by the variant's turn; greys (bars, words, a blank's plate),
+// which have no hue to turn, take that hue at their own lightness.
+void recolour(canvas& c, uint32_t reel, int variant)
+{
+    const int v = std::clamp(variant, 1, kVariants) - 1 + (variant > kHues - 1 ? 1 : 0);
+    const double turn = kVariantHues[v % kHues] / 60.0;
+    const int tone = v / kHues; // 0 its own, 1 darker, 2 lighter
+    for (uint32_t& p : c.px) {
+        if (p == reel || p == kClear)
+            continue;
+        const double r = ((p >> 16) & 0xFF) / 255.0, g = ((p >> 8) & 0xFF) / 255.0, b = (p & 0xFF) / 255.0;
+        const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn, light = (mx + mn) / 2;
+        if (light < 0.12)
+            continue; // black rims and ink stay black
+        const double sat = d <= 0 ? 0 : d / (1 - std::abs(2 * light - 1));
+        const bool grey = sat < 0.15;
+        const double h = std::fmod((grey ? 0 : hueOf(r, g, b, mx, d)) + turn, 6.0);
+        const double own = grey ? std::min(light, 0.7) : light;
+        p = fromHsl(h, grey ? 0.6 : sat, tone == 1 ? own * 0.55 : tone == 2 ? own + (1 - own) * 0.5 : own);
+    }
+}
+
 } // namespace
+
+std::string symbolMotif(const jsonValue& machine, uint32_t mask, const std::string& pack)
+{
+    // The picture each mask's stops show on the strips (the first found).
+    std::map<long long, long long> imageOf;
+    for (const jsonValue& r : machine["SLOTS_MACHINEINFO"]["reels"].items)
+        for (const jsonValue& s : r["stops"].items)
+            if (s["image"].integer() >= 0)
+                imageOf.emplace(s["mask"].integer(), s["image"].integer());
+    std::map<long long, std::string> byImage;
+    std::set<std::string> taken;
+    const char* const* set = fruitPack(pack) ? kFruit : kTreasure;
+    for (const jsonValue& s : machine["symbols"].items) {
+        const uint32_t m = uint32_t(s["mask"].integer());
+        const auto image = imageOf.find(m);
+        if (image != imageOf.end())
+            if (const auto shown = byImage.find(image->second); shown != byImage.end()) {
+                if (m == mask)
+                    return shown->second;
+                continue;
+            }
+        const std::string& role = s["role"].text;
+        const std::string base = motifOf(role, int(s["times"].integer()), int(s["bars"].integer()), m, pack);
+        std::string motif = base;
+        if (role == "bonus")
+            for (int k = 0; k < kBadges && taken.count(motif); ++k)
+                motif = "bonus:" + std::to_string((std::atoi(base.c_str() + 6) - 1 + k) % kBadges + 1);
+        else if (base == set[bitIndex(m) % kPackMotifs])
+            for (int k = 0; k < kPackMotifs && taken.count(motif); ++k)
+                motif = set[(bitIndex(m) + k) % kPackMotifs];
+        for (int v = 1; v <= kVariants && taken.count(motif); ++v)
+            motif = base + "~" + std::to_string(v);
+        taken.insert(motif);
+        if (image != imageOf.end())
+            byImage.emplace(image->second, motif);
+        if (m == mask)
+            return motif;
+    }
+    return motifOf("symbol", 0, 0, mask, pack);
+}
 
 std::string motifOf(const std::string& role, int times, int bars, uint32_t mask, const std::string& pack)
 {
@@ -334,8 +462,15 @@ std::string motifOf(const std::string& role, int times, int bars, uint32_t mask,
 
 bool isMotif(const std::string& key)
 {
-    static const char* const fixed[] = {"wild",  "scatter", "bar:1", "bar:2",   "bar:3",   "seven",  "nine",
-                                        "crown", "cherry",  "blank", "bonus:1", "bonus:2", "bonus:3"};
+    if (const size_t tilde = key.find('~'); tilde != std::string::npos) {
+        const std::string v = key.substr(tilde + 1);
+        return !v.empty() && v.size() <= 2 &&
+               std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+               std::atoi(v.c_str()) >= 1 && std::atoi(v.c_str()) <= kVariants && isMotif(key.substr(0, tilde));
+    }
+    static const char* const fixed[] = {"wild",    "scatter", "bar:1",   "bar:2",  "bar:3",   "seven",
+                                        "nine",    "crown",   "cherry",  "blank",  "bonus:1", "bonus:2",
+                                        "bonus:3", "bonus:4", "bonus:5", "bonus:6"};
     if (key.rfind("wild:", 0) == 0 && key.size() > 5)
         return true;
     for (const char* f : fixed)
@@ -585,8 +720,15 @@ void drawLamp(canvas& c, const packStyle& s)
     ellipse(c, c.width / 2.0 - rx * 0.3, c.height / 2.0 - ry * 0.3, rx * 0.35, ry * 0.3, lighter(lighter(lamp)));
 }
 
-void drawMotif(canvas& c, const std::string& motif, const packStyle& s)
+void drawMotif(canvas& c, const std::string& key, const packStyle& s)
 {
+    const size_t tilde = key.find('~');
+    if (tilde != std::string::npos) {
+        drawMotif(c, key.substr(0, tilde), s);
+        recolour(c, styleColour(s, "reel"), std::atoi(key.c_str() + tilde + 1));
+        return;
+    }
+    const std::string& motif = key;
     c.fill(0, 0, c.width, c.height, styleColour(s, "reel"));
     if (c.width < 8 || c.height < 8)
         return;

@@ -16,9 +16,20 @@ namespace machineart {
 
 // The motif key of a symbol: "wild", "wild:2" (a multiplying wild), "scatter",
 // "bar:1".."bar:3", "seven", "nine", "crown" (a top symbol), "cherry",
-// "bonus:1".."bonus:3" (a feature's triggers, a colour per bit),
+// "bonus:1".."bonus:6" (a feature's triggers, a colour each),
 // "blank", or a pack motif ("lemon", "gem", "bell", ...).
 std::string motifOf(const std::string& role, int times, int bars, uint32_t mask, const std::string& pack);
+
+// The motif of the symbol `mask` of a machine as its dump row `m` lists
+// it ("symbols": mask, role, times, bars), none two alike within the
+// machine. Symbols are taken in the dump's order; one whose role's motif an
+// earlier one already has takes, a plain symbol, the pack's next motif no
+// symbol of the machine has; a feature's trigger, the next badge colour
+// none has; any other (and a plain symbol once the pack's motifs are all
+// taken), its motif in another colour ("seven~1", "bar:1~2"). Symbols the
+// machine's layout shows with one picture (one image on its strips) keep
+// the first one's motif. A mask the list does not name takes its pack's motif.
+std::string symbolMotif(const jsonValue& m, uint32_t mask, const std::string& pack);
 
 // Every motif key a picture may carry (the pack motifs included).
 bool isMotif(const std::string& key);

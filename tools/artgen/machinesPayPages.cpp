@@ -17,13 +17,18 @@ namespace machineart {
 namespace {
 
 constexpr int kPictureSide = 44;
-constexpr int kCellSide = 28; // a symbol among a row's reels
+constexpr int kCellSide = 28;  // a symbol among a row's reels
+constexpr int kBadgeSide = 32; // a BONUS badge among them
 
 // A row's or a note's symbol: bars as large as a symbol alone, so that one,
-// two and three bars read apart.
+// two and three bars read apart, and SCATTER too, whose word needs the
+// room; a BONUS badge a little larger than the rest, for its word. Five
+// symbols of a row still fit the page's column at 800x600.
 int cellSide(const std::string& motif)
 {
-    return motif.rfind("bar:", 0) == 0 ? kPictureSide : kCellSide;
+    if (motif.rfind("bar:", 0) == 0 || motif.rfind("scatter", 0) == 0)
+        return kPictureSide;
+    return motif.rfind("bonus:", 0) == 0 ? kBadgeSide : kCellSide;
 }
 
 std::string escaped(const std::string& s)

@@ -22,12 +22,12 @@ int bitCount(uint32_t v)
 
 // The motif of a row's symbol: its own role's, or for a group ("any bar")
 // the motif of its first member the reels show.
-std::string motifOfBits(const jsonValue& symbols, uint32_t bits, const std::string& pack)
+std::string motifOfBits(const jsonValue& m, uint32_t bits, const std::string& pack)
 {
-    for (const jsonValue& s : symbols.items) {
+    for (const jsonValue& s : m["symbols"].items) {
         const uint32_t mask = uint32_t(s["mask"].integer());
         if (mask & bits)
-            return motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), mask, pack);
+            return symbolMotif(m, mask, pack);
     }
     uint32_t low = bits & (~bits + 1);
     return motifOf("symbol", 0, 0, low, pack);
@@ -35,20 +35,18 @@ std::string motifOfBits(const jsonValue& symbols, uint32_t bits, const std::stri
 
 // A row's cell as motifs: each bit's ('/' between), "any" where it holds
 // every symbol the reels show, empty for none.
-std::string cellMotifs(const jsonValue& symbols, uint32_t cell, uint32_t every, const std::string& pack)
+std::string cellMotifs(const jsonValue& m, uint32_t cell, uint32_t every, const std::string& pack)
 {
     if (cell == 0)
         return "";
     if ((cell & every) == every)
         return "any";
     std::string out;
-    for (const jsonValue& s : symbols.items) {
+    for (const jsonValue& s : m["symbols"].items) {
         const uint32_t mask = uint32_t(s["mask"].integer());
         if (!(mask & cell))
             continue;
-        const std::string motif =
-            motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), mask, pack);
-        out += (out.empty() ? "" : "/") + motif;
+        out += (out.empty() ? "" : "/") + symbolMotif(m, mask, pack);
     }
     return out;
 }
@@ -87,7 +85,7 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
     for (const jsonValue& r : pays["rows"].items) {
         payEntry e;
         const uint32_t bits = uint32_t(r["symbol"].integer());
-        e.motif = motifOfBits(m["symbols"], bits, pack);
+        e.motif = motifOfBits(m, bits, pack);
         e.any = bitCount(bits) > 1;
         e.count = int(r["count"].integer());
         e.anywhere = r["anywhere"].flag;
@@ -97,7 +95,7 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
         e.mostTo = r["mostTo"].integer();
         e.text = clean(r["text"].text);
         for (const jsonValue& c : r["cells"].items)
-            e.cells.push_back(cellMotifs(m["symbols"], uint32_t(c.integer()), every, pack));
+            e.cells.push_back(cellMotifs(m, uint32_t(c.integer()), every, pack));
         // Bits drawn alike that pay alike read as one row.
         if (std::find(p.rows.begin(), p.rows.end(), e) == p.rows.end())
             p.rows.push_back(e);
@@ -113,12 +111,11 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
                 break;
             }
             out += text.substr(at, open - at) + "{" +
-                   motifOfBits(m["symbols"], uint32_t(std::stoul(text.substr(open + 3, close - open - 3), nullptr, 16)),
-                               pack) +
+                   motifOfBits(m, uint32_t(std::stoul(text.substr(open + 3, close - open - 3), nullptr, 16)), pack) +
                    "}";
             at = close + 1;
         }
-        p.notes.push_back({bits ? motifOfBits(m["symbols"], bits, pack) : "", clean(out)});
+        p.notes.push_back({bits ? motifOfBits(m, bits, pack) : "", clean(out)});
     }
     return p;
 }

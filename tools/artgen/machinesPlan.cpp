@@ -569,16 +569,6 @@ void planner::meters(const jsonValue& rows, const packStyle& style)
     }
 }
 
-// A symbol's motif from its role in the dump; a mask the dump gives no role
-// (an older dump, a mask of several bits) takes its pack's motif.
-std::string symbolMotif(const jsonValue& symbols, long long mask, const std::string& pack)
-{
-    for (const jsonValue& s : symbols.items)
-        if (s["mask"].integer() == mask)
-            return motifOf(s["role"].text, int(s["times"].integer()), int(s["bars"].integer()), uint32_t(mask), pack);
-    return motifOf("symbol", 0, 0, uint32_t(mask), pack);
-}
-
 int symbolReach(const jsonValue& symbols, long long mask)
 {
     for (const jsonValue& s : symbols.items)
@@ -607,7 +597,7 @@ void planner::reels(const jsonValue& rows, const jsonValue& symbols)
             p.reach = symbolReach(symbols, s["mask"].integer());
             // A picture one pixel taller than its rows; a tall one spans three.
             p.height = (p.reach ? 3 * height : height) + 1;
-            p.label = symbolMotif(symbols, s["mask"].integer(), pack);
+            p.label = symbolMotif(*machineRow, uint32_t(s["mask"].integer()), pack);
             use(1, int(s["image"].integer()), p);
         }
     }

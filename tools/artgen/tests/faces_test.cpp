@@ -132,6 +132,54 @@ TEST_F(Faces, EverySymbolOnAStripHasItsMotifAndTheWildIsWild)
     EXPECT_GT(wilds, 0);
 }
 
+// Two symbols of one machine never wear one picture: each symbol a strip
+// shows has pictures no other symbol of the machine has (but where the
+// machine's layout gives two symbols one image), and drawn in a reel cell
+// any two of them differ over a share of the cell a player sees (a
+// feature's two triggers, a pick and a token, two sevens paying apart).
+TEST_F(Faces, NoTwoSymbolsOfAMachineWearOnePicture)
+{
+    constexpr int kW = 60, kH = 48;
+    int machines = 0;
+    for (const jsonValue& m : dump->items) {
+        const std::string id = std::to_string(m["machineId"].integer());
+        std::map<std::string, std::pair<long long, long long>> ownerOf; // label -> image, mask
+        for (const jsonValue& r : m["SLOTS_MACHINEINFO"]["reels"].items)
+            for (const jsonValue& s : r["stops"].items) {
+                if (s["height"][1].integer() <= 0 || s["image"].integer() < 0)
+                    continue;
+                const picture* p = symbolPicture(m, int(s["image"].integer()));
+                ASSERT_NE(p, nullptr) << id;
+                const long long mask = s["mask"].integer();
+                const auto [at, fresh] = ownerOf.emplace(p->label, std::make_pair(s["image"].integer(), mask));
+                EXPECT_TRUE(fresh || at->second.first == s["image"].integer())
+                    << id << ": symbols " << std::hex << at->second.second << " and " << mask << std::dec
+                    << " both wear \"" << p->label << "\"";
+            }
+        const packStyle& style = styles->at(m["pack"].text);
+        std::vector<std::pair<std::string, canvas>> drawn;
+        for (const auto& [label, owner] : ownerOf) {
+            canvas c(kW, kH, kClear);
+            drawMotif(c, label, style);
+            for (const auto& [other, seen] : drawn) {
+                int apart = 0;
+                for (size_t i = 0; i < c.px.size(); ++i) {
+                    const uint32_t a = c.px[i], b = seen.px[i];
+                    int most = 0;
+                    for (int shift : {0, 8, 16})
+                        most = std::max(most, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+                    apart += most > 48;
+                }
+                EXPECT_GE(apart, kW * kH / 120)
+                    << id << ": \"" << label << "\" and \"" << other << "\" differ in " << apart << " pixels";
+            }
+            drawn.emplace_back(label, std::move(c));
+        }
+        ++machines;
+    }
+    EXPECT_GT(machines, 0);
+}
+
 // The machine's own pictures (archive 1, beside its symbols) are its name
 // plates, and every machine has one over its reels: a plain one (not an
 // edge), wide enough for a name, lying above the reels' top.

@@ -297,6 +297,45 @@ TEST(PayPages, OneTwoAndThreeBarsReadApart)
     EXPECT_EQ(seen, (std::set<std::string>{"bar:1", "bar:2", "bar:3"}));
 }
 
+// A pay page's symbols that carry a word (WILD, BONUS, SCATTER) are drawn
+// large enough for it: the word's white letters stand at least 7 pixels
+// high (a pixel for each row of a letter), where at 28 pixels the wild's
+// word was a smear of two rows.
+TEST(PayPages, TheWordOnAWildBonusOrScatterReads)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{7003, 1011, 5002, 4017});
+    const payPages pages = planPayPages(*dump);
+    std::map<std::string, packStyle> styles;
+    std::set<std::string> seen;
+    for (const payPages::picture& p : pages.pictures) {
+        const std::string kind = p.motif.substr(0, p.motif.find(':'));
+        if ((kind != "wild" && kind != "bonus" && kind != "scatter") || p.motif.find('~') != std::string::npos)
+            continue; // (a motif in another colour has its letters tinted)
+        SCOPED_TRACE(p.pack + " " + p.motif + " at " + std::to_string(p.side));
+        auto [style, fresh] = styles.try_emplace(p.pack);
+        std::string why;
+        if (fresh) {
+            ASSERT_TRUE(readStyle(std::string(QV_ART_STYLES) + "/" + p.pack + ".art", style->second, why)) << why;
+        }
+        // On a dark reel (a pack's may be white) only the letters are white.
+        packStyle dark = style->second;
+        dark.colours["reel"] = 0x203040;
+        canvas c(p.side, p.side, 0);
+        drawMotif(c, p.motif, dark);
+        // The rows holding the letters' white ink (anti-aliased edges left out).
+        int top = p.side, bottom = -1;
+        for (int y = 0; y < p.side; ++y)
+            for (int x = 0; x < p.side; ++x) {
+                const uint32_t v = c.px[size_t(y * p.side + x)];
+                if ((v >> 16 & 0xFF) >= 0xE0 && (v >> 8 & 0xFF) >= 0xE0 && (v & 0xFF) >= 0xE0)
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        EXPECT_GE(bottom - top + 1, 7);
+        seen.insert(kind);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"wild", "bonus", "scatter"}));
+}
+
 // A line of symbols that one line pays otherwise than the others is its own
 // row, naming the line and its pay: 6003's three wilds pay 50,000 on line 5
 // (its rising diagonal) and 10,000 on the others.

@@ -1673,6 +1673,38 @@ void freeSpinRows(uint32_t machineId, paySheet& s)
         }
 }
 
+// A symbol that starts nothing the spin pays but leaves in a feature count
+// an amount of whole total bets, the same wherever it stops and at any bet:
+// the spin reports that amount to the client and pays nothing of it (7003's
+// tokens). Its row says so, with the figure.
+void shownAmountRows(paySheet& s, placedMachine& m)
+{
+    const int32_t bets[2][2] = {{1, 1}, {std::max(s.mostCoins, 1), m.lines()}};
+    for (payLine& row : s.rows) {
+        if (!row.anywhere || row.text != kFeature || row.one || row.most || row.oneTo || row.mostTo)
+            continue;
+        std::vector<uint32_t> placed = row.cells;
+        int left = std::max(row.count, 1);
+        for (uint32_t& c : placed)
+            if (c && left-- <= 0)
+                c = 0;
+        int32_t times = 0;
+        bool fixed = true;
+        for (const placedWindow& w : placements(placed, true, 8))
+            for (const words& ws : baseWords())
+                for (const auto& [coins, lines] : bets) {
+                    const placedOutcome o = m.evaluate(w, coins, lines, ws);
+                    const int32_t total = coins * lines;
+                    const auto at = std::find_if(o.counts.begin(), o.counts.end(), [](int32_t v) { return v > 0; });
+                    const int32_t k = at == o.counts.end() || *at % total ? 0 : *at / total;
+                    fixed = fixed && o.pay == 0 && k > 0 && (times == 0 || k == times);
+                    times = k;
+                }
+        if (fixed)
+            row.text = "A TOKEN OF " + std::to_string(times) + " TIMES THE TOTAL BET, NOT PAID";
+    }
+}
+
 } // namespace
 
 void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row)
@@ -1774,6 +1806,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
                        out.rows.end());
     dropMixesReadElsewhere(out, probe);
     freeSpinRows(machineId, out);
+    shownAmountRows(out, *m);
     return true;
 }
 

@@ -189,6 +189,7 @@ placedOutcome placedMachine::evaluate(const placedWindow& w, int32_t coins, int3
     o.pay = d->spin.nPay;
     o.jackpot = d->spin.bJackpotHit != 0;
     const std::array<int32_t, 4> now = d->counts();
+    o.counts = now;
     for (size_t i = 0; i < now.size(); ++i)
         o.feature = o.feature || (now[i] > 0 && now[i] != empty->second[i]);
     return o;

@@ -25,6 +25,9 @@ struct placedOutcome {
     int64_t pay = 0;
     bool jackpot = false; // the progressive was hit
     bool feature = false; // respins, free games or a bonus were started
+    // What the spin left in its four feature counts (respins, then the
+    // three feature words): a count, or an amount the client is shown.
+    std::array<int32_t, 4> counts{};
 };
 
 // The single bits of a mask, lowest first.

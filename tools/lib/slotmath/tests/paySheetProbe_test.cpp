@@ -227,7 +227,7 @@ struct findingRow {
 // 4017's feature prizes shown as their symbol count and its scatter said
 // only to start a feature; 1011's wild mixes, sequence and wild-and-blank
 // lines; 2050's ticker and stock pick; 8020's thief bonus and the reel-3
-// wild that multiplies; 7003's pick; 8104's wilds with a blank or a
+// wild that multiplies; 7003's pick and tokens; 8104's wilds with a blank or a
 // second blank symbol; machines sharing a source (3016's own top, 8120's
 // reveal bonus, 3044's one-coin column, 6006's lone 0x1); 6001's column
 // of the most coins a line; 6003's and 2022's lines of one line alone;
@@ -248,6 +248,10 @@ const findingRow kFindings[] = {
     // The pick pays 10 to 500 a coin of the line; the respin's words (which
     // show other strips) are no spin of it and do not make it 0.
     {7003, {0x400, 0x400, 0x400, 0x400}, false, 10, 500, 100, 5000, "DRAWN PRIZE"},
+    // Its tokens: an amount of total bets the client shows, never paid.
+    {7003, {0x800, 0x800, 0x800, 0x800}, true, 0, 0, 0, 0, "A TOKEN OF 1 TIMES THE TOTAL BET, NOT PAID"},
+    {7003, {0x1000, 0x1000, 0x1000, 0x1000}, true, 0, 0, 0, 0, "A TOKEN OF 2 TIMES THE TOTAL BET, NOT PAID"},
+    {7003, {0x2000, 0x2000, 0x2000, 0x2000}, true, 0, 0, 0, 0, "A TOKEN OF 5 TIMES THE TOTAL BET, NOT PAID"},
     {8104, {kB, 0x410, 0x410}, false, 5, 0, 15, 0, ""},
     // One wild beside no pair pays 2, and so does 0x20 beside a wild.
     {8104, {0x10000061, 0x100003ae, 0x410}, false, 2, 0, 6, 0, ""},

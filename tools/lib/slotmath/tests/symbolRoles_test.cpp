@@ -163,7 +163,7 @@ TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
 // drawn prize, what stands in (and multiplies) in other symbols' runs.
 // 2050: 0x10 on reels 2-4 pays a ticker of 1-75 times the total bet; 0x8 on
 //       reels 1, 3 and 5 a stock pick.
-// 7003: 0x800, 0x1000, 0x2000 are tokens that pay drawn amounts.
+// 7003: 0x800, 0x1000, 0x2000 are tokens whose amounts the client is shown.
 // 8020: 0x8 on reel 3 stands in and doubles or quintuples the line; three
 //       0x2 or 0x4 from reel 1 open the thief bonus.
 // 6006: 0x80 on reel 3 spins the wheel at three coins.
