@@ -222,12 +222,12 @@ void AlertAttendant(ClientScript& c)
 void checkCredit()
 {
     BindUserinfoToHolding();
-    if (*session().userinfo.credit <= kMostCredit)
+    if (session().userinfo.credit() <= kMostCredit)
         return;
-    *session().userinfo.credit = kResetCredit;
+    session().userinfo.setCredit(kResetCredit);
     sendMoney(kCreditReset);
-    std::string line = "The coins in the machine have been reset to " + std::to_string(*session().userinfo.credit) +
-                       (*session().userinfo.credit == 1 ? " credit." : " credits.");
+    std::string line = "The coins in the machine have been reset to " + std::to_string(session().userinfo.credit()) +
+                       (session().userinfo.credit() == 1 ? " credit." : " credits.");
     seams().messageBox("Maximum Credits", "This machine has paid out its maximum credits.", line.c_str(),
                        "Click Select Machine to change coins in to another value", nullptr);
 }
@@ -243,7 +243,7 @@ int nextDenomination(std::vector<int32_t> const& a, int n, Money worth)
 {
     int cur = 0;
     for (int i = 0; i < n; ++i)
-        if (a[size_t(3 + 2 * i)] == *session().userinfo.denomination)
+        if (a[size_t(3 + 2 * i)] == session().userinfo.denomination())
             cur = i;
     for (int k = 0; k < n; ++k) {
         int i = (cur + 1 + k) % n;
@@ -268,19 +268,19 @@ void ChangeDenom(ClientScript& c)
     CSlotSprite* denomSprite = CSlotSprite::Find(short(a[1]));
     if (denomSprite && tournamentMachine())
         denomSprite->setVisible(false);
-    Money worth = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
+    Money worth = session().userinfo.creditWorth();
     int i = nextDenomination(a, n, worth);
     if (i < 0)
         return;
     int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
-    *session().userinfo.credit = int32_t(worth.inCents() / value);
-    *session().userinfo.denomination = value;
+    session().userinfo.setCredit(int32_t(worth.inCents() / value));
+    session().userinfo.setDenomination(value);
     sendMoney(kDenomChange);
     if (denomSprite)
         denomSprite->SetBitmap(short(a[0]), short(entry), nullptr, false);
     checkCredit();
     if (auto* credit = dynamic_cast<CNumSprite*>(CSlotSprite::Find(short(a[2]))))
-        credit->ShowNumber(*session().userinfo.credit, true, 0, 0);
+        credit->ShowNumber(session().userinfo.credit(), true, 0, 0);
 }
 
 void OffsetCheat(ClientScript& c)
@@ -289,7 +289,7 @@ void OffsetCheat(ClientScript& c)
     // count of discards) would leave the queue empty: it is not made at
     // all, and the old setting stays.
     if (w(c, 1) != 0) {
-        if (!currentSession() || !currentSession()->highPayOffered || !takeDiscard())
+        if (!currentSession() || !currentSession()->highPayOffered() || !takeDiscard())
             return;
         FlushResultBuffer();
     }

@@ -256,15 +256,15 @@ void DRUVLobbyDlg::OnLayoutChanged()
 
 int DRUVLobbyDlg::GetWhichLobbyOccurrence()
 {
-    int32_t& kept = session().whichLobbyOccurrence;
-    if (kept < 0)
-        kept = slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", 0);
-    return kept;
+    SlotsSession& s = session();
+    if (s.lobbyFloor() < 0)
+        s.setLobbyFloor(slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", 0));
+    return s.lobbyFloor();
 }
 
 void DRUVLobbyDlg::SetWhichLobbyOccurrence(int n)
 {
-    session().whichLobbyOccurrence = n;
+    session().setLobbyFloor(n);
     slotsWriteProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", n);
 }
 

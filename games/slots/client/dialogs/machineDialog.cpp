@@ -104,11 +104,11 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     BindUserinfoToHolding();
     g_userinfoSnapshot.flags = session().userinfo.flags;
     g_userinfoSnapshot.highPay = session().userinfo.highPay;
-    g_userinfoSnapshot.denomination = *session().userinfo.denomination;
-    g_userinfoSnapshot.credit = *session().userinfo.credit;
-    g_userinfoSnapshot.bankroll = session().userinfo.bankrollAmount();
+    g_userinfoSnapshot.denomination = session().userinfo.denomination();
+    g_userinfoSnapshot.credit = session().userinfo.credit();
+    g_userinfoSnapshot.bankroll = session().userinfo.bankroll();
     g_userinfoSnapshot.machineId = session().userinfo.machineId;
-    denomination = int16_t(*session().userinfo.denomination);
+    denomination = int16_t(session().userinfo.denomination());
     if (g_client)
         g_client->UpdateMachineId(0);
 
@@ -117,7 +117,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         credits->setMin(0);
         credits->setMax(kMaxCredits);
-        int32_t c = *session().userinfo.credit ? *session().userinfo.credit : (g_nLastCredit ? *g_nLastCredit : 0);
+        int32_t c = session().userinfo.credit() ? session().userinfo.credit() : (g_nLastCredit ? *g_nLastCredit : 0);
         credits->setValue(std::clamp(c, 0, kMaxCredits));
         creditsAtOpening = c;
     }
@@ -300,7 +300,7 @@ void CMachineDlg::cancel(bool& consumed)
         ClientShutdown("the player left the machine choice");
         return;
     }
-    if (*session().userinfo.credit != 0) {
+    if (session().userinfo.credit() != 0) {
         delete this;
         return;
     }
@@ -398,7 +398,7 @@ void CMachineDlg::Sync(int changedCtl)
         b.amount = previousBankroll;
     setBankroll(b.amount.format(true, true, true));
     previousBankroll = b.amount;
-    Money inMachine = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
+    Money inMachine = session().userinfo.creditWorth();
     int32_t limit = creditLimit(b, stake, inMachine);
     if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         if (credits > limit)

@@ -68,7 +68,7 @@ protected:
         SetDataDir("steps");
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
         session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
-        session().curmach_node = &session().machinelist()->machines[1];
+        session().setBuiltEntry(&session().machinelist()->machines[1]);
         session().awaitOnly(0);
     }
     void layout(uint32_t id)
@@ -192,8 +192,8 @@ TEST_F(ShippedSteps, ADisplayChangeShowsTheChatAgain)
     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
     slotsChatDialog::show(false);
     Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
-    ASSERT_NE(g_client->state.evhandler, nullptr);
-    g_client->state.evhandler->onSysEvent(changed);
+    ASSERT_NE(g_client->state.inputHandler(), nullptr);
+    g_client->state.inputHandler()->onSysEvent(changed);
     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
     EXPECT_TRUE(slotsChatDialog::activeDlg()->isVisible());
 }
