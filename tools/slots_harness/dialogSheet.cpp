@@ -112,10 +112,10 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
     auto load = [](short id) { return CSlotSuitcase::Load(id); };
     static char bob[] = "bob", cy[] = "cy", dee[] = "dee";
     return {
-        {"selection", [&machines, load] { new CMachineDlg(load(54), &machines.list, false); }},
-        {"floor", [load] { new DRUVLobbyDlg(load(72)); }},
-        {"options", [load] { new CSlotOptionsDlg(load(77)); }},
-        {"preferences", [load] { new CSlotPrefDlg(load(58)); }},
+        {"selection", [&machines, load] { new CMachineDlg(session(), load(54), &machines.list, false); }},
+        {"floor", [load] { new DRUVLobbyDlg(session(), load(72)); }},
+        {"options", [load] { new CSlotOptionsDlg(session(), load(77)); }},
+        {"preferences", [load] { new CSlotPrefDlg(session(), load(58)); }},
         {"message",
          [] {
              MessageBox("Missing File", "The artwork for Zobble Kins - 2 Coin is missing.",

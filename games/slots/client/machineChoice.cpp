@@ -75,7 +75,7 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
     s.userinfo.setCredit(d.credits);
     s.userinfo.machineId = int16_t(d.machineId);
     if (change & ccMachine)
-        DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
+        DRUVLobbyDlg::SetWhichLobbyOccurrence(s, 0);
     s.userinfo.flags = change;
     if (change) {
         s.userinfo.flags |= uiApply;

@@ -167,7 +167,7 @@ void SessionScriptHost::showAbout()
 // The server's answer opens the options dialog (the choice step).
 void SessionScriptHost::requestOptions()
 {
-    slotsClientNS::requestOptions();
+    slotsClientNS::requestOptions(own);
 }
 void SessionScriptHost::openHelp(int page)
 {

@@ -39,7 +39,7 @@ protected:
     }
     CMachineDlg* open(bool hot = false)
     {
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), hot);
+        auto* d = new CMachineDlg(session(), CSlotSuitcase::Load(54), session().machinelist(), hot);
         return d;
     }
     Qor::mList* listOf(CMachineDlg* d) { return dynamic_cast<Qor::mList*>(d->getCtl(6)); }

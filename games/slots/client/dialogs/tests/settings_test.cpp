@@ -47,7 +47,7 @@ protected:
             texts.push_back(l->getItemText(item->id) + std::string(l->isSelected(item->id) ? "*" : ""));
         return texts;
     }
-    CSlotOptionsDlg* options() { return new CSlotOptionsDlg(CSlotSuitcase::Load(77)); }
+    CSlotOptionsDlg* options() { return new CSlotOptionsDlg(session(), CSlotSuitcase::Load(77)); }
     std::vector<std::string> calls;
 };
 
@@ -196,7 +196,7 @@ protected:
     {
         writeArchive(environment->app.prefsPath(std::string("wubrik1/zobkin2") + letter + ".sui"));
     }
-    CSlotPrefDlg* open() { return new CSlotPrefDlg(CSlotSuitcase::Load(58)); }
+    CSlotPrefDlg* open() { return new CSlotPrefDlg(session(), CSlotSuitcase::Load(58)); }
     machineListBuilder list;
 };
 

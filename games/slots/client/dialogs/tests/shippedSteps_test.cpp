@@ -91,7 +91,7 @@ TEST_F(ShippedSteps, OptionsOkSwitchesTheDisplayThroughTheLobby)
     freshRecord();
     display.setSize(Qor::mSize<short>(800, 600));
     display.rez = Qor::mDisplay::rez800x600;
-    auto* d = new CSlotOptionsDlg(CSlotSuitcase::Load(77));
+    auto* d = new CSlotOptionsDlg(session(), CSlotSuitcase::Load(77));
     auto* sizes = dynamic_cast<Qor::mList*>(d->getCtl(2));
     ASSERT_NE(sizes, nullptr);
     ASSERT_GE(sizes->getItems().size(), 2u);
