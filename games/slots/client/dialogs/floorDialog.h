@@ -80,6 +80,8 @@ public:
 private:
     void machineChosenAt(int k);
     dialogRegistration<DRUVLobbyDlg> registration;
+    // The session the dialog opened in; it closes its dialogs before it
+    // ends, so it outlives the dialog.
     SlotsSession& own;
     int currentBank = 0;
     DRUVLobbyMSAHandler* msaHandler = nullptr;

@@ -109,6 +109,8 @@ public:
 
 private:
     dialogRegistration<CMachineDlg> registration;
+    // The session the dialog opened in; it closes its dialogs before it
+    // ends, so it outlives the dialog.
     SlotsSession& own;
     // While the dialog itself caps the credits: the change it makes is not
     // handled again.

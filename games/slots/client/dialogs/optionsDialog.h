@@ -63,6 +63,8 @@ protected:
     void select(uint32_t id, bool on = true);
     void enable(uint32_t id, bool on);
     bool enabled(uint32_t id);
+    // The session the dialog opened in; it closes its dialogs before it
+    // ends, so it outlives the dialog.
     SlotsSession& own;
 };
 
