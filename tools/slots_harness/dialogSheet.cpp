@@ -112,10 +112,10 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
     auto load = [](short id) { return CSlotSuitcase::Load(id); };
     static char bob[] = "bob", cy[] = "cy", dee[] = "dee";
     return {
-        {"selection", [&machines, load] { new CMachineDlg(load(54), &machines.list, false); }},
-        {"floor", [load] { new DRUVLobbyDlg(load(72)); }},
-        {"options", [load] { new CSlotOptionsDlg(load(77)); }},
-        {"preferences", [load] { new CSlotPrefDlg(load(58)); }},
+        {"selection", [&machines, load] { new CMachineDlg(session(), load(54), &machines.list, false); }},
+        {"floor", [load] { new DRUVLobbyDlg(session(), load(72)); }},
+        {"options", [load] { new CSlotOptionsDlg(session(), load(77)); }},
+        {"preferences", [load] { new CSlotPrefDlg(session(), load(58)); }},
         {"message",
          [] {
              MessageBox("Missing File", "The artwork for Zobble Kins - 2 Coin is missing.",
@@ -133,9 +133,9 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
              layout.sprites = &plate;
              layout.nSprites = 1;
              const std::string dataDir = slots_data_dir;
-             tag_SLOTS_MCHLISTNODE* node = session().curmach_node;
+             tag_SLOTS_MCHLISTNODE* node = session().builtEntry();
              std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> info = session().takeMachineLayout();
-             session().curmach_node = &machines.nodes[2];
+             session().setBuiltEntry(&machines.nodes[2]);
              session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>(layout));
              SetDataDir("wubrik1");
              CSlotSuitcase::Unload(1); // another machine's, from the previews
@@ -143,7 +143,7 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
              CSlotSuitcase::Unload(1);
              SetDataDir(dataDir.empty() ? nullptr : dataDir.c_str());
              session().setMachineLayout(std::move(info));
-             session().curmach_node = node;
+             session().setBuiltEntry(node);
          }},
         {"buttons",
          [] {
@@ -236,9 +236,9 @@ int drawSheet(sheetOptions const& o)
     services.userName = "ann";
     sheet.version_info = MakeVersionInfo(&services);
     BindUserinfoToHolding();
-    *session().userinfo.denomination = 100;
-    *session().userinfo.credit = 400;
-    *session().userinfo.bankroll = 2500000;
+    sheet.userinfo.setDenomination(100);
+    sheet.userinfo.setCredit(400);
+    sheet.userinfo.setBankroll(qvMoney::Money::cents(2500000));
     static dialogSeams seams;
     setSeams(&seams);
     sampleMachines machines;

@@ -469,7 +469,7 @@ int switchHighPay(bool offered)
     }
     std::size_t const before = queuedResults().size();
     std::int32_t const first = queuedResults().front().number, last = queuedResults().back().number;
-    auto* d = new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive));
+    auto* d = new CSlotOptionsDlg(session(), CSlotSuitcase::Load(kOptionsArchive));
     d->getCtl(kHighPayOn)->setSelected(true);
     d->handleCtlEvent(d->getCtl(kOptionsOk), 2);
     std::string box;

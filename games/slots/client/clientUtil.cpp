@@ -52,7 +52,7 @@ bool util_NextMachine(bool backwards)
     if (!currentMachinfo() || session().awaits(wfLayout | wfAllMachines | wfHotList))
         return true;
     tag_SLOTS_MCHLIST* list = session().machinelist();
-    tag_SLOTS_MCHLISTNODE* entry = session().curmach_node;
+    tag_SLOTS_MCHLISTNODE* entry = session().builtEntry();
     if (!list || !entry)
         return false;
     bool favouritesOnly = slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0) == 1;

@@ -140,6 +140,15 @@ struct seamsChat {
     int removeGroup(tag_SlotsRemoveGroup& r, bool inGroup);
 };
 
+// The bankroll the server sent, put in the script's words. No bankroll the
+// server keeps is past a pair of words in normal form; a record's pair that
+// is (two words far out of their ranges) leaves the last bankroll shown.
+void showSentBankroll(tag_SLOTS_USERINFO_LOC& u, Money sent)
+{
+    if (sent.fitsWords())
+        u.setBankroll(sent);
+}
+
 } // namespace
 
 void FreeMachineLayout()
@@ -207,7 +216,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
                            [&](tag_SlotsRemoveGroup& r) { return chat.removeGroup(r, inGroup); },
                            [&](tag_SLOTS_SETCREDIT& r) {
                                BindUserinfoToHolding();
-                               *state.userinfo.credit = int32_t(r.credit);
+                               state.userinfo.setCredit(int32_t(r.credit));
                                return 1;
                            },
                            [&](tag_SLOTS_MCHLIST& r) {
@@ -345,7 +354,9 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList();
-    SyncHotList(false, &state.inHotList);
+    bool favouritesOnly = state.favouritesOnly();
+    SyncHotList(false, &favouritesOnly);
+    state.setFavouritesOnly(favouritesOnly);
     seams().machineListReplaced();
     return 0;
 }
@@ -423,7 +434,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         return true;
     }
     state.setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC>(convMACHINEINFO(layout)));
-    state.curmach_node = entry;
+    state.setBuiltEntry(entry);
     if (entry->flags & mlTournament)
         state.setFlag(sfTournament);
     seams().buildMachine(*layout);
@@ -444,9 +455,9 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
-    if (state.machinfo()->MachineID >= 5000 && state.machinfo()->MachineID <= 5999 && state.evhandler) {
+    if (state.machinfo()->MachineID >= 5000 && state.machinfo()->MachineID <= 5999 && state.inputHandler()) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
-        state.evhandler->onSysEvent(e);
+        state.inputHandler()->onSysEvent(e);
     }
     bool warn = state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !state.hasFlag(sfPayoutWarned);
     if (state.userinfo.magnifyHint != 0 && !state.hasFlag(sfMagnifyOffered)) {
@@ -498,20 +509,19 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     tag_SLOTS_USERINFO_LOC& u = state.userinfo;
     if (f & 0x1) {
         u.highPay = r.highPay;
-        state.highPayOffered = r.highPayOffered;
+        state.setHighPayOffered(r.highPayOffered);
     }
     if (f & 0x2)
-        *u.denomination = r.denomination;
-    if ((f & 0x4) && r.credit >= 0 && r.credit != *u.credit) {
-        *u.credit = r.credit;
+        u.setDenomination(r.denomination);
+    if ((f & 0x4) && r.credit >= 0 && r.credit != u.credit()) {
+        u.setCredit(r.credit);
         seams().scriptEvent(int(slotsvm::scriptEvent::creditChanged), 0);
     }
     if (f & 0x8) {
         bool second = u.highPay != 0 && online();
-        *u.bankroll = second ? r.bankroll2 : r.bankroll;
-        *u.billions = second ? r.billions2 : r.billions;
         u.sentBankroll = Money::fromWords(r.bankroll, r.billions);
         u.sentBankroll2 = Money::fromWords(r.bankroll2, r.billions2);
+        showSentBankroll(u, second ? u.sentBankroll2 : u.sentBankroll);
     }
     if (f & 0x10)
         u.machineId = r.machineId;
@@ -528,10 +538,10 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     if (f & 0x200)
         u.navCollapsed = r.navCollapsed;
     if (f & 0x400)
-        *u.lines = r.lines;
+        u.setLines(r.lines);
     if (f & 0x800)
-        *u.betPerLine = r.betPerLine;
-    bool ownOffset = state.curmach_node && (state.curmach_node->flags & mlOwnOffset);
+        u.setBetPerLine(r.betPerLine);
+    bool ownOffset = state.builtEntry() && (state.builtEntry()->flags & mlOwnOffset);
     if (f & 0x1000) {
         u.displayOffset = r.displayOffset;
         if (!state.machinfo() || ownOffset)
@@ -582,7 +592,7 @@ bool CSlotClient::listRetry::OnTimeUp(uint32_t)
 {
     pending = false;
     SlotsSession* s = currentSession();
-    if (s && !s->machinelist() && s->connection) {
+    if (s && !s->machinelist() && s->connection()) {
         tag_SLOTS_REQMCHLIST ask{};
         clientSend(ask);
     }
@@ -619,9 +629,9 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         // The coins go in only when the whole bankroll, both its words, pays
         // for their worth: billions of cents need not cover every worth, and
         // a negative bankroll covers none.
-        int32_t credit = *state.userinfo.credit;
-        Money cost = Money::cents(credit) * *state.userinfo.denomination;
-        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= state.userinfo.bankrollAmount() &&
+        int32_t credit = state.userinfo.credit();
+        Money cost = state.userinfo.creditWorth();
+        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= state.userinfo.bankroll() &&
             machineChoosingAllowed()) {
             state.await(wfLayout);
             tag_SLOTS_REQMCHARTWORK ask{};

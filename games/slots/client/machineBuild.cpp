@@ -29,7 +29,7 @@ namespace {
 // any sprite is made; one without art for the current letter picks again.
 void chooseArt(SlotsSession& s)
 {
-    tag_SLOTS_MCHLISTNODE const* entry = s.curmach_node;
+    tag_SLOTS_MCHLISTNODE const* entry = s.builtEntry();
     char const* code = entry ? entry->code : nullptr;
     bool six = CSlotSuitcase::IsArtworkAvailable('6', code, true, nullptr);
     bool eight = CSlotSuitcase::IsArtworkAvailable('8', code, true, nullptr);

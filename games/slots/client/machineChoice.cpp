@@ -70,12 +70,12 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
         s.await(wfLayout);
         FlushResultBuffer();
     }
-    *s.userinfo.denomination = d.stake;
-    s.userinfo.setBankrollAmount(d.bankroll);
-    *s.userinfo.credit = d.credits;
+    s.userinfo.setDenomination(d.stake);
+    s.userinfo.setBankroll(d.bankroll);
+    s.userinfo.setCredit(d.credits);
     s.userinfo.machineId = int16_t(d.machineId);
     if (change & ccMachine)
-        DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
+        DRUVLobbyDlg::SetWhichLobbyOccurrence(s, 0);
     s.userinfo.flags = change;
     if (change) {
         s.userinfo.flags |= uiApply;
@@ -94,7 +94,7 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
     }
     util_ShowControlBar();
     if (g_nLastCredit)
-        *g_nLastCredit = *s.userinfo.credit;
+        *g_nLastCredit = s.userinfo.credit();
     return true;
 }
 

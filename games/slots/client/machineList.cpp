@@ -152,15 +152,9 @@ void Wubrik5CheckMachineList()
 void BindUserinfoToHolding()
 {
     SlotsSession* s = currentSession();
-    if (!s || s->userinfo.denomination)
+    if (!s || s->userinfo.wordsBound())
         return;
-    tag_SLOTS_USERINFO_LOC& info = s->userinfo;
-    info.denomination = &tempstakeValue;
-    info.lines = &tempvlines;
-    info.betPerLine = &tempvbetpl;
-    info.bankroll = &tempbankroll;
-    info.billions = &tempnBillionCents;
-    info.credit = &tempcredit;
+    s->userinfo.bindWords({&tempstakeValue, &tempvlines, &tempvbetpl, &tempbankroll, &tempnBillionCents, &tempcredit});
 }
 
 void StartHoldingVariables()
@@ -188,18 +182,19 @@ void TempSaveGlobalVar()
     SlotsSession* s = currentSession();
     if (!s)
         return;
-    tag_SLOTS_USERINFO_LOC& info = s->userinfo;
+    userWords live = s->userinfo.boundWords();
     struct {
         int32_t*& live;
         int32_t& hold;
     } const bound[] = {
-        {info.denomination, tempstakeValue}, {info.lines, tempvlines},           {info.betPerLine, tempvbetpl},
-        {info.bankroll, tempbankroll},       {info.billions, tempnBillionCents}, {info.credit, tempcredit},
+        {live.denomination, tempstakeValue}, {live.lines, tempvlines},           {live.betPerLine, tempvbetpl},
+        {live.bankroll, tempbankroll},       {live.billions, tempnBillionCents}, {live.credit, tempcredit},
     };
     for (auto const& b : bound) {
         b.hold = *b.live;
         b.live = &b.hold;
     }
+    s->userinfo.bindWords(live);
 }
 
 tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout)
@@ -242,24 +237,26 @@ void CopyMachinfoToLocal(tag_SLOTS_MACHINEINFO_LOC* l, tag_SLOTS_MACHINEINFO* w)
 
 void CopyLocToUserinfo(tag_SLOTS_USERINFO* w, tag_SLOTS_USERINFO_LOC* l)
 {
-    auto value = [](int32_t const* p) { return p ? *p : 0; };
     w->flags = l->flags;
     w->magnifyHint = l->magnifyHint;
     w->highPay = l->highPay;
     w->displayOffset = l->displayOffset;
     w->machineDisplayOffset = l->machineDisplayOffset;
-    w->denomination = value(l->denomination);
-    w->credit = value(l->credit);
-    w->bankroll = value(l->bankroll);
-    w->billions = value(l->billions);
+    w->denomination = l->denomination();
+    w->credit = l->credit();
+    // The pair as the words hold it: a record carries the amount as the
+    // script's words do.
+    userWords const& words = l->boundWords();
+    w->bankroll = words.bankroll ? *words.bankroll : 0;
+    w->billions = words.billions ? *words.billions : 0;
     w->machineId = l->machineId;
     w->artLetter = l->artLetter;
     w->soundFlags = l->soundFlags;
     w->spinSpeed = l->spinSpeed;
     w->highPayWarning = l->highPayWarning;
     w->navCollapsed = l->navCollapsed;
-    w->lines = value(l->lines);
-    w->betPerLine = value(l->betPerLine);
+    w->lines = l->lines();
+    w->betPerLine = l->betPerLine();
 }
 
 } // namespace slotsClientNS

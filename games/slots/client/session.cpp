@@ -112,7 +112,7 @@ std::string editionTitle()
 tag_SLOTS_MCHLISTNODE* currentMachineEntry()
 {
     SlotsSession const* s = currentSession();
-    return s ? s->curmach_node : nullptr;
+    return s ? s->builtEntry() : nullptr;
 }
 
 SlotsSession& session()
@@ -190,7 +190,7 @@ public:
 void endTimer::timerPopped(uint32_t)
 {
     if (g_client && g_client == client) {
-        client->state.endTimer = nullptr;
+        client->state.takeEndTimer();
         CSlotClient* c = g_client;
         g_client = nullptr;
         callbackScope scope;
@@ -200,8 +200,7 @@ void endTimer::timerPopped(uint32_t)
 
 void cancelEndTimer(SlotsSession& s)
 {
-    if (s.endTimer) {
-        Qor::mTimer* t = std::exchange(s.endTimer, nullptr);
+    if (Qor::mTimer* t = s.takeEndTimer()) {
         if (!t->isFiring())
             t->cancel();
     }
@@ -252,7 +251,7 @@ callbackScope::~callbackScope()
 bool clientEndPending()
 {
     SlotsSession const* s = currentSession();
-    return s && s->endTimer != nullptr;
+    return s && s->endsSoon();
 }
 
 void clientLog(char const* format, ...)
@@ -280,8 +279,8 @@ void ClientShutdown(char const* reason, ...)
     if (!g_client || g_client->state.hasFlag(sfDestroying))
         return;
     if (g_callbackDepth > 0 && Qor::mApp::sys) {
-        if (!g_client->state.endTimer)
-            g_client->state.endTimer = new endTimer(g_client);
+        if (!g_client->state.endsSoon())
+            g_client->state.setEndTimer(new endTimer(g_client));
         return;
     }
     CSlotClient* c = g_client;
@@ -329,7 +328,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         g_client = nullptr;
         throw Qor::mAppError("Wrong Vorsk library.", 0, "slotclient", 238, false);
     }
-    state.connection = conn;
+    state.connectedBy(conn);
     try {
         script = std::make_unique<SessionScript>(state, services);
         messageFactory = new MessageFactory;
@@ -369,9 +368,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
 
 void CSlotClient::releaseConnection()
 {
-    if (state.connection) {
-        Connection3* c = state.connection;
-        state.connection = nullptr;
+    if (Connection3* c = state.giveUpConnection()) {
         c->disconnect(connectionId);
         c->release();
     }
@@ -424,7 +421,7 @@ void CSlotClient::onMessageReceived(std::string*, Connection3*, unsigned long) {
 void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const*)
 {
     guardedCallback("onConnectionSucceeded", [&] {
-        state.connection = conn;
+        state.connectedBy(conn);
         connectionId = connId;
         // The seat the lobby reserved is found by the token; without one the
         // server makes the player a guest.

@@ -65,12 +65,13 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     view.maxCoins = layout ? currentMachinfo()->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
     view.lines = layout ? currentMachinfo()->nLines : g_nLines ? g_nLines : &tempnLines;
     view.reels = layout ? currentMachinfo()->nReels : g_nReels ? g_nReels : &tempnReels;
-    view.stakeValue = own.userinfo.denomination;
-    view.videoLines = own.userinfo.lines;
-    view.videoBetPerLine = own.userinfo.betPerLine;
-    view.bankroll = own.userinfo.bankroll;
-    view.billionCents = own.userinfo.billions;
-    view.credit = own.userinfo.credit;
+    userWords const& words = own.userinfo.boundWords();
+    view.stakeValue = words.denomination;
+    view.videoLines = words.lines;
+    view.videoBetPerLine = words.betPerLine;
+    view.bankroll = words.bankroll;
+    view.billionCents = words.billions;
+    view.credit = words.credit;
     view.lastCredit = g_nLastCredit;
     view.mouseDown = g_nIdMouseDown;
     view.mouseOver = g_nIdMouseOver;
@@ -113,12 +114,8 @@ void SessionScriptHost::publish()
     g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
     g_nLines = word(view.lines, tempnLines);
     g_nReels = word(view.reels, tempnReels);
-    own.userinfo.denomination = view.stakeValue;
-    own.userinfo.lines = view.videoLines;
-    own.userinfo.betPerLine = view.videoBetPerLine;
-    own.userinfo.bankroll = view.bankroll;
-    own.userinfo.billions = view.billionCents;
-    own.userinfo.credit = view.credit;
+    own.userinfo.bindWords(
+        {view.stakeValue, view.videoLines, view.videoBetPerLine, view.bankroll, view.billionCents, view.credit});
     g_nLastCredit = view.lastCredit;
     g_nIdMouseDown = view.mouseDown;
     g_nIdMouseOver = view.mouseOver;
@@ -170,7 +167,7 @@ void SessionScriptHost::showAbout()
 // The server's answer opens the options dialog (the choice step).
 void SessionScriptHost::requestOptions()
 {
-    slotsClientNS::requestOptions();
+    slotsClientNS::requestOptions(own);
 }
 void SessionScriptHost::openHelp(int page)
 {
@@ -338,15 +335,13 @@ SessionScript::SessionScript(SlotsSession& session, lobbyServices const* service
       })
 {
     slotsvm::traceToApplication(vm);
-    if (!own.evhandler)
-        own.evhandler = &handler;
+    own.takeInputFrom(handler);
 }
 
 SessionScript::~SessionScript()
 {
     unload();
-    if (own.evhandler == &handler)
-        own.evhandler = nullptr;
+    own.dropInputFrom(handler);
 }
 
 void SessionScript::unload()

@@ -609,7 +609,7 @@ bool CSlotSprite::InitDisplay(int mode, int rez)
         s->switchDisplay(Qor::mDisplay::displayMode(mode), Qor::mDisplay::displayRez(rez));
     else
         d->switchDisplay(mode, rez, false);
-    if (Qor::mEvHandler* h = currentSession() ? currentSession()->evhandler : nullptr) {
+    if (Qor::mEvHandler* h = currentSession() ? currentSession()->inputHandler() : nullptr) {
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         h->onSysEvent(e);
     }

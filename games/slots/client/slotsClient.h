@@ -241,7 +241,7 @@ template <typename Record>
 int clientSend(Record& record, Connection3* conn = nullptr)
 {
     SlotsSession* session = currentSession();
-    Connection3* c = conn ? conn : session ? session->connection : nullptr;
+    Connection3* c = conn ? conn : session ? session->connection() : nullptr;
     return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
 }
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <mRandom.h>
 
@@ -31,34 +32,30 @@ namespace slotsClientNS {
 
 struct tag_SLOTS_MACHINEINFO_LOC;
 
-// The server's user information as the client keeps it.
+// The six words of the user information a machine script binds to its own
+// globals; before a script binds them, and past its end, the holding
+// variables (docs/slots-client-globals.md). Null while none are bound.
+struct userWords {
+    int32_t* denomination = nullptr;
+    int32_t* lines = nullptr;
+    int32_t* betPerLine = nullptr;
+    int32_t* bankroll = nullptr; // cents below 10^9
+    int32_t* billions = nullptr; // multiples of 10^9 cents
+    int32_t* credit = nullptr;
+};
+
+// The server's user information as the client keeps it. The settings are
+// its own; the amounts live in the bound words, read and written here as
+// values (the bankroll as one Money) and read as 0 while none are bound.
 struct tag_SLOTS_USERINFO_LOC {
     uint32_t flags = 0;
     int16_t magnifyHint = 0;
     int16_t highPay = 0;
     int16_t displayOffset = 0;
     int16_t machineDisplayOffset = 0;
-    int32_t* denomination = nullptr;
-    int32_t* credit = nullptr;
-    // The bankroll's two words: the script's own, bound by the session.
-    int32_t* bankroll = nullptr;
-    int32_t* billions = nullptr;
     // The two bankrolls as the server sent them (fields 8 to 11).
     qvMoney::Money sentBankroll;
     qvMoney::Money sentBankroll2;
-    // The amount the two words hold; 0 while no words are bound.
-    qvMoney::Money bankrollAmount() const
-    {
-        return qvMoney::Money::fromWords(bankroll ? *bankroll : 0, billions ? *billions : 0);
-    }
-    // Puts an amount in the two words (normal form); throws moneyOverflow
-    // when no pair holds it.
-    void setBankrollAmount(qvMoney::Money amount)
-    {
-        qvMoney::Money::words w = amount.toWords();
-        *bankroll = w.units;
-        *billions = w.billions;
-    }
     int16_t machineId = 0;
     int16_t artLetter = 0;
     int16_t soundFlags = 0;
@@ -66,8 +63,44 @@ struct tag_SLOTS_USERINFO_LOC {
     int16_t highPayWarning = 0;
     bool navCollapsed = false;
     bool flag18 = false;
-    int32_t* lines = nullptr;
-    int32_t* betPerLine = nullptr;
+
+    // The bankroll the two words hold; 0 while none are bound.
+    qvMoney::Money bankroll() const { return qvMoney::Money::fromWords(read(words.bankroll), read(words.billions)); }
+    // Puts an amount in the two words (normal form); throws moneyOverflow
+    // when no pair holds it.
+    void setBankroll(qvMoney::Money amount)
+    {
+        qvMoney::Money::words w = amount.toWords();
+        write(words.bankroll, w.units);
+        write(words.billions, w.billions);
+    }
+    // Cents a credit, credits in the machine, the video machines' lines and
+    // bet a line. A write while no words are bound is lost with them.
+    int32_t denomination() const { return read(words.denomination); }
+    void setDenomination(int32_t v) { write(words.denomination, v); }
+    int32_t credit() const { return read(words.credit); }
+    void setCredit(int32_t v) { write(words.credit, v); }
+    int32_t lines() const { return read(words.lines); }
+    void setLines(int32_t v) { write(words.lines, v); }
+    int32_t betPerLine() const { return read(words.betPerLine); }
+    void setBetPerLine(int32_t v) { write(words.betPerLine, v); }
+    // The credits' worth at the denomination.
+    qvMoney::Money creditWorth() const { return qvMoney::Money::cents(credit()) * denomination(); }
+
+    // For the script binding only: whether words are bound, which, and
+    // binding others (the values stay in the words left).
+    bool wordsBound() const { return words.denomination != nullptr; }
+    userWords const& boundWords() const { return words; }
+    void bindWords(userWords const& w) { words = w; }
+
+private:
+    static int32_t read(int32_t const* p) { return p ? *p : 0; }
+    static void write(int32_t* p, int32_t v)
+    {
+        if (p)
+            *p = v;
+    }
+    userWords words;
 };
 
 // The edition picked from the game service name at every entry.
@@ -104,14 +137,18 @@ struct SlotsSession {
     void arrived(uint32_t bits) { waitflags &= ~bits; }
     void awaitOnly(uint32_t bits) { waitflags = bits; }
     uint32_t awaited() const { return waitflags; }
-    // The connection to the game service; null until made and after release.
-    Connection3* connection = nullptr;
+    // The connection to the game service, which the net library owns; null
+    // until made and after it is given up. Giving it up answers the one held.
+    Connection3* connection() const { return conn; }
+    void connectedBy(Connection3* c) { conn = c; }
+    Connection3* giveUpConnection() { return std::exchange(conn, nullptr); }
     // The edition this session plays (title, data folder, number).
     SlotsVersionInfo version_info;
     // Whether the server takes a change of high pay from this player, as its
     // last settings record that carried high pay said; an older server never
     // says so, and a change it may not take is not made.
-    bool highPayOffered = false;
+    bool highPayOffered() const { return highPayOffer; }
+    void setHighPayOffered(bool on) { highPayOffer = on; }
     // The spin results the server sent, oldest first. The server numbers
     // them from 0 on every connection: whether a number is the one it gives
     // next, and the next number.
@@ -130,19 +167,36 @@ struct SlotsSession {
     // from the clock when the session starts.
     std::unique_ptr<Qor::mRandom> random;
     // The machine script's input handler, which takes the display's and the
-    // navigation's events; null without a script.
-    Qor::mEvHandler* evhandler = nullptr;
+    // navigation's events; null without a script. The script makes its
+    // handler the session's when none is, and takes it back as it goes; a
+    // test may stand another in (`replaceInputHandler`, which answers the
+    // one it replaces).
+    Qor::mEvHandler* inputHandler() const { return input; }
+    void takeInputFrom(Qor::mEvHandler& h)
+    {
+        if (!input)
+            input = &h;
+    }
+    void dropInputFrom(Qor::mEvHandler& h)
+    {
+        if (input == &h)
+            input = nullptr;
+    }
+    Qor::mEvHandler* replaceInputHandler(Qor::mEvHandler* h) { return std::exchange(input, h); }
     // The last machine list received, null before the first; and the built
     // machine's entry in it or null.
     tag_SLOTS_MCHLIST* machinelist() const { return reinterpret_cast<tag_SLOTS_MCHLIST*>(machineListBlock.get()); }
-    tag_SLOTS_MCHLISTNODE* curmach_node = nullptr;
+    tag_SLOTS_MCHLISTNODE* builtEntry() const { return curmach_node; }
+    void setBuiltEntry(tag_SLOTS_MCHLISTNODE* entry) { curmach_node = entry; }
     // Takes over a machine list the codec decoded (its one block, null for
     // none) and forgets the built machine's entry; gives back the list it
     // replaces, for a caller that must keep it a while.
     std::unique_ptr<char[]> replaceMachineList(tag_SLOTS_MCHLIST* decoded);
-    // Whether the machine dialog shows favourites only, as the hot list
-    // read back with the machine list says.
-    bool inHotList = false;
+    // Whether the selection dialog showed favourites only when it last
+    // wrote the hot list, as read back with the machine list (never while
+    // the list marks no machine of it).
+    bool favouritesOnly() const { return favouritesOnlyShown; }
+    void setFavouritesOnly(bool on) { favouritesOnlyShown = on; }
     // The built machine's layout as the client keeps it, null while none is
     // built, and the received layout (the codec's block) whose lists it
     // shares.
@@ -161,11 +215,14 @@ struct SlotsSession {
     std::unique_ptr<Qor::mIniFile> profile;
     // Which floor of the lobby the floor dialog shows, as the profile keeps
     // it; -1 until read.
-    int32_t whichLobbyOccurrence = -1;
+    int32_t lobbyFloor() const { return whichLobbyOccurrence; }
+    void setLobbyFloor(int32_t floor) { whichLobbyOccurrence = floor; }
     // The timer that ends the session on the next main-loop step, while one
     // is set (ClientShutdown from inside a callback); the timer framework
-    // owns it.
-    Qor::mTimer* endTimer = nullptr;
+    // owns it. Taking it leaves none set.
+    bool endsSoon() const { return endTimer != nullptr; }
+    void setEndTimer(Qor::mTimer* t) { endTimer = t; }
+    Qor::mTimer* takeEndTimer() { return std::exchange(endTimer, nullptr); }
     // The tournament standings the display shows, as the server last sent
     // them.
     tourStandings standings;
@@ -174,6 +231,13 @@ struct SlotsSession {
     sessionParts parts;
 
 private:
+    Connection3* conn = nullptr;
+    bool highPayOffer = false;
+    Qor::mEvHandler* input = nullptr;
+    tag_SLOTS_MCHLISTNODE* curmach_node = nullptr;
+    bool favouritesOnlyShown = false;
+    int32_t whichLobbyOccurrence = -1;
+    Qor::mTimer* endTimer = nullptr;
     uint32_t flags = 0;
     uint32_t waitflags = 0;
     std::deque<tag_SLOTS_RESULT> spinResults;

@@ -337,7 +337,7 @@ void RestartProgressiveBar(ClientScript&)
 }
 void GetProgBar(ClientScript& c)
 {
-    double denom = currentUserinfo() && currentUserinfo()->denomination ? *currentUserinfo()->denomination : 0;
+    double denom = currentUserinfo() ? currentUserinfo()->denomination() : 0;
     double v = double(w(c, 1)) * denom;
     if (CProgressiveBar* meter = mainMeter())
         v += meter->getJackpot(Qor::mTimer::getCurTime()) * 100.0;

@@ -51,11 +51,11 @@ lobbyServices const* services()
     return g_client ? g_client->services : nullptr;
 }
 
-void sendMoney(uint32_t flags)
+void sendMoney(SlotsSession& s, uint32_t flags)
 {
-    session().userinfo.flags = flags;
+    s.userinfo.flags = flags;
     tag_SLOTS_USERINFO r = blankUserinfo(flags);
-    CopyLocToUserinfo(&r, &session().userinfo);
+    CopyLocToUserinfo(&r, &s.userinfo);
     r.flags = flags;
     char empty[] = "";
     r.text1 = r.text2 = empty;
@@ -77,7 +77,7 @@ void ChooseMachineLobby(ClientScript&)
 }
 void WhichLobbyOccurrence(ClientScript& c)
 {
-    setResult(c, DRUVLobbyDlg::GetWhichLobbyOccurrence());
+    setResult(c, DRUVLobbyDlg::GetWhichLobbyOccurrence(session()));
 }
 void NextMachine(ClientScript& c)
 {
@@ -219,31 +219,31 @@ void AlertAttendant(ClientScript& c)
             button->setEnabled(w(c, 3) != 0);
 }
 
-void checkCredit()
+void checkCredit(SlotsSession& s)
 {
     BindUserinfoToHolding();
-    if (*session().userinfo.credit <= kMostCredit)
+    if (s.userinfo.credit() <= kMostCredit)
         return;
-    *session().userinfo.credit = kResetCredit;
-    sendMoney(kCreditReset);
-    std::string line = "The coins in the machine have been reset to " + std::to_string(*session().userinfo.credit) +
-                       (*session().userinfo.credit == 1 ? " credit." : " credits.");
+    s.userinfo.setCredit(kResetCredit);
+    sendMoney(s, kCreditReset);
+    std::string line = "The coins in the machine have been reset to " + std::to_string(s.userinfo.credit()) +
+                       (s.userinfo.credit() == 1 ? " credit." : " credits.");
     seams().messageBox("Maximum Credits", "This machine has paid out its maximum credits.", line.c_str(),
                        "Click Select Machine to change coins in to another value", nullptr);
 }
 
 void CheckCredit(ClientScript&)
 {
-    checkCredit();
+    checkCredit(session());
 }
 
 // The next pair after the present denomination (cycling) whose value gives
 // at least one credit; -1 when none does.
-int nextDenomination(std::vector<int32_t> const& a, int n, Money worth)
+int nextDenomination(std::vector<int32_t> const& a, int n, int32_t present, Money worth)
 {
     int cur = 0;
     for (int i = 0; i < n; ++i)
-        if (a[size_t(3 + 2 * i)] == *session().userinfo.denomination)
+        if (a[size_t(3 + 2 * i)] == present)
             cur = i;
     for (int k = 0; k < n; ++k) {
         int i = (cur + 1 + k) % n;
@@ -268,19 +268,20 @@ void ChangeDenom(ClientScript& c)
     CSlotSprite* denomSprite = CSlotSprite::Find(short(a[1]));
     if (denomSprite && tournamentMachine())
         denomSprite->setVisible(false);
-    Money worth = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
-    int i = nextDenomination(a, n, worth);
+    SlotsSession& s = session();
+    Money worth = s.userinfo.creditWorth();
+    int i = nextDenomination(a, n, s.userinfo.denomination(), worth);
     if (i < 0)
         return;
     int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
-    *session().userinfo.credit = int32_t(worth.inCents() / value);
-    *session().userinfo.denomination = value;
-    sendMoney(kDenomChange);
+    s.userinfo.setCredit(int32_t(worth.inCents() / value));
+    s.userinfo.setDenomination(value);
+    sendMoney(s, kDenomChange);
     if (denomSprite)
         denomSprite->SetBitmap(short(a[0]), short(entry), nullptr, false);
-    checkCredit();
+    checkCredit(s);
     if (auto* credit = dynamic_cast<CNumSprite*>(CSlotSprite::Find(short(a[2]))))
-        credit->ShowNumber(*session().userinfo.credit, true, 0, 0);
+        credit->ShowNumber(s.userinfo.credit(), true, 0, 0);
 }
 
 void OffsetCheat(ClientScript& c)
@@ -289,7 +290,7 @@ void OffsetCheat(ClientScript& c)
     // count of discards) would leave the queue empty: it is not made at
     // all, and the old setting stays.
     if (w(c, 1) != 0) {
-        if (!currentSession() || !currentSession()->highPayOffered || !takeDiscard())
+        if (!currentSession() || !currentSession()->highPayOffered() || !takeDiscard())
             return;
         FlushResultBuffer();
     }

@@ -48,20 +48,20 @@ void dialogSeams::openChoiceDialog(choiceDialog which)
         return;
     if (which == choiceDialog::casinoFloor) {
         if (!DRUVLobbyDlg::activeDlg())
-            opening("casino floor", [] { new DRUVLobbyDlg(CSlotSuitcase::Load(kFloorArchive)); });
+            opening("casino floor", [] { new DRUVLobbyDlg(session(), CSlotSuitcase::Load(kFloorArchive)); });
         return;
     }
     if (!CMachineDlg::activeDlg())
         opening("machine list", [which] {
-            new CMachineDlg(CSlotSuitcase::Load(kMachineArchive), session().machinelist(),
-                            which == choiceDialog::hotList);
+            SlotsSession& s = session();
+            new CMachineDlg(s, CSlotSuitcase::Load(kMachineArchive), s.machinelist(), which == choiceDialog::hotList);
         });
 }
 
 void dialogSeams::openOptionsDialog()
 {
     if (!CSlotOptionsDlg::activeDlg() && !clientEnding())
-        opening("options", [] { new CSlotOptionsDlg(CSlotSuitcase::Load(kOptionsArchive)); });
+        opening("options", [] { new CSlotOptionsDlg(session(), CSlotSuitcase::Load(kOptionsArchive)); });
 }
 
 void dialogSeams::openMagnifyDialog(bool warn)

@@ -188,8 +188,8 @@ bool DRUVLobbyMSAHandler::onSysEvent(Qor::mSysEvent const& e)
     return true;
 }
 
-DRUVLobbyDlg::DRUVLobbyDlg(CSlotSuitcase* archive)
-    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true)
+DRUVLobbyDlg::DRUVLobbyDlg(SlotsSession& session, CSlotSuitcase* archive)
+    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true), own(session)
 {
     closeHelpAndAbout();
     ClientSoundMgr::startLobbySound();
@@ -217,13 +217,13 @@ DRUVLobbyDlg::DRUVLobbyDlg(CSlotSuitcase* archive)
         delete moves;
         moves = viewer = nullptr;
     }
-    currentBank = bankOfMachine(session().userinfo.machineId, GetWhichLobbyOccurrence());
+    currentBank = bankOfMachine(own.userinfo.machineId, GetWhichLobbyOccurrence(own));
     if (moves && viewer) {
         msaHandler = new DRUVLobbyMSAHandler(moves, viewer, this, currentBank);
         SetBankStatCtrl(currentBank);
     }
     if (Qor::mCtl* back = getCtl(6))
-        back->setEnabled(session().userinfo.machineId != 0);
+        back->setEnabled(own.userinfo.machineId != 0);
     setVisible(true);
 }
 
@@ -254,17 +254,16 @@ void DRUVLobbyDlg::OnLayoutChanged()
     centerSpriteOnScreen(backgroundSprite());
 }
 
-int DRUVLobbyDlg::GetWhichLobbyOccurrence()
+int DRUVLobbyDlg::GetWhichLobbyOccurrence(SlotsSession& s)
 {
-    int32_t& kept = session().whichLobbyOccurrence;
-    if (kept < 0)
-        kept = slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", 0);
-    return kept;
+    if (s.lobbyFloor() < 0)
+        s.setLobbyFloor(slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", 0));
+    return s.lobbyFloor();
 }
 
-void DRUVLobbyDlg::SetWhichLobbyOccurrence(int n)
+void DRUVLobbyDlg::SetWhichLobbyOccurrence(SlotsSession& s, int n)
 {
-    session().whichLobbyOccurrence = n;
+    s.setLobbyFloor(n);
     slotsWriteProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", n);
 }
 
@@ -300,7 +299,7 @@ bool DRUVLobbyDlg::handleKbd(Qor::mKbdEvent const& e)
         GoSlotBank(e.key == Qor::mKbdEvent::vkRight);
         return true;
     case Qor::mKbdEvent::vkEscape:
-        if (session().userinfo.machineId != 0) {
+        if (own.userinfo.machineId != 0) {
             delete this;
             return true;
         }
@@ -323,7 +322,7 @@ bool DRUVLobbyDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         if (code != 2)
             return false;
         try {
-            new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
+            new CMachineDlg(own, CSlotSuitcase::Load(54), own.machinelist(), false);
         } catch (Qor::mError const& e) {
             clientLog("dialogs: no machine list: %s", e.getMessage());
         }
@@ -333,7 +332,7 @@ bool DRUVLobbyDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
     case 4:
         return code == 2 ? GoSlotBank(cid == 2) : false;
     case 3:
-        requestOptions();
+        requestOptions(own);
         return false;
     case 5:
         delete this;
@@ -357,33 +356,32 @@ void DRUVLobbyDlg::machineChosenAt(int k)
     bool const shown = currentMachinfo() && currentMachinfo()->MachineID == machineId;
     if (!shown && !machineChoosingAllowed())
         return;
-    SetWhichLobbyOccurrence(gMachineMap[place].occurrence);
+    SetWhichLobbyOccurrence(own, gMachineMap[place].occurrence);
     tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(machineId);
     if (!entry)
         return;
     if (entry->classCount > 0 && entry->classes && entry->classes[0].pack)
         SetDataDir(entry->classes[0].pack);
-    if (machineId != session().userinfo.machineId) {
+    if (machineId != own.userinfo.machineId) {
         machineChosen = true;
-        session().userinfo.flags |= 0x10;
-        session().userinfo.machineId = int16_t(machineId);
+        own.userinfo.flags |= 0x10;
+        own.userinfo.machineId = int16_t(machineId);
     }
-    if (session().userinfo.flags) {
-        session().userinfo.flags |= uiApply;
+    if (own.userinfo.flags) {
+        own.userinfo.flags |= uiApply;
         tag_SLOTS_USERINFO r = blankUserinfo(0);
-        CopyLocToUserinfo(&r, &session().userinfo);
+        CopyLocToUserinfo(&r, &own.userinfo);
         clientSend(r);
     }
     if (currentMachinfo() && currentMachinfo()->MachineID == machineId) {
-        if (session().userinfo.highPay && session().userinfo.highPayWarning &&
-            (session().userinfo.flags & (uiApply | 0x100)))
+        if (own.userinfo.highPay && own.userinfo.highPayWarning && (own.userinfo.flags & (uiApply | 0x100)))
             CHighPayWarningDlg::open();
     } else {
         tag_SLOTS_REQMCHARTWORK req{};
         req.machineId = uint32_t(machineId);
         req.layoutArg = uint32_t(slotsGetFileVersion(machineId));
         clientSend(req);
-        session().await(wfLayout);
+        own.await(wfLayout);
     }
     util_ShowControlBar();
     delete this;

@@ -18,6 +18,7 @@ class mSuitCase;
 namespace slotsClientNS {
 
 class CSlotSuitcase;
+struct SlotsSession;
 class DRUVHoverPushButton;
 
 constexpr uint32_t kMovesStreamId = 0x4452564C;  // "DRVL"
@@ -60,15 +61,16 @@ private:
 
 class DRUVLobbyDlg : public Qor::mDialog2 {
 public:
-    explicit DRUVLobbyDlg(CSlotSuitcase* archive);
+    DRUVLobbyDlg(SlotsSession& session, CSlotSuitcase* archive);
     ~DRUVLobbyDlg() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     bool handleKbd(Qor::mKbdEvent const& e) override;
     bool GoSlotBank(bool forward);
     void SetBankStatCtrl(int bank);
     void OnLayoutChanged();
-    static int GetWhichLobbyOccurrence();
-    static void SetWhichLobbyOccurrence(int n);
+    // The floor the dialog shows, kept in the session and the profile.
+    static int GetWhichLobbyOccurrence(SlotsSession& s);
+    static void SetWhichLobbyOccurrence(SlotsSession& s, int n);
     static void OffsetLobbyMovie(Qor::mAnimStream2* stream);
     DRUVLobbyMSAHandler* handler() const { return msaHandler; }
     int bank() const { return currentBank; }
@@ -78,6 +80,9 @@ public:
 private:
     void machineChosenAt(int k);
     dialogRegistration<DRUVLobbyDlg> registration;
+    // The session the dialog opened in; it closes its dialogs before it
+    // ends, so it outlives the dialog.
+    SlotsSession& own;
     int currentBank = 0;
     DRUVLobbyMSAHandler* msaHandler = nullptr;
     Qor::mSuitCase* statics = nullptr;

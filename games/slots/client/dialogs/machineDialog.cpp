@@ -67,11 +67,11 @@ int machineArtSplit(int machineId)
     return kGenericArtSplit;
 }
 
-void requestOptions()
+void requestOptions(SlotsSession& s)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
-    session().await(wfOptions);
+    s.await(wfOptions);
 }
 
 void leaveProgram()
@@ -93,8 +93,12 @@ void MachineArtTimer::timerPopped(uint32_t)
     dialog->forgetArtTimer(this);
 }
 
-CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList, bool startInHotList)
-    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true), list(machineList)
+CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
+                         bool startInHotList)
+    : Qor::mDialog2(*archive, kDefinition, true),
+      registration((closeTopTenForDialog(), this), true),
+      own(session),
+      list(machineList)
 {
     closeHelpAndAbout();
     quietAndAnnounce(dlgMachineEvent);
@@ -102,13 +106,13 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     ConvertPushButtons();
 
     BindUserinfoToHolding();
-    g_userinfoSnapshot.flags = session().userinfo.flags;
-    g_userinfoSnapshot.highPay = session().userinfo.highPay;
-    g_userinfoSnapshot.denomination = *session().userinfo.denomination;
-    g_userinfoSnapshot.credit = *session().userinfo.credit;
-    g_userinfoSnapshot.bankroll = session().userinfo.bankrollAmount();
-    g_userinfoSnapshot.machineId = session().userinfo.machineId;
-    denomination = int16_t(*session().userinfo.denomination);
+    g_userinfoSnapshot.flags = own.userinfo.flags;
+    g_userinfoSnapshot.highPay = own.userinfo.highPay;
+    g_userinfoSnapshot.denomination = own.userinfo.denomination();
+    g_userinfoSnapshot.credit = own.userinfo.credit();
+    g_userinfoSnapshot.bankroll = own.userinfo.bankroll();
+    g_userinfoSnapshot.machineId = own.userinfo.machineId;
+    denomination = int16_t(own.userinfo.denomination());
     if (g_client)
         g_client->UpdateMachineId(0);
 
@@ -117,7 +121,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
     if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         credits->setMin(0);
         credits->setMax(kMaxCredits);
-        int32_t c = *session().userinfo.credit ? *session().userinfo.credit : (g_nLastCredit ? *g_nLastCredit : 0);
+        int32_t c = own.userinfo.credit() ? own.userinfo.credit() : (g_nLastCredit ? *g_nLastCredit : 0);
         credits->setValue(std::clamp(c, 0, kMaxCredits));
         creditsAtOpening = c;
     }
@@ -145,7 +149,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
         }
         if (Qor::mCtl* reset = getCtl(8))
             reset->setVisible(false);
-        tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(session().userinfo.machineId);
+        tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(own.userinfo.machineId);
         if (current && (current->flags & mlTournament)) {
             if (Qor::mCtl* c = getCtl(11))
                 c->setEnabled(false);
@@ -154,7 +158,7 @@ CMachineDlg::CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
         }
     }
     if (Qor::mCtl* close = getCtl(4))
-        close->setEnabled(session().userinfo.machineId != 0);
+        close->setEnabled(own.userinfo.machineId != 0);
     setPriority(kDialogPriority);
     setVisible(true);
 }
@@ -236,7 +240,7 @@ bool CMachineDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
     bool consumed = false;
     switch (ctl ? ctl->getId() : 0) {
     case 1:
-        requestOptions();
+        requestOptions(own);
         return false;
     case 2:
         leaveProgram();
@@ -293,14 +297,14 @@ bool CMachineDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
 void CMachineDlg::cancel(bool& consumed)
 {
     consumed = false;
-    if (session().userinfo.machineId == 0)
+    if (own.userinfo.machineId == 0)
         return;
     consumed = true;
     if (!machineLoaded()) {
         ClientShutdown("the player left the machine choice");
         return;
     }
-    if (*session().userinfo.credit != 0) {
+    if (own.userinfo.credit() != 0) {
         delete this;
         return;
     }
@@ -398,7 +402,7 @@ void CMachineDlg::Sync(int changedCtl)
         b.amount = previousBankroll;
     setBankroll(b.amount.format(true, true, true));
     previousBankroll = b.amount;
-    Money inMachine = Money::cents(*session().userinfo.credit) * *session().userinfo.denomination;
+    Money inMachine = own.userinfo.creditWorth();
     int32_t limit = creditLimit(b, stake, inMachine);
     if (auto* field = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         if (credits > limit)

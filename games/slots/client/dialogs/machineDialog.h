@@ -25,6 +25,7 @@ namespace slotsClientNS {
 
 class CMachineDlg;
 class CSlotSuitcase;
+struct SlotsSession;
 
 // Which split of the art stream each machine of the first firm shows.
 int machineArtSplit(int machineId);
@@ -75,7 +76,7 @@ private:
 
 class CMachineDlg : public Qor::mDialog2 {
 public:
-    CMachineDlg(CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList, bool startInHotList);
+    CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList, bool startInHotList);
     ~CMachineDlg() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     bool OnOK();
@@ -108,6 +109,9 @@ public:
 
 private:
     dialogRegistration<CMachineDlg> registration;
+    // The session the dialog opened in; it closes its dialogs before it
+    // ends, so it outlives the dialog.
+    SlotsSession& own;
     // While the dialog itself caps the credits: the change it makes is not
     // handled again.
     bool m_bInNumEditUpdate = false;
@@ -142,7 +146,7 @@ private:
 
 // Sends SLOTS_USERINFO asking for the settings; the answer opens the
 // options dialog.
-void requestOptions();
+void requestOptions(SlotsSession& s);
 // Leaving the program from a dialog: client flag 4 and the lobby's goAway.
 void leaveProgram();
 

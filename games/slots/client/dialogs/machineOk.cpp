@@ -67,7 +67,7 @@ bool CMachineDlg::OnOK()
         return refuse("Missing File", line1, "Recover the following file and try again:", line3, nullptr);
     }
     machineChoiceInput in;
-    in.highPay = session().userinfo.highPay;
+    in.highPay = own.userinfo.highPay;
     in.stake = getStakeValue();
     in.bankroll = getBankroll().amount;
     in.previousBankroll = previousBankroll;
@@ -75,7 +75,7 @@ bool CMachineDlg::OnOK()
     in.machineId = int32_t(entry->machineId);
     in.machineShown = currentMachinfo() && currentMachinfo()->MachineID == in.machineId;
     machineDecision const d = evaluateMachineChoice(in, g_userinfoSnapshot);
-    bool const applied = applyMachineChoice(session(), d);
+    bool const applied = applyMachineChoice(own, d);
     switch (d.verdict) {
     case machineVerdict::bankrollAboveLimit: {
         std::string shown = d.shownLimit.format(true, true, true);

@@ -15,7 +15,7 @@ namespace slotsClientNS {
 bool highPayChangeAllowed(bool remakesQueue)
 {
     SlotsSession const* session = currentSession();
-    if (!session || !session->highPayOffered) {
+    if (!session || !session->highPayOffered()) {
         MessageBox("High Pay", "This casino does not offer high pay.", "The high pay setting stays as it was.", nullptr,
                    nullptr, nullptr);
         return false;

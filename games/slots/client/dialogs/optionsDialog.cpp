@@ -168,7 +168,10 @@ void replaceChoiceButtons(Qor::mDialog& dialog, std::initializer_list<uint32_t> 
             (new my2StateButton(*old))->plugIn(&dialog);
 }
 
-settingsDialog::settingsDialog(CSlotSuitcase& archive, int definition) : Qor::mDialog2(archive, definition, true) {}
+settingsDialog::settingsDialog(SlotsSession& session, CSlotSuitcase& archive, int definition)
+    : Qor::mDialog2(archive, definition, true), own(session)
+{
+}
 
 bool settingsDialog::selected(uint32_t cid)
 {
@@ -194,8 +197,8 @@ void settingsDialog::enable(uint32_t cid, bool on)
         c->setEnabled(on);
 }
 
-CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
-    : settingsDialog(*archive, kDefinition), registration((closeTopTenForDialog(), this), true)
+CSlotOptionsDlg::CSlotOptionsDlg(SlotsSession& session, CSlotSuitcase* archive)
+    : settingsDialog(session, *archive, kDefinition), registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
     quietAndAnnounce(dlgOptionsEvent);
@@ -224,22 +227,22 @@ CSlotOptionsDlg::CSlotOptionsDlg(CSlotSuitcase* archive)
     }
     replaceChoiceButtons(*this, {14, 16, 15, 10, 11, 1, 3, 13, 12}, {17, 18, 20, 19, 8, 9});
 
-    if (session().userinfo.soundFlags & 1) {
+    if (own.userinfo.soundFlags & 1) {
         select(20);
-        session().userinfo.soundFlags = int16_t(session().userinfo.soundFlags | 2);
+        own.userinfo.soundFlags = int16_t(own.userinfo.soundFlags | 2);
     }
-    select(17, (session().userinfo.soundFlags & 8) != 0);
-    select(18, (session().userinfo.soundFlags & 4) != 0);
+    select(17, (own.userinfo.soundFlags & 8) != 0);
+    select(18, (own.userinfo.soundFlags & 4) != 0);
     if (muted()) {
         select(19);
         for (uint32_t cid : {20u, 18u, 17u})
             enable(cid, false);
     }
-    select(session().userinfo.highPay ? 12 : 13);
-    select(8, session().userinfo.highPayWarning != 0);
-    select(9, !session().userinfo.navCollapsed);
+    select(own.userinfo.highPay ? 12 : 13);
+    select(8, own.userinfo.highPayWarning != 0);
+    select(9, !own.userinfo.navCollapsed);
     select(10);
-    select(session().userinfo.spinSpeed == 0 ? 16 : session().userinfo.spinSpeed == 2 ? 14 : 15);
+    select(own.userinfo.spinSpeed == 0 ? 16 : own.userinfo.spinSpeed == 2 ? 14 : 15);
     select(displayFullScreen() ? 1 : 3);
     if (slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0) == 1)
         select(11);
@@ -305,7 +308,7 @@ bool CSlotOptionsDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         if (code == 1) {
             bool warn = false;
             OnOK(warn);
-            if (warn && session().userinfo.highPay && session().userinfo.highPayWarning)
+            if (warn && own.userinfo.highPay && own.userinfo.highPayWarning)
                 CHighPayWarningDlg::open();
             util_ShowControlBar();
             delete this;
@@ -343,7 +346,7 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
 {
     playSettings const settings =
         readPlaySettings(optionsDialogControls, [this](uint32_t ctl) { return selected(ctl); });
-    showWarning = applyPlaySettings(settings);
+    showWarning = applyPlaySettings(own, settings);
     // The lobby sound asks the option bits just set.
     if (selected(19)) {
         setMuted(true);

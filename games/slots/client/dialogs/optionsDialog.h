@@ -14,6 +14,7 @@
 namespace slotsClientNS {
 
 class CSlotSuitcase;
+struct SlotsSession;
 
 struct displayEntry {
     int16_t width, height;
@@ -57,16 +58,19 @@ private:
 // reads as off and takes nothing.
 class settingsDialog : public Qor::mDialog2 {
 protected:
-    settingsDialog(CSlotSuitcase& archive, int definition);
+    settingsDialog(SlotsSession& session, CSlotSuitcase& archive, int definition);
     bool selected(uint32_t id);
     void select(uint32_t id, bool on = true);
     void enable(uint32_t id, bool on);
     bool enabled(uint32_t id);
+    // The session the dialog opened in; it closes its dialogs before it
+    // ends, so it outlives the dialog.
+    SlotsSession& own;
 };
 
 class CSlotOptionsDlg : public settingsDialog {
 public:
-    explicit CSlotOptionsDlg(CSlotSuitcase* archive);
+    CSlotOptionsDlg(SlotsSession& session, CSlotSuitcase* archive);
     ~CSlotOptionsDlg() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     bool OnOK(bool& showWarning);
@@ -82,7 +86,7 @@ private:
 
 class CSlotPrefDlg : public settingsDialog {
 public:
-    explicit CSlotPrefDlg(CSlotSuitcase* archive);
+    CSlotPrefDlg(SlotsSession& session, CSlotSuitcase* archive);
     ~CSlotPrefDlg() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
     bool OnOK(bool& showWarning);

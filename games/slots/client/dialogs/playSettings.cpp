@@ -30,25 +30,25 @@ playSettings readPlaySettings(playSettingControls const& ids, std::function<bool
     return s;
 }
 
-bool applyPlaySettings(playSettings const& s)
+bool applyPlaySettings(SlotsSession& own, playSettings const& s)
 {
-    session().userinfo.flags = kPlaySettingsChange;
-    session().userinfo.soundFlags = s.optionBits;
+    own.userinfo.flags = kPlaySettingsChange;
+    own.userinfo.soundFlags = s.optionBits;
     int16_t highPay = s.highPay;
-    if (highPay != session().userinfo.highPay && !highPayChangeAllowed())
-        highPay = session().userinfo.highPay;
-    if (highPay != session().userinfo.highPay) {
-        session().userinfo.flags |= 1;
-        session().await(wfLayout);
+    if (highPay != own.userinfo.highPay && !highPayChangeAllowed())
+        highPay = own.userinfo.highPay;
+    if (highPay != own.userinfo.highPay) {
+        own.userinfo.flags |= 1;
+        own.await(wfLayout);
         FlushResultBuffer();
     }
-    session().userinfo.highPay = highPay;
-    session().userinfo.spinSpeed = s.spinSpeed;
-    bool const warningChanged = s.payoutWarning != session().userinfo.highPayWarning;
-    session().userinfo.highPayWarning = s.payoutWarning;
-    session().userinfo.navCollapsed = s.navCollapsed;
+    own.userinfo.highPay = highPay;
+    own.userinfo.spinSpeed = s.spinSpeed;
+    bool const warningChanged = s.payoutWarning != own.userinfo.highPayWarning;
+    own.userinfo.highPayWarning = s.payoutWarning;
+    own.userinfo.navCollapsed = s.navCollapsed;
     tag_SLOTS_USERINFO r = blankUserinfo(0);
-    CopyLocToUserinfo(&r, &session().userinfo);
+    CopyLocToUserinfo(&r, &own.userinfo);
     clientSend(r);
     return warningChanged;
 }

@@ -9,6 +9,8 @@
 
 namespace slotsClientNS {
 
+struct SlotsSession;
+
 struct playSettingControls {
     struct optionBit {
         uint32_t ctl; // 0: none
@@ -41,6 +43,6 @@ playSettings readPlaySettings(playSettingControls const& ids, std::function<bool
 // leaves high pay, the queue and the layout as they were; a change it takes
 // empties the queue and waits for the layout. Answers whether the payout
 // warning changed.
-bool applyPlaySettings(playSettings const& settings);
+bool applyPlaySettings(SlotsSession& session, playSettings const& settings);
 
 } // namespace slotsClientNS

@@ -30,20 +30,20 @@ int32_t displayRez()
 
 } // namespace
 
-CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
-    : settingsDialog(*archive, kDefinition), registration((closeTopTenForDialog(), this), true)
+CSlotPrefDlg::CSlotPrefDlg(SlotsSession& session, CSlotSuitcase* archive)
+    : settingsDialog(session, *archive, kDefinition), registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
-    if (session().userinfo.soundFlags & 1) {
+    if (own.userinfo.soundFlags & 1) {
         select(16);
-        session().userinfo.soundFlags = 1;
+        own.userinfo.soundFlags = 1;
     }
-    select(1, (session().userinfo.soundFlags & 4) != 0);
-    select(session().userinfo.highPay ? 18 : 19);
-    select(6, session().userinfo.highPayWarning != 0);
-    select(3, session().userinfo.navCollapsed);
-    select(session().userinfo.spinSpeed == 0 ? 13 : session().userinfo.spinSpeed == 2 ? 4 : 11);
-    char art = char(session().userinfo.artLetter & 0xFF);
+    select(1, (own.userinfo.soundFlags & 4) != 0);
+    select(own.userinfo.highPay ? 18 : 19);
+    select(6, own.userinfo.highPayWarning != 0);
+    select(3, own.userinfo.navCollapsed);
+    select(own.userinfo.spinSpeed == 0 ? 13 : own.userinfo.spinSpeed == 2 ? 4 : 11);
+    char art = char(own.userinfo.artLetter & 0xFF);
     select(art == '6' ? 14 : art == '8' ? 9 : art == '1' ? 7 : 2);
     enable(14, artExists('6'));
     enable(9, artExists('8'));
@@ -53,8 +53,8 @@ CSlotPrefDlg::CSlotPrefDlg(CSlotSuitcase* archive)
     int32_t rez = displayRez();
     select(rez == 4 || rez == 8 || rez == 16 || rez == 32 ? 8 : rez == 2 ? 10 : 15);
     CheckRez();
-    tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(session().userinfo.machineId);
-    if (session().version_info.edition == kEditionOnlineOld) {
+    tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(own.userinfo.machineId);
+    if (own.version_info.edition == kEditionOnlineOld) {
         if (Qor::mCtl* c3 = getCtl(3); c3 && getCtl(6))
             c3->setBounds(getCtl(6)->getBounds());
         if (Qor::mCtl* c6 = getCtl(6))
@@ -144,7 +144,7 @@ bool CSlotPrefDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
     case 21: {
         bool warn = false;
         OnOK(warn);
-        if (warn && session().userinfo.highPay && session().userinfo.highPayWarning)
+        if (warn && own.userinfo.highPay && own.userinfo.highPayWarning)
             CHighPayWarningDlg::open();
         util_ShowControlBar();
         delete this;
@@ -162,7 +162,7 @@ bool CSlotPrefDlg::OnOK(bool& showWarning)
     // settings.
     char letter = selected(7) ? '1' : selected(9) ? '8' : selected(14) ? '6' : 0;
     hooks().setArtPref(letter, true, true);
-    showWarning = applyPlaySettings(settings);
+    showWarning = applyPlaySettings(own, settings);
     int mode = selected(5) ? 1 : 2;
     int wanted = selected(8) ? 4 : selected(10) ? 2 : selected(15) ? 1 : displayRez();
     if (wanted != displayRez() || mode != (Qor::mApp::display ? Qor::mApp::display->getMode() : 0))

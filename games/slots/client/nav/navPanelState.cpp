@@ -176,7 +176,7 @@ void NavPanel::updateBankroll()
 {
     if (!bankroll)
         return;
-    Money amount = session().userinfo.bankrollAmount();
+    Money amount = session().userinfo.bankroll();
     // Cents only below 10^9 cents: the figure has room for ten characters.
     std::string text = amount.format(true, true, amount < Money::cents(Money::kBillion));
     bankroll->setText(text.c_str(), false, 0);

@@ -54,10 +54,10 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     r.lines = 9;
     r.betPerLine = 3;
     deliver(r);
-    EXPECT_EQ(*session().userinfo.denomination, 25);
-    EXPECT_EQ(*session().userinfo.credit, 40);
-    EXPECT_EQ(*session().userinfo.bankroll, 5000);
-    EXPECT_EQ(*session().userinfo.billions, 2);
+    EXPECT_EQ(session().userinfo.denomination(), 25);
+    EXPECT_EQ(session().userinfo.credit(), 40);
+    EXPECT_EQ(*session().userinfo.boundWords().bankroll, 5000);
+    EXPECT_EQ(*session().userinfo.boundWords().billions, 2);
     EXPECT_EQ(session().userinfo.sentBankroll, qvMoney::Money::fromWords(5000, 2));
     EXPECT_EQ(session().userinfo.sentBankroll2, qvMoney::Money::fromWords(7000, 3));
     EXPECT_EQ(session().userinfo.machineId, 1001);
@@ -66,8 +66,8 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     EXPECT_EQ(session().userinfo.magnifyHint, 1);
     EXPECT_TRUE(session().userinfo.navCollapsed);
     EXPECT_FALSE(session().userinfo.flag18);
-    EXPECT_EQ(*session().userinfo.lines, 9);
-    EXPECT_EQ(*session().userinfo.betPerLine, 3);
+    EXPECT_EQ(session().userinfo.lines(), 9);
+    EXPECT_EQ(session().userinfo.betPerLine(), 3);
     EXPECT_EQ(session().userinfo.displayOffset, 12);
     size_t credit = indexOf("event 19 0"), art = indexOf("art 1"), offset = indexOf("offsetY 12"),
            bar = indexOf("controlBar");
@@ -100,17 +100,17 @@ TEST_F(Userinfo, EveryBankrollTheServerSendsIsShownOnce)
 
 TEST_F(Userinfo, ACreditOfMinusOneChangesNothing)
 {
-    *session().userinfo.credit = 70;
+    session().userinfo.setCredit(70);
     tag_SLOTS_USERINFO r = info(0x40000004);
     r.credit = -1;
     deliver(r);
-    EXPECT_EQ(*session().userinfo.credit, 70);
+    EXPECT_EQ(session().userinfo.credit(), 70);
     r.credit = 70;
     deliver(r);
     EXPECT_EQ(seamsLog.countOf("event 19 0"), 0u);
     r.credit = 0;
     deliver(r);
-    EXPECT_EQ(*session().userinfo.credit, 0);
+    EXPECT_EQ(session().userinfo.credit(), 0);
     EXPECT_EQ(seamsLog.countOf("event 19 0"), 1u);
 }
 
@@ -131,8 +131,37 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
         r.billions = 10;
         r.billions2 = 11;
         deliver(r);
-        EXPECT_EQ(*session().userinfo.bankroll, c.bankroll) << c.online << c.highPay;
-        EXPECT_EQ(*session().userinfo.billions, c.billions) << c.online << c.highPay;
+        EXPECT_EQ(*session().userinfo.boundWords().bankroll, c.bankroll) << c.online << c.highPay;
+        EXPECT_EQ(*session().userinfo.boundWords().billions, c.billions) << c.online << c.highPay;
+    }
+}
+
+// The script reads the bankroll as its two words: whatever pair the record
+// carries, they hold the server's amount in normal form, and a pair that no
+// normal pair holds (words far out of their ranges) leaves the last one.
+TEST_F(Userinfo, TheBankrollWordsHoldTheSentAmountInNormalForm)
+{
+    struct wordsCase {
+        int32_t units, billions; // as sent
+        int32_t shownUnits, shownBillions;
+    };
+    wordsCase const cases[] = {
+        {5000, 2, 5000, 2},
+        {1500000000, 0, 500000000, 1},
+        {-5, 1, 999999995, 0},
+        {-1500000000, 0, -500000000, -1},
+        {INT32_MAX, INT32_MAX, 5000, 2}, // past a pair: the last stays
+    };
+    for (wordsCase const& c : cases) {
+        if (c.units == INT32_MAX)
+            session().userinfo.setBankroll(qvMoney::Money::fromWords(5000, 2));
+        tag_SLOTS_USERINFO r = info(0x40000008);
+        r.bankroll = c.units;
+        r.billions = c.billions;
+        deliver(r);
+        EXPECT_EQ(*session().userinfo.boundWords().bankroll, c.shownUnits) << c.units << " " << c.billions;
+        EXPECT_EQ(*session().userinfo.boundWords().billions, c.shownBillions) << c.units << " " << c.billions;
+        EXPECT_EQ(session().userinfo.sentBankroll, qvMoney::Money::fromWords(c.units, c.billions));
     }
 }
 
@@ -141,7 +170,7 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
 // offers it.
 TEST_F(Userinfo, HighPayIsOfferedAsTheLastRecordWithHighPaySaid)
 {
-    EXPECT_FALSE(g_client->state.highPayOffered);
+    EXPECT_FALSE(g_client->state.highPayOffered());
     struct step {
         uint32_t flags;
         bool offered, after;
@@ -153,7 +182,7 @@ TEST_F(Userinfo, HighPayIsOfferedAsTheLastRecordWithHighPaySaid)
         tag_SLOTS_USERINFO r = info(s.flags);
         r.highPayOffered = s.offered;
         deliver(r);
-        EXPECT_EQ(g_client->state.highPayOffered, s.after) << std::hex << s.flags;
+        EXPECT_EQ(g_client->state.highPayOffered(), s.after) << std::hex << s.flags;
     }
 }
 
@@ -265,7 +294,7 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
     installMachineList(b.add(5, "m", "pack").record());
     session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
     session().awaitOnly(0);
-    session().curmach_node = nullptr;
+    session().setBuiltEntry(nullptr);
     EXPECT_FALSE(util_NextMachine(false));
     session().awaitOnly(wfLayout);
     EXPECT_TRUE(util_NextMachine(false));

@@ -135,7 +135,7 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
     for (offsetCase c : {offsetCase{0, 0x40001000u}, offsetCase{1, 0x40002000u}}) {
         session().userinfo.displayOffset = 10;
         session().userinfo.machineDisplayOffset = 20;
-        session().curmach_node = &session().machinelist()->machines[c.entry];
+        session().setBuiltEntry(&session().machinelist()->machines[c.entry]);
         ChangeOffsetPreference(-25, true);
         tag_SLOTS_USERINFO r = lastUserinfo();
         EXPECT_EQ(r.flags, c.flags);

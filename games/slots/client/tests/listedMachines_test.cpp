@@ -354,7 +354,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                     slotsChatDialog::show(true);
                     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
                 }
-                ASSERT_NE(g_client->state.evhandler, nullptr);
+                ASSERT_NE(g_client->state.inputHandler(), nullptr);
                 int low = size.h, high = 0;
                 for (shownPicture const& p : shownPictures()) {
                     low = std::min<int>(low, p.at.y);
@@ -384,7 +384,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                 }
                 for (int button : {0, 1}) {
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_client->state.evhandler->onAppEvent(press);
+                    g_client->state.inputHandler()->onAppEvent(press);
                     std::vector<std::string> wrong = misplaced(window, column, fits, button == 1, button == 0);
                     EXPECT_TRUE(wrong.empty()) << (button ? "Reels: " : "Top: ") << testing::PrintToString(wrong);
                 }
@@ -414,13 +414,13 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                     continue;
                 if (online)
                     slotsChatDialog::show(true);
-                ASSERT_NE(g_client->state.evhandler, nullptr);
+                ASSERT_NE(g_client->state.inputHandler(), nullptr);
                 auto* menu = dynamic_cast<CSlotMenuButton*>(CSlotSprite::Find(163));
                 ASSERT_NE(menu, nullptr);
                 ++checked;
                 for (int button : {0, 1}) {
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_client->state.evhandler->onAppEvent(press);
+                    g_client->state.inputHandler()->onAppEvent(press);
                     Qor::mRect<short> const m = menu->getBounds();
                     for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
                         if (s == menu || !dynamic_cast<CBtnSprite*>(s) || !s->isVisible() || !s->getBitmap())
@@ -463,7 +463,7 @@ TEST_F(ListedMachines, TheMenuButtonNeverStandsAloneAboveTheMachine)
                 ++checked;
                 for (int button : {0, 1}) {
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_client->state.evhandler->onAppEvent(press);
+                    g_client->state.inputHandler()->onAppEvent(press);
                     mpoint<short> const o = menu->GetOrigin('8', 2), off = CSlotSprite::GetOffset();
                     Qor::mPoint<short> const slot(short(o.x + off.x), short(o.y + off.y));
                     Qor::mSize<short> const room(short(roomBesideColumn()), Qor::mApp::display->getSize().height);
@@ -537,17 +537,17 @@ TEST_F(ListedMachines, TopAndReelsUndoAScrolledView)
             std::unique_ptr<char[]> block;
             if (!build(id, block))
                 continue;
-            ASSERT_NE(g_client->state.evhandler, nullptr);
+            ASSERT_NE(g_client->state.inputHandler(), nullptr);
             for (int button : {0, 1}) {
                 for (int arrow : {4, 5}) {
                     SCOPED_TRACE(std::to_string(id) + " at height " + std::to_string(height) +
                                  (button ? " Reels" : " Top") + (arrow == 4 ? " after down" : " after up"));
                     for (int i = 0; i < 12; ++i) {
                         Qor::mAppEvent scroll(4096, reinterpret_cast<void*>(intptr_t(arrow)));
-                        g_client->state.evhandler->onAppEvent(scroll);
+                        g_client->state.inputHandler()->onAppEvent(scroll);
                     }
                     Qor::mAppEvent press(4096, reinterpret_cast<void*>(intptr_t(button)));
-                    g_client->state.evhandler->onAppEvent(press);
+                    g_client->state.inputHandler()->onAppEvent(press);
                     int low = height, high = 0;
                     for (shownPicture const& p : shownPictures()) {
                         low = std::min<int>(low, p.at.y);
@@ -754,7 +754,7 @@ TEST_F(ListedMachines, TheMachineFollowsEveryDisplaySwitchUpAndDown)
         Qor::mApp::display->setSize(size);
         Qor::mApp::display->rez = rez;
         Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
-        g_client->state.evhandler->onSysEvent(changed);
+        g_client->state.inputHandler()->onSysEvent(changed);
     };
     auto placesOf = [] {
         std::vector<std::string> out;
@@ -771,7 +771,7 @@ TEST_F(ListedMachines, TheMachineFollowsEveryDisplaySwitchUpAndDown)
         if (!build(id, block))
             continue;
         ++checked;
-        ASSERT_NE(g_client->state.evhandler, nullptr);
+        ASSERT_NE(g_client->state.inputHandler(), nullptr);
         std::vector<std::string> const before = placesOf();
         for (int round = 1; round <= 2; ++round) {
             SCOPED_TRACE("switch " + std::to_string(round));

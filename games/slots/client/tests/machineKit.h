@@ -117,7 +117,7 @@ protected:
         ASSERT_TRUE(enter());
         machineListBuilder b;
         installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
-        session().curmach_node = &session().machinelist()->machines[0];
+        session().setBuiltEntry(&session().machinelist()->machines[0]);
         SetDataDir("tpack");
         temp_artrez = '8';
         CSlotSprite::g_artrez = &temp_artrez;

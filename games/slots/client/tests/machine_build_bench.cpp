@@ -41,7 +41,7 @@ std::vector<tag_SLOTS_SPRITEINFO> layoutSprites()
 double floorSeconds()
 {
     CSlotSuitcase::DeleteAll();
-    session().curmach_node = &session().machinelist()->machines[0];
+    session().setBuiltEntry(&session().machinelist()->machines[0]);
     SetDataDir("tpack");
     double start = testkit::threadCpuSeconds();
     CSlotSuitcase* sc = CSlotSuitcase::Load(1);

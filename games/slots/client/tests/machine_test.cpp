@@ -134,7 +134,7 @@ protected:
                                .add(4999, "tm", "tpack")
                                .add(6000, "tm", "tpack")
                                .record());
-        session().curmach_node = nullptr;
+        session().setBuiltEntry(nullptr);
         art("tm", machineArt(), '8', machineArtColours());
         parts.script = nullScript();
     }
@@ -195,7 +195,7 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     ASSERT_NE(g_client->script->vm.globals().span(slotsvm::wordAt::end), nullptr);
     int32_t* credit =
         reinterpret_cast<int32_t*>(g_client->script->vm.globals().span(slotsvm::wordAt::end) + slotsvm::wordAt::credit);
-    EXPECT_EQ(session().userinfo.credit, credit);
+    EXPECT_EQ(session().userinfo.boundWords().credit, credit);
     EXPECT_EQ(*credit, 321);
 
     // The next machine: the old script hears it go, the map starts empty.
@@ -268,9 +268,9 @@ TEST_F(Machine, SystemEventForTheFifthLineOnly)
     idCase const cases[] = {{5000, 1}, {5999, 1}, {4999, 0}, {6000, 0}};
     for (auto const& c : cases) {
         countingHandler h;
-        Qor::mEvHandler* saved = std::exchange(g_client->state.evhandler, &h);
+        Qor::mEvHandler* saved = g_client->state.replaceInputHandler(&h);
         build(c.id);
-        g_client->state.evhandler = saved;
+        g_client->state.replaceInputHandler(saved);
         EXPECT_EQ(h.types.size(), c.events) << c.id;
     }
 }

@@ -140,15 +140,15 @@ TEST_F(MachineList, KeptWhenScriptAndArtAreHereAndFreedByTheClient)
     EXPECT_EQ(codes(), (std::vector<std::string>{"m1", "m3"}));
     EXPECT_EQ(session().machinelist()->machines[0].flags & 0x8000, 0); // the hot list names M1, not m1
     EXPECT_EQ(session().machinelist()->machines[1].flags & 0x8000, 0x8000);
-    EXPECT_TRUE(session().inHotList);
-    EXPECT_EQ(session().curmach_node, nullptr);
+    EXPECT_TRUE(session().favouritesOnly());
+    EXPECT_EQ(session().builtEntry(), nullptr);
 
     // A second list replaces the first; the first block is the client's to free.
     machineListBuilder again;
     again.add(1, "m1", "DRUVSlots");
     EXPECT_EQ(deliver(again.record()), 0);
     EXPECT_EQ(codes(), (std::vector<std::string>{"m1"}));
-    EXPECT_FALSE(session().inHotList);
+    EXPECT_FALSE(session().favouritesOnly());
 }
 
 TEST_F(MachineList, Edition32KeepsMachinesWithWideArtOnly)

@@ -51,7 +51,7 @@ protected:
     {
         machineListBuilder b;
         installMachineList(b.add(uint32_t(id), "tm", "tpack", listFlags, "Test Machine").record());
-        session().curmach_node = nullptr;
+        session().setBuiltEntry(nullptr);
         specs = reels;
         syms.assign(reels.size(), {});
         infos.assign(reels.size(), tag_SLOTS_REELINFO{});

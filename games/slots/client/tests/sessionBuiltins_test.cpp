@@ -89,7 +89,7 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
 {
     layout(12);
     letter('6');
-    session().curmach_node->flags = mlOwnOffset; // the machine follows the global preference
+    session().builtEntry()->flags = mlOwnOffset; // the machine follows the global preference
     auto* s = new CSlotSprite(nullptr, spriteInfo(340, 0, -1, lfReloadable, 0, 0));
     EXPECT_EQ(run("OffsetDisplay", {1, 0, 0}), 12); // the art's mismatch alone
     EXPECT_EQ(session().userinfo.displayOffset, 0);
@@ -114,7 +114,7 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
     EXPECT_EQ(run("GetLastOffsetDeltaY"), 10);
 
     // A machine with its own offset keeps it in its own preference.
-    session().curmach_node->flags = 0;
+    session().builtEntry()->flags = 0;
     session().userinfo.machineDisplayOffset = 40;
     run("OffsetDisplay", {0, 0, -4});
     EXPECT_EQ(session().userinfo.machineDisplayOffset, 36);
@@ -203,11 +203,11 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     run("OffsetCheat", {0}); // no steering asked: the queue stays
     EXPECT_EQ(queuedResults().size(), 1u);
     // A server that offers no steering would not remake the queue.
-    ASSERT_FALSE(g_client->state.highPayOffered);
+    ASSERT_FALSE(g_client->state.highPayOffered());
     run("OffsetCheat", {5});
     EXPECT_EQ(queuedResults().size(), 1u);
     EXPECT_EQ(sent(8031), 1u);
-    g_client->state.highPayOffered = true;
+    g_client->state.setHighPayOffered(true);
     run("OffsetCheat", {5});
     EXPECT_TRUE(queuedResults().empty());
     ASSERT_EQ(sent(8031), 2u);
@@ -229,7 +229,7 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
     run("ChooseMachineLobby");
     EXPECT_TRUE(session().awaits(wfCasinoFloor));
     EXPECT_EQ(run("IsTournamentMachine"), 0);
-    session().curmach_node->flags = mlTournament;
+    session().builtEntry()->flags = mlTournament;
     EXPECT_EQ(run("IsTournamentMachine"), 1);
     EXPECT_EQ(run("IsDebug"), 0);
 }
@@ -330,11 +330,11 @@ TEST_F(SessionBuiltins, CreditOverTheMostIsReset)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.credit);
         seamsLog.log.clear();
-        *session().userinfo.credit = c.credit;
-        *session().userinfo.denomination = 25;
+        session().userinfo.setCredit(c.credit);
+        session().userinfo.setDenomination(25);
         size_t before = sent(8032);
         run("CheckCredit");
-        EXPECT_EQ(*session().userinfo.credit, c.after);
+        EXPECT_EQ(session().userinfo.credit(), c.after);
         EXPECT_EQ(sent(8032), before + (c.message ? 1 : 0));
         EXPECT_EQ(seamsLog.countOf(c.message ? c.message : ""), c.message ? 1u : 0u);
         if (c.message) {
@@ -383,15 +383,15 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.denomination);
-        *session().userinfo.denomination = c.denomination;
-        *session().userinfo.credit = c.credit;
+        session().userinfo.setDenomination(c.denomination);
+        session().userinfo.setCredit(c.credit);
         denomSprite->SetBitmap(1, 0, nullptr, false);
         std::vector<int32_t> words{1, 350, 351};
         words.insert(words.end(), c.pairs.begin(), c.pairs.end());
         size_t before = sent(8032);
         runArray("ChangeDenom", words);
-        EXPECT_EQ(*session().userinfo.denomination, c.newDenomination);
-        EXPECT_EQ(*session().userinfo.credit, c.newCredit);
+        EXPECT_EQ(session().userinfo.denomination(), c.newDenomination);
+        EXPECT_EQ(session().userinfo.credit(), c.newCredit);
         EXPECT_EQ(denomSprite->m_entry, c.entry);
         bool changed = c.entry != 0;
         EXPECT_EQ(sent(8032), before + (changed ? 1 : 0));
@@ -400,7 +400,7 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
             EXPECT_EQ(sentInfo().denomination, c.newDenomination);
         }
     }
-    session().curmach_node->flags = mlTournament;
+    session().builtEntry()->flags = mlTournament;
     denomSprite->setVisible(true);
     runArray("ChangeDenom", {1, 350, 351, 1, 10});
     EXPECT_FALSE(denomSprite->isVisible());

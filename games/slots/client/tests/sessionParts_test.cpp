@@ -84,7 +84,7 @@ protected:
         next.succeed();
         machineListBuilder b;
         installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
-        session().curmach_node = &session().machinelist()->machines[0];
+        session().setBuiltEntry(&session().machinelist()->machines[0]);
         SetDataDir("tpack");
     }
     void TearDown() override
@@ -183,11 +183,10 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
         // The figures the script's words fall back to while no script is
         // bound: a new session shows none of the last player's money, art
         // or pointer until its own arrive.
-        {"the bankroll",
-         [](SessionParts&) { session().userinfo.setBankrollAmount(qvMoney::Money::fromWords(2500, 3)); },
-         [] { return session().userinfo.bankrollAmount() != qvMoney::Money(); }},
-        {"the credit", [](SessionParts&) { *session().userinfo.credit = 40; },
-         [] { return *session().userinfo.credit != 0; }},
+        {"the bankroll", [](SessionParts&) { session().userinfo.setBankroll(qvMoney::Money::fromWords(2500, 3)); },
+         [] { return session().userinfo.bankroll() != qvMoney::Money(); }},
+        {"the credit", [](SessionParts&) { session().userinfo.setCredit(40); },
+         [] { return session().userinfo.credit() != 0; }},
         {"the art letter", [](SessionParts&) { *CSlotSprite::g_artrez = '4'; },
          [] { return *CSlotSprite::g_artrez != '8'; }},
         {"the sprite under the pointer", [](SessionParts&) { *g_nIdMouseOver = 70; },
@@ -224,8 +223,8 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              return p.firstLine != 0 || p.firstTag != 0 || p.firstValue != 0 || p.archive != 0;
          }},
         // What the dialogs keep between one another.
-        {"the lobby floor read from the profile", [](SessionParts&) { session().whichLobbyOccurrence = 2; },
-         [] { return session().whichLobbyOccurrence != -1; }},
+        {"the lobby floor read from the profile", [](SessionParts&) { session().setLobbyFloor(2); },
+         [] { return session().lobbyFloor() != -1; }},
         {"a hover button holding the pointer", [](SessionParts&) { parts().hovering = true; },
          [] { return parts().hovering; }},
         {"a replaced dialog hook", [](SessionParts&) { hooks().reelsBusy = [] { return true; }; },

@@ -122,7 +122,7 @@ TEST_F(SessionScriptTest, ExampleFromTheLayoutRunsItsInitialiserOverTheClientsCr
     EXPECT_EQ(fatal(), 0u);
     ASSERT_NE(word(0), nullptr);
     // InitGlobalMemory ran: [g+64] is the client's credit, both ways.
-    EXPECT_EQ(session().userinfo.credit, word(slotsvm::wordAt::credit));
+    EXPECT_EQ(session().userinfo.boundWords().credit, word(slotsvm::wordAt::credit));
     EXPECT_EQ(*word(slotsvm::wordAt::credit), 400);
     credit(250);
     EXPECT_EQ(*word(slotsvm::wordAt::credit), 250);
@@ -136,7 +136,7 @@ TEST_F(SessionScriptTest, ScriptWritesAndEventsReachTheSession)
     layout(image(kProbe));
     ASSERT_EQ(fatal(), 0u);
     g_client->script->onEvent(15, 140);
-    EXPECT_EQ(*session().userinfo.credit, 1234);
+    EXPECT_EQ(session().userinfo.credit(), 1234);
     conn.sent.clear();
     g_client->script->host.sendUserInfo(uiApply | 0x4);
     EXPECT_EQ(lastUserinfo().flags, uiApply | 0x4);
@@ -151,7 +151,7 @@ TEST_F(SessionScriptTest, ScriptWritesAndEventsReachTheSession)
     // A new machine: the old one's words go, the figures stay with the client.
     layout("not a script");
     EXPECT_EQ(fatal(), 1u);
-    EXPECT_EQ(session().userinfo.credit, &tempcredit);
+    EXPECT_EQ(session().userinfo.boundWords().credit, &tempcredit);
     EXPECT_EQ(tempcredit, 70);
     EXPECT_EQ(CSlotSprite::g_artrez, &temp_artrez);
 }
@@ -173,7 +173,7 @@ TEST_F(SessionScriptTest, TheLoadedMachineHearsThePointerWithoutAMove)
 .event 1 168 started
 )"));
     ASSERT_EQ(fatal(), 0u);
-    EXPECT_EQ(*session().userinfo.credit, 77);
+    EXPECT_EQ(session().userinfo.credit(), 77);
 }
 
 TEST_F(SessionScriptTest, SoundBuiltInsReachTheSoundLayer)
@@ -216,7 +216,7 @@ TEST_F(SessionScriptTest, AMachineWithoutItsScriptFileDoesNotStart)
     layout("");
     EXPECT_EQ(seams.countOf("startRT"), 1u);
     EXPECT_EQ(fatal(), 1u);
-    EXPECT_EQ(session().userinfo.credit, &tempcredit);
+    EXPECT_EQ(session().userinfo.boundWords().credit, &tempcredit);
 }
 
 } // namespace session_script_unit

@@ -187,7 +187,7 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     EXPECT_EQ(queuedResults()[0].stops[0], 10);
     EXPECT_EQ(queuedResults()[2].stops[0], 12);
     EXPECT_EQ(g_client->state.nextResultNumber(), 3);
-    g_client->state.highPayOffered = true;
+    g_client->state.setHighPayOffered(true);
 
     tag_SLOTS_RESULT again{};
     again.number = 2;
@@ -213,7 +213,7 @@ TEST_F(Session, ResultsQueueInOrderAndARepeatEndsTheSession)
     EXPECT_NE(g_client, nullptr);
     EXPECT_FALSE(clientEndPending());
     // Nor does the last server's high-pay offer carry over.
-    EXPECT_FALSE(g_client->state.highPayOffered);
+    EXPECT_FALSE(g_client->state.highPayOffered());
     delete g_client;
 }
 
@@ -285,7 +285,7 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     session().setFlag(sfPayoutWarned);
     session().await(wfOptions);
     ASSERT_NE(session().machinfo(), nullptr);
-    ASSERT_NE(session().curmach_node, nullptr);
+    ASSERT_NE(session().builtEntry(), nullptr);
     ASSERT_TRUE(session().hasFlag(sfTournament));
     ASSERT_EQ(session().userinfo.soundFlags, 0xC);
     delete g_client; // the lobby closes the game
@@ -300,7 +300,7 @@ TEST_F(Session, ASecondSessionStartsWithNoneOfTheFirstsState)
     EXPECT_EQ(next.flagWord(), 0u);
     EXPECT_EQ(next.awaited(), 0u);
     EXPECT_EQ(next.machinelist(), nullptr);
-    EXPECT_EQ(next.curmach_node, nullptr);
+    EXPECT_EQ(next.builtEntry(), nullptr);
     EXPECT_EQ(next.machinfo(), nullptr);
     EXPECT_EQ(next.layoutBlock, nullptr);
     EXPECT_EQ(next.userinfo.machineId, 0);

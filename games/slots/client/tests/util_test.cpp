@@ -48,7 +48,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     ASSERT_NE(session().machinfo(), nullptr);
     EXPECT_EQ(session().machinfo()->MachineID, 5000);
     EXPECT_EQ(*session().machinfo()->nLines, 9);
-    EXPECT_EQ(session().curmach_node, &session().machinelist()->machines[0]);
+    EXPECT_EQ(session().builtEntry(), &session().machinelist()->machines[0]);
     EXPECT_EQ(session().awaited(), 0u);
     EXPECT_TRUE(session().hasFlag(sfTournament));
     EXPECT_TRUE(queuedResults().empty());
@@ -134,7 +134,7 @@ TEST(WindowTitle, EditionAndMachine)
     char title[] = "Melpo Kins";
     tag_SLOTS_MCHLISTNODE node{};
     node.title = title;
-    held.curmach_node = &node;
+    held.setBuiltEntry(&node);
     EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [ Melpo Kins ]");
 }
 
@@ -143,12 +143,7 @@ TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)
     int32_t denom = 25, credit = 7, bankroll = 900, billions = 2, lines = 9, bet = 3;
     tag_SLOTS_USERINFO_LOC l{};
     l.flags = 0x40000000;
-    l.denomination = &denom;
-    l.credit = &credit;
-    l.bankroll = &bankroll;
-    l.billions = &billions;
-    l.lines = &lines;
-    l.betPerLine = &bet;
+    l.bindWords({&denom, &lines, &bet, &bankroll, &billions, &credit});
     l.machineId = 12;
     l.flag18 = true;
     tag_SLOTS_USERINFO w{};

@@ -583,7 +583,7 @@ TEST_F(TopTen, WithAnotherDialogOpenTheStandingsAreOnlyMerged)
     list.count = 1;
     list.records = rows;
     installMachineList(machineListBuilder().add(1001, "z", "wubrik1").record());
-    auto* m = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
+    auto* m = new CMachineDlg(session(), CSlotSuitcase::Load(54), session().machinelist(), false);
     slotsTopTenDialog::UpdateTopTen(list);
     EXPECT_EQ(slotsTopTenDialog::activeDlg(), nullptr);
     EXPECT_EQ(session().standings.records.size(), 1u);

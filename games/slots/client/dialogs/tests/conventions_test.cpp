@@ -50,13 +50,14 @@ protected:
     {
         auto load = [](short id) { return CSlotSuitcase::Load(id); };
         return {
-            {"selection", [=] { return new CMachineDlg(load(54), session().machinelist(), false); },
+            {"selection", [=] { return new CMachineDlg(session(), load(54), session().machinelist(), false); },
              [] { return CMachineDlg::activeDlg(); }, dlgMachineEvent, dlgMachineEvent},
-            {"floor", [=] { return new DRUVLobbyDlg(load(72)); }, [] { return DRUVLobbyDlg::activeDlg(); },
+            {"floor", [=] { return new DRUVLobbyDlg(session(), load(72)); }, [] { return DRUVLobbyDlg::activeDlg(); },
              dlgMachineEvent, dlgMachineEvent},
-            {"options", [=] { return new CSlotOptionsDlg(load(77)); }, [] { return CSlotOptionsDlg::activeDlg(); },
-             dlgOptionsEvent, dlgOptionsEvent},
-            {"preferences", [=] { return new CSlotPrefDlg(load(58)); }, [] { return CSlotPrefDlg::activeDlg(); }, 0, 0},
+            {"options", [=] { return new CSlotOptionsDlg(session(), load(77)); },
+             [] { return CSlotOptionsDlg::activeDlg(); }, dlgOptionsEvent, dlgOptionsEvent},
+            {"preferences", [=] { return new CSlotPrefDlg(session(), load(58)); },
+             [] { return CSlotPrefDlg::activeDlg(); }, 0, 0},
             {"message", [=] { return new CMsgDialog(load(56), "T", "a", "b", "c", nullptr); },
              [] { return CMsgDialog::activeDlg(); }, 0, 0},
             {"payout warning", [=] { return new CHighPayWarningDlg(load(57)); },
@@ -120,7 +121,7 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
             session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
             session().machinfo()->MachineID = int16_t(r.loadedMachine);
         }
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
+        auto* d = new CMachineDlg(session(), CSlotSuitcase::Load(54), session().machinelist(), false);
         dseams.log.clear();
         session().setFlag(r.flags);
         delete d;
@@ -138,14 +139,14 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
 
 TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
+    auto* selection = new CMachineDlg(session(), CSlotSuitcase::Load(54), session().machinelist(), false);
     ASSERT_NE(backgroundSprite(), nullptr);
     Qor::mSprite* back = backgroundSprite();
     EXPECT_EQ(back->getId(), kBackSpriteId);
     EXPECT_EQ(back->getPriority(), kBackPriority);
     EXPECT_EQ(back->getSize(), Qor::mSize<short>(800, 600));
     EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(112, 84));
-    auto* options = new CSlotOptionsDlg(CSlotSuitcase::Load(77));
+    auto* options = new CSlotOptionsDlg(session(), CSlotSuitcase::Load(77));
     EXPECT_EQ(backgroundSprite(), back) << "one background, not two";
     size_t backs = 0;
     for (Qor::mLayer* l = display.getFirstChild(); l; l = l->getNext())
@@ -167,7 +168,7 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
 // machine's script takes it away through the seams.
 TEST_F(Conventions, TheLoadedMachineTakesTheBackgroundAway)
 {
-    auto* selection = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), false);
+    auto* selection = new CMachineDlg(session(), CSlotSuitcase::Load(54), session().machinelist(), false);
     ASSERT_NE(backgroundSprite(), nullptr);
     dseams.deleteBackSprite();
     EXPECT_EQ(backgroundSprite(), nullptr);

@@ -98,10 +98,9 @@ protected:
     static void freshRecord()
     {
         BindUserinfoToHolding();
-        *session().userinfo.denomination = 100;
-        *session().userinfo.credit = 400;
-        *session().userinfo.bankroll = 2500000;
-        *session().userinfo.billions = 0;
+        session().userinfo.setDenomination(100);
+        session().userinfo.setCredit(400);
+        session().userinfo.setBankroll(qvMoney::Money::cents(2500000));
         session().userinfo.machineId = 0;
     }
     static std::string textOf(Qor::mDialog* d, uint32_t id)

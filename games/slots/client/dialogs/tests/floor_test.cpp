@@ -35,7 +35,7 @@ protected:
     }
     DRUVLobbyDlg* open()
     {
-        auto* d = new DRUVLobbyDlg(CSlotSuitcase::Load(72));
+        auto* d = new DRUVLobbyDlg(session(), CSlotSuitcase::Load(72));
         if (Qor::mAnimStream2* m = stream(d, kMovesStreamId))
             m->setUpdateCallback(recordMove);
         return d;
@@ -61,7 +61,7 @@ TEST_F(Floor, ItOpensAtTheBankOfTheRememberedPlace)
     } const rows[] = {{0, 1}, {1, 1}, {2, 1}, {5, 0}};
     session().userinfo.machineId = 8117;
     for (row const& r : rows) {
-        DRUVLobbyDlg::SetWhichLobbyOccurrence(r.occurrence);
+        DRUVLobbyDlg::SetWhichLobbyOccurrence(session(), r.occurrence);
         DRUVLobbyDlg* d = open();
         EXPECT_EQ(d->bank(), r.bank) << "occurrence " << r.occurrence;
         ASSERT_NE(d->handler(), nullptr);
@@ -155,7 +155,7 @@ TEST_F(Floor, ChoosingAMachine)
             session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
             session().machinfo()->MachineID = int16_t(r.loaded);
         }
-        DRUVLobbyDlg::SetWhichLobbyOccurrence(0);
+        DRUVLobbyDlg::SetWhichLobbyOccurrence(session(), 0);
         DRUVLobbyDlg* d = open();
         ASSERT_EQ(d->bank(), 0);
         conn.sent.clear();

@@ -39,7 +39,7 @@ protected:
     }
     CMachineDlg* open(bool hot = false)
     {
-        auto* d = new CMachineDlg(CSlotSuitcase::Load(54), session().machinelist(), hot);
+        auto* d = new CMachineDlg(session(), CSlotSuitcase::Load(54), session().machinelist(), hot);
         return d;
     }
     Qor::mList* listOf(CMachineDlg* d) { return dynamic_cast<Qor::mList*>(d->getCtl(6)); }
@@ -198,10 +198,10 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_TRUE(conn.sent.empty());
         EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), r.title);
         EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 1), r.line1);
-        EXPECT_EQ(*session().userinfo.bankroll, 2500000);
-        EXPECT_EQ(*session().userinfo.billions, 0);
-        EXPECT_EQ(*session().userinfo.credit, 400);
-        EXPECT_EQ(*session().userinfo.denomination, 100);
+        EXPECT_EQ(*session().userinfo.boundWords().bankroll, 2500000);
+        EXPECT_EQ(*session().userinfo.boundWords().billions, 0);
+        EXPECT_EQ(session().userinfo.credit(), 400);
+        EXPECT_EQ(session().userinfo.denomination(), 100);
         EXPECT_FALSE(session().awaits(wfLayout));
         EXPECT_EQ(queuedResults().size(), 1u);
         delete CMsgDialog::activeDlg();
@@ -224,7 +224,7 @@ TEST_F(Selection, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         for (int i = 0; i < before; ++i)
             ASSERT_TRUE(takeDiscard());
         freshRecord();
-        g_client->state.highPayOffered = true;
+        g_client->state.setHighPayOffered(true);
         session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
         session().machinfo()->MachineID = 1001;
         session().userinfo.highPay = 0;

@@ -47,7 +47,7 @@ protected:
             texts.push_back(l->getItemText(item->id) + std::string(l->isSelected(item->id) ? "*" : ""));
         return texts;
     }
-    CSlotOptionsDlg* options() { return new CSlotOptionsDlg(CSlotSuitcase::Load(77)); }
+    CSlotOptionsDlg* options() { return new CSlotOptionsDlg(session(), CSlotSuitcase::Load(77)); }
     std::vector<std::string> calls;
 };
 
@@ -80,7 +80,7 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
 {
     g_client->state.queueResult(tag_SLOTS_RESULT{});
     session().userinfo.highPay = 0;
-    g_client->state.highPayOffered = true;
+    g_client->state.setHighPayOffered(true);
     CSlotOptionsDlg* d = options();
     d->getCtl(12)->setSelected(true);
     d->getCtl(8)->setSelected(true);
@@ -182,12 +182,12 @@ protected:
     {
         Settings::SetUp();
         installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
-        session().curmach_node = GetMachineDesc(1001);
+        session().setBuiltEntry(GetMachineDesc(1001));
         SetDataDir("wubrik1");
     }
     void TearDown() override
     {
-        session().curmach_node = nullptr;
+        session().setBuiltEntry(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(environment->app.prefsPath("wubrik1"), ec);
         Settings::TearDown();
@@ -196,7 +196,7 @@ protected:
     {
         writeArchive(environment->app.prefsPath(std::string("wubrik1/zobkin2") + letter + ".sui"));
     }
-    CSlotPrefDlg* open() { return new CSlotPrefDlg(CSlotSuitcase::Load(58)); }
+    CSlotPrefDlg* open() { return new CSlotPrefDlg(session(), CSlotSuitcase::Load(58)); }
     machineListBuilder list;
 };
 
@@ -228,7 +228,7 @@ TEST_F(Preferences, AHighPayChangePastTheServersDiscardsKeepsTheQueue)
         sessionDiscards().clear();
         for (int i = 0; i < r.discardsBefore; ++i)
             ASSERT_TRUE(takeDiscard());
-        g_client->state.highPayOffered = r.offered;
+        g_client->state.setHighPayOffered(r.offered);
         session().userinfo.highPay = 0;
         session().userinfo.highPayWarning = 0;
         session().awaitOnly(0);

@@ -68,7 +68,7 @@ protected:
         SetDataDir("steps");
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
         session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
-        session().curmach_node = &session().machinelist()->machines[1];
+        session().setBuiltEntry(&session().machinelist()->machines[1]);
         session().awaitOnly(0);
     }
     void layout(uint32_t id)
@@ -91,7 +91,7 @@ TEST_F(ShippedSteps, OptionsOkSwitchesTheDisplayThroughTheLobby)
     freshRecord();
     display.setSize(Qor::mSize<short>(800, 600));
     display.rez = Qor::mDisplay::rez800x600;
-    auto* d = new CSlotOptionsDlg(CSlotSuitcase::Load(77));
+    auto* d = new CSlotOptionsDlg(session(), CSlotSuitcase::Load(77));
     auto* sizes = dynamic_cast<Qor::mList*>(d->getCtl(2));
     ASSERT_NE(sizes, nullptr);
     ASSERT_GE(sizes->getItems().size(), 2u);
@@ -192,8 +192,8 @@ TEST_F(ShippedSteps, ADisplayChangeShowsTheChatAgain)
     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
     slotsChatDialog::show(false);
     Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
-    ASSERT_NE(g_client->state.evhandler, nullptr);
-    g_client->state.evhandler->onSysEvent(changed);
+    ASSERT_NE(g_client->state.inputHandler(), nullptr);
+    g_client->state.inputHandler()->onSysEvent(changed);
     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
     EXPECT_TRUE(slotsChatDialog::activeDlg()->isVisible());
 }

@@ -139,7 +139,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
 {
     machineListBuilder list;
     installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
-    session().curmach_node = GetMachineDesc(1001);
+    session().setBuiltEntry(GetMachineDesc(1001));
     SetDataDir("wubrik1");
     tag_SLOTS_SPRITEINFO rows[2] = {};
     rows[0].suitcase = 3;
@@ -163,7 +163,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     EXPECT_TRUE(m->getCtl(3)->isVisible());
     delete m;
     FreeMachineLayout();
-    session().curmach_node = nullptr;
+    session().setBuiltEntry(nullptr);
     CSlotSuitcase::Unload(1);
 }
 

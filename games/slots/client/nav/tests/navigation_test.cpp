@@ -83,7 +83,7 @@ protected:
     {
         if (!enter())
             return false;
-        session().userinfo.setBankrollAmount(qvMoney::Money::cents(2500000));
+        session().userinfo.setBankroll(qvMoney::Money::cents(2500000));
         return true;
     }
     void TearDown() override
@@ -401,8 +401,7 @@ TEST_F(Navigation, BankrollFigureFormatsCentsBelowOneBillionOnly)
                          {999999999, 0, "$9,999,999.99"},
                          {50, 2, "$20,000,000"}};
     for (amount const& a : amounts) {
-        *session().userinfo.bankroll = a.cents;
-        *session().userinfo.billions = a.billions;
+        session().userinfo.setBankroll(qvMoney::Money::fromWords(a.cents, a.billions));
         nav->panel.updateBankroll();
         EXPECT_STREQ(figure->text(), a.text);
     }
