@@ -647,12 +647,17 @@ bool openChat(player& p, layerTree& t)
     return true;
 }
 
+// Folding waits for the chat to go: a dump may be answered before the
+// program has taken the click, and a next step that still saw the chat open
+// would click where its entry was, on the machine.
 void foldChat(player& p)
 {
     layerTree t;
     p.dump(t);
-    if (layer const* tab = t.find("chat tab"))
+    if (layer const* tab = t.find("chat tab")) {
         p.clickLayer(*tab);
+        p.waitFor([](layerTree const& d) { return d.find("chat column") == nullptr; }, t);
+    }
 }
 // Whether a dump's chat column holds the line.
 bool chatHolds(layerTree const& d, std::string const& line)
@@ -715,9 +720,21 @@ void machineRun::chatStep()
     // once his entry has it, and sends once it holds the whole line (a busy
     // machine may take the click late), as a player who looks does.
     auto const entryOf = [](layerTree const& d) -> layer const* { return d.find("chat column"); };
+    rect const clicked = edit->r;
     bob->clickLayer(*edit);
     if (!bob->waitFor([&](layerTree const& d) { return entryOf(d) && entryOf(d)->entryFocused; }, bt)) {
-        problem("chat: Bob's chat entry did not take the keyboard when he clicked it");
+        // Where the click went and what stands there now, to tell a click
+        // that missed a moving entry from one the entry ignored.
+        int const cx = clicked.x + clicked.w / 2, cy = clicked.y + clicked.h / 2;
+        layer const* there = bt.topmostAt(cx, cy);
+        std::string now = "gone";
+        for (layer const* l : bt.inside(entryOf(bt)))
+            if (l->visible && l->id == 10)
+                now = std::to_string(l->r.x) + "," + std::to_string(l->r.y) + " " + std::to_string(l->r.w) + "x" +
+                      std::to_string(l->r.h);
+        problem("chat: Bob's chat entry did not take the keyboard when he clicked it at " + std::to_string(cx) + "," +
+                std::to_string(cy) + " (the entry now at " + now + "; there now: " +
+                (there ? there->kind + " " + std::to_string(there->id) : std::string("nothing")) + ")");
         return;
     }
     bob->x.type(typed);
