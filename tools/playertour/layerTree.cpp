@@ -49,6 +49,8 @@ layer layerOf(jsonValue const& v)
     l.reels = number(v["reels"], 0);
     l.stopTop = static_cast<int>(number(v["stopTop"], 0));
     l.stopHeight = static_cast<int>(number(v["stopHeight"], 0));
+    l.entry = v["entry"].text;
+    l.entryFocused = flag(v["entryFocused"], false);
     for (jsonValue const& row : v["rows"].items)
         l.rows.emplace_back(static_cast<int>(row[0].integer()), row[1].text);
     return l;

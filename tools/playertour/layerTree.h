@@ -45,6 +45,9 @@ struct layer {
     // from the cell's and its height (0: not given).
     int stopTop = 0, stopHeight = 0;
     std::vector<std::pair<int, std::string>> rows; // a machine list's [id, title]
+    // A chat column's: what its entry holds and whether it has the keyboard.
+    std::string entry;
+    bool entryFocused = false;
 };
 
 struct layerTree {

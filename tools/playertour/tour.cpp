@@ -647,12 +647,17 @@ bool openChat(player& p, layerTree& t)
     return true;
 }
 
+// Folding waits for the chat to go: a dump may be answered before the
+// program has taken the click, and a next step that still saw the chat open
+// would click where its entry was, on the machine.
 void foldChat(player& p)
 {
     layerTree t;
     p.dump(t);
-    if (layer const* tab = t.find("chat tab"))
+    if (layer const* tab = t.find("chat tab")) {
         p.clickLayer(*tab);
+        p.waitFor([](layerTree const& d) { return d.find("chat column") == nullptr; }, t);
+    }
 }
 // Whether a dump's chat column holds the line.
 bool chatHolds(layerTree const& d, std::string const& line)
@@ -711,8 +716,33 @@ void machineRun::chatStep()
     layerTree t;
     ann.dump(t);
     picture const before = ann.x.shot();
+    // Keys go where the keyboard is when the program takes them: Bob types
+    // once his entry has it, and sends once it holds the whole line (a busy
+    // machine may take the click late), as a player who looks does.
+    auto const entryOf = [](layerTree const& d) -> layer const* { return d.find("chat column"); };
+    rect const clicked = edit->r;
     bob->clickLayer(*edit);
+    if (!bob->waitFor([&](layerTree const& d) { return entryOf(d) && entryOf(d)->entryFocused; }, bt)) {
+        // Where the click went and what stands there now, to tell a click
+        // that missed a moving entry from one the entry ignored.
+        int const cx = clicked.x + clicked.w / 2, cy = clicked.y + clicked.h / 2;
+        layer const* there = bt.topmostAt(cx, cy);
+        std::string now = "gone";
+        for (layer const* l : bt.inside(entryOf(bt)))
+            if (l->visible && l->id == 10)
+                now = std::to_string(l->r.x) + "," + std::to_string(l->r.y) + " " + std::to_string(l->r.w) + "x" +
+                      std::to_string(l->r.h);
+        problem("chat: Bob's chat entry did not take the keyboard when he clicked it at " + std::to_string(cx) + "," +
+                std::to_string(cy) + " (the entry now at " + now + "; there now: " +
+                (there ? there->kind + " " + std::to_string(there->id) : std::string("nothing")) + ")");
+        return;
+    }
     bob->x.type(typed);
+    if (!bob->waitFor([&](layerTree const& d) { return entryOf(d) && entryOf(d)->entry == typed; }, bt)) {
+        problem("chat: Bob typed \"" + typed + "\" but his entry holds \"" +
+                (entryOf(bt) ? entryOf(bt)->entry : std::string("(no chat)")) + "\"");
+        return;
+    }
     bob->x.key("Return");
     // The floor, measured on this machine as it is now: the time Bob's own
     // line takes to come back to his idle client through the server, looked
@@ -729,8 +759,11 @@ void machineRun::chatStep()
     while ((!bobAt || !heldAt || (view && !drawnAt)) && clock::now() < end) {
         auto const roundStart = clock::now();
         layerTree d;
-        if (!bobAt && bob->dump(d) && chatHolds(d, line))
-            bobAt = ms(clock::now() - sent).count();
+        if (!bobAt && bob->dump(d)) {
+            if (chatHolds(d, line))
+                bobAt = ms(clock::now() - sent).count();
+            bt = std::move(d);
+        }
         if (!heldAt && ann.dump(t) && chatHolds(t, line)) {
             heldAt = ms(clock::now() - sent).count();
             for (layer const* l : t.inside(t.find("chat column")))
@@ -749,8 +782,13 @@ void machineRun::chatStep()
         std::snprintf(b, sizeof b, "%.2f s", m / 1000);
         return std::string(b);
     };
-    if (!bobAt)
-        problem("chat: \"" + line + "\" did not come back to Bob within " + testwait::budgetText());
+    if (!bobAt) {
+        // Whether his client kept the line (Return sent nothing) or let it go.
+        layer const* c = entryOf(bt);
+        bool const kept = c && c->entry.find(line) != std::string::npos;
+        problem("chat: \"" + line + "\" did not come back to Bob within " + testwait::budgetText() +
+                (kept ? " (it is still in his entry: Return did not send it)" : " (his entry let it go)"));
+    }
     if (!heldAt) {
         problem("chat: \"" + line + "\" did not show within " + testwait::budgetText() +
                 (t.find("chat column") ? "" : " (no chat column is shown)"));

@@ -38,6 +38,13 @@ bool describeChat(Qor::mLayer* layer, Qor::layerDump::description& d)
     if (text.size() > kChatTail)
         text.erase(0, text.size() - kChatTail);
     d.extra = "\"dialogId\":" + std::to_string(chat->getId()) + ",\"text\":" + Qor::layerDump::quoted(text);
+    // The entry's text and whether it has the keyboard, so that a checker
+    // types only into a focused entry and sees what it holds before sending.
+    if (auto* entry = dynamic_cast<Qor::mEnhEditCtl*>(chat->getChatEdit())) {
+        char const* typed = entry->getText();
+        d.extra += std::string(",\"entry\":") + Qor::layerDump::quoted(typed ? typed : "") +
+                   ",\"entryFocused\":" + (entry->isFocused() ? "true" : "false");
+    }
     return true;
 }
 
