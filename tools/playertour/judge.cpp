@@ -374,6 +374,35 @@ std::vector<std::string> checkHelp(layerTree const& tree, std::string const& fro
     return {};
 }
 
+std::vector<std::string> checkLeave(layerTree const& after, picture const& before, picture const& shot, bool running,
+                                    layerTree const* other, std::string const& how)
+{
+    // The login dialog of the lobby client.
+    constexpr long long kLogin = 93;
+    std::string const head = "leaving by " + how + ": ";
+    std::vector<std::string> out;
+    if (!running)
+        return {head + "the program ended"};
+    layer const* lobby = after.dialog(kLogin);
+    if (!lobby)
+        out.push_back(head + "the lobby did not come back (no login dialog shown)");
+    for (char const* kind : {"machine sprite", "panel", "chat column", "chat tab", "help window"})
+        if (!after.all(kind).empty())
+            out.push_back(head + "the game's " + kind + " is still shown");
+    if (lobby && !shot.empty()) {
+        if (flatOver(shot, lobby->r))
+            out.push_back(head + "the login dialog " + where(lobby->r) + " shows one flat colour on screen");
+        else if (before.width == shot.width && before.height == shot.height &&
+                 borderChange(before, shot, lobby->r) == 0)
+            out.push_back(head + "the screen over the login dialog " + where(lobby->r) +
+                          " still shows what the machine showed");
+    }
+    if (other && (other->dialog(kLogin) || other->all("machine sprite").empty()))
+        out.push_back(head + "the other player left his machine too" +
+                      (other->dialog(kLogin) ? std::string(" (his login dialog shows)") : std::string()));
+    return out;
+}
+
 bool readyToSpin(layerTree const& tree, int spinId)
 {
     if (spinId <= 0)

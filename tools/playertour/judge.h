@@ -96,6 +96,17 @@ std::vector<std::string> checkChatTab(layerTree const& tree, picture const& shot
 // The help window opened from `from`: shown, not empty, inside the window.
 std::vector<std::string> checkHelp(layerTree const& tree, std::string const& from);
 
+// What a player finds after leaving the machine (`how` names the way, as
+// "Ctrl+X"): the lobby's window back (the lobby of a game list holding this
+// game alone brings back its login dialog), drawn (the picture `shot`, not
+// one flat colour over it, and no longer the machine's picture `before`
+// there), the game gone (no machine sprite, panel, chat or help window of
+// it shown), the program still running, and the other player still at his
+// machine (`other`: his dump, which shows a machine and no login; null
+// where the run has no other player).
+std::vector<std::string> checkLeave(layerTree const& after, picture const& before, picture const& shot, bool running,
+                                    layerTree const* other, std::string const& how);
+
 // Whether the machine takes a spin: its SPIN button (sprite `spinId`) is
 // shown and enabled. A machine without a known SPIN button counts as ready.
 bool readyToSpin(layerTree const& tree, int spinId);

@@ -137,14 +137,15 @@ bool player::clickControl(layerTree const& tree, long long dialogId, std::uint32
     return false;
 }
 
-bool player::login(bool offline, std::string& why)
+bool player::login(bool offline, std::string& why, bool nameKept)
 {
     layerTree t;
     if (!waitFor([](layerTree const& d) { return d.dialog(kLoginDialog) != nullptr; }, t)) {
         why = name + ": the login dialog did not come";
         return false;
     }
-    x.type(name);
+    if (!nameKept)
+        x.type(name);
     if (offline) {
         if (clickControl(t, kLoginDialog, kOfflineButton))
             return true;

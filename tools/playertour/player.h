@@ -35,8 +35,10 @@ public:
     // click set moving has come to rest; the second dump is asked for after
     // the program has taken the click in); the last dump in `out`.
     bool settle(layerTree& out);
-    // Logs in through the login dialog, online with a password or offline.
-    bool login(bool offline, std::string& why);
+    // Logs in through the login dialog, online with a password or offline;
+    // with `nameKept` (the login that comes back when the player leaves the
+    // game holds his name) only the password is typed.
+    bool login(bool offline, std::string& why, bool nameKept = false);
 
     void clickLayer(layer const& l);
     // Clicks the control `id` of the shown dialog `dialogId`; false without it.
@@ -44,6 +46,8 @@ public:
     // Unfolds the panel under the pointer and clicks its button `index`.
     bool pressPanel(int index, std::string& why);
 
+    // Whether the lobby client still runs.
+    bool running() { return lobby.running(); }
     // Processor seconds the lobby client has used so far (-1 unknown).
     double cpuSeconds() const { return lobby.cpuSeconds(); }
 

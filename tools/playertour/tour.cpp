@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "helpPages.h"
 #include "layout.h"
 #include "player.h"
 #include "pngio.h"
@@ -39,7 +40,7 @@ void pause(int ms)
 }
 
 // Dialogs and panel buttons the tour presses (their roles in the module).
-constexpr long long kMagnifyHint = 55, kMachineList = 54;
+constexpr long long kMagnifyHint = 55, kMachineList = 54, kLoginDialog = 93;
 constexpr std::uint32_t kPlayButton = 7, kCreditsField = 5, kFieldEdit = 0x80000001u;
 // Below this the player puts coins into the next machine (kCoinsIn): a
 // few spins at the bets the machines start with.
@@ -52,7 +53,7 @@ constexpr int kStoredChatWidth = 200;
 // The sprite ids of a machine's buttons and meters by role, as its script
 // has them (`slotmath scriptdata`): what the server plays is what the tour reads.
 struct roles {
-    int spin = -1, help = -1, credit = -1, win = -1, bet = -1;
+    int spin = -1, help = -1, lobby = -1, credit = -1, win = -1, bet = -1;
     // The buttons a machine offers while it waits for the player: a pick's
     // or feature's choices and a bonus's buttons.
     std::vector<int> waits;
@@ -68,11 +69,9 @@ roles rolesOf(int machine, std::string const& scratch)
         return r;
     std::istringstream in(readFile(out));
     std::string line;
-    std::map<std::string, int*> const wanted{{"SPRITE_SPIN", &r.spin},
-                                             {"SPRITE_HELP", &r.help},
-                                             {"NUMBER_CREDIT", &r.credit},
-                                             {"NUMBER_WIN", &r.win},
-                                             {"NUMBER_BET", &r.bet}};
+    std::map<std::string, int*> const wanted{{"SPRITE_SPIN", &r.spin},   {"SPRITE_HELP", &r.help},
+                                             {"SPRITE_LOBBY", &r.lobby}, {"NUMBER_CREDIT", &r.credit},
+                                             {"NUMBER_WIN", &r.win},     {"NUMBER_BET", &r.bet}};
     while (std::getline(in, line)) {
         char name[64];
         int value = 0;
@@ -323,6 +322,9 @@ struct machineRun {
     void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
     void chatStep();
     void idleStep();
+    void leaveSteps();
+    bool leftBy(std::string const& how, picture const& before, char const* step);
+    void readHelpPage(layerTree const& t, std::string const& from);
     void restingReels(layerTree& t);
 };
 
@@ -550,9 +552,80 @@ void closeDialog(player& p, layerTree const& t, layer const& d, std::vector<std:
     p.x.key("Escape");
 }
 
+// The machine's page of pays read to its end as a player reads it: a
+// picture of each screenful, paged on by clicks on the scroll bar's track
+// below its thumb; once the track moves nothing more (the thumb may stand
+// over the track's foot), its down arrow line by line; then the End key
+// tells whether the end was reached.
+constexpr std::uint32_t kHelpView = 64, kHelpBar = 0x80000001u;
+constexpr int kMostScreenfuls = 40, kMostLines = 60;
+
+void machineRun::readHelpPage(layerTree const& t, std::string const& from)
+{
+    layer const* view = nullptr;
+    layer const* bar = nullptr;
+    for (layer const* l : t.inside(t.find("help window")))
+        if (l->visible && l->id == kHelpView && !view)
+            view = l;
+    for (layer const* l : t.inside(view))
+        if (l->visible && l->id == kHelpBar)
+            bar = l;
+    if (!view) {
+        problem("help from " + from + ": the help window shows no page");
+        return;
+    }
+    rect const area = view->r;
+    picture shown = ann.x.shot();
+    // Whether the page moved from the picture `shown` within a moment; the
+    // picture after the move in `shown`.
+    auto const moves = [&] {
+        for (int i = 0; i < 12; ++i) {
+            pause(100);
+            if (!sameOver(shown, ann.x.shot(), area)) {
+                pause(150);
+                shown = ann.x.shot();
+                return true;
+            }
+        }
+        return false;
+    };
+    pageReading reading;
+    reading.bar = bar != nullptr;
+    int screenful = 1;
+    if (bar) {
+        int const x = bar->r.x + bar->r.w / 2;
+        int const track = bar->r.bottom() - bar->r.w - 3, arrow = bar->r.bottom() - bar->r.w / 2;
+        while (int(reading.moved.size()) < kMostScreenfuls) {
+            ann.x.click(x, track);
+            if (moves()) {
+                reading.moved.push_back(true);
+                keep(shown, ("help-page-" + std::to_string(++screenful)).c_str());
+                continue;
+            }
+            int lines = 0;
+            for (; lines < kMostLines; ++lines) {
+                ann.x.click(x, arrow);
+                if (!moves())
+                    break;
+            }
+            if (lines > 0)
+                keep(shown, ("help-page-" + std::to_string(++screenful)).c_str());
+            reading.moved.push_back(lines == kMostLines);
+            break;
+        }
+    }
+    ann.x.key("End");
+    reading.endMoved = moves();
+    if (reading.endMoved)
+        keep(shown, "help-page-end");
+    ann.x.key("Home");
+    v.add(checkPageReading(reading, from));
+}
+
 void machineRun::helpSteps()
 {
     std::string helpCover;
+    bool pageRead = false;
     struct way {
         std::string from;
         std::function<bool()> open;
@@ -587,9 +660,15 @@ void machineRun::helpSteps()
         }
         layerTree t;
         ann.waitFor([](layerTree const& d) { return d.find("help window") != nullptr; }, t);
+        ann.settle(t);
         keep(ann.x.shot(), w.from == "the panel" ? "help-panel" : "help-button");
         v.add(checkHelp(t, w.from));
         if (layer const* help = t.find("help window")) {
+            // One way's page read to its end is enough: both open the same.
+            if (!pageRead) {
+                readHelpPage(t, w.from);
+                pageRead = true;
+            }
             layer const h = *help;
             closeDialog(ann, t, h, {"Close", "Done", "OK"});
             if (!ann.waitFor([](layerTree const& d) { return !d.find("help window"); }, t))
@@ -659,6 +738,15 @@ void foldChat(player& p)
         p.waitFor([](layerTree const& d) { return d.find("chat column") == nullptr; }, t);
     }
 }
+// The chat entry of the dump's chat column, or null.
+layer const* chatEntry(layerTree const& t)
+{
+    for (layer const* l : t.inside(t.find("chat column")))
+        if (l->visible && l->id == 10)
+            return l;
+    return nullptr;
+}
+
 // Whether a dump's chat column holds the line.
 bool chatHolds(layerTree const& d, std::string const& line)
 {
@@ -701,11 +789,7 @@ void machineRun::chatStep()
     }
     // Docked or opened, the chat leaves nothing of the machine half covered.
     v.add(checkUnderChat(at));
-    layer const* column = bt.find("chat column");
-    layer const* edit = nullptr;
-    for (layer const* l : bt.inside(column))
-        if (l->visible && l->id == 10)
-            edit = l;
+    layer const* edit = chatEntry(bt);
     if (!edit) {
         problem("chat: the second player has no chat line to type in");
         return;
@@ -842,17 +926,99 @@ void machineRun::idleStep()
     judge(windows(), "at rest");
     layerTree t;
     bool const opened = openChat(ann, t);
-    layer const* edit = nullptr;
-    for (layer const* l : t.inside(t.find("chat column")))
-        if (l->visible && l->id == 10)
-            edit = l;
-    if (edit) {
+    if (layer const* edit = chatEntry(t)) {
         ann.clickLayer(*edit);
         pause(kFocusMs);
         judge(windows(), "with the chat entry focused");
     }
     if (opened)
         foldChat(ann);
+}
+
+// Leaving the machine as a player does, once a table, at its last machine:
+// Ctrl+X with the chat shown and its entry holding the keyboard; then, back
+// in (logged in again, the machine last played shown), the machine's LOBBY
+// button. Each time the lobby must come back (leftBy).
+void machineRun::leaveSteps()
+{
+    if (o.offline)
+        return;
+    layerTree t;
+    openChat(ann, t);
+    layer const* edit = chatEntry(t);
+    if (!edit) {
+        problem("leaving by Ctrl+X: no chat entry shown to give the keyboard to");
+        return;
+    }
+    ann.clickLayer(*edit);
+    if (!ann.waitFor([](layerTree const& d) { return d.find("chat column") && d.find("chat column")->entryFocused; },
+                     t)) {
+        problem("leaving by Ctrl+X: the chat entry did not take the keyboard when clicked");
+        return;
+    }
+    picture const chatting = ann.x.shot();
+    ann.x.key("x", true);
+    if (!leftBy("Ctrl+X with the chat entry focused", chatting, "leave-ctrlx"))
+        return;
+    std::string why;
+    if (!ann.login(false, why, true)) {
+        problem("after leaving by Ctrl+X the player could not log in again: " + why);
+        return;
+    }
+    // The magnify hint may come again with the new session; the machine
+    // last played comes back with its LOBBY button.
+    int const lobby = r.lobby;
+    auto const back = [lobby](layerTree const& d) {
+        return d.dialog(kMagnifyHint) || (anyMachineSprite(d) && (lobby <= 0 || d.findId(std::uint32_t(lobby))));
+    };
+    if (ann.waitFor(back, t) && t.dialog(kMagnifyHint)) {
+        layer const hint = *t.dialog(kMagnifyHint);
+        closeDialog(ann, t, hint, {"OK"});
+        ann.waitFor([back](layerTree const& d) { return !d.dialog(kMagnifyHint) && back(d); }, t);
+    }
+    layer const* button = lobby > 0 ? t.findId(std::uint32_t(lobby)) : nullptr;
+    if (!button || t.dialog(kMagnifyHint)) {
+        keep(ann.x.shot(), "leave-back");
+        problem(lobby <= 0 ? "leaving by LOBBY: the machine has no LOBBY button"
+                           : "leaving by LOBBY: logged in again, the player never saw the machine's LOBBY button "
+                             "(sprite " +
+                                 std::to_string(lobby) + ")");
+        return;
+    }
+    waitRest(ann, r, testwait::budgetMs(), testwait::budgetMs(), t);
+    button = t.findId(std::uint32_t(lobby));
+    if (!button)
+        return problem("leaving by LOBBY: the LOBBY button went while the machine came to rest");
+    if (std::string const cover = coveredAt(t, *button); !cover.empty())
+        return problem("leaving by LOBBY: its button lies under the " + cover);
+    picture const playing = ann.x.shot();
+    ann.clickLayer(*button);
+    leftBy("the machine's LOBBY button", playing, "leave-lobby");
+}
+
+// The lobby back after the player left by `how`: judged from Ann's dump and
+// picture once her dump shows the lobby (or the wait's end), her program,
+// and Bob's dump.
+bool machineRun::leftBy(std::string const& how, picture const& before, char const* step)
+{
+    layerTree after;
+    ann.waitFor([](layerTree const& d) { return d.dialog(kLoginDialog) && !anyMachineSprite(d); }, after);
+    ann.settle(after);
+    picture const shot = ann.x.shot();
+    keep(shot, step);
+    layerTree other;
+    bool seen = false;
+    if (bob) {
+        std::lock_guard<std::mutex> hold(*bobLock);
+        seen = bob->dump(other);
+    }
+    std::vector<std::string> const found = checkLeave(after, before, shot, ann.running(), seen ? &other : nullptr, how);
+    if (!found.empty())
+        keepTree(after, step);
+    if (bob && !seen)
+        problem("leaving by " + how + ": no layer dump came from the other player");
+    v.add(found);
+    return found.empty();
 }
 
 // The lines a log gained since `from` (its size then).
@@ -984,6 +1150,8 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
             run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
             run.chatStep();
+            if (id == machines.back())
+                run.leaveSteps();
         }
         v.add(checkLog(logSince(ann.logPath, annLog), "Foyerly.log"));
         if (!o.offline) {

@@ -100,12 +100,14 @@ void xDriver::click(int x, int y)
     pause(60);
 }
 
-void xDriver::tap(unsigned long keysym, bool shift)
+void xDriver::tap(unsigned long keysym, bool shift, bool ctrl)
 {
     KeyCode code = XKeysymToKeycode(dpy, keysym);
     if (!code)
         return;
-    KeyCode shiftCode = XKeysymToKeycode(dpy, XK_Shift_L);
+    KeyCode const shiftCode = XKeysymToKeycode(dpy, XK_Shift_L), ctrlCode = XKeysymToKeycode(dpy, XK_Control_L);
+    if (ctrl)
+        XTestFakeKeyEvent(dpy, ctrlCode, True, CurrentTime);
     if (shift)
         XTestFakeKeyEvent(dpy, shiftCode, True, CurrentTime);
     XTestFakeKeyEvent(dpy, code, True, CurrentTime);
@@ -114,15 +116,17 @@ void xDriver::tap(unsigned long keysym, bool shift)
     XTestFakeKeyEvent(dpy, code, False, CurrentTime);
     if (shift)
         XTestFakeKeyEvent(dpy, shiftCode, False, CurrentTime);
+    if (ctrl)
+        XTestFakeKeyEvent(dpy, ctrlCode, False, CurrentTime);
     flush();
     pause(15);
 }
 
-void xDriver::key(std::string const& name)
+void xDriver::key(std::string const& name, bool ctrl)
 {
     KeySym sym = XStringToKeysym(name.c_str());
     if (sym != NoSymbol)
-        tap(sym, false);
+        tap(sym, false, ctrl);
 }
 
 void xDriver::type(std::string const& text)

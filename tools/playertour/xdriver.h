@@ -27,8 +27,9 @@ public:
     // window, wherever the server put it.
     void move(int x, int y);
     void click(int x, int y);
-    // A key by its X name ("Return", "Escape", "Down", "Tab").
-    void key(std::string const& name);
+    // A key by its X name ("Return", "Escape", "Down", "Tab"), alone or,
+    // with `ctrl`, while Control is held (Ctrl+X: key("x", true)).
+    void key(std::string const& name, bool ctrl = false);
     // Typed text, ASCII letters, digits, space and a few signs.
     void type(std::string const& text);
     // The program's window; empty when the server gives none.
@@ -38,7 +39,7 @@ public:
     rect screen();
 
 private:
-    void tap(unsigned long keysym, bool shift);
+    void tap(unsigned long keysym, bool shift, bool ctrl = false);
     void flush();
     // The program's window on the screen (the whole screen when none shows).
     rect window();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "helpPages.h"
 #include "judge.h"
 #include "layerTree.h"
 #include "layout.h"
@@ -765,6 +766,121 @@ TEST(PlayerTourJudge, ADropShadowAndADarkTitleStillShowAFrame)
     paint(loose, {60, 70, 50, 10}, 200);
     paint(loose, {110, 110, 30, 14}, 180);
     EXPECT_LT(borderChange(machine, loose, box), 0.5);
+}
+
+// After the player left the machine: the lobby's login over a cleared
+// screen is the lobby back; each way the leave can fail is named.
+TEST(PlayerTourJudge, LeavingAMachineBringsBackTheLobbyAndKeepsTheOthers)
+{
+    rect const login{250, 200, 300, 200};
+    layer loginDialog = shown("dialog", 1, login, 1);
+    loginDialog.dialogId = 93;
+    layer const spin = shown("machine sprite", 40, {600, 500, 80, 40});
+    layerTree lobby;
+    lobby.width = 800;
+    lobby.height = 600;
+    lobby.layers = {loginDialog};
+    layerTree atMachine = lobby;
+    atMachine.layers = {spin};
+    layerTree stillChatting = lobby;
+    stillChatting.layers.push_back(shown("chat column", 11, {600, 0, 200, 600}));
+    layerTree bothAtLogin = lobby;
+    bothAtLogin.layers.push_back(spin);
+    layerTree nothing = lobby;
+    nothing.layers.clear();
+
+    picture machine = flat(800, 600, 60);
+    paint(machine, {600, 500, 80, 40}, 200);
+    paint(machine, {300, 250, 100, 60}, 120);
+    picture drawnLogin = flat(800, 600, 0);
+    paint(drawnLogin, login, 190);
+    paint(drawnLogin, {260, 230, 120, 14}, 20);
+    picture blank = flat(800, 600, 0);
+
+    struct row {
+        char const* what;
+        layerTree after;
+        picture shot;
+        bool running;
+        layerTree const* other;
+        std::vector<std::string> want;
+    } const rows[] = {
+        {"the lobby back", lobby, drawnLogin, true, &atMachine, {}},
+        {"without another player", lobby, drawnLogin, true, nullptr, {}},
+        {"the program ended", lobby, drawnLogin, false, &atMachine, {"leaving by Ctrl+X: the program ended"}},
+        {"the key did nothing",
+         atMachine,
+         machine,
+         true,
+         &atMachine,
+         {"leaving by Ctrl+X: the lobby did not come back (no login dialog shown)",
+          "leaving by Ctrl+X: the game's machine sprite is still shown"}},
+        {"the chat stayed",
+         stillChatting,
+         drawnLogin,
+         true,
+         &atMachine,
+         {"leaving by Ctrl+X: the game's chat column is still shown"}},
+        {"the login not drawn",
+         lobby,
+         blank,
+         true,
+         &atMachine,
+         {"leaving by Ctrl+X: the login dialog 300x200 at (250,200) shows one flat colour on screen"}},
+        {"the screen kept the machine",
+         lobby,
+         machine,
+         true,
+         &atMachine,
+         {"leaving by Ctrl+X: the screen over the login dialog 300x200 at (250,200) still shows what the machine "
+          "showed"}},
+        {"the other player thrown out",
+         lobby,
+         drawnLogin,
+         true,
+         &lobby,
+         {"leaving by Ctrl+X: the other player left his machine too (his login dialog shows)"}},
+        {"the other player's machine gone",
+         lobby,
+         drawnLogin,
+         true,
+         &nothing,
+         {"leaving by Ctrl+X: the other player left his machine too"}},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(checkLeave(r.after, machine, r.shot, r.running, r.other, "Ctrl+X"), r.want) << r.what;
+    EXPECT_EQ(checkLeave(bothAtLogin, machine, drawnLogin, true, nullptr, "LOBBY"),
+              std::vector<std::string>{"leaving by LOBBY: the game's machine sprite is still shown"});
+}
+
+// A help page read under its scroll bar: read to its end, or named for
+// where the bar failed the reader.
+TEST(PlayerTourJudge, AHelpPageIsReadToItsEnd)
+{
+    struct row {
+        char const* what;
+        pageReading reading;
+        std::vector<std::string> want;
+    } const rows[] = {
+        {"one screenful", {true, {false}, false}, {}},
+        {"three screenfuls to the end", {true, {true, true, false}, false}, {}},
+        {"a bar that moves nothing",
+         {true, {false}, true},
+         {"help from the panel: its scroll bar does not move the page (the End key does)"}},
+        {"a bar that stops short",
+         {true, {true, true, false}, true},
+         {"help from the panel: its scroll bar stopped the page after 2 presses, before its end (the End key moved "
+          "it further)"}},
+        {"a page without end",
+         {true, {true, true, true}, false},
+         {"help from the panel: the page still moved after 3 presses on its scroll bar: its end never came"}},
+        {"a long page without a bar",
+         {false, {}, true},
+         {"help from the panel: the page is longer than its view but shows no scroll bar"}},
+        {"a short page without a bar", {false, {}, false}, {}},
+    };
+    for (row const& r : rows)
+        EXPECT_EQ(checkPageReading(r.reading, "the panel"), r.want) << r.what;
 }
 
 TEST(PlayerTourJudge, TheReportIsAListOfVerdicts)
