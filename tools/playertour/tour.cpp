@@ -574,7 +574,11 @@ void machineRun::readHelpPage(layerTree const& t, std::string const& from)
         problem("help from " + from + ": the help window shows no page");
         return;
     }
-    rect const area = view->r;
+    // The page itself, left of its bar: the pointer drawn on the bar, and
+    // the bar's own look under it, are no move of the page.
+    rect area = view->r;
+    if (bar && bar->r.x > area.x)
+        area.w = bar->r.x - area.x;
     picture shown = ann.x.shot();
     // Whether the page moved from the picture `shown` within a moment; the
     // picture after the move in `shown`.
