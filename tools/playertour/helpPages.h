@@ -7,11 +7,11 @@
 
 namespace playertour {
 
-// One page's reading: whether each press on the scroll bar moved the page
-// (a click on the track below the thumb, or on the down arrow once the
-// track moves nothing more; the presses stop at the first that moves
-// nothing, or at the tour's limit), and whether the End key, pressed after
-// them, moved it further.
+// One page's reading: whether each screenful's press on the scroll bar
+// moved the page (a click on the track below the thumb, and where that
+// moves nothing, clicks on the down arrow while each moves it; the reading
+// stops at the first that moves nothing, or at the tour's limit), and
+// whether the End key, pressed after them, moved it further.
 struct pageReading {
     bool bar = true; // the help view shows a scroll bar
     std::vector<bool> moved;

@@ -556,9 +556,12 @@ void closeDialog(player& p, layerTree const& t, layer const& d, std::vector<std:
 // picture of each screenful, paged on by clicks on the scroll bar's track
 // below its thumb; once the track moves nothing more (the thumb may stand
 // over the track's foot), its down arrow line by line; then the End key
-// tells whether the end was reached.
+// tells whether the end was reached. A page still moving after
+// kMostPresses presses has no end a reader finds.
 constexpr std::uint32_t kHelpView = 64, kHelpBar = 0x80000001u;
-constexpr int kMostScreenfuls = 40, kMostLines = 60;
+// A press moves the page within kPageMoveMs or not at all (a page redraws
+// at once; the wait covers a loaded machine).
+constexpr int kMostPresses = 150, kPageMoveMs = 2000;
 
 void machineRun::readHelpPage(layerTree const& t, std::string const& from)
 {
@@ -583,7 +586,7 @@ void machineRun::readHelpPage(layerTree const& t, std::string const& from)
     // Whether the page moved from the picture `shown` within a moment; the
     // picture after the move in `shown`.
     auto const moves = [&] {
-        for (int i = 0; i < 12; ++i) {
+        for (int waited = 0; waited < kPageMoveMs; waited += 100) {
             pause(100);
             if (!sameOver(shown, ann.x.shot(), area)) {
                 pause(150);
@@ -599,23 +602,26 @@ void machineRun::readHelpPage(layerTree const& t, std::string const& from)
     if (bar) {
         int const x = bar->r.x + bar->r.w / 2;
         int const track = bar->r.bottom() - bar->r.w - 3, arrow = bar->r.bottom() - bar->r.w / 2;
-        while (int(reading.moved.size()) < kMostScreenfuls) {
+        int presses = 0;
+        while (presses < kMostPresses) {
             ann.x.click(x, track);
-            if (moves()) {
-                reading.moved.push_back(true);
-                keep(shown, ("help-page-" + std::to_string(++screenful)).c_str());
-                continue;
+            ++presses;
+            bool moved = moves();
+            if (!moved) {
+                // The thumb may stand over the track's foot (or the page took
+                // the click late): the down arrow goes on, line by line.
+                int lines = 0;
+                for (; presses < kMostPresses; ++lines, ++presses) {
+                    ann.x.click(x, arrow);
+                    if (!moves())
+                        break;
+                }
+                moved = lines > 0;
             }
-            int lines = 0;
-            for (; lines < kMostLines; ++lines) {
-                ann.x.click(x, arrow);
-                if (!moves())
-                    break;
-            }
-            if (lines > 0)
-                keep(shown, ("help-page-" + std::to_string(++screenful)).c_str());
-            reading.moved.push_back(lines == kMostLines);
-            break;
+            reading.moved.push_back(moved);
+            if (!moved)
+                break;
+            keep(shown, ("help-page-" + std::to_string(++screenful)).c_str());
         }
     }
     ann.x.key("End");
@@ -961,6 +967,7 @@ void machineRun::leaveSteps()
         return;
     }
     picture const chatting = ann.x.shot();
+    keep(chatting, "leave-chat");
     ann.x.key("x", true);
     if (!leftBy("Ctrl+X with the chat entry focused", chatting, "leave-ctrlx"))
         return;
