@@ -107,23 +107,23 @@ void settleDialog(Qor::mDisplay& d)
         settle(30);
 }
 
-std::vector<sheetEntry> entries(sampleMachines& machines)
+std::vector<sheetEntry> entries(SlotsSession& sheet, sampleMachines& machines)
 {
     auto load = [](short id) { return CSlotSuitcase::Load(id); };
     static char bob[] = "bob", cy[] = "cy", dee[] = "dee";
     return {
-        {"selection", [&machines, load] { new CMachineDlg(session(), load(54), &machines.list, false); }},
-        {"floor", [load] { new DRUVLobbyDlg(session(), load(72)); }},
-        {"options", [load] { new CSlotOptionsDlg(session(), load(77)); }},
-        {"preferences", [load] { new CSlotPrefDlg(session(), load(58)); }},
+        {"selection", [&sheet, &machines, load] { new CMachineDlg(sheet, load(54), &machines.list, false); }},
+        {"floor", [&sheet, load] { new DRUVLobbyDlg(sheet, load(72)); }},
+        {"options", [&sheet, load] { new CSlotOptionsDlg(sheet, load(77)); }},
+        {"preferences", [&sheet, load] { new CSlotPrefDlg(sheet, load(58)); }},
         {"message",
          [] {
              MessageBox("Missing File", "The artwork for Zobble Kins - 2 Coin is missing.",
                         "Recover the following file and try again:", "zobkin28.sui", nullptr, nullptr);
          }},
-        {"warning", [load] { new CHighPayWarningDlg(load(57)); }},
+        {"warning", [&sheet, load] { new CHighPayWarningDlg(sheet, load(57)); }},
         {"magnify",
-         [&machines, load] {
+         [&sheet, &machines, load] {
              // Offered at Zobble Kins (1001): its face, past its name plate
              // (the layout's last row, entry 11 of its own archive).
              static tag_SLOTS_SPRITEINFO plate{};
@@ -132,18 +132,18 @@ std::vector<sheetEntry> entries(sampleMachines& machines)
              tag_SLOTS_MACHINEINFO_LOC layout{};
              layout.sprites = &plate;
              layout.nSprites = 1;
-             const std::string dataDir = slots_data_dir;
-             tag_SLOTS_MCHLISTNODE* node = session().builtEntry();
-             std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> info = session().takeMachineLayout();
-             session().setBuiltEntry(&machines.nodes[2]);
-             session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>(layout));
-             SetDataDir("wubrik1");
+             const std::string dataDir = sheet.dataDir();
+             tag_SLOTS_MCHLISTNODE* node = sheet.builtEntry();
+             std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC> info = sheet.takeMachineLayout();
+             sheet.setBuiltEntry(&machines.nodes[2]);
+             sheet.setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>(layout));
+             SetDataDir(sheet, "wubrik1");
              CSlotSuitcase::Unload(1); // another machine's, from the previews
-             new CMagnifyDlg(load(55), false);
+             new CMagnifyDlg(sheet, load(55), false);
              CSlotSuitcase::Unload(1);
-             SetDataDir(dataDir.empty() ? nullptr : dataDir.c_str());
-             session().setMachineLayout(std::move(info));
-             session().setBuiltEntry(node);
+             SetDataDir(sheet, dataDir.empty() ? nullptr : dataDir.c_str());
+             sheet.setMachineLayout(std::move(info));
+             sheet.setBuiltEntry(node);
          }},
         {"buttons",
          [] {
@@ -250,7 +250,7 @@ int drawSheet(sheetOptions const& o)
     }
     std::vector<std::string> written;
     int rc = 0;
-    for (sheetEntry const& e : entries(machines)) {
+    for (sheetEntry const& e : entries(sheet, machines)) {
         if (!o.only.empty() && o.only != e.name)
             continue;
         try {

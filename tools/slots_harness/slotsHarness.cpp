@@ -442,7 +442,7 @@ int pressNextMachine(int presses, harnessSeams& seams)
     };
     for (int i = 0; i < presses && g_client; ++i) {
         int const boxesNow = seams.boxes;
-        util_NextMachine(false);
+        util_NextMachine(g_client->state, false);
         runFor(kMostLayoutSeconds, [&] { return seams.boxes > boxesNow || !layoutAwaited(); });
     }
     // Nothing more comes after the last answer.

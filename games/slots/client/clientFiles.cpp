@@ -19,8 +19,6 @@
 
 namespace slotsClientNS {
 
-std::string slots_data_dir;
-
 namespace {
 
 constexpr size_t kClientNameCut = 26;
@@ -100,20 +98,19 @@ std::string profileFileNameFor(std::string name)
     return editionDataDir() + "/" + name + ".pref";
 }
 
-void initProfile()
+void initProfile(SlotsSession& session)
 {
-    cleanupProfile();
+    cleanupProfile(session);
     try {
-        session().profile = std::make_unique<Qor::mIniFile>(profileFileName().c_str());
+        session.profile = std::make_unique<Qor::mIniFile>(profileFileName().c_str());
     } catch (std::exception const&) {
-        session().profile.reset();
+        session.profile.reset();
     }
 }
 
-void cleanupProfile()
+void cleanupProfile(SlotsSession& session)
 {
-    if (SlotsSession* s = currentSession())
-        s->profile.reset();
+    session.profile.reset();
 }
 
 namespace {
@@ -261,22 +258,29 @@ void AddSearchDirectory(Qor::mDir const& dir)
     Qor::mApp::app->addSearchDirectory(dir);
 }
 
-void SetDataDir(char const* dir)
+std::string currentDataDir()
 {
-    bool haveCurrent = !slots_data_dir.empty();
-    if ((!dir && !haveCurrent) || (dir && haveCurrent && slots_data_dir == dir))
+    SlotsSession const* s = currentSession();
+    return s ? s->dataDir() : std::string();
+}
+
+void SetDataDir(SlotsSession& session, char const* dir)
+{
+    std::string const& current = session.dataDir();
+    bool haveCurrent = !current.empty();
+    if ((!dir && !haveCurrent) || (dir && haveCurrent && current == dir))
         return;
-    std::string const base = editionDataDir();
-    if (haveCurrent && slots_data_dir != base && Qor::mApp::app) {
+    std::string const& base = session.version_info.dataDir;
+    if (haveCurrent && current != base && Qor::mApp::app) {
         try {
-            Qor::mDir old(slots_data_dir.c_str());
+            Qor::mDir old(current.c_str());
             Qor::mApp::app->removeSearchDirectory(old);
         } catch (Qor::mError const&) {
             // A folder no longer on the list: nothing to take off.
         }
     }
-    slots_data_dir = dir ? dir : "";
-    if (!dir || slots_data_dir == base)
+    session.setDataFolder(dir ? dir : "");
+    if (!dir || session.dataDir() == base)
         return;
     try {
         AddSearchDirectory(Qor::mDir(dir));
@@ -333,17 +337,23 @@ void setMachineLocation(int location, int offset, int displayHeight, spriteLooku
     move(target - y - offset);
 }
 
-void ChangeOffsetPreference(int delta, bool send)
+bool usesMachineOffset(SlotsSession const& session)
+{
+    return session.machinfo() && session.builtEntry() && !(session.builtEntry()->flags & mlOwnOffset);
+}
+
+void ChangeOffsetPreference(SlotsSession& session, int delta, bool send)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(0);
-    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset)) {
-        session().userinfo.machineDisplayOffset = int16_t(session().userinfo.machineDisplayOffset + delta);
+    tag_SLOTS_USERINFO_LOC& u = session.userinfo;
+    if (usesMachineOffset(session)) {
+        u.machineDisplayOffset = int16_t(u.machineDisplayOffset + delta);
         r.flags = uiMachineOffset;
-        r.machineDisplayOffset = session().userinfo.machineDisplayOffset;
+        r.machineDisplayOffset = u.machineDisplayOffset;
     } else {
-        session().userinfo.displayOffset = int16_t(session().userinfo.displayOffset + delta);
+        u.displayOffset = int16_t(u.displayOffset + delta);
         r.flags = uiDisplayOffset;
-        r.displayOffset = session().userinfo.displayOffset;
+        r.displayOffset = u.displayOffset;
     }
     if (send)
         clientSend(r);

@@ -15,12 +15,12 @@ class mDir;
 
 namespace slotsClientNS {
 
-// The current data folder (relative to the search roots); empty for none.
-// The client owns the text.
-extern std::string slots_data_dir;
+struct SlotsSession;
 
-void initProfile();
-void cleanupProfile();
+// Opens the session's profile (SlotsSession::profile), closing one open;
+// without a readable file the session has none.
+void initProfile(SlotsSession& session);
+void cleanupProfile(SlotsSession& session);
 int slotsGetProfileInt(char const* section, char const* key, int fallback);
 void slotsWriteProfileInt(char const* section, char const* key, int value);
 char const* GetSlotsClientName();
@@ -40,7 +40,12 @@ int slotsGetFileVersion(int machineId);
 // Version of script bytes: the "VeRs" trailer's number, 1 without one.
 int scriptVersion(std::string const& bytes);
 
-void SetDataDir(char const* dir);
+// Makes a folder the session's data folder (null for none), taking the last
+// one off the search list and putting this one on it (the edition's own is
+// searched anyway).
+void SetDataDir(SlotsSession& session, char const* dir);
+// The running session's data folder; empty without a session.
+std::string currentDataDir();
 void AddSearchDirectory(Qor::mDir const& dir);
 bool doesFileExist(char const* path);
 
@@ -50,6 +55,12 @@ using spriteLookup = std::function<bool(int id, int& top, int& height)>;
 using offsetMover = std::function<void(int dy)>;
 int getMachineLocation(int& offset, int displayHeight, spriteLookup const& find);
 void setMachineLocation(int location, int offset, int displayHeight, spriteLookup const& find, offsetMover const& move);
-void ChangeOffsetPreference(int delta, bool send);
+// Whether the session's built machine keeps the player's offset for
+// machines (userinfo.machineDisplayOffset) rather than the display's own
+// (displayOffset): a built machine that does not keep an offset of its own.
+bool usesMachineOffset(SlotsSession const& session);
+// Moves the offset the built machine keeps by delta, and tells the server
+// when asked to.
+void ChangeOffsetPreference(SlotsSession& session, int delta, bool send);
 
 } // namespace slotsClientNS

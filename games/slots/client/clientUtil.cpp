@@ -13,10 +13,10 @@
 
 namespace slotsClientNS {
 
-std::string GetWindowTitle()
+std::string GetWindowTitle(SlotsSession const& session)
 {
-    std::string title = session().version_info.title + " [ ";
-    tag_SLOTS_MCHLISTNODE const* entry = currentMachineEntry();
+    std::string title = session.version_info.title + " [ ";
+    tag_SLOTS_MCHLISTNODE const* entry = session.builtEntry();
     if (entry && entry->title)
         title += entry->title;
     return title + " ]";
@@ -47,12 +47,12 @@ bool machineChoosingAllowed()
     return false;
 }
 
-bool util_NextMachine(bool backwards)
+bool util_NextMachine(SlotsSession& session, bool backwards)
 {
-    if (!currentMachinfo() || session().awaits(wfLayout | wfAllMachines | wfHotList))
+    if (!session.machinfo() || session.awaits(wfLayout | wfAllMachines | wfHotList))
         return true;
-    tag_SLOTS_MCHLIST* list = session().machinelist();
-    tag_SLOTS_MCHLISTNODE* entry = session().builtEntry();
+    tag_SLOTS_MCHLIST* list = session.machinelist();
+    tag_SLOTS_MCHLISTNODE* entry = session.builtEntry();
     if (!list || !entry)
         return false;
     bool favouritesOnly = slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0) == 1;
@@ -74,7 +74,7 @@ bool util_NextMachine(bool backwards)
         // Past the count the player stays at the machine shown.
         if (!machineChoosingAllowed())
             return true;
-        session().await(wfLayout);
+        session.await(wfLayout);
         tag_SLOTS_REQMCHARTWORK ask{};
         ask.machineId = m.machineId;
         ask.layoutArg = uint32_t(slotsGetFileVersion(int(m.machineId)));

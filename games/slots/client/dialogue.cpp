@@ -110,7 +110,7 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
 void unloadOtherPacks(std::string const& pack)
 {
     std::string& builtPack = parts().builtPack;
-    std::string previous = builtPack.empty() ? slots_data_dir : builtPack;
+    std::string previous = builtPack.empty() ? currentDataDir() : builtPack;
     builtPack = pack;
     auto* map = CSlotSuitcase::archives();
     if (!map || previous.empty() || previous == pack)
@@ -414,7 +414,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     seams().freeAnimators();
     CSlotSuitcase::archiveNames()->clear();
     unloadOtherPacks(entry->classes[0].pack);
-    SetDataDir(entry->classes[0].pack);
+    SetDataDir(state, entry->classes[0].pack);
     state.userinfo.machineId = received->MachineID;
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
@@ -451,7 +451,7 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     seams().updateMagnify();
     UpdateMachineId(state.machinfo()->MachineID);
     util_ShowControlBar();
-    seams().setWindowTitle(GetWindowTitle());
+    seams().setWindowTitle(GetWindowTitle(state));
     fitWindowToColumn();
     if (seams().chatFrameWidth() > 0)
         CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);

@@ -90,7 +90,7 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
         clientSend(req);
         s.await(wfLayout);
     } else if (s.userinfo.highPay && s.userinfo.highPayWarning && change) {
-        CHighPayWarningDlg::open();
+        CHighPayWarningDlg::open(s);
     }
     util_ShowControlBar();
     if (g_nLastCredit)

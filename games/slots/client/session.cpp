@@ -319,7 +319,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         clientLog("No clock for the session's seed (%s): it starts from 1", e.getMessage());
     }
     state.random = std::make_unique<Qor::mRandom>(seed);
-    nav = std::make_unique<clientNavigation>();
+    nav = std::make_unique<clientNavigation>(state.userinfo);
     auto make = services && services->netModule
                     ? reinterpret_cast<Connection3* (*)()>(services->netModule->getEntryPoint("newConnection3"))
                     : nullptr;
@@ -344,8 +344,8 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
             // another folder by the time it is taken off the list.
             addedSearchDir = dir.getPath() ? dir.getPath() : state.version_info.dataDir;
         }
-        SetDataDir(state.version_info.dataDir.c_str());
-        initProfile();
+        SetDataDir(state, state.version_info.dataDir.c_str());
+        initProfile(state);
         if (services->onlinePlay)
             seams().showChat(true);
     } catch (...) {
@@ -359,8 +359,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
                 // not come off the list only stays searched.
             }
         }
-        slots_data_dir.clear();
-        cleanupProfile();
+        cleanupProfile(state);
         g_client = nullptr;
         throw;
     }
@@ -393,7 +392,7 @@ CSlotClient::~CSlotClient()
             // A folder no longer on the list leaves nothing to undo.
         }
     }
-    SetDataDir(nullptr);
+    SetDataDir(state, nullptr);
     if (Qor::mApp::sound) {
         Qor::mApp::sound->stopAllSounds();
         ClientSoundMgr::stopLobbySound();
@@ -413,7 +412,7 @@ CSlotClient::~CSlotClient()
     releaseConnection();
     slotsGameCleanup();
     CSlotSuitcase::DeleteAll();
-    cleanupProfile();
+    cleanupProfile(state);
 }
 
 void CSlotClient::onMessageReceived(std::string*, Connection3*, unsigned long) {}

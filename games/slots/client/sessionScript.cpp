@@ -138,7 +138,7 @@ void SessionScriptHost::chooseMachine(int how)
 }
 void SessionScriptHost::nextMachine(bool backwards)
 {
-    util_NextMachine(backwards);
+    util_NextMachine(own, backwards);
 }
 
 void SessionScriptHost::setMachineLocation(int where, int arg)
@@ -156,7 +156,7 @@ void SessionScriptHost::offsetDisplay(bool absolute, int x, int y)
 
 void SessionScriptHost::stepVerticalOffset(int dy)
 {
-    ChangeOffsetPreference(dy, true);
+    ChangeOffsetPreference(own, dy, true);
     seams().offsetDisplay(false, 0, dy);
 }
 
@@ -368,7 +368,7 @@ bool SessionScript::startRT()
     tag_SLOTS_MCHLISTNODE const* entry = currentMachineEntry();
     if (!entry || !entry->code)
         return false;
-    std::string rel = slots_data_dir + "/" + entry->code + ".mcb";
+    std::string rel = own.dataDir() + "/" + entry->code + ".mcb";
     try {
         std::string path;
         {

@@ -313,12 +313,10 @@ mpoint<short> CSlotSprite::GetOffset()
 
 int16_t storedOffsetPreference()
 {
-    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
-    if (!u)
+    SlotsSession const* s = currentSession();
+    if (!s)
         return 0;
-    if (currentMachinfo() && currentMachineEntry() && !(currentMachineEntry()->flags & mlOwnOffset))
-        return u->machineDisplayOffset;
-    return u->displayOffset;
+    return usesMachineOffset(*s) ? s->userinfo.machineDisplayOffset : s->userinfo.displayOffset;
 }
 
 namespace {
@@ -520,7 +518,7 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     }
     int m = GetMismatchOffsetY(rez, a), p = storedOffsetPreference();
     if (m + p != short(parts().offset.y))
-        ChangeOffsetPreference(short(parts().offset.y) - m - p, send);
+        ChangeOffsetPreference(session(), short(parts().offset.y) - m - p, send);
     return result ? result : short(parts().offset.y);
 }
 

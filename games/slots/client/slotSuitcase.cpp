@@ -247,9 +247,10 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
     else
         order = {letter, 'a'};
 
-    std::string firstDir = id == 79 ? std::string("DRUVSlots") : slots_data_dir;
-    std::string lastTried;
     SlotsSession const* running = currentSession();
+    std::string const dataDir = running ? running->dataDir() : std::string();
+    std::string firstDir = id == 79 ? std::string("DRUVSlots") : dataDir;
+    std::string lastTried;
     std::string const editionDir = running ? running->version_info.dataDir : std::string();
     for (int pass = 0; pass < 2; ++pass) {
         std::string dir = pass == 0 ? firstDir : editionDir;
@@ -270,7 +271,7 @@ CSlotSuitcase* CSlotSuitcase::Load(short id, char art, char const* name, char pr
                 // lastTried names the file when none opens.
             }
         }
-        if (noDirectory || slots_data_dir == editionDir)
+        if (noDirectory || dataDir == editionDir)
             break;
     }
     fail("Unable to load suitcase: " + lastTried);
@@ -338,7 +339,7 @@ bool CSlotSuitcase::IsArtworkAvailable(char art, char const* machine, bool open,
             return true;
         machine = currentMachineEntry() ? currentMachineEntry()->code : nullptr;
     }
-    std::string sub = directory ? directory : slots_data_dir;
+    std::string sub = directory ? directory : currentDataDir();
     if (!Qor::mApp::app)
         return false;
     Qor::mDir* roots[] = {Qor::mApp::app->getPrefsDir(), Qor::mApp::app->getAppSupportDir(),

@@ -299,9 +299,9 @@ void guardedCallback(char const* where, Body&& body)
 void clientLog(char const* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Utilities.
-std::string GetWindowTitle();
+std::string GetWindowTitle(SlotsSession const& session);
 void util_ChooseMachine(int waitBits);
-bool util_NextMachine(bool backwards);
+bool util_NextMachine(SlotsSession& session, bool backwards);
 void util_ShowControlBar();
 // The vertical correction for art shown on a display it was not drawn for.
 int GetMismatchOffsetY(int rez, char art);

@@ -144,6 +144,12 @@ struct SlotsSession {
     Connection3* giveUpConnection() { return std::exchange(conn, nullptr); }
     // The edition this session plays (title, data folder, number).
     SlotsVersionInfo version_info;
+    // The folder the machines' files are read from (relative to the search
+    // roots): the edition's from the start, a pack's once a machine of it is
+    // chosen; empty before the start. Changed only by SetDataDir
+    // (clientFiles.h), which keeps the search list with it.
+    std::string const& dataDir() const { return dataFolder; }
+    void setDataFolder(std::string dir) { dataFolder = std::move(dir); }
     // Whether the server takes a change of high pay from this player, as its
     // last settings record that carried high pay said; an older server never
     // says so, and a change it may not take is not made.
@@ -231,6 +237,7 @@ struct SlotsSession {
     sessionParts parts;
 
 private:
+    std::string dataFolder;
     Connection3* conn = nullptr;
     bool highPayOffer = false;
     Qor::mEvHandler* input = nullptr;

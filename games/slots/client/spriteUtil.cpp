@@ -163,7 +163,7 @@ int util_OffsetDisplay(bool, int dx, int dy)
 {
     mpoint<short> want = CSlotSprite::GetOffset();
     want = mpoint<short>(short(want.x + dx), short(want.y + dy));
-    ChangeOffsetPreference(dy, true);
+    ChangeOffsetPreference(session(), dy, true);
     Qor::mDisplay* d = clientDisplay();
     int rez = d && d->rez ? d->rez : 2;
     int result = CSlotSprite::SetOffset(want, char(currentArtWord()), rez, true);

@@ -41,11 +41,11 @@ void OffsetDisplay(ClientScript& c)
     if (w(c, 1) == 0) {
         mpoint<short> now = CSlotSprite::GetOffset();
         p = mpoint<short>(short(p.x + now.x), short(p.y + now.y));
-        ChangeOffsetPreference(short(w(c, 3)), true);
+        ChangeOffsetPreference(session(), short(w(c, 3)), true);
     } else {
         // The offset is the preference plus the art's mismatch, as a
         // display-size reload computes it; y is not counted twice.
-        ChangeOffsetPreference(p.y - storedOffsetPreference(), true);
+        ChangeOffsetPreference(session(), p.y - storedOffsetPreference(), true);
         p.y = short(storedOffsetPreference() + GetMismatchOffsetY(2, currentArtLetter()));
     }
     setResult(c, CSlotSprite::SetOffset(p, 0, 0, true));

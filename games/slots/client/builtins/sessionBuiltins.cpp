@@ -81,7 +81,7 @@ void WhichLobbyOccurrence(ClientScript& c)
 }
 void NextMachine(ClientScript& c)
 {
-    setResult(c, util_NextMachine(w(c, 1) != 0) ? 1 : 0);
+    setResult(c, util_NextMachine(session(), w(c, 1) != 0) ? 1 : 0);
 }
 void IsTournamentMachine(ClientScript& c)
 {

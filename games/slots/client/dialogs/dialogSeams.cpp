@@ -67,13 +67,14 @@ void dialogSeams::openOptionsDialog()
 void dialogSeams::openMagnifyDialog(bool warn)
 {
     if (!CMagnifyDlg::activeDlg() && !clientEnding())
-        opening("magnify", [warn] { new CMagnifyDlg(CSlotSuitcase::Load(kMagnifyArchive), warn); });
+        opening("magnify", [warn] { new CMagnifyDlg(session(), CSlotSuitcase::Load(kMagnifyArchive), warn); });
 }
 
 void dialogSeams::openPayoutWarning()
 {
     if (!CHighPayWarningDlg::activeDlg() && !clientEnding())
-        opening("payout warning", [] { new CHighPayWarningDlg(CSlotSuitcase::Load(kPayoutWarningArchive)); });
+        opening("payout warning",
+                [] { new CHighPayWarningDlg(session(), CSlotSuitcase::Load(kPayoutWarningArchive)); });
 }
 
 void dialogSeams::deleteBackSprite()

@@ -361,7 +361,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
     if (!entry)
         return;
     if (entry->classCount > 0 && entry->classes && entry->classes[0].pack)
-        SetDataDir(entry->classes[0].pack);
+        SetDataDir(own, entry->classes[0].pack);
     if (machineId != own.userinfo.machineId) {
         machineChosen = true;
         own.userinfo.flags |= 0x10;
@@ -375,7 +375,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
     }
     if (currentMachinfo() && currentMachinfo()->MachineID == machineId) {
         if (own.userinfo.highPay && own.userinfo.highPayWarning && (own.userinfo.flags & (uiApply | 0x100)))
-            CHighPayWarningDlg::open();
+            CHighPayWarningDlg::open(own);
     } else {
         tag_SLOTS_REQMCHARTWORK req{};
         req.machineId = uint32_t(machineId);

@@ -59,7 +59,7 @@ bool CMachineDlg::OnOK()
     if (!entry)
         return refuse("No Machine Selected", "", "You must select a machine before you can continue.", "", nullptr);
     if (entry->classCount > 0 && entry->classes && entry->classes[0].pack)
-        SetDataDir(entry->classes[0].pack);
+        SetDataDir(own, entry->classes[0].pack);
     if (!CSlotSuitcase::IsArtworkAvailable('8', entry->code, true, nullptr)) {
         char line1[256], line3[32];
         std::snprintf(line1, sizeof line1, "The artwork for %s is missing.", entry->title ? entry->title : "");

@@ -121,8 +121,9 @@ void MessageBox(char const* title, char const* line1, char const* line2, char co
     d->m_lpfn = callback;
 }
 
-settingDialog::settingDialog(CSlotSuitcase* archive, int16_t* value, uint32_t flags)
-    : Qor::mDialog2(*archive, 1, true), setting(value), changeFlags(flags)
+settingDialog::settingDialog(SlotsSession& session, CSlotSuitcase* archive, int16_t tag_SLOTS_USERINFO_LOC::*value,
+                             uint32_t flags)
+    : Qor::mDialog2(*archive, 1, true), own(session), setting(&(session.userinfo.*value)), changeFlags(flags)
 {
 }
 
@@ -131,10 +132,10 @@ void settingDialog::apply()
     Qor::mCtl* box = getCtl(1);
     if (!box || box->isSelected() != (*setting != 0))
         return;
-    session().userinfo.flags = changeFlags;
+    own.userinfo.flags = changeFlags;
     *setting = *setting == 0 ? 1 : 0;
     tag_SLOTS_USERINFO r = blankUserinfo(0);
-    CopyLocToUserinfo(&r, &session().userinfo);
+    CopyLocToUserinfo(&r, &own.userinfo);
     clientSend(r);
 }
 
@@ -151,14 +152,14 @@ bool settingDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
     return true;
 }
 
-CHighPayWarningDlg::CHighPayWarningDlg(CSlotSuitcase* archive)
-    : settingDialog(archive, &session().userinfo.highPayWarning, kWarningChange),
+CHighPayWarningDlg::CHighPayWarningDlg(SlotsSession& session, CSlotSuitcase* archive)
+    : settingDialog(session, archive, &tag_SLOTS_USERINFO_LOC::highPayWarning, kWarningChange),
       registration((closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
-    setSessionFlag(sfPayoutWarned, true);
+    own.setFlag(sfPayoutWarned, true);
     if (Qor::mCtl* box = getCtl(1))
-        box->setSelected(session().userinfo.highPayWarning == 0);
+        box->setSelected(own.userinfo.highPayWarning == 0);
     setPriority(kDialogPriority);
     anchorToDisplay(0, true);
     setVisible(true);
@@ -169,11 +170,11 @@ CHighPayWarningDlg::~CHighPayWarningDlg()
     registration.release();
 }
 
-void CHighPayWarningDlg::open()
+void CHighPayWarningDlg::open(SlotsSession& session)
 {
     if (activeDlg() || clientEnding())
         return;
-    new CHighPayWarningDlg(CSlotSuitcase::Load(kWarningArchive));
+    new CHighPayWarningDlg(session, CSlotSuitcase::Load(kWarningArchive));
 }
 
 namespace {
@@ -196,14 +197,14 @@ Qor::mBitmap* machineFace()
 
 } // namespace
 
-CMagnifyDlg::CMagnifyDlg(CSlotSuitcase* archive, bool warn)
-    : settingDialog(archive, &session().userinfo.magnifyHint, kMagnifyChange),
+CMagnifyDlg::CMagnifyDlg(SlotsSession& session, CSlotSuitcase* archive, bool warn)
+    : settingDialog(session, archive, &tag_SLOTS_USERINFO_LOC::magnifyHint, kMagnifyChange),
       registration((closeTopTenForDialog(), this), true),
       warnAfter(warn)
 {
     closeHelpAndAbout();
     if (Qor::mCtl* box = getCtl(1))
-        box->setSelected(session().userinfo.magnifyHint == 0);
+        box->setSelected(own.userinfo.magnifyHint == 0);
     if (Qor::mCtl* face = getCtl(4)) {
         Qor::mBitmap* picture = machineFace();
         face->setTheme(Qor::mCtl::stdImgTheme); // the theme that draws a control's picture
@@ -222,7 +223,7 @@ CMagnifyDlg::~CMagnifyDlg()
     registration.release();
     if (warnAfter && !CHighPayWarningDlg::activeDlg() && !clientEnding()) {
         try {
-            CHighPayWarningDlg::open();
+            CHighPayWarningDlg::open(own);
         } catch (Qor::mError const& e) {
             clientLog("dialogs: no payout warning: %s", e.getMessage());
         }

@@ -9,6 +9,8 @@
 namespace slotsClientNS {
 
 class CSlotSuitcase;
+struct SlotsSession;
+struct tag_SLOTS_USERINFO_LOC;
 
 class CMsgDialog : public Qor::mDialog2 {
 public:
@@ -48,7 +50,11 @@ public:
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override;
 
 protected:
-    settingDialog(CSlotSuitcase* archive, int16_t* setting, uint32_t changeFlags);
+    // The setting is a field of the session's user information; the dialog
+    // keeps its session, which closes it before it ends.
+    settingDialog(SlotsSession& session, CSlotSuitcase* archive, int16_t tag_SLOTS_USERINFO_LOC::*setting,
+                  uint32_t changeFlags);
+    SlotsSession& own;
     int16_t* setting;
     uint32_t changeFlags;
     // Sends the setting when the player changed the box.
@@ -57,11 +63,12 @@ protected:
 
 class CHighPayWarningDlg : public settingDialog {
 public:
-    explicit CHighPayWarningDlg(CSlotSuitcase* archive);
+    CHighPayWarningDlg(SlotsSession& session, CSlotSuitcase* archive);
     ~CHighPayWarningDlg() override;
     static CHighPayWarningDlg* activeDlg() { return openDialog<CHighPayWarningDlg>(); }
-    // Opens the warning on archive 57 unless one is open or the client ends.
-    static void open();
+    // Opens the session's warning on archive 57 unless one is open or the
+    // client ends.
+    static void open(SlotsSession& session);
 
 private:
     dialogRegistration<CHighPayWarningDlg> registration;
@@ -69,7 +76,7 @@ private:
 
 class CMagnifyDlg : public settingDialog {
 public:
-    CMagnifyDlg(CSlotSuitcase* archive, bool warnAfter);
+    CMagnifyDlg(SlotsSession& session, CSlotSuitcase* archive, bool warnAfter);
     ~CMagnifyDlg() override;
     static CMagnifyDlg* activeDlg() { return openDialog<CMagnifyDlg>(); }
 

@@ -309,7 +309,7 @@ bool CSlotOptionsDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
             bool warn = false;
             OnOK(warn);
             if (warn && own.userinfo.highPay && own.userinfo.highPayWarning)
-                CHighPayWarningDlg::open();
+                CHighPayWarningDlg::open(own);
             util_ShowControlBar();
             delete this;
             if (DRUVLobbyDlg::activeDlg())

@@ -145,7 +145,7 @@ bool CSlotPrefDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         bool warn = false;
         OnOK(warn);
         if (warn && own.userinfo.highPay && own.userinfo.highPayWarning)
-            CHighPayWarningDlg::open();
+            CHighPayWarningDlg::open(own);
         util_ShowControlBar();
         delete this;
         return true;

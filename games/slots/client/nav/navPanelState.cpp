@@ -118,7 +118,7 @@ void NavPanel::Create(tag_SLOTS_MACHINEINFO const&)
     createBankrollSprite();
     if (bankroll)
         bankroll->setVisibleAbs(false);
-    pinned = !session().userinfo.navCollapsed;
+    pinned = !user.navCollapsed;
     layer->setExpanded(restsOpen());
     if (Qor::mDisplay* d = clientDisplay())
         layer->setParent(d);
@@ -176,7 +176,7 @@ void NavPanel::updateBankroll()
 {
     if (!bankroll)
         return;
-    Money amount = session().userinfo.bankroll();
+    Money amount = user.bankroll();
     // Cents only below 10^9 cents: the figure has room for ten characters.
     std::string text = amount.format(true, true, amount < Money::cents(Money::kBillion));
     bankroll->setText(text.c_str(), false, 0);
@@ -254,7 +254,7 @@ void NavPanel::updateSettings()
 {
     if (!layer)
         return;
-    pinned = !session().userinfo.navCollapsed;
+    pinned = !user.navCollapsed;
     bool const folds = !restsOpen();
     layer->setExpanded(!folds);
     audioOn = !muteBit();
@@ -269,7 +269,7 @@ void NavPanel::updateSettings()
 void NavPanel::setLocked(bool pin)
 {
     pinned = pin;
-    session().userinfo.navCollapsed = !pin;
+    user.navCollapsed = !pin;
     updateSettings();
     // A pinned panel is a column the machine stays clear of.
     fitWindowToColumn();

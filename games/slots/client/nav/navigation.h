@@ -24,6 +24,7 @@ namespace slotsClientNS {
 
 class CSlotSuitcase;
 class NavPanel;
+struct tag_SLOTS_USERINFO_LOC;
 class NavMapButton;
 
 // Archives, layer ids and priorities of the navigation.
@@ -142,7 +143,9 @@ public:
 
 class NavPanel {
 public:
-    NavPanel() = default;
+    // The panel of a session: it shows the player's bankroll and keeps
+    // whether the player pinned it in the session's user information.
+    explicit NavPanel(tag_SLOTS_USERINFO_LOC& player) : user(player) {}
     ~NavPanel();
     NavPanel(NavPanel const&) = delete;
     NavPanel& operator=(NavPanel const&) = delete;
@@ -180,6 +183,7 @@ public:
 
 private:
     void buildButtons(CSlotSuitcase& archive);
+    tag_SLOTS_USERINFO_LOC& user;
 };
 
 class RepeatTimer : public Qor::mTimer {
@@ -246,6 +250,7 @@ public:
 
 // The session's three pieces of navigation.
 struct clientNavigation {
+    explicit clientNavigation(tag_SLOTS_USERINFO_LOC& player) : panel(player) {}
     NavStrip strip;
     NavPanel panel;
     NavMap map;

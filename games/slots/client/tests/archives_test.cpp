@@ -161,10 +161,10 @@ TEST_F(Archives, TheEditionFolderIsTheSecondPlaceLooked)
 {
     writeArchive(root / "wubrikol/lever8.sui");
     writeArchive(root / "wubrikol/b8.sui");
-    SetDataDir("machinefolder");
+    SetDataDir(session(), "machinefolder");
     EXPECT_EQ(load(4), "lever8.sui 8");
     EXPECT_EQ(load(79, 0, "b"), "b8.sui 8");
-    SetDataDir("wubrikol");
+    SetDataDir(session(), "wubrikol");
 }
 
 TEST_F(Archives, ModuleResourcesServeFourIds)
@@ -186,8 +186,8 @@ TEST_F(Archives, ArtworkIsLookedForUnderTheUserFolders)
 {
     // A data folder of its own: the program's folder holds the edition's
     // art (the pay-line tags at 800x600), which would answer for '8' here.
-    std::string edition = slots_data_dir;
-    SetDataDir("artworktest");
+    std::string edition = session().dataDir();
+    SetDataDir(session(), "artworktest");
     std::string prefs = home() + "/config/Tavrel/artworktest/";
     touch(prefs + "XAbc8.sui.bak");
     touch(prefs + "zz8.sui");
@@ -205,7 +205,7 @@ TEST_F(Archives, ArtworkIsLookedForUnderTheUserFolders)
     EXPECT_EQ(CSlotSuitcase::RecalcArtworkResolution(Qor::mDisplay::rez640x480), '1');
     std::error_code ec;
     std::filesystem::remove_all(prefs, ec);
-    SetDataDir(edition.c_str());
+    SetDataDir(session(), edition.c_str());
 }
 
 TEST(RezMap, LettersByDisplaySize)

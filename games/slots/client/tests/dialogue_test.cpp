@@ -295,9 +295,9 @@ TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
     session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
     session().awaitOnly(0);
     session().setBuiltEntry(nullptr);
-    EXPECT_FALSE(util_NextMachine(false));
+    EXPECT_FALSE(util_NextMachine(session(), false));
     session().awaitOnly(wfLayout);
-    EXPECT_TRUE(util_NextMachine(false));
+    EXPECT_TRUE(util_NextMachine(session(), false));
     EXPECT_EQ(conn.count(8022), 0u);
 }
 

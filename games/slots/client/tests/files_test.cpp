@@ -39,11 +39,11 @@ TEST_F(Files, ProfileKeepsIntegersUnderTheClientsSection)
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 200), 200);
     slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 1);
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0), 1);
-    cleanupProfile();
+    cleanupProfile(session());
     // Without a profile: defaults, and writes go nowhere.
     slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 7), 7);
-    initProfile();
+    initProfile(session());
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0), 1);
 }
 
@@ -109,14 +109,14 @@ TEST_F(Files, DataFolderJoinsAndLeavesTheSearchList)
 {
     auto searchCount = [] { return Qor::mApp::app->getSearchList()->size(); };
     size_t before = searchCount();
-    SetDataDir("machinefolder");
+    SetDataDir(session(), "machinefolder");
     EXPECT_EQ(searchCount(), before + 1);
     std::string same = "machinefolder";
-    SetDataDir(same.c_str());
+    SetDataDir(session(), same.c_str());
     EXPECT_EQ(searchCount(), before + 1);
-    SetDataDir("wubrikol");
+    SetDataDir(session(), "wubrikol");
     EXPECT_EQ(searchCount(), before);
-    EXPECT_EQ(slots_data_dir, "wubrikol");
+    EXPECT_EQ(session().dataDir(), "wubrikol");
     touch(root / "machinefolder/probe.txt");
     EXPECT_TRUE(doesFileExist("machinefolder/probe.txt"));
     EXPECT_FALSE(doesFileExist("machinefolder/none.txt"));
@@ -136,7 +136,7 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
         session().userinfo.displayOffset = 10;
         session().userinfo.machineDisplayOffset = 20;
         session().setBuiltEntry(&session().machinelist()->machines[c.entry]);
-        ChangeOffsetPreference(-25, true);
+        ChangeOffsetPreference(session(), -25, true);
         tag_SLOTS_USERINFO r = lastUserinfo();
         EXPECT_EQ(r.flags, c.flags);
         if (c.flags == 0x40001000u) {

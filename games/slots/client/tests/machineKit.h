@@ -118,7 +118,7 @@ protected:
         machineListBuilder b;
         installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
         session().setBuiltEntry(&session().machinelist()->machines[0]);
-        SetDataDir("tpack");
+        SetDataDir(session(), "tpack");
         temp_artrez = '8';
         CSlotSprite::g_artrez = &temp_artrez;
         Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));

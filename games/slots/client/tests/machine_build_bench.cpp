@@ -42,7 +42,7 @@ double floorSeconds()
 {
     CSlotSuitcase::DeleteAll();
     session().setBuiltEntry(&session().machinelist()->machines[0]);
-    SetDataDir("tpack");
+    SetDataDir(session(), "tpack");
     double start = testkit::threadCpuSeconds();
     CSlotSuitcase* sc = CSlotSuitcase::Load(1);
     for (int e = 0; e < kPictures; ++e)

@@ -324,7 +324,7 @@ TEST_F(Machine, AMachineOfAnotherPackDrawsFromItsOwnArchives)
     build(1001);
     ASSERT_NE(CSlotSprite::Find(104), nullptr);
     EXPECT_EQ(CSlotSprite::Find(104)->getSize().width, 100);
-    SetDataDir("upack");
+    SetDataDir(session(), "upack");
     build(1003);
     ASSERT_NE(CSlotSprite::Find(104), nullptr);
     EXPECT_EQ(CSlotSprite::Find(104)->getSize().width, 200);

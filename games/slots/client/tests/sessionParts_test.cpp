@@ -85,7 +85,7 @@ protected:
         machineListBuilder b;
         installMachineList(b.add(1001, "tm", "tpack", 0, "Test Machine").record());
         session().setBuiltEntry(&session().machinelist()->machines[0]);
-        SetDataDir("tpack");
+        SetDataDir(session(), "tpack");
     }
     void TearDown() override
     {

@@ -169,7 +169,7 @@ TEST_F(Session, ConstructionFailureAfterConnectReleasesTheConnection)
     EXPECT_EQ(conn.releases, 1);
     EXPECT_EQ(g_client, nullptr);
     EXPECT_EQ(currentSession(), nullptr);
-    EXPECT_TRUE(slots_data_dir.empty());
+    EXPECT_TRUE(currentDataDir().empty());
     for (Qor::mDir* d : *Qor::mApp::app->getSearchList())
         EXPECT_STRNE(d->getName(), "wubrikol");
 }

@@ -52,9 +52,9 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(session().awaited(), 0u);
     EXPECT_TRUE(session().hasFlag(sfTournament));
     EXPECT_TRUE(queuedResults().empty());
-    EXPECT_EQ(slots_data_dir, "wubrik5");
+    EXPECT_EQ(session().dataDir(), "wubrik5");
     EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
-    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [ Melpo Kins ]");
+    EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [ Melpo Kins ]");
     EXPECT_EQ(seamsLog.countOf("title Tavrel Slots [ Melpo Kins ]"), 1u);
     EXPECT_EQ(lastUserinfo().flags, 0x40000010u);
     EXPECT_EQ(lastUserinfo().machineId, 5000);
@@ -66,7 +66,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     send(6);
     EXPECT_EQ(seamsLog.countOf("event 20 5000"), 1u);
     EXPECT_EQ(seamsLog.countOf("messageBox Fatal Error|Failed to load the scripts needed for the machine."), 1u);
-    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [  ]");
+    EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [  ]");
 
     // The session's end frees the machine it built.
     delete g_client;
@@ -130,12 +130,12 @@ TEST(WindowTitle, EditionAndMachine)
     SlotsSession held;
     heldSession running(held);
     held.version_info = MakeVersionInfo(&s);
-    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [  ]");
+    EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [  ]");
     char title[] = "Melpo Kins";
     tag_SLOTS_MCHLISTNODE node{};
     node.title = title;
     held.setBuiltEntry(&node);
-    EXPECT_EQ(GetWindowTitle(), "Tavrel Slots [ Melpo Kins ]");
+    EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [ Melpo Kins ]");
 }
 
 TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)

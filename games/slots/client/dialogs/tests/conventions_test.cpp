@@ -60,10 +60,10 @@ protected:
              [] { return CSlotPrefDlg::activeDlg(); }, 0, 0},
             {"message", [=] { return new CMsgDialog(load(56), "T", "a", "b", "c", nullptr); },
              [] { return CMsgDialog::activeDlg(); }, 0, 0},
-            {"payout warning", [=] { return new CHighPayWarningDlg(load(57)); },
+            {"payout warning", [=] { return new CHighPayWarningDlg(session(), load(57)); },
              [] { return CHighPayWarningDlg::activeDlg(); }, 0, 0},
-            {"magnify", [=] { return new CMagnifyDlg(load(55), false); }, [] { return CMagnifyDlg::activeDlg(); }, 0,
-             0},
+            {"magnify", [=] { return new CMagnifyDlg(session(), load(55), false); },
+             [] { return CMagnifyDlg::activeDlg(); }, 0, 0},
             {"top ten", [=] { return new slotsTopTenDialog(load(46)); }, [] { return slotsTopTenDialog::activeDlg(); },
              0, 0},
         };

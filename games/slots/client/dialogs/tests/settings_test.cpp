@@ -183,7 +183,7 @@ protected:
         Settings::SetUp();
         installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
         session().setBuiltEntry(GetMachineDesc(1001));
-        SetDataDir("wubrik1");
+        SetDataDir(session(), "wubrik1");
     }
     void TearDown() override
     {

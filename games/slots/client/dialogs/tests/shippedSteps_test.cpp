@@ -65,7 +65,7 @@ protected:
                                .record());
         for (char const* code : {"alpha", "beta", "gamma"})
             writeArchive(environment->app.prefsPath(std::string("steps/") + code + "8.sui"));
-        SetDataDir("steps");
+        SetDataDir(session(), "steps");
         slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", 0);
         session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
         session().setBuiltEntry(&session().machinelist()->machines[1]);
@@ -147,7 +147,7 @@ TEST_F(ShippedSteps, AMachineIsBuiltOnAHeldDisplayAndNamesTheWindow)
     layout(11);
     EXPECT_TRUE(probe.heldWhileBuilding);
     EXPECT_FALSE(titled.areUpdatesHeld());
-    EXPECT_EQ(titled.title, GetWindowTitle());
+    EXPECT_EQ(titled.title, GetWindowTitle(session()));
     EXPECT_FALSE(titled.title.empty());
     EXPECT_EQ(aboutDialog::activeDlg(), nullptr) << "a new machine closes the about box";
     // The session ends while its display is still in place.

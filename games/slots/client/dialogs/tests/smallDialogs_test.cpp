@@ -98,8 +98,8 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         *r.setting = r.before;
         conn.sent.clear();
         Qor::mDialog2* d = r.archive == 57
-                               ? static_cast<Qor::mDialog2*>(new CHighPayWarningDlg(CSlotSuitcase::Load(57)))
-                               : new CMagnifyDlg(CSlotSuitcase::Load(55), false);
+                               ? static_cast<Qor::mDialog2*>(new CHighPayWarningDlg(session(), CSlotSuitcase::Load(57)))
+                               : new CMagnifyDlg(session(), CSlotSuitcase::Load(55), false);
         Qor::mCtl* box = d->getCtl(1);
         EXPECT_EQ(box->isSelected(), r.before == 0);
         if (r.tick)
@@ -122,10 +122,10 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
 
 TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)
 {
-    delete new CMagnifyDlg(CSlotSuitcase::Load(55), true);
+    delete new CMagnifyDlg(session(), CSlotSuitcase::Load(55), true);
     EXPECT_NE(CHighPayWarningDlg::activeDlg(), nullptr);
     delete CHighPayWarningDlg::activeDlg();
-    auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), true);
+    auto* m = new CMagnifyDlg(session(), CSlotSuitcase::Load(55), true);
     session().setFlag(sfDestroying);
     delete m;
     session().setFlag(sfDestroying, false);
@@ -140,7 +140,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     machineListBuilder list;
     installMachineList(list.add(1001, "zobkin2", "wubrik1", 0, "Zobble Kins - 2 Coin").record());
     session().setBuiltEntry(GetMachineDesc(1001));
-    SetDataDir("wubrik1");
+    SetDataDir(session(), "wubrik1");
     tag_SLOTS_SPRITEINFO rows[2] = {};
     rows[0].suitcase = 3;
     rows[1].suitcase = 1;
@@ -148,7 +148,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
     session().machinfo()->sprites = rows;
     session().machinfo()->nSprites = 2;
-    auto* m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
+    auto* m = new CMagnifyDlg(session(), CSlotSuitcase::Load(55), false);
     Qor::mCtl* face = m->getCtl(4);
     ASSERT_NE(face, nullptr);
     ASSERT_NE(face->getImage(), nullptr);
@@ -158,7 +158,7 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     delete m;
 
     session().machinfo()->nSprites = 1; // no plate: the hint alone
-    m = new CMagnifyDlg(CSlotSuitcase::Load(55), false);
+    m = new CMagnifyDlg(session(), CSlotSuitcase::Load(55), false);
     EXPECT_FALSE(m->getCtl(4)->isVisible());
     EXPECT_TRUE(m->getCtl(3)->isVisible());
     delete m;
