@@ -501,7 +501,7 @@ TEST_F(Chat, TheServersWordsToThePlayerAreLinesOfTheChat)
     slotsChatDialog* d = open();
     ASSERT_NE(g_client, nullptr);
     for (std::string said :
-         {std::string("Your line was not sent because you are not in a chat group right now."),
+         {std::string("Your line was not sent because you are not in a chat group, so nobody would hear it."),
           std::string("You are sending chat too quickly, so some of your lines were not sent."), std::string("")}) {
         std::string const before = viewText(d);
         g_client->onMessageReceived(&said, &conn, 0);
