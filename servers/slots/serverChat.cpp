@@ -26,6 +26,10 @@ std::string chatTooLong(size_t bound)
            " bytes. Please send it in shorter lines.";
 }
 
+// A line from a player in no group has nobody to go to; he is told so instead
+// of typing on to no one.
+const char* const kChatNoGroup = "Your line was not sent because you are not in a chat group, so nobody would hear it.";
+
 } // namespace
 
 void Server::sendRaw(userQueue* u, const std::string& text)
@@ -93,8 +97,10 @@ void Server::forwardChat(const tag_SlotsChat& r, userQueue* sender)
         if (settings.logChat)
             srvLog("CHAT: user %s: %s", srvOneLine(name).c_str(), srvOneLine(text.substr(0, kLoggedChatBytes)).c_str());
         groupQueue* g = sender->getGroup();
-        if (!g)
+        if (!g) {
+            sendRaw(sender, kChatNoGroup);
             return;
+        }
         for (userQueue* m = g->getFirstUser(); m; m = g->getNextUser(m))
             if (m->getConnection() && m->getConnection() != listenConnection)
                 m->getConnection()->sendMessage(slotsMsg::SlotsChat.wire, &out, m->getRoutingID());
@@ -111,8 +117,12 @@ void Server::forwardGroupChat(const tag_SlotsGroupChat& r, Connection3* conn, un
     std::string text = srvCleanChatLine(textOf(r.text));
     if (!sender || !chatPasses(sender, text))
         return;
-    if ((sender->dataBits & (squelched | notReadyBits)) || !sender->getGroup())
+    if (sender->dataBits & (squelched | notReadyBits))
         return;
+    if (!sender->getGroup()) {
+        sendRaw(sender, kChatNoGroup);
+        return;
+    }
     std::string name = sender->getUserName();
     tag_SlotsGroupChat out{0, name.data(), text.data()};
     groupQueue* g = sender->getGroup();

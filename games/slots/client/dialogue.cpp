@@ -273,6 +273,26 @@ int seamsChat::line(char const* sender, char const* words)
     return 1;
 }
 
+// The server's words to this player alone (a chat line it did not pass on,
+// a squelch, money paused): a line of the chat, where he reads the table's
+// talk; with no chat the log keeps them.
+void CSlotClient::onMessageReceived(std::string* words, Connection3*, unsigned long)
+{
+    guardedCallback("onMessageReceived", [&] {
+        if (!words || words->empty())
+            return;
+        if (seams().chatOpen())
+            seams().chatText(cut(*words, kChatLine) + "\n");
+        else {
+            std::string line = cut(*words, kChatLine);
+            for (char& c : line)
+                if (static_cast<unsigned char>(c) < 0x20)
+                    c = ' ';
+            clientLog("The server said: %s", line.c_str());
+        }
+    });
+}
+
 int seamsChat::left(tag_SlotsUserLeft& r)
 {
     if (seams().chatOpen())

@@ -7,6 +7,8 @@
 #include "floorDialog.h"
 #include "machineMoney.h"
 #include "messageDialogs.h"
+#include "scriptEvents.h"
+#include "sessionSeams.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {
@@ -95,6 +97,11 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
     util_ShowControlBar();
     if (g_nLastCredit)
         *g_nLastCredit = s.userinfo.credit();
+    // The machine shown takes the new money at once: the server's answer
+    // carries the figures already set here, so it would change nothing the
+    // machine sees until the next press.
+    if (d.machineShown && (change & (ccCredits | ccDenomination | ccBankroll)))
+        seams().scriptEvent(int(slotsvm::scriptEvent::creditChanged), 0);
     return true;
 }
 

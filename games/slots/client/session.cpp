@@ -415,8 +415,6 @@ CSlotClient::~CSlotClient()
     cleanupProfile(state);
 }
 
-void CSlotClient::onMessageReceived(std::string*, Connection3*, unsigned long) {}
-
 void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const*)
 {
     guardedCallback("onConnectionSucceeded", [&] {

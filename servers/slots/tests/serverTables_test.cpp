@@ -1,6 +1,8 @@
 // Table groups and chat on the server object: member lists, ownership
 // hand-over, the last member leaving, booting, chat relay and the lobby's
 // commands about players.
+#include <functional>
+
 #include "serverKit.h"
 
 namespace serverTables_test_unit {
@@ -110,6 +112,45 @@ TEST_F(Tables, ChatGoesToTheGroupUnderTheSendersOwnName)
     send(lobby, squelch);
     chat(bo, "back");
     EXPECT_EQ(ann->count(slotsMsg::SlotsChat), 2u);
+}
+
+// A line from a player who is in no group reaches nobody; he is told so,
+// whichever chat record carried it, and nobody else hears a thing.
+TEST_F(Tables, ALineFromAPlayerInNoGroupIsAnsweredWithAWord)
+{
+    recordingConnection* ann = player(lobby, "Ann");
+    recordingConnection* bo = player(lobby, "Bo");
+    userQueue* u = find("Ann");
+    ASSERT_NE(u->getGroup(), nullptr);
+    u->getGroup()->removeUser(u);
+    ASSERT_EQ(u->getGroup(), nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> say;
+    };
+    char none[] = "", words[] = "anyone there?";
+    const Case cases[] = {
+        {"table chat", [&] { chat(ann, words); }},
+        {"group chat",
+         [&] {
+             tag_SlotsGroupChat g{0, none, words};
+             send(ann, g);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (recordingConnection* r : {ann, bo}) {
+            r->clear();
+            r->texts.clear();
+        }
+        c.say();
+        EXPECT_EQ(ann->count(slotsMsg::SlotsChat) + ann->count(slotsMsg::SlotsGroupChat), 0u);
+        EXPECT_EQ(bo->count(slotsMsg::SlotsChat) + bo->count(slotsMsg::SlotsGroupChat), 0u);
+        ASSERT_EQ(ann->texts.size(), 1u);
+        EXPECT_EQ(ann->texts[0].rfind("Your line was not sent because you are not in a chat group", 0), 0u)
+            << ann->texts[0];
+        EXPECT_TRUE(bo->texts.empty());
+    }
 }
 
 TEST_F(Tables, OperatorCommandsGoToTheLobbyOnlyForSysops)

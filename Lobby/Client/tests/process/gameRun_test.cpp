@@ -244,7 +244,9 @@ TEST_F(GameRunOverTcp, TheLobbyComesBackWhereItWasWithItsChat)
     ASSERT_GT(startHost({"--port", "0", "Hallmoot3", "Spindrel"}), 0);
     Qor::mDisplay* d = Qor::mApp::display;
     d->setPosition(Qor::mPoint<short>(130, 70));
+    d->setSize(Qor::mSize<short>(800, 600));
     Qor::mRect<short> const lobbyBounds = d->getBounds();
+    ASSERT_EQ(lobbyBounds.width, 800);
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     ASSERT_TRUE(loopUntil(lobbyUp)) << host.printed << ::testing::PrintToString(texts);
     ASSERT_TRUE(loopUntil([] { return lobbyChat().find("Notice of the day") != std::string::npos; }));
@@ -254,13 +256,16 @@ TEST_F(GameRunOverTcp, TheLobbyComesBackWhereItWasWithItsChat)
     ASSERT_TRUE(clickGame("Test Game"));
     ASSERT_TRUE(loopUntil([] { return client->game().instance != nullptr; }))
         << host.printed << ::testing::PrintToString(texts);
-    // The game has the window now, and puts it elsewhere; a program that
-    // ends now saves the lobby's place.
+    // The game has the window now, and puts it elsewhere at a size of its
+    // own; a program that ends now saves the lobby's place and size.
     d->setPosition(Qor::mPoint<short>(0, 0));
+    d->setSize(Qor::mSize<short>(short(lobbyBounds.width + 224), short(lobbyBounds.height + 168)));
     saveWindowBounds();
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "UpperLeft_Left", -1), 130);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "UpperLeft_Top", -1), 70);
     EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "Bounds_Width", -1), lobbyBounds.width);
+    EXPECT_EQ(Qor::mApp::app->getProfileInt("Lobby", "Bounds_Height", -1), lobbyBounds.height);
+    d->setSize(Qor::mSize<short>(lobbyBounds.width, lobbyBounds.height));
 
     ASSERT_TRUE(loopUntil([] { return client->game().instance == nullptr; }));
     EXPECT_EQ(d->getPosition(), Qor::mPoint<short>(130, 70));

@@ -30,6 +30,10 @@ constexpr uint32_t kViewId = 11;
 constexpr char kEmptyPage[] = "<HTML><BODY></BODY></HTML>";
 constexpr int kMinChatWidth = 25, kMaxChatWidth = 300;
 constexpr char kGroupPrefix[] = "(Group) ";
+// The longest line the chat sends, and what the player reads of a longer one.
+constexpr std::size_t kLongestLine = 255;
+constexpr char kLineTooLong[] =
+    "Your line was not sent: it is longer than 255 characters. Please shorten it or send it in parts.";
 
 Qor::mList* listOf(Qor::mDialog* d, uint32_t id)
 {
@@ -383,8 +387,13 @@ void slotsChatDialog::sendChat()
     if (!input || !input->getText())
         return;
     std::size_t n = std::strlen(input->getText());
-    if (n < 1 || n > 255)
+    if (n < 1)
         return;
+    if (n > kLongestLine) {
+        // Kept in the entry for the player to shorten.
+        handleChat(kLineTooLong, true);
+        return;
+    }
     if (client)
         client->sendChat(input->getText());
     input->setText("");
@@ -458,7 +467,9 @@ void slotsChatDialog::enableGroupButtons(bool, char const* groupName)
 bool slotsChatDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     uint32_t which = ctl ? ctl->getId() : 0;
-    bool isSend = ctl != this && which == 15;
+    // Sending a line (Send, or Return in the entry) is chat, not play: it
+    // works while the reels spin and the machine takes no input.
+    bool isSend = ctl != this ? which == 15 : code == 1;
     if (!IsUIEnabled() && !isSend)
         return true;
     if (ctl == this) {

@@ -449,20 +449,64 @@ TEST_F(Chat, OnlyTheFocusedEntryHasACaret)
     EXPECT_EQ(view->getCaret(), nullptr) << "the view of the lines has a caret";
 }
 
-TEST_F(Chat, WhileTheReelsSpinOnlyTheSendButtonSends)
+// A line goes out by Return in the entry as by Send, at rest and while the
+// reels spin; a line too long to send stays in the entry for the player to
+// shorten, and the chat says why it was not sent.
+TEST_F(Chat, ReturnAndSendSendALineAtRestAndWhileTheReelsSpin)
 {
     slotsChatDialog* d = open();
-    spinning = true;
-    d->getChatEdit()->setText("now");
-    conn.sent.clear();
-    d->handleCtlEvent(d, 1);
-    EXPECT_TRUE(conn.sent.empty());
-    press(d, 15);
-    EXPECT_EQ(conn.sent.size(), 1u);
-    d->getChatEdit()->setText(std::string(256, 'x').c_str());
-    press(d, 15);
-    EXPECT_EQ(conn.sent.size(), 1u) << "256 characters are too many";
-    EXPECT_EQ(textOf(d, 10).size(), 256u);
+    struct Case {
+        char const* name;
+        bool spin;
+        bool byReturn;
+    };
+    for (Case const& c : {Case{"Return at rest", false, true}, Case{"Send at rest", false, false},
+                          Case{"Return while spinning", true, true}, Case{"Send while spinning", true, false}}) {
+        SCOPED_TRACE(c.name);
+        spinning = c.spin;
+        auto say = [&] {
+            if (c.byReturn)
+                d->handleCtlEvent(d, 1);
+            else
+                press(d, 15);
+        };
+        d->getChatEdit()->setText("now");
+        conn.sent.clear();
+        say();
+        ASSERT_EQ(sentIds(), std::vector<uint32_t>{qvIdOf<tag_SlotsChat>.wire});
+        tag_SlotsChat sent{};
+        ASSERT_TRUE(lastSent(sent));
+        EXPECT_STREQ(sent.text, "now");
+        EXPECT_EQ(textOf(d, 10), "");
+
+        std::string const longest(255, 'y'), tooLong(256, 'x');
+        d->getChatEdit()->setText(longest.c_str());
+        say();
+        EXPECT_EQ(conn.sent.size(), 2u) << "255 characters go";
+        std::string const before = viewText(d);
+        d->getChatEdit()->setText(tooLong.c_str());
+        say();
+        EXPECT_EQ(conn.sent.size(), 2u) << "256 characters are too many";
+        EXPECT_EQ(textOf(d, 10), tooLong) << "the line stays for the player to shorten";
+        EXPECT_EQ(viewText(d), before +
+                                   "Your line was not sent: it is longer than 255 characters. Please shorten it or "
+                                   "send it in parts.\n");
+    }
+}
+
+// What the server says to this player alone (a refused chat line, a squelch,
+// money paused) is a line of the chat, one line for each text.
+TEST_F(Chat, TheServersWordsToThePlayerAreLinesOfTheChat)
+{
+    slotsChatDialog* d = open();
+    ASSERT_NE(g_client, nullptr);
+    for (std::string said :
+         {std::string("Your line was not sent because you are not in a chat group, so nobody would hear it."),
+          std::string("You are sending chat too quickly, so some of your lines were not sent."), std::string("")}) {
+        std::string const before = viewText(d);
+        g_client->onMessageReceived(&said, &conn, 0);
+        EXPECT_EQ(viewText(d), said.empty() ? before : before + said + "\n");
+    }
 }
 
 TEST_F(Chat, TheUserListKeepsNamesOnceAndGroupsOnAClear)

@@ -17,6 +17,7 @@
 #include "floorDialog.h"
 #include "machineDialog.h"
 #include "messageDialogs.h"
+#include "scriptEvents.h"
 
 namespace selection_test_unit {
 
@@ -607,6 +608,49 @@ TEST(SelectionMoney, PlayDecidesFromTheFieldsAlone)
             EXPECT_EQ(d.shownLimit, Money::cents(r.shownLimit)) << r.what;
         }
         EXPECT_EQ(d.creditsOffered, r.offered) << r.what;
+    }
+}
+
+// PLAY on the machine shown with other money (coins in, the stake, the
+// bankroll): the machine hears at once that its money changed, since the
+// server's answer carries the figures already set and would tell it nothing
+// until the next press. Another machine starts from its own layout.
+TEST_F(Selection, PlayOnTheMachineShownTellsItOfTheNewMoneyAtOnce)
+{
+    userinfoSnapshot opened;
+    opened.denomination = 25;
+    opened.credit = 403;
+    opened.bankroll = Money::cents(2500000);
+    opened.machineId = 1001;
+    struct row {
+        char const* what;
+        int32_t credits, stake;
+        int64_t bankroll;
+        int32_t machineId;
+        size_t told;
+    } const rows[] = {
+        {"coins in on the machine shown", 250, 25, 2500000, 1001, 1},
+        {"another stake", 403, 100, 2500000, 1001, 1},
+        {"another bankroll", 403, 25, 2600000, 1001, 1},
+        {"nothing changed", 403, 25, 2500000, 1001, 0},
+        {"coins in on another machine", 250, 25, 2500000, 1002, 0},
+    };
+    std::string const told = "event " + std::to_string(int(slotsvm::scriptEvent::creditChanged)) + " 0";
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.what);
+        machineChoiceInput in;
+        in.stake = r.stake;
+        in.bankroll = Money::cents(r.bankroll);
+        in.previousBankroll = opened.bankroll;
+        in.credits = r.credits;
+        in.machineId = r.machineId;
+        in.machineShown = r.machineId == opened.machineId;
+        machineDecision const d = evaluateMachineChoice(in, opened);
+        ASSERT_EQ(d.verdict, machineVerdict::play);
+        dseams.log.clear();
+        ASSERT_TRUE(applyMachineChoice(session(), d));
+        EXPECT_EQ(session().userinfo.credit(), r.credits);
+        EXPECT_EQ(dseams.countOf(told), r.told);
     }
 }
 
