@@ -19,6 +19,13 @@ namespace {
 constexpr int kPictureSide = 44;
 constexpr int kCellSide = 28;  // a symbol among a row's reels
 constexpr int kBadgeSide = 32; // a BONUS badge among them
+// The most pictures a reel's choice of symbols lists before "any but" the
+// symbols it leaves out is tried instead (taken where that is shorter).
+constexpr size_t kMostPictures = 4;
+// The help window's page view leaves about this much for a table beside its
+// scroll bar; a digit or letter of its text is at most this wide.
+constexpr int kViewWidth = 460;
+constexpr int kCharWidth = 8;
 
 // A row's or a note's symbol: bars as large as a symbol alone, so that one,
 // two and three bars read apart, and SCATTER too, whose word needs the
@@ -87,41 +94,116 @@ public:
                " height=" + std::to_string(side) + ">";
     }
 
+    // A choice of symbols ('/' between motifs) as a player reads it: its
+    // pictures, several where any of them will do, but every motif of a
+    // kind the machine has more than one of ("bar:1", "bar:2~1", ...) as
+    // "any bar" (most of them as "any bar but" the rest); a choice of many
+    // that leaves out fewer of the machine's symbols (`all`) reads as
+    // "any but" those.
+    std::string choice(const std::string& pack, const std::string& cell, const std::vector<std::string>& all)
+    {
+        std::vector<std::string> motifs;
+        for (size_t at = 0;;) {
+            const size_t slash = cell.find('/', at);
+            motifs.push_back(cell.substr(at, slash - at));
+            if (slash == std::string::npos)
+                break;
+            at = slash + 1;
+        }
+        auto kindOf = [](const std::string& motif) { return motif.substr(0, motif.find_first_of(":~")); };
+        // The parts of a set of motifs: a kind's word or a motif's picture;
+        // a kind the set holds so much of that naming the rest is shorter,
+        // "any bar but" the pictures of those it leaves out. Each word and
+        // picture weighs one.
+        auto parts = [&](const std::vector<std::string>& set, int& weight) {
+            std::vector<std::string> drawn, kinds;
+            weight = 0;
+            for (const std::string& m : set) {
+                const std::string kind = kindOf(m);
+                if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+                    continue;
+                std::vector<std::string> ofKind, missing;
+                for (const std::string& o : all)
+                    if (kindOf(o) == kind && std::find(ofKind.begin(), ofKind.end(), o) == ofKind.end()) {
+                        ofKind.push_back(o);
+                        if (std::find(set.begin(), set.end(), o) == set.end())
+                            missing.push_back(o);
+                    }
+                if (ofKind.size() > 1 && missing.empty()) {
+                    kinds.push_back(kind);
+                    drawn.push_back(kind == "blank" ? "blank" : "any " + escaped(kind));
+                    ++weight;
+                } else if (1 + 2 * missing.size() < ofKind.size() && kind != "blank") {
+                    kinds.push_back(kind);
+                    std::string but = "any " + escaped(kind) + " but ";
+                    for (size_t i = 0; i < missing.size(); ++i)
+                        but += (i ? "/" : "") + img(pack, missing[i], cellSide(missing[i]));
+                    drawn.push_back(but);
+                    weight += 1 + int(missing.size());
+                } else {
+                    drawn.push_back(img(pack, m, cellSide(m)));
+                    ++weight;
+                }
+            }
+            return drawn;
+        };
+        int weight = 0, butWeight = 0;
+        std::vector<std::string> shown = parts(motifs, weight);
+        std::string h;
+        if (motifs.size() > kMostPictures) {
+            std::vector<std::string> rest;
+            for (const std::string& m : all)
+                if (std::find(motifs.begin(), motifs.end(), m) == motifs.end() &&
+                    std::find(rest.begin(), rest.end(), m) == rest.end())
+                    rest.push_back(m);
+            std::vector<std::string> but = parts(rest, butWeight);
+            if (!rest.empty() && butWeight + 1 < weight) {
+                h = "any but ";
+                shown = but;
+            }
+        }
+        for (size_t i = 0; i < shown.size(); ++i)
+            h += (i ? "/" : "") + shown[i];
+        return h;
+    }
+
     // A row's symbols: one picture a reel in order (several where any of
     // them will do, "any" for every symbol, "-" for none of the row's), or
-    // for a row counted anywhere its symbol and how many, on which reels.
-    std::string symbols(const std::string& pack, const payEntry& e)
+    // for a row counted anywhere its symbol and how many, on which reels. A
+    // row whose reels all take one choice of several symbols names the
+    // choice once and how many of it ("any 3 of", "3 of any bar"), with
+    // the reels unless they are the first.
+    std::string symbols(const std::string& pack, const payEntry& e, const std::vector<std::string>& all)
     {
         if (e.cells.empty())
             return img(pack, e.motif, kPictureSide) + " " +
                    escaped(e.anywhere ? std::to_string(e.count) + " anywhere"
                            : e.any    ? "any " + std::to_string(e.count) + " mixed"
                                       : std::to_string(e.count) + " on the line");
-        if (e.anywhere) {
-            std::vector<int> on;
-            for (size_t r = 0; r < e.cells.size(); ++r)
-                if (!e.cells[r].empty())
-                    on.push_back(int(r));
-            std::string h = img(pack, e.motif, kPictureSide) + " " + std::to_string(e.count) + " anywhere";
-            if (on.size() < e.cells.size())
-                h += " on reel" + std::string(on.size() > 1 ? "s " : " ") + reelList(on);
-            return h;
+        std::vector<int> on;
+        bool alike = true;
+        for (size_t r = 0; r < e.cells.size(); ++r)
+            if (!e.cells[r].empty()) {
+                alike = alike && (on.empty() || e.cells[r] == e.cells[size_t(on[0])]);
+                on.push_back(int(r));
+            }
+        const std::string reels = " on reel" + std::string(on.size() > 1 ? "s " : " ") + reelList(on);
+        if (e.anywhere)
+            return img(pack, e.motif, kPictureSide) + " " + std::to_string(e.count) + " anywhere" +
+                   (on.size() < e.cells.size() ? reels : "");
+        if (alike && on.size() > 1 && e.cells[size_t(on[0])] != "any" &&
+            e.cells[size_t(on[0])].find('/') != std::string::npos) {
+            const std::string c = choice(pack, e.cells[size_t(on[0])], all);
+            return (c.rfind("any ", 0) == 0 ? "" : "any ") + std::to_string(on.size()) + " of " + c +
+                   (on.back() + 1 == int(on.size()) ? "" : reels);
         }
         std::string h;
         for (const std::string& cell : e.cells) {
             h += h.empty() ? "" : " ";
-            if (cell.empty() || cell == "any") {
+            if (cell.empty() || cell == "any")
                 h += cell.empty() ? "-" : "any";
-                continue;
-            }
-            size_t at = 0;
-            for (size_t slash = cell.find('/');; slash = cell.find('/', at)) {
-                const std::string motif = cell.substr(at, slash - at);
-                h += (at ? "/" : "") + img(pack, motif, cellSide(motif));
-                if (slash == std::string::npos)
-                    break;
-                at = slash + 1;
-            }
+            else
+                h += choice(pack, cell, all);
         }
         return h;
     }
@@ -148,6 +230,9 @@ public:
     {
         const std::string pack = m["pack"].text;
         const payPlan plan = planPays(m, pack);
+        std::vector<std::string> all;
+        for (const jsonValue& sym : m["symbols"].items)
+            all.push_back(symbolMotif(m, uint32_t(sym["mask"].integer()), pack));
         const std::string most = std::to_string(plan.mostCoins) + (plan.mostCoins == 1 ? " coin" : " coins");
         std::string h = "<html><body><h2>" + escaped(name) + "</h2>";
         if (plan.rows.empty()) {
@@ -157,21 +242,38 @@ public:
                  ", for one coin and for " + most + (plan.perLine ? " a line" : "") +
                  ". Symbols on the line are read from reel 1 on the left; - is a reel without a symbol of the "
                  "row; a range is a pay the spin draws, or one that differs with which of the symbols stand there.</p>";
-            h += "<table cellpadding=3><tr><th align=left>Symbols</th><th align=right>1 coin</th>";
-            if (plan.mostCoins > 1)
-                h += "<th align=right>" + most + "</th>";
-            h += "<th></th></tr>";
+            // Three columns, so that the table keeps to the help window's
+            // width (its view is 504 pixels wide, whole at 800x600) and no
+            // heading wraps (the symbols take what the coins leave and wrap
+            // there): what a row does besides its coins stands on a line of
+            // its own under the row.
+            const int coinColumns = plan.mostCoins > 1 ? 2 : 1;
+            size_t oneChars = 6, mostChars = most.size();
             for (const payEntry& e : plan.rows) {
-                h += "<tr><td>" + symbols(pack, e) + "</td>";
+                oneChars = std::max(oneChars, coins(e.one, e.oneTo).size());
+                mostChars = std::max(mostChars, coins(e.most, e.mostTo).size());
+            }
+            const int coinsWidth = int(oneChars + (coinColumns > 1 ? mostChars : 0)) * kCharWidth + 16 * coinColumns;
+            const int symbolsShare = std::clamp(100 * (kViewWidth - coinsWidth) / kViewWidth, 50, 75);
+            h += "<table cellpadding=3><tr><th align=left width=" + std::to_string(symbolsShare) +
+                 "%>Symbols</th><th align=right>1 coin</th>";
+            if (coinColumns > 1)
+                h += "<th align=right>" + most + "</th>";
+            h += "</tr>";
+            for (const payEntry& e : plan.rows) {
+                h += "<tr><td>" + symbols(pack, e, all) + "</td>";
                 const bool coinless = e.one <= 0 && e.most <= 0 && e.oneTo <= 0 && e.mostTo <= 0;
+                const std::string text = escaped(lower(e.text));
                 if (coinless)
-                    h += "<td align=right>-</td>" + std::string(plan.mostCoins > 1 ? "<td align=right>-</td>" : "");
+                    h += "<td align=right>-</td>" + std::string(coinColumns > 1 ? "<td align=right>-</td>" : "");
                 else {
                     h += "<td align=right>" + coins(e.one, e.oneTo) + "</td>";
-                    if (plan.mostCoins > 1)
+                    if (coinColumns > 1)
                         h += "<td align=right>" + coins(e.most, e.mostTo) + "</td>";
                 }
-                h += "<td>" + escaped(lower(e.text)) + "</td></tr>";
+                h += "</tr>";
+                if (!text.empty())
+                    h += "<tr><td colspan=" + std::to_string(coinColumns + 1) + ">" + text + "</td></tr>";
             }
             h += "</table>";
             for (const payNote& n : plan.notes)

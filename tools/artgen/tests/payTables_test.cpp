@@ -180,8 +180,10 @@ TEST_F(PayTables, EveryMachineHasAHelpPageOfItsPays)
             EXPECT_LT(n, end);
             ++pictures;
         }
-        // A picture for each symbol a row shows on its reels (one for a row
-        // counted anywhere) and for each symbol a note names.
+        // At most a picture for each symbol a row shows on its reels (one
+        // for a row counted anywhere) and for each symbol a note names: a
+        // choice every reel of a row takes is drawn once, and a long one
+        // names what it leaves out or its kind's word.
         int shown = 0;
         for (const payEntry& e : plan->payTables.at(id).rows) {
             if (e.anywhere || e.cells.empty()) {
@@ -194,7 +196,8 @@ TEST_F(PayTables, EveryMachineHasAHelpPageOfItsPays)
         }
         for (const payNote& n : plan->payTables.at(id).notes)
             shown += int(!n.motif.empty()) + int(std::count(n.text.begin(), n.text.end(), '{'));
-        EXPECT_EQ(pictures, shown) << "a picture a symbol shown";
+        EXPECT_LE(pictures, shown) << "a picture a symbol shown";
+        EXPECT_GE(pictures, int(plan->payTables.at(id).rows.size())) << "a picture a row at least";
     }
 }
 
@@ -346,9 +349,59 @@ TEST(PayPages, ARowOfOneLineSaysWhichLineAndWhatItPays)
     const std::string& page = pages.pages.at(pages.pageOf.at(6003));
     const size_t own = page.find("on line 5 only: bottom, centre, top rows from the left");
     ASSERT_NE(own, std::string::npos) << page;
-    const size_t row = page.rfind("<tr>", own);
+    // The row's words stand on a line of their own under its coins.
+    const size_t row = page.rfind("<tr>", page.rfind("<tr>", own) - 1);
     EXPECT_NE(page.substr(row, own - row).find(">50000<"), std::string::npos) << page.substr(row, own - row);
     EXPECT_NE(page.find(">10000<"), std::string::npos) << "the other lines' row stays";
+}
+
+// A reel's choice of many symbols reads short: a row whose reels all take
+// one choice names it once, a choice of most of the machine's symbols reads
+// "any but" the rest, and one of most of a kind (the bars) "any bar but" the
+// others, so that no reel of 4008 or 1017 lists more than four pictures (4008
+// listed eight). The rows' coins stay as the sheet has them.
+TEST(PayPages, AReelsChoiceOfManySymbolsReadsShort)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{4004, 4008, 1017});
+    const payPages pages = planPayPages(*dump);
+    struct wanted {
+        uint32_t id;
+        const char* said; // the start of a row's symbols
+        const char* coins;
+    };
+    const wanted rows[] = {
+        {4004, "<td>any 5 of <img", "<td align=right>250</td><td align=right>1250</td>"},
+        {4004, "<td>any 3 of <img", "<td align=right>20</td><td align=right>100</td>"},
+        {4008, " any but <img", "<td align=right>1000</td><td align=right>5000</td>"},
+        {1017, "<td>any bar but <img", "<td align=right>5</td><td align=right>10</td>"},
+    };
+    for (const wanted& w : rows) {
+        SCOPED_TRACE(std::to_string(w.id) + " " + w.said);
+        const std::string& page = pages.pages.at(pages.pageOf.at(w.id));
+        bool found = false;
+        for (size_t at = page.find(w.said); at != std::string::npos && !found; at = page.find(w.said, at + 1)) {
+            const size_t end = page.find("</tr>", at);
+            found = page.substr(at, end - at).find(w.coins) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << page;
+    }
+    // (4004's sevens are thirteen symbols, some of two bits, whose choices
+    // have no shorter name; its rows keep to two lines in the help window.)
+    for (uint32_t id : {4008u, 1017u}) {
+        SCOPED_TRACE(id);
+        const std::string& page = pages.pages.at(pages.pageOf.at(id));
+        // Pictures in a run joined by '/', one reel's choice.
+        for (size_t at = page.find("<img"); at != std::string::npos;) {
+            int run = 1;
+            size_t next = page.find("<img", at + 1);
+            for (size_t close = page.find('>', at);
+                 next != std::string::npos && next == close + 2 && page[close + 1] == '/';
+                 close = page.find('>', next), next = page.find("<img", next + 1))
+                ++run;
+            EXPECT_LE(run, 4) << page.substr(at, 200);
+            at = next;
+        }
+    }
 }
 
 } // namespace

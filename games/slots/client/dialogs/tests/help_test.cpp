@@ -2,13 +2,22 @@
 // each page opens in the window's page view, and each link of a page opens
 // the page it names, in the same archive; the one link out, to the pay
 // tables, opens their index and a machine's page from there.
+#include <MHTMLList.h>
+#include <MHTMLTable.h>
+#include <MHTMLText.h>
 #include <mBitmap.h>
 #include <mEnhEditCtl.h>
+#include <mSlider.h>
 #include <mSuitCase.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "dialogCommon.h"
 #include "dialogKit.h"
@@ -174,6 +183,85 @@ TEST_F(HelpPages, TheFeaturesPageSaysWhyAJackpotMeterMayFall)
     for (char const* said : {"five cents a second", "ceiling", "although nobody won", "Felmrix Evening"})
         EXPECT_NE(text.find(said), std::string::npos) << said;
     EXPECT_EQ(text.find("grows with every bet"), std::string::npos) << "the jackpot grows by time";
+    delete view;
+}
+
+// The lines a laid-out cell takes: its text pieces and pictures, top to
+// bottom, a new line wherever one starts below all the line before it.
+int linesOf(Qor::html::MHTMLNode const* cell)
+{
+    std::vector<std::pair<int, int>> spans;
+    std::function<void(Qor::html::MHTMLNode const*)> walk = [&](Qor::html::MHTMLNode const* n) {
+        for (; n; n = n->next) {
+            if (auto const* t = dynamic_cast<Qor::html::MHTMLTextNode const*>(n)) {
+                for (auto const& p : t->Pieces())
+                    if (p.count > 0 &&
+                        t->Text().find_first_not_of(' ', size_t(p.textPos)) < size_t(p.textPos + p.count))
+                        spans.emplace_back(p.y, p.y + std::max(p.height, 1));
+            } else if (auto const* i = dynamic_cast<Qor::html::MHTMLImgNode const*>(n)) {
+                spans.emplace_back(i->y, i->y + std::max(i->height, 1));
+            }
+            walk(n->firstChild);
+        }
+    };
+    walk(cell->firstChild);
+    std::sort(spans.begin(), spans.end());
+    int lines = 0, bottom = INT32_MIN;
+    for (auto const& [top, end] : spans) {
+        if (top >= bottom)
+            ++lines, bottom = end;
+        bottom = std::max(bottom, end);
+    }
+    return lines;
+}
+
+// Every machine's pay page reads in the help window the game opens (its
+// page view 504 by 354, the window's own size, which 800x600 holds whole):
+// no sideways scroll bar, each row of the table on at most two lines, each
+// column heading on one.
+TEST_F(HelpPages, EveryPayPageFitsTheWindowWithRowsOnAtMostTwoLines)
+{
+    std::string const path = std::string(SLOTS_CONTENT_BIN) + "/paytablesa.sui";
+    Qor::mSuitCase pays(path.c_str());
+    auto* view = new Qor::mEnhEditCtl(64, &display, 0, Qor::mRect<short>(0, 0, 504, 354), "",
+                                      Qor::mColorSpec(0xFF000000u), 0x60, Qor::mCtl::stdTheme);
+    int pages = 0;
+    for (int page = 1; pays.getType(page) == Qor::tocEntry::html; ++page) {
+        std::string target = path;
+        view->OpenHTMLPage(target, page, true);
+        std::string const html = view->getText() ? view->getText() : "";
+        size_t const h2 = html.find("<h2>");
+        std::string const name = h2 == std::string::npos ? "" : html.substr(h2 + 4, html.find("</h2>") - h2 - 4);
+        SCOPED_TRACE(name);
+        ++pages;
+        Qor::mScrollBar const* sideways = view->getHScrollBar();
+        EXPECT_FALSE(sideways && sideways->isVisible()) << "page " << view->internalGetWidth() << " wide";
+        ASSERT_NE(view->getHTML(), nullptr);
+        int row = 0;
+        std::function<void(Qor::html::MHTMLNode const*)> rows = [&](Qor::html::MHTMLNode const* n) {
+            for (; n; n = n->next) {
+                if (n->kind == Qor::html::MHTMLNode::kTableRow) {
+                    int cellNo = 0;
+                    for (auto const* c = n->firstChild; c; c = c->next) {
+                        if (c->kind != Qor::html::MHTMLNode::kTableData)
+                            continue;
+                        int const lines = linesOf(c);
+                        if (Qor::html::MHTMLNode::SameName(c->getName(), "th"))
+                            EXPECT_LE(lines, 1) << "heading " << cellNo << " wraps";
+                        else
+                            EXPECT_LE(lines, 2) << "row " << row << " cell " << cellNo;
+                        ++cellNo;
+                    }
+                    ++row;
+                    continue;
+                }
+                rows(n->firstChild);
+            }
+        };
+        for (Qor::MHTMLNode* top : *view->getHTML())
+            rows(static_cast<Qor::html::MHTMLNode const*>(top));
+    }
+    EXPECT_GT(pages, 200) << "a page a machine";
     delete view;
 }
 
