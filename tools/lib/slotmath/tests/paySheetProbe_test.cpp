@@ -168,10 +168,11 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row, co
                 std::swap(w.above[size_t(r)], w.line[size_t(r)]);
     for (const placedWindow& w : shown) {
         const payLine* best = &row;
-        if (s.firstRowPays && !row.anywhere && row.oneTo == 0 && row.mostTo == 0)
-            best = &*std::find_if(s.rows.begin(), s.rows.end(),
-                                  [&](const payLine& other) { return makes(other, w, m.reels(), s.blank); });
-        else
+        if (s.firstRowPays && !row.anywhere && row.oneTo == 0 && row.mostTo == 0) {
+            const auto first = std::find_if(s.rows.begin(), s.rows.end(),
+                                            [&](const payLine& other) { return makes(other, w, m.reels(), s.blank); });
+            best = first == s.rows.end() ? &row : &*first;
+        } else
             for (const payLine& other : s.rows)
                 if (stands(other, w, row.anywhere, m.reels()) &&
                     std::max(other.most, other.mostTo) > std::max(best->most, best->mostTo))
