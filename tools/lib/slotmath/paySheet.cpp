@@ -667,9 +667,7 @@ bool settleThreeReelLines(const paySheet& s, const threeLineValues& value, const
 // ---- longer reels: runs from either end, the tables' rows, and what each
 // symbol does off the line.
 
-// `middle`: the cells of the rows of runs touching neither end.
-void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b, paySheet& s,
-             std::set<std::vector<uint32_t>>& middle)
+void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b, paySheet& s)
 {
     bool right = false;
     for (uint32_t bit : symbols) {
@@ -699,8 +697,7 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
                 std::vector<uint32_t> mid(size_t(reels), 0);
                 for (int r = first; r <= last; ++r)
                     mid[size_t(r)] = bit;
-                if (b.add(mid, false))
-                    middle.insert(mid);
+                b.add(mid, false);
             }
     }
     if (right) {
@@ -1389,10 +1386,23 @@ std::vector<uint32_t> lineOf(const placedWindow& w, int reels, uint32_t blank)
     return line;
 }
 
+// The place of a mixed row's table row: the last first table row its
+// mixes make (its pure mixes are the runs' rows, earlier).
+int lastTableRow(const std::vector<payRowView>& table, const payLine& row, int reels, uint32_t blank)
+{
+    int last = -1;
+    for (const placedWindow& mix : placements(row.cells, false))
+        last = std::max(last, firstTableRow(table, lineOf(mix, reels, blank)));
+    return last;
+}
+
 // The sheet with each line row given the place of the first table row
-// paying its line; `perRow` sees each such row and its line.
+// paying its line; `perRow` sees each such row and its line. With
+// `mixesLast` a mixed row takes the place of its table row, the last its
+// mixes make (its pure mixes are the runs' rows, earlier).
 template <class PerRow>
-paySheet orderedByTable(const paySheet& s, int reels, const std::vector<payRowView>& table, PerRow&& perRow)
+paySheet orderedByTable(const paySheet& s, int reels, const std::vector<payRowView>& table, bool mixesLast,
+                        PerRow&& perRow)
 {
     paySheet first = s;
     first.firstRowPays = true;
@@ -1401,9 +1411,39 @@ paySheet orderedByTable(const paySheet& s, int reels, const std::vector<payRowVi
             continue;
         const std::vector<uint32_t> line = lineOf(placements(row.cells, false, 1).front(), reels, s.blank);
         row.order = firstTableRow(table, line);
+        if (mixesLast)
+            row.order = lastTableRow(table, row, reels, s.blank);
         perRow(row, line);
     }
     return first;
+}
+
+// Lines that make two rows at once where the row first in the table pays
+// less than the other: only such lines tell the first row a line makes from
+// its best (2048's 0x2 0x80 0x2 0x2 0x40 makes a mixed three on reels 3-5,
+// 5, before a mixed four on reels 1-4, 15). A wild may stand in on a reel
+// either row names.
+void overlappingLines(const paySheet& first, int reels, uint32_t wilds, std::set<std::vector<uint32_t>>& lines)
+{
+    std::vector<const payLine*> rows;
+    for (const payLine& r : first.rows)
+        if (!r.anywhere && r.cells.size() == size_t(reels) && r.order >= 0 && r.text.empty())
+            rows.push_back(&r);
+    for (const payLine* a : rows)
+        for (const payLine* b : rows) {
+            if (a->order >= b->order || (a->one >= b->one && a->most >= b->most))
+                continue;
+            std::vector<uint32_t> cells(size_t(reels), 0);
+            bool meets = true;
+            for (size_t r = 0; r < size_t(reels) && meets; ++r) {
+                const uint32_t x = a->cells[r] ? a->cells[r] | wilds : 0, y = b->cells[r] ? b->cells[r] | wilds : 0;
+                cells[r] = x && y ? x & y : x | y;
+                meets = !x || !y || (x & y);
+            }
+            if (meets)
+                for (const placedWindow& w : placements(cells, false, 32))
+                    lines.insert(lineOf(w, reels, first.blank));
+        }
 }
 
 // The sheet read by the first row of the table a line makes: its rows in
@@ -1433,7 +1473,7 @@ void firstRowNote(paySheet& s, int reels, prober& probe, uint32_t wilds, const s
     if (!wilds || s.wilds.empty() || table.empty() || s.longestPays)
         return;
     std::set<std::vector<uint32_t>> lines;
-    paySheet first = orderedByTable(s, reels, table, [&](const payLine& row, const std::vector<uint32_t>& line) {
+    paySheet first = orderedByTable(s, reels, table, false, [&](const payLine& row, const std::vector<uint32_t>& line) {
         if (row.oneTo > 0 || row.mostTo > 0 || !row.text.empty())
             return;
         wildLines(line, row.cells, wilds, lines);
@@ -1452,6 +1492,7 @@ void firstRowNote(paySheet& s, int reels, prober& probe, uint32_t wilds, const s
                                                            [](uint32_t c) { return bitCount(c) > 1; });
                                     }),
                      x.rows.end());
+    overlappingLines(read[1], reels, wilds, lines);
     const std::array<int, 2> wrong = linesReadWrong(read[0], read[1], lines, probe);
     if (wrong[1] < wrong[0])
         takeFirstRows(s, std::move(first));
@@ -1483,15 +1524,10 @@ void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::
     if (!s.wilds.empty() || table.empty() || s.longestPays || s.firstRowPays)
         return;
     std::set<std::vector<uint32_t>> lines;
-    paySheet first = orderedByTable(s, reels, table, [&](payLine& row, const std::vector<uint32_t>& line) {
-        // A mixed row's place is its table row's, the last its mixes make
-        // (its pure mixes are the runs' rows, earlier).
-        for (const placedWindow& mix : placements(row.cells, false)) {
-            const std::vector<uint32_t> l = lineOf(mix, reels, s.blank);
-            row.order = std::max(row.order, firstTableRow(table, l));
-            if (row.text.empty())
-                lines.insert(l);
-        }
+    paySheet first = orderedByTable(s, reels, table, true, [&](payLine& row, const std::vector<uint32_t>& line) {
+        if (row.text.empty())
+            for (const placedWindow& mix : placements(row.cells, false))
+                lines.insert(lineOf(mix, reels, s.blank));
         // The row's line with symbols of two tables on its reels: every
         // choice a reel allows, as mixes of a row are placed.
         std::vector<uint32_t> choices(line.size(), 0);
@@ -1518,6 +1554,7 @@ void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::
         for (payLine& r : x.rows)
             if (rangedMix(r))
                 r = narrowed(r);
+    overlappingLines(read[1], reels, 0, lines);
     const std::array<int, 2> wrong = linesReadWrong(read[0], read[1], lines, probe);
     if (wrong[1] < wrong[0])
         takeFirstRows(s, std::move(first));
@@ -1527,7 +1564,7 @@ void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::
 // wild standing in for it: five wilds, or the symbol's own five) is a range
 // no line pays. Where the rest of the sheet, its runs and the wild's note,
 // pays every mix of it as the machine does, the row says nothing more.
-void dropMixesReadElsewhere(paySheet& s, prober& probe)
+void dropMixesReadElsewhere(paySheet& s, prober& probe, const std::vector<payRowView>& table)
 {
     const int columns = s.mostCoins > 1 ? 2 : 1;
     const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
@@ -1548,10 +1585,32 @@ void dropMixesReadElsewhere(paySheet& s, prober& probe)
         }
         return true;
     };
+    // Where a line pays the first row of the table it makes, a mixed row's
+    // mixes paying more are often the table's earlier rows' (2048's five
+    // {0x2} before {0x2}/{0x40} x5, 3013's five {0x40} before {0x40}/{0x400}
+    // x5): read so, with the place of its own table row, the row pays the
+    // least of its mixes, no range. Such rows are then left off too where
+    // the rest pays every mix.
+    std::set<std::vector<uint32_t>> fixed;
+    for (bool more = s.firstRowPays; more;) {
+        more = false;
+        for (payLine& row : s.rows) {
+            if (!rangedMix(row))
+                continue;
+            const payLine ranged = row;
+            row = narrowed(row);
+            row.order = lastTableRow(table, row, int(row.cells.size()), s.blank);
+            if (readsEveryMix(s, row))
+                more = fixed.insert(row.cells).second || more;
+            else
+                row = ranged;
+        }
+    }
     for (size_t i = 0; i < s.rows.size();) {
         const payLine& row = s.rows[i];
         const bool mixed = std::any_of(row.cells.begin(), row.cells.end(), [](uint32_t c) { return bitCount(c) > 1; });
-        if (!mixed || row.anywhere || !row.text.empty() || (row.oneTo == 0 && row.mostTo == 0)) {
+        if (!mixed || row.anywhere || !row.text.empty() ||
+            (row.oneTo == 0 && row.mostTo == 0 && !fixed.count(row.cells))) {
             ++i;
             continue;
         }
@@ -1781,8 +1840,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         return true;
     }
     sheetBuilder b(out, probe, wildsOf(roles), every);
-    std::set<std::vector<uint32_t>> middle;
-    runRows(symbols, reels, probe, b, out, middle);
+    runRows(symbols, reels, probe, b, out);
     lessenedRuns(out, symbols, reels, probe, b, wildsOf(roles), every);
     classRuns(out, probe, b, wildsOf(roles));
     tableRows(table, reels, every, b);
@@ -1797,14 +1855,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     const std::vector<payRowView> ordered = ownTableRows(machineId, *m, every);
     firstRowNote(out, reels, probe, wildsOf(roles), ordered);
     firstRowNoteWithoutWilds(out, reels, probe, ordered, symbolBits);
-    // A run in mid-line beside rows mixing symbols that pay a range is read
-    // at its best where the machine pays the first row its table makes
-    // (2048, 3013): without the table's order it is left off.
-    if (!out.firstRowPays && std::any_of(out.rows.begin(), out.rows.end(), rangedMix))
-        out.rows.erase(std::remove_if(out.rows.begin(), out.rows.end(),
-                                      [&](const payLine& r) { return middle.count(r.cells) > 0; }),
-                       out.rows.end());
-    dropMixesReadElsewhere(out, probe);
+    dropMixesReadElsewhere(out, probe, ordered);
     freeSpinRows(machineId, out);
     shownAmountRows(out, *m);
     return true;

@@ -117,6 +117,23 @@ bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
     return true;
 }
 
+// Whether a line row is made by a placement on the line as a player reads
+// a sheet whose lines pay the first row of its table they make: every reel
+// the row names holds one of its bits (an empty cell the machine's blank),
+// whatever the reels it leaves open show.
+bool makes(const payLine& row, const placedWindow& w, int reels, uint32_t blank)
+{
+    if (row.anywhere || row.line > 1)
+        return false;
+    const std::vector<uint32_t> cells = cellsOf(row, reels);
+    for (int r = 0; r < reels; ++r) {
+        const uint32_t c = cells[size_t(r)], s = w.line[size_t(r)] ? w.line[size_t(r)] : blank;
+        if (c && !(c & s))
+            return false;
+    }
+    return true;
+}
+
 // A row of one line only, placed on that line's rows: what that line alone
 // pays at one coin.
 std::string ownLineFault(placedMachine& m, const std::vector<lineShape>& shapes, const payLine& row)
@@ -134,7 +151,9 @@ std::string ownLineFault(placedMachine& m, const std::vector<lineShape>& shapes,
 
 // What is wrong with one row; empty when the machine pays it as shown. A
 // placement pays what the best row standing for it says: "any bar" pays
-// its own where three of one bar pay more.
+// its own where three of one bar pay more. Where the sheet says a line pays
+// the first row of its table it makes, a placement of a fixed line row pays
+// the first row listed that it makes.
 std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row, const std::vector<lineShape>& shapes)
 {
     if (row.line > 1)
@@ -149,10 +168,15 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row, co
                 std::swap(w.above[size_t(r)], w.line[size_t(r)]);
     for (const placedWindow& w : shown) {
         const payLine* best = &row;
-        for (const payLine& other : s.rows)
-            if (stands(other, w, row.anywhere, m.reels()) &&
-                std::max(other.most, other.mostTo) > std::max(best->most, best->mostTo))
-                best = &other;
+        if (s.firstRowPays && !row.anywhere && row.oneTo == 0 && row.mostTo == 0) {
+            const auto first = std::find_if(s.rows.begin(), s.rows.end(),
+                                            [&](const payLine& other) { return makes(other, w, m.reels(), s.blank); });
+            best = first == s.rows.end() ? &row : &*first;
+        } else
+            for (const payLine& other : s.rows)
+                if (stands(other, w, row.anywhere, m.reels()) &&
+                    std::max(other.most, other.mostTo) > std::max(best->most, best->mostTo))
+                    best = &other;
         const int64_t oneTo = std::max(best->one, best->oneTo), mostTo = std::max(best->most, best->mostTo);
         bool hit = false;
         for (const words& ws : kWords) {
@@ -231,7 +255,8 @@ struct findingRow {
 // second blank symbol; machines sharing a source (3016's own top, 8120's
 // reveal bonus, 3044's one-coin column, 6006's lone 0x1); 6001's column
 // of the most coins a line; 6003's and 2022's lines of one line alone;
-// 4008's and 3018's runs with a symbol after them that lowers the pay.
+// 4008's and 3018's runs with a symbol after them that lowers the pay;
+// 2048's and 3013's rows read in their table's order.
 const findingRow kFindings[] = {
     {4017, {0x20, 0x20, 0x20, 0x20, 0x20}, false, 200, 350, 1000, 1750, "DRAWN PRIZE"},
     {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 300, 0, 1500, 0, "TIMES THE TOTAL BET"},
@@ -298,6 +323,15 @@ const findingRow kFindings[] = {
     {3018, {0, 0x4, 0x4, 0x4, 0}, false, 20, 0, 100, 0, ""},
     {8014, {0x80, 0x100003ff, 0x80, 0x100003ff, 0x80}, false, 1, 1314, 10, 13140, "DRAWN PRIZE"},
     {8014, {0x40, 0x100003ff, 0x40, 0x100003ff, 0x40}, false, 5, 592, 50, 5920, "DRAWN PRIZE"},
+    // 2048 and 3013 pay the first row of their table a line makes: runs
+    // touching neither end are rows, and a row mixing a symbol with one
+    // whose own runs come earlier in the table pays the least of its mixes
+    // (five {0x40} pay their own 25,000 first), no range.
+    {2048, {0, 0x1, 0x1, 0x1, 0}, false, 25, 0, 125, 0, ""},
+    {2048, {0, 0x2, 0x2, 0x2, 0}, false, 50, 0, 250, 0, ""},
+    {2048, {0, 0x40, 0x40, 0x40, 0}, false, 5, 0, 25, 0, ""},
+    {3013, {0, 0x40, 0x40, 0x40, 0}, false, 250, 0, 750, 0, ""},
+    {3013, {0x440, 0x440, 0x440, 0x440, 0x440}, false, 250, 0, 750, 0, ""},
     // 3032 reads its rows on reels 2-4 (reel 1 switches lines on): a mix
     // of 0x2 and 0x4 there pays.
     {3032, {0, 0x46, 0x46, 0x46}, false, 5, 2000, 10, 5000, ""},
@@ -337,6 +371,8 @@ const findingNote kNotes[] = {
     {3002, 0, "ROWS OF {0x1} {0x2} {0x4} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
     // 3018's rows are its own table's (its source lists 3003's and 3021's too).
     {3018, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
+    {2048, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
+    {3013, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
 };
 
 } // namespace

@@ -87,11 +87,14 @@ const column kRanged[] = {
 };
 
 // Lines paying the first row of their table they make, not their best:
-// exact (8023's wild the blank's bit, a symbol of its own there), and with
-// rows mixing symbols whose mixes pay differently.
-const column kExactFirstRow[] = {{3017, 1}, {3017, 5}, {8006, 1}, {8006, 10},
-                                 {8016, 1}, {8016, 5}, {8023, 1}, {8023, 10}};
-const column kRangedFirstRow[] = {{4004, 1}, {4004, 5}, {8011, 1}, {8011, 10}, {8111, 1}, {8111, 5}};
+// exact (8023's wild the blank's bit, a symbol of its own there; 2048's and
+// 3013's mixed rows and runs touching neither end read in the table's
+// order; 4005, 4006 and 6007 at one coin), and with rows mixing symbols
+// whose mixes pay differently.
+const column kExactFirstRow[] = {{3017, 1},  {3017, 5}, {8006, 1}, {8006, 10}, {8016, 1}, {8016, 5}, {8023, 1},
+                                 {8023, 10}, {2048, 1}, {2048, 5}, {3013, 1},  {3013, 3}, {4004, 1}, {4004, 5},
+                                 {4005, 1},  {4006, 1}, {6007, 1}, {8111, 1},  {8111, 5}};
+const column kRangedFirstRow[] = {{8011, 1}, {8011, 10}};
 
 template <size_t N, size_t M>
 std::vector<column> joined(const column (&a)[N], const column (&b)[M])
