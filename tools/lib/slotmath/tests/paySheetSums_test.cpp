@@ -467,3 +467,53 @@ TEST(PaySheetSums, TheFirstRowOfTheTablePaysWhereTheNoteSaysSo)
 }
 
 } // namespace
+namespace {
+
+// A row counted on the line is made by so many of its symbols on any reels
+// (one or more of those it needs among them), and a row needing a symbol on
+// the line only with it there; where the first row a line makes pays, the
+// count rows and the others pay in their order.
+TEST(PaySheetSums, ARowCountedOnTheLineReadsByHowManyStandOnIt)
+{
+    using namespace slotmath;
+    constexpr uint32_t A = 0x1, A2 = 0x2, C = 0x4, D = 0x8, M = 0x10, kB = 0x10000000;
+    auto counted = [](uint32_t of, int n, uint32_t with, int64_t one, int order) {
+        payLine r;
+        r.onLine = true;
+        r.symbol = of, r.count = n, r.withOne = with;
+        r.one = r.most = one;
+        r.order = order;
+        return r;
+    };
+    paySheet s;
+    s.rows = {counted(A, 4, 0, 100, 0), counted(A | A2, 4, A2, 200, 0), counted(A, 3, 0, 10, 2),
+              counted(A | A2, 3, A2, 20, 2)};
+    payLine mixed; // C D on reels 1-2, needing an M anywhere on the line
+    mixed.cells = {C, D, 0, 0, 0}, mixed.withOne = M, mixed.one = mixed.most = 15, mixed.order = 1;
+    s.rows.push_back(mixed);
+    const struct {
+        std::vector<uint32_t> line;
+        bool first;
+        long double pay;
+    } cases[] = {
+        {{A, kB, A, kB, A}, false, 10},  // three on reels apart
+        {{A, A2, kB, A, kB}, false, 20}, // one of them the double
+        {{A, A, A, A, kB}, false, 100},  // four plain
+        {{A2, A, A, A, kB}, false, 200}, // four with the double
+        {{A, A, C, kB, kB}, false, 0},   // two are no row
+        {{C, D, kB, kB, kB}, false, 0},  // the mixed row without its M
+        {{C, D, kB, kB, M}, false, 15},  // with it
+        {{C, D, A, A2, A}, false, 20},   // three counted beside a pair lacking its M
+        {{C, D, A, A, M}, false, 15},    // two counted: the mixed row
+        {{C, D, A2, A, A}, true, 20},    // first: no mixed row without its M, so the three
+        {{M, D, A, A, A}, true, 10},     // an M alone makes no mixed row
+        {{C, D, A2, M, A}, true, 15},    // first: the mixed row before three
+        {{A, D, A, A, A}, true, 100},    // four before it
+    };
+    for (const auto& c : cases) {
+        s.firstRowPays = c.first;
+        EXPECT_EQ(sheetLinePay(s, c.line, 0).low, c.pay) << &c - cases;
+    }
+}
+
+} // namespace
