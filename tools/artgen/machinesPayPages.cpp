@@ -92,6 +92,8 @@ public:
     // for a row counted anywhere its symbol and how many, on which reels.
     std::string symbols(const std::string& pack, const payEntry& e)
     {
+        if (e.onLine)
+            return motifs(pack, e.of) + " any " + std::to_string(e.count) + " on the line";
         if (e.cells.empty())
             return img(pack, e.motif, kPictureSide) + " " +
                    escaped(e.anywhere ? std::to_string(e.count) + " anywhere"
@@ -114,14 +116,22 @@ public:
                 h += cell.empty() ? "-" : "any";
                 continue;
             }
-            size_t at = 0;
-            for (size_t slash = cell.find('/');; slash = cell.find('/', at)) {
-                const std::string motif = cell.substr(at, slash - at);
-                h += (at ? "/" : "") + img(pack, motif, cellSide(motif));
-                if (slash == std::string::npos)
-                    break;
-                at = slash + 1;
-            }
+            h += motifs(pack, cell);
+        }
+        return h;
+    }
+
+    // Motifs joined by '/' as their pictures, '/' between.
+    std::string motifs(const std::string& pack, const std::string& cell)
+    {
+        std::string h;
+        size_t at = 0;
+        for (size_t slash = cell.find('/');; slash = cell.find('/', at)) {
+            const std::string motif = cell.substr(at, slash - at);
+            h += (at ? "/" : "") + img(pack, motif, cellSide(motif));
+            if (slash == std::string::npos)
+                break;
+            at = slash + 1;
         }
         return h;
     }
@@ -171,7 +181,11 @@ public:
                     if (plan.mostCoins > 1)
                         h += "<td align=right>" + coins(e.most, e.mostTo) + "</td>";
                 }
-                h += "<td>" + escaped(lower(e.text)) + "</td></tr>";
+                // A row needing a symbol on the line besides says so first.
+                const std::string with =
+                    e.with.empty() ? "" : "one or more " + motifs(pack, e.with) + (e.onLine ? "" : " on the line");
+                h += "<td>" + with + (with.empty() || e.text.empty() ? "" : ", ") + escaped(lower(e.text)) +
+                     "</td></tr>";
             }
             h += "</table>";
             for (const payNote& n : plan.notes)

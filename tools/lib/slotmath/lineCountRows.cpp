@@ -330,9 +330,8 @@ void addLineCountRows(placedMachine& m, const std::vector<uint32_t>& symbols, pa
                 l[size_t(r)] = d;
                 bool fixed = true;
                 const pays p = lineOf(m, l, most, fixed);
-                const bool multiplied =
-                    fixed && row.one > 0 && p.one % row.one == 0 && p.one / row.one > 1 &&
-                    p.most == row.most * (p.one / row.one) && (k == 0 || p.one / row.one == k);
+                const bool multiplied = fixed && row.one > 0 && p.one % row.one == 0 && p.one / row.one > 1 &&
+                                        p.most == row.most * (p.one / row.one) && (k == 0 || p.one / row.one == k);
                 if (!row.cells[size_t(r)]) {
                     open = true;
                     each = multiplied;
@@ -489,9 +488,9 @@ void orderLineCountRows(placedMachine& m, paySheet& s)
     // The rows of those groups no line of a count row can make (the
     // longer lines of doubles) stand where most of the rows asked do, so
     // that among the other rows the best still pays.
-    const int common =
-        std::max_element(used.begin(), used.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    const int common = std::max_element(used.begin(), used.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                       })->first;
     for (size_t i = 0; i < s.rows.size(); ++i) {
         payLine& r = s.rows[i];
         if (!r.onLine && !r.anywhere && groups.count(r.group) && !before.count(i) && !after.count(i))
