@@ -182,8 +182,7 @@ public:
                         h += "<td align=right>" + coins(e.most, e.mostTo) + "</td>";
                 }
                 // A row needing a symbol on the line besides says so first.
-                const std::string with =
-                    e.with.empty() ? "" : "one or more " + motifs(pack, e.with) + (e.onLine ? "" : " on the line");
+                const std::string with = e.with.empty() ? "" : "one or more " + motifs(pack, e.with);
                 h += "<td>" + with + (with.empty() || e.text.empty() ? "" : ", ") + escaped(lower(e.text)) +
                      "</td></tr>";
             }
