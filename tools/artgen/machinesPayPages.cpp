@@ -175,6 +175,8 @@ public:
     // the reels unless they are the first.
     std::string symbols(const std::string& pack, const payEntry& e, const std::vector<std::string>& all)
     {
+        if (e.onLine)
+            return motifs(pack, e.of) + " any " + std::to_string(e.count) + " on the line";
         if (e.cells.empty())
             return img(pack, e.motif, kPictureSide) + " " +
                    escaped(e.anywhere ? std::to_string(e.count) + " anywhere"
@@ -204,6 +206,21 @@ public:
                 h += cell.empty() ? "-" : "any";
             else
                 h += choice(pack, cell, all);
+        }
+        return h;
+    }
+
+    // Motifs joined by '/' as their pictures, '/' between.
+    std::string motifs(const std::string& pack, const std::string& cell)
+    {
+        std::string h;
+        size_t at = 0;
+        for (size_t slash = cell.find('/');; slash = cell.find('/', at)) {
+            const std::string motif = cell.substr(at, slash - at);
+            h += (at ? "/" : "") + img(pack, motif, cellSide(motif));
+            if (slash == std::string::npos)
+                break;
+            at = slash + 1;
         }
         return h;
     }
@@ -272,8 +289,11 @@ public:
                         h += "<td align=right>" + coins(e.most, e.mostTo) + "</td>";
                 }
                 h += "</tr>";
-                if (!text.empty())
-                    h += "<tr><td colspan=" + std::to_string(coinColumns + 1) + ">" + text + "</td></tr>";
+                // A row needing a symbol on the line besides says so first.
+                const std::string with = e.with.empty() ? "" : "one or more " + motifs(pack, e.with);
+                const std::string words = with + (with.empty() || text.empty() ? "" : ", ") + text;
+                if (!words.empty())
+                    h += "<tr><td colspan=" + std::to_string(coinColumns + 1) + ">" + words + "</td></tr>";
             }
             h += "</table>";
             for (const payNote& n : plan.notes)

@@ -96,6 +96,16 @@ payPlan planPays(const jsonValue& m, const std::string& pack)
         e.text = clean(r["text"].text);
         for (const jsonValue& c : r["cells"].items)
             e.cells.push_back(cellMotifs(m, uint32_t(c.integer()), every, pack));
+        if (r["onLine"].flag) {
+            e.onLine = true;
+            e.of = cellMotifs(m, bits, every, pack);
+        }
+        if (const uint32_t with = uint32_t(r["withOne"].integer())) {
+            // The row's picture is what it needs: 3015's double.
+            e.with = cellMotifs(m, with, every, pack);
+            if (e.onLine)
+                e.motif = motifOfBits(m, with, pack);
+        }
         // Bits drawn alike that pay alike read as one row.
         if (std::find(p.rows.begin(), p.rows.end(), e) == p.rows.end())
             p.rows.push_back(e);

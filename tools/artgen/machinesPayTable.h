@@ -28,6 +28,11 @@ struct payEntry {
     // Per reel what the row shows there: motifs joined by '/' (any of
     // them), "any" for every symbol, empty for none of the row's.
     std::vector<std::string> cells;
+    // Counted anywhere on the line: `count` of the motifs of `of` ('/'
+    // between) on any reels, one or more of those of `with` among them
+    // where it is not empty.
+    bool onLine = false;
+    std::string of{}, with{};
 
     bool operator==(const payEntry&) const = default;
 };

@@ -404,6 +404,43 @@ TEST(PayPages, AReelsChoiceOfManySymbolsReadsShort)
     }
 }
 
+// A row counted anywhere on the line names the pictures of its class and
+// how many, and one needing a symbol among them says so beside its pays:
+// 3015's five of {0x1}/{0x2} pay 5,000 with one or more {0x2}, five {0x1}
+// alone 2,500.
+TEST(PayPages, ARowCountedOnTheLineNamesItsSymbolsAndWhatItNeeds)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{3015});
+    const payPages pages = planPayPages(*dump);
+    const std::string& page = pages.pages.at(pages.pageOf.at(3015));
+    // Each row from "<tr><td>" to the next, its words' line under it
+    // included, by its one-coin pay.
+    std::map<std::string, std::string> rows;
+    for (size_t at = page.find("<tr><td>"); at != std::string::npos; at = page.find("<tr><td>", at + 1)) {
+        const size_t next = page.find("<tr><td>", at + 1);
+        const std::string row = page.substr(at, (next == std::string::npos ? page.find("</table>", at) : next) - at);
+        const size_t pay = row.find("<td align=right>");
+        if (row.find(" any 5 on the line") != std::string::npos && pay != std::string::npos)
+            rows[row.substr(pay + 16, row.find('<', pay + 16) - pay - 16)] = row;
+    }
+    const struct {
+        const char* pay;
+        int pictures; // before "any 5"
+        bool needs;   // "one or more" a picture
+    } cases[] = {{"5000", 2, true}, {"2500", 1, false}, {"1000", 1, false}, {"500", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pay);
+        ASSERT_TRUE(rows.count(c.pay)) << page;
+        const std::string& row = rows[c.pay];
+        const std::string symbols = row.substr(0, row.find(" any 5 on the line"));
+        size_t pictures = 0;
+        for (size_t at = symbols.find("<img"); at != std::string::npos; at = symbols.find("<img", at + 1))
+            ++pictures;
+        EXPECT_EQ(pictures, size_t(c.pictures)) << row;
+        EXPECT_EQ(row.find("one or more <img") != std::string::npos, c.needs) << row;
+    }
+}
+
 } // namespace
 
 // Two machines whose line rule is code with no rows to read (2050's two

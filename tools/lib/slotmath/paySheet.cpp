@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <set>
@@ -18,6 +19,7 @@
 
 #include "classicMachine.h"
 #include "ownLineRows.h"
+#include "lineCountRows.h"
 #include "paySheetRulebook.h"
 #include "placedSpin.h"
 #include "sheetReturn.h"
@@ -1185,10 +1187,20 @@ void addingGroups(paySheet& s, int reels, prober& probe, uint32_t wilds)
         probeValue alone;
     };
     std::vector<asked> rows;
-    for (const payLine& r : s.rows)
-        if (!r.anywhere && r.cells.size() == size_t(reels) && r.oneTo == 0 && r.mostTo == 0 && r.text.empty() &&
-            bitCount(r.symbol) == 1 && !(r.symbol & wilds))
-            rows.push_back({&r, probe.value(placements(r.cells, false, 1).front())});
+    // A row counted anywhere on the line of one symbol asked on the last reels.
+    std::deque<payLine> counted;
+    for (const payLine& r : s.rows) {
+        const payLine* at = &r;
+        if (r.onLine && !r.withOne) {
+            at = &counted.emplace_back(r);
+            counted.back().cells.assign(size_t(reels), 0);
+            for (int k = reels - r.count; k < reels; ++k)
+                counted.back().cells[size_t(k)] = r.symbol;
+        }
+        if (!at->anywhere && at->cells.size() == size_t(reels) && at->oneTo == 0 && at->mostTo == 0 &&
+            at->text.empty() && bitCount(at->symbol) == 1 && !(at->symbol & wilds))
+            rows.push_back({at, probe.value(placements(at->cells, false, 1).front())});
+    }
     // Per pair of symbols: they add (1) or the better pays (2).
     std::map<std::pair<uint32_t, uint32_t>, int> how;
     for (size_t i = 0; i < rows.size(); ++i)
@@ -1848,6 +1860,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         offLineRows(symbols, reels, probe, b);
     setRows(symbols, reels, probe, b, out, every);
     b.finish();
+    addLineCountRows(*m, symbols, out);
     addingGroups(out, reels, probe, wildsOf(roles));
     addingNote(out, reels, *m, out);
     wildNotes(roles, out, reels, probe, out);
@@ -1856,6 +1869,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     firstRowNote(out, reels, probe, wildsOf(roles), ordered);
     firstRowNoteWithoutWilds(out, reels, probe, ordered, symbolBits);
     dropMixesReadElsewhere(out, probe, ordered);
+    orderLineCountRows(*m, out);
     freeSpinRows(machineId, out);
     shownAmountRows(out, *m);
     return true;
@@ -1877,6 +1891,10 @@ std::string paySheetJson(const paySheet& s)
         j += "], \"text\": \"" + r.text + "\"";
         if (r.line)
             j += ", \"line\": " + std::to_string(r.line);
+        if (r.onLine)
+            j += ", \"onLine\": true";
+        if (r.withOne)
+            j += ", \"withOne\": " + std::to_string(r.withOne);
         if (r.beside != besideRule::counts)
             j += std::string(", \"beside\": \"") + (r.beside == besideRule::lineOnly ? "line" : "needed") + "\"";
         j += "}";

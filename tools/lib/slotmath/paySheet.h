@@ -46,6 +46,12 @@ struct payLine {
     // 0: the row pays on every line; else the one line (1 up) it pays on,
     // in place of what the other rows say there.
     int line = 0;
+    // Counted anywhere on the line: `count` of its reels show one of
+    // `symbol`'s bits, on any reels (no cells).
+    bool onLine = false;
+    // The row is made only where one or more of these bits stand on the
+    // line too (0: no such need).
+    uint32_t withOne = 0;
 };
 
 // A rule that pays otherwise than a row, in words: `{0x..}` in the text
@@ -101,9 +107,9 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
 
 // The sheet as JSON: {"mostCoins": N, "perLine": B, "rows": [{"symbol",
 // "count", "anywhere", "one", "most", "oneTo", "mostTo", "cells", "text",
-// for a row of one line only "line", and, for a row a wild beside the line does not count for or must count
-// for, "beside": "line" or "needed"}, ...], "notes": [{"symbol", "text"},
-// ...]}.
+// for a row of one line only "line", for a row counted anywhere on the line "onLine": true, for a row
+// needing one of some symbols on the line too "withOne", and, for a row a wild beside the line does not
+// count for or must count for, "beside": "line" or "needed"}, ...], "notes": [{"symbol", "text"}, ...]}.
 std::string paySheetJson(const paySheet& s);
 
 } // namespace slotmath

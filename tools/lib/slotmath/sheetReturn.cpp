@@ -36,6 +36,12 @@ struct readRow {
     int length = 0;   // the reels it names
     int order = 0;    // its table place, where the first row a line makes pays
     bool own = false; // a row of the line read only: where it is made, it pays in place of the others
+    // Counted anywhere on the line: made where `need` reels show symbols
+    // of `of`'s bits alone.
+    bool counted = false;
+    uint32_t of = 0;
+    int need = 0;
+    uint32_t with = 0; // made only with one or more of these on the line too
 };
 
 // How a reel's symbol meets a row there: not, as itself, or as a wild
@@ -59,7 +65,8 @@ struct reader {
                 continue;
             readRow r;
             r.cells = p.cells;
-            if (r.cells.empty())
+            r.counted = p.onLine, r.of = p.symbol, r.need = p.count, r.with = p.withOne;
+            if (r.cells.empty() && !r.counted)
                 r.cells.assign(size_t(p.count), p.symbol);
             const int64_t pay = column ? p.most : p.one;
             const int64_t to = column ? p.mostTo : p.oneTo;
@@ -124,7 +131,15 @@ struct rowState {
     bool alive = true, direct = false, beside = false;
     long double lo = 1, hi = 1;         // the wilds' multipliers that each count
     long double onceLo = 1, onceHi = 1; // the most of those counting once a line
+    int counted = 0;                    // reels showing a counted row's symbols
+    bool with = false;                  // one of the row's needed symbols seen
 };
+
+// Whether a row still matched at the line's end is made.
+bool made(const readRow& r, const rowState& st)
+{
+    return (r.counted ? st.counted >= r.need : st.direct) && (!r.with || st.with);
+}
 
 sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
 {
@@ -132,7 +147,7 @@ sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
     sheetFigure own;
     bool owned = false;
     for (size_t i = 0; i < rd.rows.size(); ++i)
-        if (rd.rows[i].own && st[i].alive && st[i].direct) {
+        if (rd.rows[i].own && st[i].alive && made(rd.rows[i], st[i])) {
             owned = true;
             own.low = std::max(own.low, rd.rows[i].low * st[i].lo * st[i].onceLo);
             own.high = std::max(own.high, rd.rows[i].high * st[i].hi * st[i].onceHi);
@@ -147,7 +162,7 @@ sheetFigure leaf(const reader& rd, const std::vector<rowState>& st)
     for (auto& f : first)
         f.fill(std::numeric_limits<int>::max());
     for (size_t i = 0; i < rd.rows.size(); ++i) {
-        if (!st[i].alive || !st[i].direct || (rd.rows[i].beside == besideRule::needed && !st[i].beside))
+        if (!st[i].alive || !made(rd.rows[i], st[i]) || (rd.rows[i].beside == besideRule::needed && !st[i].beside))
             continue;
         const readRow& r = rd.rows[i];
         // Ends that do not add are one: the longest of either pays.
@@ -200,6 +215,10 @@ void walk(const reader& rd, const std::vector<reelShares>& shares, int reel, lon
             next[i].alive = m.yes;
             next[i].direct = st[i].direct || m.direct;
             next[i].beside = st[i].beside || m.beside;
+            const readRow& row = rd.rows[i];
+            const uint32_t shown = symbol & ~kBesideLine;
+            next[i].counted += row.counted && shown && !(shown & ~row.of);
+            next[i].with = st[i].with || (shown & row.with);
             if (m.once) {
                 next[i].onceLo = std::max(next[i].onceLo, m.lo);
                 next[i].onceHi = std::max(next[i].onceHi, m.hi);

@@ -81,8 +81,11 @@ const words kWords[] = {
 std::string rowName(const payLine& row)
 {
     std::ostringstream o;
-    o << std::hex << "0x" << row.symbol << std::dec << " x" << row.count << (row.anywhere ? " anywhere" : "") << " = "
-      << row.one;
+    o << std::hex << "0x" << row.symbol << std::dec << " x" << row.count << (row.anywhere ? " anywhere" : "")
+      << (row.onLine ? " on the line" : "");
+    if (row.withOne)
+        o << std::hex << " with 0x" << row.withOne << std::dec;
+    o << " = " << row.one;
     if (row.oneTo > row.one)
         o << "-" << row.oneTo;
     o << "/" << row.most;
@@ -107,6 +110,19 @@ bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
 {
     if (row.anywhere != anywhere || row.line > 1)
         return false;
+    // One or more of the bits it needs on the line, and a row counted on the
+    // line: so many of its symbols there, on any reels.
+    bool with = !row.withOne;
+    int counted = 0;
+    for (int r = 0; r < reels; ++r) {
+        const uint32_t s = w.line[size_t(r)];
+        with = with || (s & row.withOne);
+        counted += shows(s) && !(s & ~row.symbol);
+    }
+    if (!with || (row.onLine && counted < row.count))
+        return false;
+    if (row.onLine)
+        return true;
     const std::vector<uint32_t> cells = cellsOf(row, reels);
     for (int r = 0; r < reels; ++r) {
         const uint32_t c = cells[size_t(r)];
@@ -149,6 +165,41 @@ std::string ownLineFault(placedMachine& m, const std::vector<lineShape>& shapes,
     return {};
 }
 
+// The lines a row stands for: a row counted on the line, its symbols on
+// every set of so many reels in every mix with one or more it needs; a row
+// needing a symbol on the line, each mix of its cells with that symbol on
+// the first reel it leaves open where the mix lacks one.
+std::vector<placedWindow> rowLines(const payLine& row, int reels)
+{
+    std::vector<placedWindow> out;
+    if (row.onLine) {
+        for (unsigned set = 1; set < (1u << reels); ++set) {
+            std::vector<uint32_t> cells(size_t(reels), 0);
+            int n = 0;
+            for (int r = 0; r < reels; ++r)
+                if (set >> r & 1u)
+                    cells[size_t(r)] = row.symbol, ++n;
+            if (n != row.count)
+                continue;
+            for (const placedWindow& w : placements(cells, false))
+                if (stands(row, w, false, reels))
+                    out.push_back(w);
+        }
+        return out;
+    }
+    for (placedWindow w : placements(cellsOf(row, reels), row.anywhere)) {
+        bool with = !row.withOne;
+        for (int r = 0; r < reels; ++r)
+            with = with || (w.line[size_t(r)] & row.withOne);
+        for (int r = 0; r < reels && !with; ++r)
+            if (!w.line[size_t(r)] && !w.above[size_t(r)] && !w.below[size_t(r)])
+                w.line[size_t(r)] = row.withOne & (~row.withOne + 1), with = true;
+        if (with)
+            out.push_back(w);
+    }
+    return out;
+}
+
 // What is wrong with one row; empty when the machine pays it as shown. A
 // placement pays what the best row standing for it says: "any bar" pays
 // its own where three of one bar pay more. Where the sheet says a line pays
@@ -160,7 +211,9 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row, co
         return ownLineFault(m, shapes, row);
     const bool jackpot = row.text.find("PROGRESSIVE") != std::string::npos;
     std::ostringstream why;
-    std::vector<placedWindow> shown = placements(cellsOf(row, m.reels()), row.anywhere);
+    std::vector<placedWindow> shown = rowLines(row, m.reels());
+    if (shown.empty())
+        return "stands for no line";
     // A row made only with its wilds beside the line: all of them just above it.
     if (row.beside == besideRule::needed)
         for (placedWindow& w : shown)
@@ -337,6 +390,12 @@ const findingRow kFindings[] = {
     {3032, {0, 0x46, 0x46, 0x46}, false, 5, 2000, 10, 5000, ""},
     // 2014's trigger at three coins: the free spins the server plays.
     {2014, {0x300, 0x300, 0x300}, false, 0, 0, 30, 0, "10 FREE SPINS AT 3 COINS, THEIR SUM PAID 3 TIMES"},
+    // 3015's line of doubles of different classes, and its bee run that a
+    // double bee anywhere on the line doubles.
+    {3015, {0x802, 0x20080, 0x2008, 0, 0}, false, 25, 0, 125, 0, ""},
+    {3015, {0x802, 0x20080, 0x2008, 0x8200, 0}, false, 50, 0, 250, 0, ""},
+    {3015, {0x802, 0x20080, 0x2008, 0x8200, 0x80020}, false, 100, 0, 500, 0, ""},
+    {3015, {0x10000, 0x30000, 0x10000, 0, 0}, false, 20, 0, 100, 0, ""},
 };
 
 struct findingNote {
@@ -373,6 +432,10 @@ const findingNote kNotes[] = {
     {3018, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
     {2048, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
     {3013, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
+    // 3015 pays fives and fours of a class before its line of doubles,
+    // threes after it.
+    {3015, 0, "A LINE PAYS THE FIRST OF THESE IT MAKES: ANY 5 OR 4 ON THE LINE, THEN THE OTHER ROWS, THEN ANY 3"},
+    {3015, 0, "ROWS OF {0x10000} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
 };
 
 } // namespace
@@ -437,3 +500,58 @@ TEST(PaySheetProbe, RunRowsHoldingOneAnothersMixesAreNoRanges)
     }
     EXPECT_GT(drawn, 0);
 }
+
+namespace {
+
+// Machines paying a line by how many of a class stand anywhere on it: each
+// class's rows "any N of {...} on the line", a pay level each (3015's plain
+// symbol, then with one or more of its double at twice the pay), and no row
+// of runs or mixes of those symbols (3015's old page: {0x1}/{0x8} x5 at
+// 20-2,500, which no line pays).
+TEST(PaySheetProbe, LinesPaidByCountListTheirCountRows)
+{
+    privateDataDir data;
+    srv::registerAllMachines();
+    const struct {
+        uint32_t machine, symbol;
+        int count;
+        uint32_t withOne;
+        int64_t one, most;
+    } cases[] = {
+        {3015, 0x3, 5, 0x2, 5000, 25000}, {3015, 0x1, 5, 0, 2500, 12500}, {3015, 0x1, 4, 0, 250, 1250},
+        {3015, 0x3, 3, 0x2, 40, 200},     {3015, 0x4, 5, 0, 1000, 5000},  {3015, 0xc, 4, 0x8, 200, 1000},
+        {3015, 0x30, 3, 0x20, 20, 100},   {3015, 0x4000, 3, 0, 5, 25},    {3015, 0xc000, 5, 0x8000, 500, 2500},
+        {3012, 0x1, 5, 0, 5000, 25000},   {3012, 0x2, 3, 0, 14, 70},      {3012, 0x80, 4, 0, 20, 100},
+    };
+    std::map<uint32_t, paySheet> sheets;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        paySheet& s = sheets[c.machine];
+        std::string why;
+        if (s.rows.empty()) {
+            ASSERT_TRUE(machineLayoutPays(c.machine, s, why)) << why;
+        }
+        const auto row = std::find_if(s.rows.begin(), s.rows.end(), [&](const payLine& r) {
+            return r.onLine && r.symbol == c.symbol && r.count == c.count && r.withOne == c.withOne;
+        });
+        ASSERT_NE(row, s.rows.end()) << std::hex << "no row of any " << c.count << " of 0x" << c.symbol << " with 0x"
+                                     << c.withOne;
+        EXPECT_EQ(row->one, c.one);
+        EXPECT_EQ(row->most, c.most);
+        EXPECT_TRUE(row->cells.empty());
+    }
+    for (const auto& [id, s] : sheets) {
+        SCOPED_TRACE(id);
+        uint32_t counted = 0;
+        for (const payLine& r : s.rows)
+            counted |= r.onLine ? r.symbol : 0;
+        for (const payLine& r : s.rows) {
+            uint32_t bits = 0;
+            for (uint32_t c : r.cells)
+                bits |= c;
+            EXPECT_TRUE(r.onLine || r.anywhere || !bits || (bits & ~counted)) << rowName(r);
+        }
+    }
+}
+
+} // namespace
