@@ -103,15 +103,11 @@ bool shows(uint32_t cell)
     return cell != 0 && cell != srv::kBlankSymbol;
 }
 
-// Whether a row stands for a placement: every reel the row names holds one
-// of its bits and the others none, on the line for a line row, off it for
-// one counted anywhere.
-bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
+// Whether a placement's line holds what a row needs there besides its
+// cells: one or more of the bits it needs, and for a row counted on the line
+// so many of its symbols, on any reels.
+bool needsMet(const payLine& row, const placedWindow& w, int reels)
 {
-    if (row.anywhere != anywhere || row.line > 1)
-        return false;
-    // One or more of the bits it needs on the line, and a row counted on the
-    // line: so many of its symbols there, on any reels.
     bool with = !row.withOne;
     int counted = 0;
     for (int r = 0; r < reels; ++r) {
@@ -119,7 +115,15 @@ bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
         with = with || (s & row.withOne);
         counted += shows(s) && !(s & ~row.symbol);
     }
-    if (!with || (row.onLine && counted < row.count))
+    return with && (!row.onLine || counted >= row.count);
+}
+
+// Whether a row stands for a placement: every reel the row names holds one
+// of its bits and the others none, on the line for a line row, off it for
+// one counted anywhere.
+bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
+{
+    if (row.anywhere != anywhere || row.line > 1 || !needsMet(row, w, reels))
         return false;
     if (row.onLine)
         return true;
@@ -134,13 +138,16 @@ bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
 }
 
 // Whether a line row is made by a placement on the line as a player reads
-// a sheet whose lines pay the first row of its table they make: every reel
-// the row names holds one of its bits (an empty cell the machine's blank),
-// whatever the reels it leaves open show.
+// a sheet whose lines pay the first row of its table they make: what it
+// needs on the line is there, and every reel the row names holds one of its
+// bits (an empty cell the machine's blank), whatever the reels it leaves
+// open show.
 bool makes(const payLine& row, const placedWindow& w, int reels, uint32_t blank)
 {
-    if (row.anywhere || row.line > 1)
+    if (row.anywhere || row.line > 1 || !needsMet(row, w, reels))
         return false;
+    if (row.onLine)
+        return true;
     const std::vector<uint32_t> cells = cellsOf(row, reels);
     for (int r = 0; r < reels; ++r) {
         const uint32_t c = cells[size_t(r)], s = w.line[size_t(r)] ? w.line[size_t(r)] : blank;
