@@ -367,6 +367,52 @@ TEST_F(Faces, EveryJackpotMeterStandsOnItsCaptionedPanel)
     EXPECT_GT(meters, 0);
 }
 
+// A panel's caption reads whole between its corner rivets: every pixel it
+// draws stands clear of the rivets' columns, and its letters are at least
+// 10 pixels high (a narrow panel says less: 7001's five 145-pixel jackpot
+// panels squeezed "PROGRESSIVE JACKPOT" into letters 8 pixels high whose
+// first and last touched the rivets).
+TEST_F(Faces, APanelsCaptionReadsWholeBetweenItsRivets)
+{
+    constexpr int kRivetColumns = 10; // each rivet's disc ends 9.2 pixels in from its side
+    int panels = 0;
+    std::vector<std::string> faults;
+    for (const auto& [path, file] : plan->files)
+        for (const auto& [entry, p] : file.pictures) {
+            if (p.kind != pictureKind::sprite || p.label.rfind("meter:", 0) != 0 || !p.wells.empty())
+                continue;
+            ++panels;
+            const packStyle& style = styles->at(file.pack);
+            const canvas drawn = drawPicture(p, style);
+            canvas bare(p.width, p.height, 0);
+            drawPlate(bare, "trim", style);
+            // The digits' well: "meter:CAPTION:TOP:HEIGHT".
+            const size_t b = p.label.rfind(':'), a = p.label.rfind(':', b - 1);
+            const int top = std::atoi(p.label.c_str() + a + 1), height = std::atoi(p.label.c_str() + b + 1);
+            int left = p.width, right = -1, high = p.height, low = -1;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    if (y >= top - 3 && y <= top + height + 2)
+                        continue;
+                    if (drawn.px[size_t(y * p.width + x)] == bare.px[size_t(y * p.width + x)])
+                        continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    high = std::min(high, y), low = std::max(low, y);
+                }
+            const std::string name = path + " entry " + std::to_string(entry) + " (" + std::to_string(p.width) +
+                                     " wide, \"" + p.label + "\")";
+            if (right < 0)
+                faults.push_back(name + ": no caption");
+            else if (left < kRivetColumns || right >= p.width - kRivetColumns)
+                faults.push_back(name + ": the caption runs from x " + std::to_string(left) + " to " +
+                                 std::to_string(right) + ", over the rivets");
+            else if (low - high + 1 < 10)
+                faults.push_back(name + ": caption letters " + std::to_string(low - high + 1) + " pixels high");
+        }
+    EXPECT_GT(panels, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // The backdrop says nothing: the pack's name means nothing to a player,
 // and the map box at the top left would cut it.
 TEST_F(Faces, TheBackdropCarriesNoWords)
