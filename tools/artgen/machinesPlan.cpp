@@ -177,9 +177,11 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
         return;
     }
     if (p.kind == pictureKind::sprite && had.label != p.label) {
-        // A shared picture says only what all its machines agree on, and
-        // hides no machine's reels.
-        had.label = had.label == "clear" || p.label == "clear" ? "clear" : "trim";
+        // A shared picture says only what all its machines agree on, hides
+        // no machine's reels and shows nothing between them.
+        had.label = had.label == "clear" || p.label == "clear"       ? "clear"
+                    : had.label == "backing" || p.label == "backing" ? "backing"
+                                                                     : "trim";
         return;
     }
     // A button no machine lets a player press takes the face of one that a
@@ -456,7 +458,9 @@ void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
 
 // A picture of the machine's own archive is its name plate; one a number
 // display stands on is that meter's captioned panel; one the layout sets
-// over a reel window, above the reels, is left clear; any other is trim.
+// over a reel window, above the reels, is left clear; one the reels stand
+// on is plain backing (an ornament would peek between them); any other is
+// trim.
 // Labels are what the picture says, so that pictures shared by a pack's
 // machines agree: no entry number is ever written on one.
 std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority,
@@ -468,7 +472,7 @@ std::string planner::spriteLabel(int archive, const jsonValue& origin, int width
     if (meter)
         return "meter:" + meter->caption + ":" + std::to_string(meter->y - int(origin[3].integer())) + ":" +
                std::to_string(digitHeight);
-    return overReels(origin, width, height, priority) ? "clear" : "trim";
+    return overReels(origin, width, height, priority) ? "clear" : overReels(origin, width, height) ? "backing" : "trim";
 }
 
 void planner::buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style)

@@ -455,6 +455,43 @@ TEST_F(Faces, ALargeTrimTileCarriesAnOrnament)
     EXPECT_GT(large, 0);
 }
 
+// What the reels stand on shows nothing between them: a picture the layout
+// sets under a reel window is its pack's bare frame, without the ornament
+// of a trim tile (the lozenges peeked between 3012's and 7001's reels).
+TEST_F(Faces, NoOrnamentPeeksBetweenTheReels)
+{
+    int under = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        const packStyle& style = styles->at(m["pack"].text);
+        for (const jsonValue& s : l["sprites"].items) {
+            const picture* p = (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
+            if (!p || p->kind != pictureKind::sprite || p->label == "clear" || p->label.rfind("name:", 0) == 0 ||
+                p->label.rfind("meter:", 0) == 0 || isPaysLabel(p->label) || !p->wells.empty())
+                continue;
+            const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
+            const bool meets = std::any_of(l["reels"].items.begin(), l["reels"].items.end(), [&](const jsonValue& r) {
+                const long long rx = r["sprite"]["origin"][2].integer(), ry = r["sprite"]["origin"][3].integer();
+                return x < rx + r["window"][2].integer() && rx < x + p->width && y < ry + r["window"][3].integer() &&
+                       ry < y + p->height;
+            });
+            if (!meets || (s["priority"].integer() == 0 && x == 0 && y == 0))
+                continue;
+            ++under;
+            canvas bare(p->width, p->height, 0);
+            drawPlate(bare, "trim", style);
+            if (drawPicture(*p, style).px != bare.px)
+                faults.push_back(std::to_string(m["machineId"].integer()) + ": sprite " +
+                                 std::to_string(s["spriteId"].integer()) + " (\"" + p->label + "\", " +
+                                 std::to_string(p->width) + "x" + std::to_string(p->height) +
+                                 ") under the reels carries more than its frame");
+        }
+    }
+    EXPECT_GT(under, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // A button a player sees says what it does: every button picture drawn is
 // written with its role's words; a button without a role (one the machine
 // never lets a player press) is left out, never a blank face.
