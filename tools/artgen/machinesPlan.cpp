@@ -16,7 +16,10 @@ namespace machineart {
 namespace {
 
 constexpr int kArtWidth = 800, kArtHeight = 600; // art '8'
-constexpr int kMeterHiddenRows = 11;             // of a meter's digit cell at art '8'
+// How far the strip's menu button may stand beside its slot in the art: it
+// is placed in the window's room, the art in a window up to 1024 wide.
+constexpr int kMenuDrift = (1024 - kArtWidth) / 2;
+constexpr int kMeterHiddenRows = 11; // of a meter's digit cell at art '8'
 // A jackpot meter's captioned panel at art '8': it reaches this far above
 // the meter's origin (the client's caption room), its digits stand
 // kMeterDigitsDown below the origin, and it ends a margin below them.
@@ -357,7 +360,14 @@ void planner::findKeepOut(const jsonValue& l, const jsonValue& roles, const pack
             continue;
         auto size = style.buttonSizes.find(archive);
         const auto [w, h] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
-        box(b["sprite"], w, h);
+        if (roles[i].text == "menu") {
+            // The strip's menu button keeps to the room left of the chat and
+            // the panel, not to the machine: in a window wider than the art
+            // it stands up to half the difference to either side of its slot.
+            const jsonValue& o = b["sprite"]["origin"];
+            plateKeepOut.push_back({int(o[2].integer()) - kMenuDrift, int(o[3].integer()), w + 2 * kMenuDrift, h});
+        } else
+            box(b["sprite"], w, h);
     }
     // Number displays without a role show nothing: a plate may lie under them.
     for (const numberSpot& n : numberSpots)

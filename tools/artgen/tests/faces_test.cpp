@@ -593,6 +593,49 @@ TEST_F(Faces, NothingCoversTheNamePlate)
     EXPECT_GT(moved, 0); // 7001 and its series keep clear of the menu button
 }
 
+// The strip's menu button is placed in the window's room beside the chat
+// and the panel, the machine's art in the window: in a 1024-wide window it
+// stands beside its 800x600 slot in the art, up to half the difference to
+// either side (3012's stood 27 pixels right of it with the panel pinned,
+// over the plate's first letter). Wherever it stands, the plate's face is
+// clear of it.
+TEST_F(Faces, TheMenuButtonStaysOffThePlateInAWiderWindow)
+{
+    const int drifts[] = {-112, -56, -27, 0, 27, 56, 112};
+    int menus = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        const packStyle& style = styles->at(m["pack"].text);
+        const jsonValue* plateRow = nullptr;
+        for (const jsonValue& s : l["sprites"].items)
+            if (s["suitcase"].integer() == 1 && s["priority"].integer() == 45)
+                plateRow = &s;
+        const picture* p = plateRow ? rowPicture(m, *plateRow) : nullptr;
+        if (!p || p->label.rfind("name:", 0) != 0)
+            continue;
+        const long long x = (*plateRow)["origin"][2].integer() + p->plateLeft, y = (*plateRow)["origin"][3].integer();
+        const long long w = p->plateWidth ? p->plateWidth : p->width;
+        for (size_t i = 0; i < l["buttons"].items.size(); ++i) {
+            const jsonValue& b = l["buttons"].items[i];
+            if (m["buttonRoles"][i].text != "menu")
+                continue;
+            ++menus;
+            auto size = style.buttonSizes.find(int(b["sprite"]["suitcase"].integer()));
+            const auto [bw, bh] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
+            const long long by = b["sprite"]["origin"][3].integer();
+            for (int drift : drifts) {
+                const long long bx = b["sprite"]["origin"][2].integer() + drift;
+                if (bx < x + w && x < bx + bw && by < y + p->height && y < by + bh)
+                    faults.push_back(std::to_string(m["machineId"].integer()) + ": the menu button at x " +
+                                     std::to_string(bx) + " meets the plate's face from x " + std::to_string(x));
+            }
+        }
+    }
+    EXPECT_GT(menus, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // Every machine's name reads against its plate: a contrast ratio of 4.5 at
 // least against the lightest and the darkest of the plate's face.
 TEST_F(Faces, TheNameReadsOnItsPlate)
