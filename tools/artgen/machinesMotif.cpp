@@ -638,19 +638,25 @@ void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& 
     }
 }
 
+void drawNamePlate(canvas& c, const std::string& name, const packStyle& s, int top, int height)
+{
+    // A darker face than trim's, so that the name reads on all of it.
+    const plateColours face = namePlateColours(s);
+    trimFrame(c, s, face.top, face.bottom);
+    const box b{4, 4, c.width - 8.0, c.height - 8.0};
+    if (c.height > c.width * 2) {
+        // Past the corner rivets when the name has the whole plate.
+        const double from = std::max(top, 4), to = std::min(top + height, c.height - 4);
+        stackedText(c, name, {b.x, from, b.w, to - from}, face.ink, 0x000000);
+    } else
+        outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, face.ink, 0x000000);
+}
+
 void drawPlate(canvas& c, const std::string& label, const packStyle& s)
 {
     const uint32_t title = styleColour(s, "title");
     if (label.rfind("name:", 0) == 0) {
-        // A darker face than trim's, so that the name reads on all of it.
-        const plateColours face = namePlateColours(s);
-        trimFrame(c, s, face.top, face.bottom);
-        const std::string name = label.substr(5);
-        const box b{4, 4, c.width - 8.0, c.height - 8.0};
-        if (c.height > c.width * 2)
-            stackedText(c, name, b, face.ink, 0x000000);
-        else
-            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, face.ink, 0x000000);
+        drawNamePlate(c, label.substr(5), s, 0, c.height);
         return;
     }
     trimFrame(c, s);

@@ -46,6 +46,9 @@ constexpr double kCaptionInset = 11, kLeastCaptionScale = 10.0 / 7;
 // name on a plate, stacked letters on a tall one), "meter:CAPTION" (a
 // meter's panel: the caption over a dark well), "trim" (frame and rivets).
 void drawPlate(canvas& c, const std::string& label, const packStyle& style);
+// A name plate whose name keeps to the rows from `top`, `height` high (a
+// tall plate stacks its letters there).
+void drawNamePlate(canvas& c, const std::string& name, const packStyle& style, int top, int height);
 // What a trim tile of the machine's own art carries over its frame, so that
 // a large one reads as trim and not as an empty slot.
 void drawTrimOrnament(canvas& c, const packStyle& style);

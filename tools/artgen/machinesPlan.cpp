@@ -99,6 +99,9 @@ private:
     void findNumbers(const jsonValue& rows, const jsonValue& roles);
     void findKeepOut(const jsonValue& layout, const jsonValue& buttonRoles, const packStyle& style);
     void placePlate(const jsonValue& origin, picture& p) const;
+    // A tall plate's name keeps to the rows nothing set over the plate covers.
+    void placeStackedName(size_t at, const std::vector<const jsonValue*>& made, const std::vector<picture>& shapes,
+                          picture& p) const;
     meterWell wellFor(const numberSpot& n, int x, int y) const;
     void findReels(const jsonValue& rows);
     // Whether a picture there covers a reel window (drawn above the reels, when
@@ -330,6 +333,8 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()), meter);
             if (style.payTables.count({archive, entry}))
                 p.label = paysLabel(plan.payTables[id]);
+            if (p.label.rfind("name:", 0) == 0)
+                placeStackedName(i, made, shapes, p);
         }
         use(archive, entry, p);
     }
@@ -405,6 +410,39 @@ void planner::placePlate(const jsonValue& origin, picture& p) const
         return;
     p.plateLeft = bestFrom;
     p.plateWidth = std::max(bestWidth, 1);
+}
+
+void planner::placeStackedName(size_t at, const std::vector<const jsonValue*>& made, const std::vector<picture>& shapes,
+                               picture& p) const
+{
+    if (p.height <= 2 * p.width)
+        return; // not stacked
+    const jsonValue& origin = (*made[at])["origin"];
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    const long long priority = (*made[at])["priority"].integer();
+    std::vector<std::array<int, 4>> over = plateKeepOut;
+    for (size_t j = 0; j < made.size(); ++j) {
+        const jsonValue& o = (*made[j])["origin"];
+        const long long pj = (*made[j])["priority"].integer();
+        if (j != at && shapes[j].kind != pictureKind::lamp && (pj > priority || (pj == priority && j > at)))
+            over.push_back({int(o[2].integer()), int(o[3].integer()), shapes[j].width, shapes[j].height});
+    }
+    std::vector<std::pair<int, int>> taken; // [from, to) within the plate
+    for (const auto& [bx, by, bw, bh] : over)
+        if (by < y + p.height && y < by + bh && bx < x + p.width && x < bx + bw)
+            taken.emplace_back(std::max(by - y, 0), std::min(by + bh - y, p.height));
+    if (taken.empty())
+        return;
+    std::sort(taken.begin(), taken.end());
+    taken.emplace_back(p.height, p.height);
+    int from = 0, bestFrom = 0, bestHeight = 0;
+    for (const auto& [a, b] : taken) {
+        if (a - from > bestHeight)
+            bestFrom = from, bestHeight = a - from;
+        from = std::max(from, b);
+    }
+    p.nameTop = bestFrom;
+    p.nameHeight = std::max(bestHeight, 1);
 }
 
 void planner::findReels(const jsonValue& rows)

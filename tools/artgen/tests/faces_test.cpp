@@ -636,6 +636,65 @@ TEST_F(Faces, TheMenuButtonStaysOffThePlateInAWiderWindow)
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
+// A tall plate's stacked name is read whole: no picture the layout sets
+// over the plate, nor a button, covers a row of its letters (the PAY TABLE
+// plate of 1001 and 1047 hid the lower half of the name on the right edge).
+TEST_F(Faces, NothingLaidOverATallPlateCutsItsName)
+{
+    int tall = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        const packStyle& style = styles->at(m["pack"].text);
+        const uint32_t ink = namePlateColours(style).ink;
+        for (const jsonValue& s : l["sprites"].items) {
+            const picture* p =
+                s["suitcase"].integer() == 1 && (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
+            if (!p || p->label.rfind("name:", 0) != 0 || p->height <= 2 * p->width)
+                continue;
+            ++tall;
+            const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
+            // The rows the letters' ink stands in, in the window (inside the
+            // frame and past the rivets, which may wear the same colour).
+            const canvas drawn = drawPicture(*p, style);
+            std::vector<long long> inked;
+            for (int row = 10; row < p->height - 10; ++row)
+                for (int col = 4; col < p->width - 4; ++col)
+                    if ((drawn.px[size_t(row * p->width + col)] & 0xFFFFFF) == ink) {
+                        inked.push_back(y + row);
+                        break;
+                    }
+            auto cuts = [&](long long bx, long long by, long long bw, long long bh) {
+                return bx < x + p->width && x < bx + bw &&
+                       std::any_of(inked.begin(), inked.end(), [&](long long r) { return r >= by && r < by + bh; });
+            };
+            for (const jsonValue& o : l["sprites"].items) {
+                const picture* q = (o["flags"].integer() & 0x11) && &o != &s ? rowPicture(m, o) : nullptr;
+                if (!q || q->kind == pictureKind::lamp || q->label == "clear" ||
+                    o["priority"].integer() <= s["priority"].integer())
+                    continue;
+                if (cuts(o["origin"][2].integer(), o["origin"][3].integer(), q->width, q->height))
+                    faults.push_back(std::to_string(m["machineId"].integer()) + ": sprite " +
+                                     std::to_string(o["spriteId"].integer()) + " covers letters of the plate at (" +
+                                     std::to_string(x) + "," + std::to_string(y) + ")");
+            }
+            for (size_t i = 0; i < l["buttons"].items.size(); ++i) {
+                const jsonValue& b = l["buttons"].items[i];
+                const int archive = int(b["sprite"]["suitcase"].integer());
+                auto size = style.buttonSizes.find(archive);
+                const auto [bw, bh] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
+                if (archive != 0 && m["buttonRoles"][i].text != "none" &&
+                    cuts(b["sprite"]["origin"][2].integer(), b["sprite"]["origin"][3].integer(), bw, bh))
+                    faults.push_back(std::to_string(m["machineId"].integer()) + ": the " + m["buttonRoles"][i].text +
+                                     " button covers letters of the plate at (" + std::to_string(x) + "," +
+                                     std::to_string(y) + ")");
+            }
+        }
+    }
+    EXPECT_GT(tall, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // Every machine's name reads against its plate: a contrast ratio of 4.5 at
 // least against the lightest and the darkest of the plate's face.
 TEST_F(Faces, TheNameReadsOnItsPlate)
