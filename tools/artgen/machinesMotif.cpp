@@ -645,9 +645,22 @@ void drawNamePlate(canvas& c, const std::string& name, const packStyle& s, int t
     trimFrame(c, s, face.top, face.bottom);
     const box b{4, 4, c.width - 8.0, c.height - 8.0};
     if (c.height > c.width * 2) {
-        // Past the corner rivets when the name has the whole plate.
+        // Past the corner rivets when the name has the whole plate; where
+        // its room gives each letter less than kLeastStackStep, the name
+        // loses words from its end ("ZOBBLE KINS - 2 COIN" -> "ZOBBLE KINS").
         const double from = std::max(top, 4), to = std::min(top + height, c.height - 4);
-        stackedText(c, name, {b.x, from, b.w, to - from}, face.ink, 0x000000);
+        std::string shown = name;
+        auto letters = [](const std::string& t) {
+            return std::count_if(t.begin(), t.end(), [](char ch) { return ch != ' '; });
+        };
+        for (size_t space = shown.rfind(' ');
+             space != std::string::npos && (to - from) / double(letters(shown)) < kLeastStackStep;
+             space = shown.rfind(' ')) {
+            shown.resize(space);
+            while (!shown.empty() && (shown.back() == ' ' || shown.back() == '-'))
+                shown.pop_back();
+        }
+        stackedText(c, shown, {b.x, from, b.w, to - from}, face.ink, 0x000000);
     } else
         outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, face.ink, 0x000000);
 }

@@ -49,6 +49,8 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& style);
 // A name plate whose name keeps to the rows from `top`, `height` high (a
 // tall plate stacks its letters there).
 void drawNamePlate(canvas& c, const std::string& name, const packStyle& style, int top, int height);
+// The least room a stacked letter of a name is given, in pixels.
+constexpr double kLeastStackStep = 10;
 // What a trim tile of the machine's own art carries over its frame, so that
 // a large one reads as trim and not as an empty slot.
 void drawTrimOrnament(canvas& c, const packStyle& style);
