@@ -210,7 +210,9 @@ canvas drawPicture(const picture& p, const packStyle& s)
             for (int y = 0; y < c.height; ++y)
                 std::copy_n(plate.px.begin() + ptrdiff_t(y) * plate.width, plate.width,
                             c.px.begin() + ptrdiff_t(y) * c.width + p.plateLeft);
-        } else {
+        } else if (p.nameHeight > 0 && p.label.rfind("name:", 0) == 0)
+            drawNamePlate(c, p.label.substr(5), s, p.nameTop, p.nameHeight);
+        else {
             drawPlate(c, p.label, s);
             if (p.label == "trim")
                 drawTrimOrnament(c, s);

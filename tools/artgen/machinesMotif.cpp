@@ -507,14 +507,19 @@ void coverShape(canvas& c, double x, double y, double w, double h, const std::fu
         }
 }
 
+double smoothTextScale(const std::string& s, double w, double h)
+{
+    // Letters keep their shape: the narrower of the two scales wins.
+    return s.empty() ? 0 : std::min(w / (double(s.size()) * 6 - 1), h / 7);
+}
+
 void smoothText(canvas& c, const std::string& s, double x, double y, double w, double h, uint32_t colour,
                 std::optional<uint32_t> rim)
 {
     if (s.empty() || w <= 0 || h <= 0)
         return;
-    // Letters keep their shape: the narrower of the two scales wins.
     const double cols = double(s.size()) * 6 - 1;
-    const double scale = std::min(w / cols, h / 7);
+    const double scale = smoothTextScale(s, w, h);
     const double tx = x + (w - cols * scale) / 2, ty = y + (h - 7 * scale) / 2;
     // Each letter's rows looked up once: the test below runs 16 times a pixel.
     std::vector<const uint8_t*> rows(s.size());
@@ -633,19 +638,38 @@ void drawWells(canvas& c, const std::vector<meterWell>& wells, const packStyle& 
     }
 }
 
+void drawNamePlate(canvas& c, const std::string& name, const packStyle& s, int top, int height)
+{
+    // A darker face than trim's, so that the name reads on all of it.
+    const plateColours face = namePlateColours(s);
+    trimFrame(c, s, face.top, face.bottom);
+    const box b{4, 4, c.width - 8.0, c.height - 8.0};
+    if (c.height > c.width * 2) {
+        // Past the corner rivets when the name has the whole plate; where
+        // its room gives each letter less than kLeastStackStep, the name
+        // loses words from its end ("ZOBBLE KINS - 2 COIN" -> "ZOBBLE KINS").
+        const double from = std::max(top, 4), to = std::min(top + height, c.height - 4);
+        std::string shown = name;
+        auto letters = [](const std::string& t) {
+            return std::count_if(t.begin(), t.end(), [](char ch) { return ch != ' '; });
+        };
+        for (size_t space = shown.rfind(' ');
+             space != std::string::npos && (to - from) / double(letters(shown)) < kLeastStackStep;
+             space = shown.rfind(' ')) {
+            shown.resize(space);
+            while (!shown.empty() && (shown.back() == ' ' || shown.back() == '-'))
+                shown.pop_back();
+        }
+        stackedText(c, shown, {b.x, from, b.w, to - from}, face.ink, 0x000000);
+    } else
+        outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, face.ink, 0x000000);
+}
+
 void drawPlate(canvas& c, const std::string& label, const packStyle& s)
 {
     const uint32_t title = styleColour(s, "title");
     if (label.rfind("name:", 0) == 0) {
-        // A darker face than trim's, so that the name reads on all of it.
-        const plateColours face = namePlateColours(s);
-        trimFrame(c, s, face.top, face.bottom);
-        const std::string name = label.substr(5);
-        const box b{4, 4, c.width - 8.0, c.height - 8.0};
-        if (c.height > c.width * 2)
-            stackedText(c, name, b, face.ink, 0x000000);
-        else
-            outlinedText(c, name, {b.x + 4, b.y + 2, b.w - 8, std::min(b.h - 4, b.w / 6)}, face.ink, 0x000000);
+        drawNamePlate(c, label.substr(5), s, 0, c.height);
         return;
     }
     trimFrame(c, s);
@@ -664,13 +688,17 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
         }
         const double below = c.height - top - height - 4, above = top - 4.0;
         roundRect(c, {4, top - 2.0, c.width - 8.0, height + 4.0}, 3, styleColour(s, "digitBack"));
-        // Captions of one size on every panel, whatever its room.
+        // Captions of one size on every panel, whatever its room, between the
+        // corner rivets; where the whole caption would come out smaller than
+        // a readable size, it loses words from the front ("JACKPOT").
         constexpr double kMostCaption = 14;
-        if (above >= below)
-            smoothText(c, caption, 6, 3, c.width - 12, std::min({above, c.height * 0.4, kMostCaption}), title);
-        else
-            smoothText(c, caption, 6, top + height + 3.0, c.width - 12, std::min({below, c.height * 0.4, kMostCaption}),
-                       title);
+        const double size = std::min({std::max(above, below), c.height * 0.4, kMostCaption});
+        const double from = kCaptionInset, room = c.width - 2.0 * kCaptionInset;
+        for (size_t space = caption.find(' ');
+             space != std::string::npos && smoothTextScale(caption, room, size) < kLeastCaptionScale;
+             space = caption.find(' '))
+            caption.erase(0, space + 1);
+        smoothText(c, caption, from, above >= below ? 3 : top + height + 3.0, room, size, title);
     }
 }
 

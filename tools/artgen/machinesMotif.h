@@ -37,10 +37,20 @@ bool isMotif(const std::string& key);
 // Draws the motif over the whole cell in the pack's colours.
 void drawMotif(canvas& c, const std::string& motif, const packStyle& style);
 
+// A meter's caption keeps this far from its panel's sides (past the corner
+// rivets), and is drawn at this scale at least (letters 10 pixels high),
+// leaving words out from the front where the whole of it would be smaller.
+constexpr double kCaptionInset = 11, kLeastCaptionScale = 10.0 / 7;
+
 // The pictures with no symbol of their own: "name:TITLE" (the machine's
 // name on a plate, stacked letters on a tall one), "meter:CAPTION" (a
 // meter's panel: the caption over a dark well), "trim" (frame and rivets).
 void drawPlate(canvas& c, const std::string& label, const packStyle& style);
+// A name plate whose name keeps to the rows from `top`, `height` high (a
+// tall plate stacks its letters there).
+void drawNamePlate(canvas& c, const std::string& name, const packStyle& style, int top, int height);
+// The least room a stacked letter of a name is given, in pixels.
+constexpr double kLeastStackStep = 10;
 // What a trim tile of the machine's own art carries over its frame, so that
 // a large one reads as trim and not as an empty slot.
 void drawTrimOrnament(canvas& c, const packStyle& style);
@@ -71,5 +81,8 @@ void coverShape(canvas& c, double x, double y, double w, double h, const std::fu
 // steps), anti-aliased, centred; with a rim colour, letters outlined in it.
 void smoothText(canvas& c, const std::string& s, double x, double y, double w, double h, uint32_t colour,
                 std::optional<uint32_t> rim = std::nullopt);
+// The scale smoothText draws the text at in a w x h box: each letter 5
+// wide and 7 high by that many pixels.
+double smoothTextScale(const std::string& s, double w, double h);
 
 } // namespace machineart

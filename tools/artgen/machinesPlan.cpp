@@ -16,7 +16,10 @@ namespace machineart {
 namespace {
 
 constexpr int kArtWidth = 800, kArtHeight = 600; // art '8'
-constexpr int kMeterHiddenRows = 11;             // of a meter's digit cell at art '8'
+// How far the strip's menu button may stand beside its slot in the art: it
+// is placed in the window's room, the art in a window up to 1024 wide.
+constexpr int kMenuDrift = (1024 - kArtWidth) / 2;
+constexpr int kMeterHiddenRows = 11; // of a meter's digit cell at art '8'
 // A jackpot meter's captioned panel at art '8': it reaches this far above
 // the meter's origin (the client's caption room), its digits stand
 // kMeterDigitsDown below the origin, and it ends a margin below them.
@@ -96,6 +99,9 @@ private:
     void findNumbers(const jsonValue& rows, const jsonValue& roles);
     void findKeepOut(const jsonValue& layout, const jsonValue& buttonRoles, const packStyle& style);
     void placePlate(const jsonValue& origin, picture& p) const;
+    // A tall plate's name keeps to the rows nothing set over the plate covers.
+    void placeStackedName(size_t at, const std::vector<const jsonValue*>& made, const std::vector<picture>& shapes,
+                          picture& p) const;
     meterWell wellFor(const numberSpot& n, int x, int y) const;
     void findReels(const jsonValue& rows);
     // Whether a picture there covers a reel window (drawn above the reels, when
@@ -177,9 +183,11 @@ void planner::merge(picture& had, const picture& p, const std::string& where)
         return;
     }
     if (p.kind == pictureKind::sprite && had.label != p.label) {
-        // A shared picture says only what all its machines agree on, and
-        // hides no machine's reels.
-        had.label = had.label == "clear" || p.label == "clear" ? "clear" : "trim";
+        // A shared picture says only what all its machines agree on, hides
+        // no machine's reels and shows nothing between them.
+        had.label = had.label == "clear" || p.label == "clear"       ? "clear"
+                    : had.label == "backing" || p.label == "backing" ? "backing"
+                                                                     : "trim";
         return;
     }
     // A button no machine lets a player press takes the face of one that a
@@ -325,6 +333,8 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()), meter);
             if (style.payTables.count({archive, entry}))
                 p.label = paysLabel(plan.payTables[id]);
+            if (p.label.rfind("name:", 0) == 0)
+                placeStackedName(i, made, shapes, p);
         }
         use(archive, entry, p);
     }
@@ -355,7 +365,14 @@ void planner::findKeepOut(const jsonValue& l, const jsonValue& roles, const pack
             continue;
         auto size = style.buttonSizes.find(archive);
         const auto [w, h] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
-        box(b["sprite"], w, h);
+        if (roles[i].text == "menu") {
+            // The strip's menu button keeps to the room left of the chat and
+            // the panel, not to the machine: in a window wider than the art
+            // it stands up to half the difference to either side of its slot.
+            const jsonValue& o = b["sprite"]["origin"];
+            plateKeepOut.push_back({int(o[2].integer()) - kMenuDrift, int(o[3].integer()), w + 2 * kMenuDrift, h});
+        } else
+            box(b["sprite"], w, h);
     }
     // Number displays without a role show nothing: a plate may lie under them.
     for (const numberSpot& n : numberSpots)
@@ -393,6 +410,39 @@ void planner::placePlate(const jsonValue& origin, picture& p) const
         return;
     p.plateLeft = bestFrom;
     p.plateWidth = std::max(bestWidth, 1);
+}
+
+void planner::placeStackedName(size_t at, const std::vector<const jsonValue*>& made, const std::vector<picture>& shapes,
+                               picture& p) const
+{
+    if (p.height <= 2 * p.width)
+        return; // not stacked
+    const jsonValue& origin = (*made[at])["origin"];
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    const long long priority = (*made[at])["priority"].integer();
+    std::vector<std::array<int, 4>> over = plateKeepOut;
+    for (size_t j = 0; j < made.size(); ++j) {
+        const jsonValue& o = (*made[j])["origin"];
+        const long long pj = (*made[j])["priority"].integer();
+        if (j != at && shapes[j].kind != pictureKind::lamp && (pj > priority || (pj == priority && j > at)))
+            over.push_back({int(o[2].integer()), int(o[3].integer()), shapes[j].width, shapes[j].height});
+    }
+    std::vector<std::pair<int, int>> taken; // [from, to) within the plate
+    for (const auto& [bx, by, bw, bh] : over)
+        if (by < y + p.height && y < by + bh && bx < x + p.width && x < bx + bw)
+            taken.emplace_back(std::max(by - y, 0), std::min(by + bh - y, p.height));
+    if (taken.empty())
+        return;
+    std::sort(taken.begin(), taken.end());
+    taken.emplace_back(p.height, p.height);
+    int from = 0, bestFrom = 0, bestHeight = 0;
+    for (const auto& [a, b] : taken) {
+        if (a - from > bestHeight)
+            bestFrom = from, bestHeight = a - from;
+        from = std::max(from, b);
+    }
+    p.nameTop = bestFrom;
+    p.nameHeight = std::max(bestHeight, 1);
 }
 
 void planner::findReels(const jsonValue& rows)
@@ -456,7 +506,9 @@ void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
 
 // A picture of the machine's own archive is its name plate; one a number
 // display stands on is that meter's captioned panel; one the layout sets
-// over a reel window, above the reels, is left clear; any other is trim.
+// over a reel window, above the reels, is left clear; one the reels stand
+// on is plain backing (an ornament would peek between them); any other is
+// trim.
 // Labels are what the picture says, so that pictures shared by a pack's
 // machines agree: no entry number is ever written on one.
 std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority,
@@ -468,7 +520,7 @@ std::string planner::spriteLabel(int archive, const jsonValue& origin, int width
     if (meter)
         return "meter:" + meter->caption + ":" + std::to_string(meter->y - int(origin[3].integer())) + ":" +
                std::to_string(digitHeight);
-    return overReels(origin, width, height, priority) ? "clear" : "trim";
+    return overReels(origin, width, height, priority) ? "clear" : overReels(origin, width, height) ? "backing" : "trim";
 }
 
 void planner::buttons(const jsonValue& rows, const jsonValue& roles, const packStyle& style)

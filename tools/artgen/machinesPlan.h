@@ -47,6 +47,10 @@ struct picture {
     // every button, number and meter the layout sets over it (the rest shows
     // what lies beneath); a width of 0 is the whole picture.
     int plateLeft = 0, plateWidth = 0;
+    // A tall plate's stacked name: the rows it keeps to, clear of every
+    // picture, button and meter the layout sets over the plate (a height of
+    // 0 is the whole plate).
+    int nameTop = 0, nameHeight = 0;
     // A machine's face (its name over three reels, for dialogs that show
     // the machine chosen): the motifs on its reels; the label is its name.
     std::vector<std::string> motifs;

@@ -109,7 +109,7 @@ std::string pictureKey(const std::string& pack, const picture& p)
                     std::to_string(p.height) + ' ' + std::to_string(p.state) + ' ' + std::to_string(p.cellHeight) +
                     ' ' + std::to_string(p.cellTop) + ' ' + std::to_string(p.cellShown) + ' ' +
                     std::to_string(p.reach) + ' ' + std::to_string(p.plateLeft) + ' ' + std::to_string(p.plateWidth) +
-                    '\n' + p.label;
+                    ' ' + std::to_string(p.nameTop) + ' ' + std::to_string(p.nameHeight) + '\n' + p.label;
     for (const meterWell& w : p.wells)
         k += '\n' + w.caption + ' ' + std::to_string(w.x) + ' ' + std::to_string(w.y) + ' ' + std::to_string(w.width) +
              ' ' + std::to_string(w.height);

@@ -367,6 +367,52 @@ TEST_F(Faces, EveryJackpotMeterStandsOnItsCaptionedPanel)
     EXPECT_GT(meters, 0);
 }
 
+// A panel's caption reads whole between its corner rivets: every pixel it
+// draws stands clear of the rivets' columns, and its letters are at least
+// 10 pixels high (a narrow panel says less: 7001's five 145-pixel jackpot
+// panels squeezed "PROGRESSIVE JACKPOT" into letters 8 pixels high whose
+// first and last touched the rivets).
+TEST_F(Faces, APanelsCaptionReadsWholeBetweenItsRivets)
+{
+    constexpr int kRivetColumns = 10; // each rivet's disc ends 9.2 pixels in from its side
+    int panels = 0;
+    std::vector<std::string> faults;
+    for (const auto& [path, file] : plan->files)
+        for (const auto& [entry, p] : file.pictures) {
+            if (p.kind != pictureKind::sprite || p.label.rfind("meter:", 0) != 0 || !p.wells.empty())
+                continue;
+            ++panels;
+            const packStyle& style = styles->at(file.pack);
+            const canvas drawn = drawPicture(p, style);
+            canvas bare(p.width, p.height, 0);
+            drawPlate(bare, "trim", style);
+            // The digits' well: "meter:CAPTION:TOP:HEIGHT".
+            const size_t b = p.label.rfind(':'), a = p.label.rfind(':', b - 1);
+            const int top = std::atoi(p.label.c_str() + a + 1), height = std::atoi(p.label.c_str() + b + 1);
+            int left = p.width, right = -1, high = p.height, low = -1;
+            for (int y = 0; y < p.height; ++y)
+                for (int x = 0; x < p.width; ++x) {
+                    if (y >= top - 3 && y <= top + height + 2)
+                        continue;
+                    if (drawn.px[size_t(y * p.width + x)] == bare.px[size_t(y * p.width + x)])
+                        continue;
+                    left = std::min(left, x), right = std::max(right, x);
+                    high = std::min(high, y), low = std::max(low, y);
+                }
+            const std::string name = path + " entry " + std::to_string(entry) + " (" + std::to_string(p.width) +
+                                     " wide, \"" + p.label + "\")";
+            if (right < 0)
+                faults.push_back(name + ": no caption");
+            else if (left < kRivetColumns || right >= p.width - kRivetColumns)
+                faults.push_back(name + ": the caption runs from x " + std::to_string(left) + " to " +
+                                 std::to_string(right) + ", over the rivets");
+            else if (low - high + 1 < 10)
+                faults.push_back(name + ": caption letters " + std::to_string(low - high + 1) + " pixels high");
+        }
+    EXPECT_GT(panels, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // The backdrop says nothing: the pack's name means nothing to a player,
 // and the map box at the top left would cut it.
 TEST_F(Faces, TheBackdropCarriesNoWords)
@@ -407,6 +453,43 @@ TEST_F(Faces, ALargeTrimTileCarriesAnOrnament)
                                    << " trim tile";
         }
     EXPECT_GT(large, 0);
+}
+
+// What the reels stand on shows nothing between them: a picture the layout
+// sets under a reel window is its pack's bare frame, without the ornament
+// of a trim tile (the lozenges peeked between 3012's and 7001's reels).
+TEST_F(Faces, NoOrnamentPeeksBetweenTheReels)
+{
+    int under = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        const packStyle& style = styles->at(m["pack"].text);
+        for (const jsonValue& s : l["sprites"].items) {
+            const picture* p = (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
+            if (!p || p->kind != pictureKind::sprite || p->label == "clear" || p->label.rfind("name:", 0) == 0 ||
+                p->label.rfind("meter:", 0) == 0 || isPaysLabel(p->label) || !p->wells.empty())
+                continue;
+            const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
+            const bool meets = std::any_of(l["reels"].items.begin(), l["reels"].items.end(), [&](const jsonValue& r) {
+                const long long rx = r["sprite"]["origin"][2].integer(), ry = r["sprite"]["origin"][3].integer();
+                return x < rx + r["window"][2].integer() && rx < x + p->width && y < ry + r["window"][3].integer() &&
+                       ry < y + p->height;
+            });
+            if (!meets || (s["priority"].integer() == 0 && x == 0 && y == 0))
+                continue;
+            ++under;
+            canvas bare(p->width, p->height, 0);
+            drawPlate(bare, "trim", style);
+            if (drawPicture(*p, style).px != bare.px)
+                faults.push_back(std::to_string(m["machineId"].integer()) + ": sprite " +
+                                 std::to_string(s["spriteId"].integer()) + " (\"" + p->label + "\", " +
+                                 std::to_string(p->width) + "x" + std::to_string(p->height) +
+                                 ") under the reels carries more than its frame");
+        }
+    }
+    EXPECT_GT(under, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 // A button a player sees says what it does: every button picture drawn is
@@ -508,6 +591,108 @@ TEST_F(Faces, NothingCoversTheNamePlate)
         }
     }
     EXPECT_GT(moved, 0); // 7001 and its series keep clear of the menu button
+}
+
+// The strip's menu button is placed in the window's room beside the chat
+// and the panel, the machine's art in the window: in a 1024-wide window it
+// stands beside its 800x600 slot in the art, up to half the difference to
+// either side (3012's stood 27 pixels right of it with the panel pinned,
+// over the plate's first letter). Wherever it stands, the plate's face is
+// clear of it.
+TEST_F(Faces, TheMenuButtonStaysOffThePlateInAWiderWindow)
+{
+    const int drifts[] = {-112, -56, -27, 0, 27, 56, 112};
+    int menus = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        const packStyle& style = styles->at(m["pack"].text);
+        const jsonValue* plateRow = nullptr;
+        for (const jsonValue& s : l["sprites"].items)
+            if (s["suitcase"].integer() == 1 && s["priority"].integer() == 45)
+                plateRow = &s;
+        const picture* p = plateRow ? rowPicture(m, *plateRow) : nullptr;
+        if (!p || p->label.rfind("name:", 0) != 0)
+            continue;
+        const long long x = (*plateRow)["origin"][2].integer() + p->plateLeft, y = (*plateRow)["origin"][3].integer();
+        const long long w = p->plateWidth ? p->plateWidth : p->width;
+        for (size_t i = 0; i < l["buttons"].items.size(); ++i) {
+            const jsonValue& b = l["buttons"].items[i];
+            if (m["buttonRoles"][i].text != "menu")
+                continue;
+            ++menus;
+            auto size = style.buttonSizes.find(int(b["sprite"]["suitcase"].integer()));
+            const auto [bw, bh] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
+            const long long by = b["sprite"]["origin"][3].integer();
+            for (int drift : drifts) {
+                const long long bx = b["sprite"]["origin"][2].integer() + drift;
+                if (bx < x + w && x < bx + bw && by < y + p->height && y < by + bh)
+                    faults.push_back(std::to_string(m["machineId"].integer()) + ": the menu button at x " +
+                                     std::to_string(bx) + " meets the plate's face from x " + std::to_string(x));
+            }
+        }
+    }
+    EXPECT_GT(menus, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// A tall plate's stacked name is read whole: no picture the layout sets
+// over the plate, nor a button, covers a row of its letters (the PAY TABLE
+// plate of 1001 and 1047 hid the lower half of the name on the right edge).
+TEST_F(Faces, NothingLaidOverATallPlateCutsItsName)
+{
+    int tall = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        const packStyle& style = styles->at(m["pack"].text);
+        const uint32_t ink = namePlateColours(style).ink;
+        for (const jsonValue& s : l["sprites"].items) {
+            const picture* p =
+                s["suitcase"].integer() == 1 && (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
+            if (!p || p->label.rfind("name:", 0) != 0 || p->height <= 2 * p->width)
+                continue;
+            ++tall;
+            const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
+            // The rows the letters' ink stands in, in the window (inside the
+            // frame and past the rivets, which may wear the same colour).
+            const canvas drawn = drawPicture(*p, style);
+            std::vector<long long> inked;
+            for (int row = 10; row < p->height - 10; ++row)
+                for (int col = 4; col < p->width - 4; ++col)
+                    if ((drawn.px[size_t(row * p->width + col)] & 0xFFFFFF) == ink) {
+                        inked.push_back(y + row);
+                        break;
+                    }
+            auto cuts = [&](long long bx, long long by, long long bw, long long bh) {
+                return bx < x + p->width && x < bx + bw &&
+                       std::any_of(inked.begin(), inked.end(), [&](long long r) { return r >= by && r < by + bh; });
+            };
+            for (const jsonValue& o : l["sprites"].items) {
+                const picture* q = (o["flags"].integer() & 0x11) && &o != &s ? rowPicture(m, o) : nullptr;
+                if (!q || q->kind == pictureKind::lamp || q->label == "clear" ||
+                    o["priority"].integer() <= s["priority"].integer())
+                    continue;
+                if (cuts(o["origin"][2].integer(), o["origin"][3].integer(), q->width, q->height))
+                    faults.push_back(std::to_string(m["machineId"].integer()) + ": sprite " +
+                                     std::to_string(o["spriteId"].integer()) + " covers letters of the plate at (" +
+                                     std::to_string(x) + "," + std::to_string(y) + ")");
+            }
+            for (size_t i = 0; i < l["buttons"].items.size(); ++i) {
+                const jsonValue& b = l["buttons"].items[i];
+                const int archive = int(b["sprite"]["suitcase"].integer());
+                auto size = style.buttonSizes.find(archive);
+                const auto [bw, bh] = size != style.buttonSizes.end() ? size->second : style.buttonSize;
+                if (archive != 0 && m["buttonRoles"][i].text != "none" &&
+                    cuts(b["sprite"]["origin"][2].integer(), b["sprite"]["origin"][3].integer(), bw, bh))
+                    faults.push_back(std::to_string(m["machineId"].integer()) + ": the " + m["buttonRoles"][i].text +
+                                     " button covers letters of the plate at (" + std::to_string(x) + "," +
+                                     std::to_string(y) + ")");
+            }
+        }
+    }
+    EXPECT_GT(tall, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 // Every machine's name reads against its plate: a contrast ratio of 4.5 at

@@ -259,8 +259,8 @@ TEST(MachineRun, TheSameDumpDrawsTheSameBytes)
 }
 
 // Trim the layout sets over a reel window above the reels is left clear on
-// every machine sharing it; trim beneath the reels (a frame) or beside them
-// stays.
+// every machine sharing it; trim beneath the reels is plain backing (its
+// frame without an ornament) and trim beside them stays.
 TEST_F(Plan, TrimOverTheReelsLeavesThemShowing)
 {
     style.spriteSizes[{29, -1}] = {100, 112};
@@ -276,10 +276,10 @@ TEST_F(Plan, TrimOverTheReelsLeavesThemShowing)
                              machine(2, "\"sprites\": [" + tile(4, 0, 150, 30) + "], " + reels)}));
     ASSERT_TRUE(p.problems.empty()) << p.problems.front();
     const archiveFile& tiles = p.files.at("pk/gm8.sui");
-    EXPECT_EQ(tiles.pictures.at(1).label, "clear"); // over the window, above the reels
-    EXPECT_EQ(tiles.pictures.at(2).label, "trim");  // beneath them
-    EXPECT_EQ(tiles.pictures.at(3).label, "trim");  // beside the window, touching its edge
-    EXPECT_EQ(tiles.pictures.at(4).label, "clear"); // over machine 2's reels only
+    EXPECT_EQ(tiles.pictures.at(1).label, "clear");   // over the window, above the reels
+    EXPECT_EQ(tiles.pictures.at(2).label, "backing"); // beneath them
+    EXPECT_EQ(tiles.pictures.at(3).label, "trim");    // beside the window, touching its edge
+    EXPECT_EQ(tiles.pictures.at(4).label, "clear");   // over machine 2's reels only
     picture clear = tiles.pictures.at(1);
     const canvas c = drawPicture(clear, style);
     EXPECT_TRUE(std::all_of(c.px.begin(), c.px.end(), [](uint32_t v) { return v == kClear; }));
