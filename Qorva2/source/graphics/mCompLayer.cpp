@@ -98,7 +98,12 @@ bool mCompLayer::remChild(mLayer* child, bool placeholder)
         c = c->next;
     if (!c)
         return false;
-    bool leaveOne = placeholder && child->getType() != ltPlaceHolder &&
+    // A placeholder keeps where the child was drawn until the next update
+    // repaints it; a child never drawn (made and removed between two updates,
+    // or while the display draws nothing) has nothing on the screen to
+    // repaint, and a placeholder of it would only lengthen the list.
+    bool const wasDrawn = !child->getDrawnRect(0).isEmpty() || !child->getDrawnRect(1).isEmpty();
+    bool leaveOne = placeholder && wasDrawn && child->getType() != ltPlaceHolder &&
                     (child->dirty || (child->visible && child->priority >= threshold));
     if (leaveOne) {
         auto* ph = new placeHolderSprite(child);

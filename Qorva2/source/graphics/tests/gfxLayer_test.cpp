@@ -111,6 +111,15 @@ TEST_F(LayerTree, RemovingAShownLayerLeavesAPlaceholderForOneUpdate)
     l->setParent(nullptr);
     EXPECT_EQ(disp.getFirstChild(), nullptr);
     delete l;
+
+    // Layers made and removed between two updates were never on the screen:
+    // they leave none, however many come and go before the display draws.
+    for (short i = 0; i < 50; ++i) {
+        auto* fresh = add(new paintLayer(10u + std::uint32_t(i), R(i, 0, 5, 5), 0xFFFFFFFFu));
+        fresh->setParent(nullptr);
+        delete fresh;
+    }
+    EXPECT_EQ(disp.getFirstChild(), nullptr);
 }
 
 TEST_F(LayerTree, TileOffsetsOneTileApartGiveTheSamePicture)
