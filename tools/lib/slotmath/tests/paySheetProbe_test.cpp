@@ -240,8 +240,11 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row, co
         const int64_t oneTo = std::max(best->one, best->oneTo), mostTo = std::max(best->most, best->mostTo);
         bool hit = false;
         for (const words& ws : kWords) {
-            const placedOutcome one = m.evaluate(w, 1, 1, ws);
-            const placedOutcome most = m.evaluate(w, s.mostCoins, 1, ws);
+            // A line row of a longer-reel sheet pays the line's own part:
+            // what its symbols pay off the line is the rows counted anywhere's.
+            const bool part = !row.anywhere && m.reels() > 3;
+            const placedOutcome one = part ? m.linePart(w, 1, ws) : m.evaluate(w, 1, 1, ws);
+            const placedOutcome most = part ? m.linePart(w, s.mostCoins, ws) : m.evaluate(w, s.mostCoins, 1, ws);
             hit = hit || m.evaluate(w, s.mostCoins, m.lines(), ws).jackpot || one.jackpot || most.jackpot;
             if (!jackpot && (one.pay < best->one || one.pay > oneTo || most.pay < best->most || most.pay > mostTo))
                 why << "pays " << one.pay << "/" << most.pay;
