@@ -117,8 +117,8 @@ public:
     {
         probeValue v;
         for (size_t i = 0; i < baseWords().size(); ++i) {
-            const placedOutcome one = m.evaluate(w, 1, 1, baseWords()[i]);
-            const placedOutcome most = m.evaluate(w, mostCoins, 1, baseWords()[i]);
+            const placedOutcome one = outcome(w, 1, baseWords()[i]);
+            const placedOutcome most = outcome(w, mostCoins, baseWords()[i]);
             v.pays[2 * i] = one.pay;
             v.pays[2 * i + 1] = most.pay;
             v.jackpot = v.jackpot || one.jackpot || most.jackpot;
@@ -144,16 +144,16 @@ public:
         // Words the base ones happen to agree on: a few more sets.
         for (uint32_t k = 1; !drawn && !ws.empty() && k <= 24; ++k) {
             const words x = seededWords(k * 104729u);
-            drawn = m.evaluate(ws[0], 1, 1, x).pay != row.one || m.evaluate(ws[0], mostCoins, 1, x).pay != row.most;
+            drawn = outcome(ws[0], 1, x).pay != row.one || outcome(ws[0], mostCoins, x).pay != row.most;
         }
         // A placement that starts its prize under every base set of words:
         // words under which it starts nothing and pays nothing are no spin
         // of it (7003's respin words show the window of other strips).
         bool starts = !ws.empty();
         for (size_t i = 0; starts && i < baseWords().size(); ++i)
-            starts = m.evaluate(ws[0], 1, 1, baseWords()[i]).feature;
+            starts = outcome(ws[0], 1, baseWords()[i]).feature;
         auto draw = [&](const placedWindow& w, const words& x) {
-            const placedOutcome one = m.evaluate(w, 1, 1, x), most = m.evaluate(w, mostCoins, 1, x);
+            const placedOutcome one = outcome(w, 1, x), most = outcome(w, mostCoins, x);
             if (starts && !one.feature && one.pay == 0)
                 return;
             take(one.pay, row.one, row.oneTo);
@@ -186,7 +186,17 @@ public:
         return one.pay > 0 && all.pay == one.pay * n;
     }
 
+    // Lines read for their own part: what the same symbols pay off the
+    // line (a scatter, a reel's feature) is no line's, and their rows
+    // counted anywhere say it.
+    void linesOwnPart() { ownPart = true; }
+
 private:
+    placedOutcome outcome(const placedWindow& w, int coins, const words& ws)
+    {
+        return ownPart ? m.linePart(w, coins, ws) : m.evaluate(w, coins, 1, ws);
+    }
+
     static void take(int64_t v, int64_t& lo, int64_t& hi)
     {
         lo = std::min(lo, v);
@@ -195,6 +205,7 @@ private:
 
     placedMachine& m;
     int mostCoins;
+    bool ownPart = false;
 };
 
 int bitCount(uint32_t v)
@@ -744,6 +755,16 @@ void lessenedRuns(paySheet& s, const std::vector<uint32_t>& symbols, int reels, 
         const int n = int(std::find(run.begin(), run.end(), 0u) - run.begin());
         const probeValue alone = probe.value(placements(run, false, 1).front());
         std::vector<uint32_t> lowering(size_t(reels), 0);
+        // The wilds that make a longer run on the next reel: a wild that
+        // stands in for other symbols only, or scatters there (3018's 0x1),
+        // leaves the run as it is.
+        uint32_t longer = bit;
+        for (uint32_t x : symbols) {
+            std::vector<uint32_t> line = run;
+            line[size_t(n)] = x;
+            if ((x & wilds) && !(probe.value(placements(line, false, 1).front()) == alone))
+                longer |= x;
+        }
         for (int r = n; r < reels; ++r)
             for (uint32_t x : symbols) {
                 if (x == bit || (x & wilds))
@@ -757,7 +778,7 @@ void lessenedRuns(paySheet& s, const std::vector<uint32_t>& symbols, int reels, 
             continue;
         std::vector<uint32_t> kept = run;
         for (int r = n; r < reels; ++r)
-            kept[size_t(r)] = every & ~lowering[size_t(r)] & ~(r == n ? bit | wilds : 0u);
+            kept[size_t(r)] = every & ~lowering[size_t(r)] & ~(r == n ? longer : 0u);
         s.rows.erase(std::remove_if(s.rows.begin(), s.rows.end(),
                                     [&](const payLine& row) { return !row.anywhere && row.cells == run; }),
                      s.rows.end());
@@ -817,6 +838,16 @@ void setRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
                 if (alike)
                     cells[size_t(r)] = every;
             }
+            // Reels alike one at a time may not be so together (3009's
+            // {0x2} on reels 1 and 5 pays 5, with three more {0x2} between
+            // 1,000): there the set's row leaves them open.
+            for (const placedWindow& x : placements(cells, false))
+                if (!(probe.value(x) == v)) {
+                    for (int r = 0; r < reels; ++r)
+                        if (!(m >> r & 1))
+                            cells[size_t(r)] = 0;
+                    break;
+                }
             if (!b.add(cells, false))
                 continue;
             const payLine added = s.rows.back();
@@ -1268,6 +1299,49 @@ void addingGroups(paySheet& s, int reels, prober& probe, uint32_t wilds)
         r.group = !r.anywhere && r.symbol && (r.symbol & ~sets[second]) == 0 ? 1 : 0;
 }
 
+// On a line paid from several parts added (two tables, and 2045's and
+// 2047's like ends beside them), a row's line with one more of the row's
+// symbol on a reel it leaves open can make two parts of one group at once
+// (2045's {0x2} {0x2} then {0x2} on reel 5: the run of two, 1, and the
+// ends, 1): such a line the rows read otherwise than the machine pays is a
+// row of its own, in the group of the row it grew from.
+void linesOfTwoParts(paySheet& s, int reels, prober& probe, sheetBuilder& b)
+{
+    if (std::none_of(s.rows.begin(), s.rows.end(), [](const payLine& r) { return r.group > 0; }))
+        return;
+    const int columns = s.mostCoins > 1 ? 2 : 1;
+    const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
+    std::vector<std::pair<std::vector<uint32_t>, int>> grown;
+    for (const payLine& row : s.rows) {
+        if (row.anywhere || row.cells.size() != size_t(reels) || row.oneTo > 0 || row.mostTo > 0 || !row.text.empty() ||
+            bitCount(row.symbol) != 1)
+            continue;
+        for (int r = 0; r < reels; ++r) {
+            if (row.cells[size_t(r)] != 0)
+                continue;
+            std::vector<uint32_t> cells = row.cells;
+            cells[size_t(r)] = row.symbol;
+            const probeValue v = probe.value(placements(cells, false, 1).front());
+            if (v.drawn() || v.feature || v.jackpot)
+                continue;
+            std::vector<uint32_t> line = cells;
+            for (uint32_t& x : line)
+                x = x ? x : s.blank;
+            for (int c = 0; c < columns; ++c) {
+                const sheetFigure f = sheetLinePay(s, line, c);
+                if (f.low != f.high ||
+                    std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) >= 1e-9L) {
+                    grown.emplace_back(cells, row.group);
+                    break;
+                }
+            }
+        }
+    }
+    for (auto& [cells, group] : grown)
+        if (b.add(cells, false))
+            s.rows.back().group = group;
+}
+
 // Whether a line's run from the left and its run from the right are both paid.
 void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
 {
@@ -1294,7 +1368,7 @@ void addingNote(const paySheet& s, int reels, placedMachine& m, paySheet& out)
                                                       : 0;
     words base;
     base.fill(3);
-    if (m.evaluate(w, 1, 1, base).pay == left->one + right->one) {
+    if (m.linePart(w, 1, base).pay == left->one + right->one) {
         out.notes.push_back({0, "A LINE PAYS ITS RUN FROM THE LEFT AND ITS RUN FROM THE RIGHT, ADDED"});
         out.endsAdd = true;
     }
@@ -1713,7 +1787,7 @@ std::vector<payRowView> ownTableRows(uint32_t machineId, placedMachine& m, uint3
                 line[j] = w.line[size_t(j)] ? w.line[size_t(j)] : kBlank;
             }
             const int first = srv::firstMatchRow(lt, line);
-            agree += m.evaluate(w, 1, 1, base).pay == (first < 0 ? 0 : lt.rows[first].pay);
+            agree += m.linePart(w, 1, base).pay == (first < 0 ? 0 : lt.rows[first].pay);
             payRowView row{};
             for (int j = 0; j < 5; ++j)
                 row.masks[j] = j < srv::kVideoReels ? int32_t(r.mask[j]) : -1;
@@ -1851,6 +1925,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
         freeSpinRows(machineId, out);
         return true;
     }
+    probe.linesOwnPart();
     sheetBuilder b(out, probe, wildsOf(roles), every);
     runRows(symbols, reels, probe, b, out);
     lessenedRuns(out, symbols, reels, probe, b, wildsOf(roles), every);
@@ -1864,6 +1939,8 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     addingGroups(out, reels, probe, wildsOf(roles));
     addingNote(out, reels, *m, out);
     wildNotes(roles, out, reels, probe, out);
+    linesOfTwoParts(out, reels, probe, b);
+    b.finish();
     longestNote(out, reels, probe, wildsOf(roles));
     const std::vector<payRowView> ordered = ownTableRows(machineId, *m, every);
     firstRowNote(out, reels, probe, wildsOf(roles), ordered);

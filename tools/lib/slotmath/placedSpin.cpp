@@ -195,6 +195,20 @@ placedOutcome placedMachine::evaluate(const placedWindow& w, int32_t coins, int3
     return o;
 }
 
+placedOutcome placedMachine::linePart(const placedWindow& w, int32_t coins,
+                                      const std::array<int32_t, kPlacedWords>& words)
+{
+    placedOutcome o = evaluate(w, coins, 1, words);
+    const bool onLine = std::any_of(w.line.begin(), w.line.end(), [](uint32_t c) { return c != 0; });
+    if (!onLine || (o.pay == 0 && !o.feature && !o.jackpot))
+        return o;
+    const placedOutcome off = evaluate(offTheLine(w), coins, 1, words);
+    o.pay -= off.pay;
+    o.feature = o.feature && o.counts != off.counts;
+    o.jackpot = o.jackpot && !off.jackpot;
+    return o;
+}
+
 void placedMachine::impl::run(const placedWindow& w, int32_t coins, int32_t lineCount,
                               const std::array<int32_t, kPlacedWords>& words)
 {
@@ -218,6 +232,17 @@ std::vector<uint32_t> bitsOf(uint32_t mask)
         if (mask >> b & 1u)
             out.push_back(uint32_t(1) << b);
     return out;
+}
+
+placedWindow offTheLine(const placedWindow& w)
+{
+    placedWindow off = w;
+    for (size_t r = 0; r < off.line.size(); ++r)
+        if (off.line[r]) {
+            (r % 2 ? off.below : off.above)[r] = off.line[r];
+            off.line[r] = 0;
+        }
+    return off;
 }
 
 std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap)

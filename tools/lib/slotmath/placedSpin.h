@@ -38,6 +38,11 @@ std::vector<uint32_t> bitsOf(uint32_t mask);
 // holds them); at most `cap`, spread evenly over the whole set.
 std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap = 256);
 
+// A window's line symbols moved off the line as `placements` puts a row
+// counted anywhere (above on even reels, below on odd); the rows beside the
+// line kept.
+placedWindow offTheLine(const placedWindow& w);
+
 class placedMachine {
 public:
     // The factory's machine of that id; null for an id it makes no machine of.
@@ -61,6 +66,13 @@ public:
     // window's other lines, blank, pay nothing).
     placedOutcome evaluate(const placedWindow& w, int32_t coins, int32_t lines,
                            const std::array<int32_t, kPlacedWords>& words);
+    // What the window's line pays of its own on one line: its pay less what
+    // the same symbols pay off the line (a scatter, a feature of a reel the
+    // player chose wherever its symbol stands there, a pick of symbols
+    // standing anywhere on some reels), and a feature only where the line
+    // starts more than they do off it. A window with no symbol on the line
+    // is evaluated as it is.
+    placedOutcome linePart(const placedWindow& w, int32_t coins, const std::array<int32_t, kPlacedWords>& words);
 
 private:
     struct impl;

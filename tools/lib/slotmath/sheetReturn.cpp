@@ -417,40 +417,21 @@ bool evaluatedLineReturn(uint32_t id, int coins, long double& out)
     std::array<int32_t, kPlacedWords> words{};
     words.fill(3);
     const size_t reels = shares.size();
-    // The symbols that do something off the line, on some set of reels (a
-    // run of adjacent reels may pay three and four but not five): only a
-    // line holding one is asked again with its symbols off it.
-    uint32_t offLine = 0;
-    for (const reelShares& r : shares)
-        for (const auto& [symbol, p] : r)
-            for (uint32_t set = 1; set < (1u << reels) && !(offLine & symbol); ++set) {
-                placedWindow w;
-                for (size_t k = 0; k < reels; ++k)
-                    if (set >> k & 1u)
-                        (k % 2 ? w.below : w.above)[k] = symbol;
-                const placedOutcome o = m->evaluate(w, coins, 1, words);
-                if (o.pay != 0 || o.feature)
-                    offLine |= symbol;
-            }
+    // A line's own part: what its symbols pay off the line (a scatter, a
+    // reel's feature, a pick of symbols standing anywhere on some reels,
+    // which no one of them starts alone) is no line's.
     long double sum = 0;
     std::vector<size_t> at(reels, 0);
     for (;;) {
         long double chance = 1;
-        placedWindow line, off;
-        bool scatter = false;
+        placedWindow line;
         for (size_t r = 0; r < reels; ++r) {
             const auto& [symbol, p] = shares[r][at[r]];
             chance *= p;
             line.line[r] = symbol;
-            (r % 2 ? off.below : off.above)[r] = symbol;
-            scatter = scatter || (symbol & offLine);
         }
-        if (chance > 0) {
-            int64_t pay = m->evaluate(line, coins, 1, words).pay;
-            if (scatter)
-                pay -= m->evaluate(off, coins, 1, words).pay;
-            sum += chance * static_cast<long double>(pay);
-        }
+        if (chance > 0)
+            sum += chance * static_cast<long double>(m->linePart(line, coins, words).pay);
         size_t r = 0;
         while (r < reels && ++at[r] == shares[r].size())
             at[r++] = 0;

@@ -240,8 +240,11 @@ std::string rowFault(placedMachine& m, const paySheet& s, const payLine& row, co
         const int64_t oneTo = std::max(best->one, best->oneTo), mostTo = std::max(best->most, best->mostTo);
         bool hit = false;
         for (const words& ws : kWords) {
-            const placedOutcome one = m.evaluate(w, 1, 1, ws);
-            const placedOutcome most = m.evaluate(w, s.mostCoins, 1, ws);
+            // A line row of a longer-reel sheet pays the line's own part:
+            // what its symbols pay off the line is the rows counted anywhere's.
+            const bool part = !row.anywhere && m.reels() > 3;
+            const placedOutcome one = part ? m.linePart(w, 1, ws) : m.evaluate(w, 1, 1, ws);
+            const placedOutcome most = part ? m.linePart(w, s.mostCoins, ws) : m.evaluate(w, s.mostCoins, 1, ws);
             hit = hit || m.evaluate(w, s.mostCoins, m.lines(), ws).jackpot || one.jackpot || most.jackpot;
             if (!jackpot && (one.pay < best->one || one.pay > oneTo || most.pay < best->most || most.pay > mostTo))
                 why << "pays " << one.pay << "/" << most.pay;
@@ -403,6 +406,20 @@ const findingRow kFindings[] = {
     {3015, {0x802, 0x20080, 0x2008, 0x8200, 0}, false, 50, 0, 250, 0, ""},
     {3015, {0x802, 0x20080, 0x2008, 0x8200, 0x80020}, false, 100, 0, 500, 0, ""},
     {3015, {0x10000, 0x30000, 0x10000, 0, 0}, false, 20, 0, 100, 0, ""},
+    // Lines paid from two tables: a line row carries the line's own part,
+    // the feature of the reel the player chose (3009's burglar on {0x2})
+    // being its row counted anywhere's; the tables' rows on reels 1 and 5.
+    {3009, {0x2, 0x2, 0, 0, 0}, false, 5, 0, 25, 0, ""},
+    {3009, {0x2, 0, 0, 0, 0x2}, false, 5, 0, 25, 0, ""},
+    {3009, {0x2, 0, 0, 0, 0}, true, 1, 20, 5, 100, "DRAWN PRIZE"},
+    {3002, {0x4, 0, 0, 0, 0x4}, false, 3, 0, 15, 0, ""},
+    {3002, {0x1, 0x1, 0x1, 0, 0}, false, 10, 0, 50, 0, ""},
+    // 2045's ends pay beside its first table: a run with its symbol on the
+    // far end pays both.
+    {2045, {0x2, 0x2, 0, 0, 0x2}, false, 2, 0, 10, 0, ""},
+    {2045, {0x8, 0x8, 0x8, 0, 0x8}, false, 33, 0, 165, 0, ""},
+    // 3018's run of three {0x2} before its scatter 0x1 on reel 4 pays 50.
+    {3018, {0x2, 0x2, 0x2, 0x1000107d, 0x10001fff}, false, 50, 0, 250, 0, ""},
 };
 
 struct findingNote {
