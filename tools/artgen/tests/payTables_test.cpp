@@ -122,9 +122,12 @@ TEST_F(PayTables, ThePlanHoldsTheRulesTopPayAndTheWildsRow)
         ASSERT_EQ(m.type, jsonValue::kind::object);
         const payPlan& p = plan->payTables.at(id);
         ASSERT_FALSE(p.rows.empty());
+        // A row of one line alone pays there in place of the table: 4001's
+        // ninth line pays its top row 10,000, the table's 2,500 elsewhere.
         long long planOne = 0, planMost = 0;
         for (const payEntry& e : p.rows)
-            planOne = std::max(planOne, e.one), planMost = std::max(planMost, e.most);
+            if (e.text.find("ON LINE ") == std::string::npos)
+                planOne = std::max(planOne, e.one), planMost = std::max(planMost, e.most);
 
         const std::vector<uint32_t> bits = stripBits(m);
         if (const srv::classicDesign* d = srv::findClassicDesign(id)) {

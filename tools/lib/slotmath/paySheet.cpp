@@ -23,6 +23,7 @@
 #include "paySheetRulebook.h"
 #include "placedSpin.h"
 #include "sheetReturn.h"
+#include "sourcePayTables.h"
 #include "symbolRoles.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
@@ -1761,33 +1762,20 @@ std::vector<payRowView> tableCandidates(uint32_t machineId)
 
 // The table rows of the machine's own tables, for the order its lines are
 // paid in: a source listing the tables of several machines (3018's beside
-// 3003's and 3021's) keeps those whose rows the machine pays as the table
-// reads them, each row's symbols placed on one line (the lowest bit a reel
-// names there), at least half of them; all where none does so.
+// 3003's and 3021's) keeps those the machine plays; all where it plays none.
 std::vector<payRowView> ownTableRows(uint32_t machineId, placedMachine& m, uint32_t every)
 {
     const srv::video1Source* v = srv::findVideo1Source(machineId);
     if (!v || !v->tables || v->tables().payCount < 2)
         return tableCandidates(machineId);
     const srv::video1SourceTables t = v->tables();
-    words base;
-    base.fill(3);
+    const std::vector<bool> played = sourceTablesPlayed(machineId, m, every);
     std::vector<payRowView> own, all;
     for (int i = 0; i < t.payCount; ++i) {
         const srv::lineTable& lt = *t.pays[i].table;
-        int agree = 0;
         std::vector<payRowView> rows;
         for (int k = 0; k < lt.count; ++k) {
             const srv::payRow& r = lt.rows[k];
-            placedWindow w;
-            uint32_t line[srv::kVideoReels] = {};
-            for (int j = 0; j < srv::kVideoReels; ++j) {
-                const uint32_t named = r.mask[j] == 0xFFFFFFFFu ? 0 : r.mask[j] & every;
-                w.line[size_t(j)] = named & (~named + 1);
-                line[j] = w.line[size_t(j)] ? w.line[size_t(j)] : kBlank;
-            }
-            const int first = srv::firstMatchRow(lt, line);
-            agree += m.linePart(w, 1, base).pay == (first < 0 ? 0 : lt.rows[first].pay);
             payRowView row{};
             for (int j = 0; j < 5; ++j)
                 row.masks[j] = j < srv::kVideoReels ? int32_t(r.mask[j]) : -1;
@@ -1795,7 +1783,7 @@ std::vector<payRowView> ownTableRows(uint32_t machineId, placedMachine& m, uint3
             rows.push_back(row);
         }
         all.insert(all.end(), rows.begin(), rows.end());
-        if (agree * 2 >= lt.count)
+        if (played[size_t(i)])
             own.insert(own.end(), rows.begin(), rows.end());
     }
     return own.empty() ? all : own;
@@ -1949,6 +1937,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     orderLineCountRows(*m, out);
     freeSpinRows(machineId, out);
     shownAmountRows(out, *m);
+    addOwnLineRows(machineId, symbols, out);
     return true;
 }
 

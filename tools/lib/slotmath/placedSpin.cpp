@@ -65,6 +65,7 @@ struct placedMachine::impl {
     std::map<std::tuple<int32_t, int32_t, std::array<int32_t, kPlacedWords>>, std::array<int32_t, 4>> emptyCounts;
     srv::SpinContext spin; // the last run's
     uint32_t filler = srv::kBlankSymbol;
+    uint32_t stripBits = 0; // the machine's own strips'
 
     void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
     std::array<int32_t, 4> counts() const { return {spin.nRespin, spin.nFeature1, spin.nFeature2, spin.nFeature3}; }
@@ -127,6 +128,8 @@ std::unique_ptr<placedMachine> placedMachine::of(uint32_t machineId)
         p->capacity = srv::kClassicNodes;
         p->strips.resize(size_t(srv::kClassicReels * srv::kClassicNodes));
         p->design = *c;
+        for (int i = 0; c->strips && i < srv::kClassicReels * srv::kClassicNodes; ++i)
+            p->stripBits |= c->strips[i].symbol;
         p->design.strips = p->strips.data();
         p->machine = std::make_unique<srv::classicMachine>(p->design);
     } else {
@@ -141,6 +144,7 @@ std::unique_ptr<placedMachine> placedMachine::of(uint32_t machineId)
         uint32_t stripBits = 0;
         for (int i = 0; i < p->machine->reelCount * p->capacity && p->machine->reelStrips; ++i)
             stripBits |= p->machine->reelStrips[i].symbol;
+        p->stripBits = stripBits;
         if (blankBitIsASymbol(machineId, stripBits))
             p->filler = freeBit(machineId, stripBits);
         p->strips.resize(size_t(p->machine->reelCount) * size_t(p->capacity));
@@ -159,6 +163,11 @@ int placedMachine::reels() const
 int placedMachine::lines() const
 {
     return std::max<int>(d->machine->payLines, 1);
+}
+
+uint32_t placedMachine::symbols() const
+{
+    return d->stripBits;
 }
 
 uint32_t placedMachine::filler() const

@@ -56,6 +56,8 @@ public:
     int lines() const;
     // The most coins a line (a single-line machine: the most coins) it takes.
     int mostCoins() const;
+    // The bits the machine's own strips show (before they were swapped).
+    uint32_t symbols() const;
     // What an empty cell shows: the blank, or on a machine whose tables
     // name the blank's bit as a symbol of its own, a bit nothing of the
     // machine uses.

@@ -16,6 +16,7 @@
 #include "classicMachine.h"
 #include "codeLineRule.h"
 #include "placedSpin.h"
+#include "sourcePayTables.h"
 #include "symbolRolesRulebook.h"
 #include "video1ScriptTables.h"
 #include "videoEngine.h"
@@ -266,14 +267,28 @@ void classicRoles(const srv::classicDesign& d, const std::string& title, const s
 // A first-series video machine: a bit most rows accept beside their own
 // symbol is the wild; a strip bit no row accepts pays off the lines (a
 // scatter or a feature's trigger); the highest row names the top symbol.
-void videoRoles(const srv::video1Source& src, const std::string& title, const std::vector<uint32_t>& bits,
-                std::map<uint32_t, symbolRole>& out)
+// A machine that plays none of the tables its source lists reads none of
+// them: they are other machines' (3017's table is no row of 3012 or 3015,
+// which count their lines). Where it plays some, all are read: a line paid
+// from two tables added (2045, 3002) agrees with neither table alone.
+void videoRoles(uint32_t machineId, const srv::video1Source& src, const std::string& title,
+                const std::vector<uint32_t>& bits, std::map<uint32_t, symbolRole>& out)
 {
     const srv::video1SourceTables t = src.tables();
+    std::vector<bool> played;
+    if (std::unique_ptr<placedMachine> m = placedMachine::of(machineId)) {
+        uint32_t every = m->filler();
+        for (uint32_t b : bits)
+            every |= b;
+        played = sourceTablesPlayed(machineId, *m, every);
+    }
+    const bool none = !played.empty() && std::none_of(played.begin(), played.end(), [](bool p) { return p; });
     std::map<uint32_t, int> rowsWith;
     std::map<uint32_t, int32_t> best;
     int rows = 0;
     for (int i = 0; i < t.payCount; ++i) {
+        if (none)
+            continue;
         const srv::lineTable& table = *t.pays[i].table;
         for (int k = 0; k < table.count; ++k) {
             ++rows;
@@ -602,7 +617,7 @@ std::vector<symbolRole> symbolRoles(uint32_t machineId, const std::string& title
     if (const srv::classicDesign* d = srv::findClassicDesign(machineId))
         classicRoles(*d, title, sorted, roles);
     else if (const srv::video1Source* v = srv::findVideo1Source(machineId); v && v->tables) {
-        videoRoles(*v, title, sorted, roles);
+        videoRoles(machineId, *v, title, sorted, roles);
         if (roles.empty())
             if (const std::optional<codeLineRule> rule = codeLineRule::of(machineId))
                 probedRoles(*rule, title, sorted, roles);

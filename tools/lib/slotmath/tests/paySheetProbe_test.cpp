@@ -25,6 +25,7 @@
 #include "placedSpin.h"
 #include "../../../../servers/slots/tests/testSpin.h"
 #include "stopChances.h"
+#include "videoEngine.h"
 
 namespace {
 
@@ -420,6 +421,16 @@ const findingRow kFindings[] = {
     {2045, {0x8, 0x8, 0x8, 0, 0x8}, false, 33, 0, 165, 0, ""},
     // 3018's run of three {0x2} before its scatter 0x1 on reel 4 pays 50.
     {3018, {0x2, 0x2, 0x2, 0x1000107d, 0x10001fff}, false, 50, 0, 250, 0, ""},
+    // Its ninth line pays 0x2 then four 0x1 10,000 where the count pays
+    // 5,000 on every other line.
+    {3015,
+     {0x2, 0x1, 0x1, 0x1, 0x1},
+     false,
+     10000,
+     0,
+     50000,
+     0,
+     "ON LINE 9 ONLY: BOTTOM, CENTRE, BOTTOM, CENTRE, BOTTOM ROWS FROM THE LEFT"},
 };
 
 struct findingNote {
@@ -573,9 +584,39 @@ TEST(PaySheetProbe, LinesPaidByCountListTheirCountRows)
             uint32_t bits = 0;
             for (uint32_t c : r.cells)
                 bits |= c;
-            EXPECT_TRUE(r.onLine || r.anywhere || !bits || (bits & ~counted)) << rowName(r);
+            // A row of one line alone names the line it pays on.
+            EXPECT_TRUE(r.onLine || r.anywhere || r.line || !bits || (bits & ~counted)) << rowName(r);
         }
     }
+}
+
+// The lines of a five-reel machine as its evaluation reads them are the
+// lines its class names (0 the stop's row, 1 the row above it, 2 the row
+// below): every machine played on the first or the second set of lines.
+// The rows of one line alone are placed on them.
+TEST(PaySheetProbe, FiveReelLinesAreFoundAsTheMachinePlaysThem)
+{
+    srv::registerAllMachines();
+    size_t count = 0;
+    const srv::videoClass* classes = srv::videoClasses(count);
+    int asked = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const srv::videoClass& c = classes[i];
+        const srv::lineShape* shapes = srv::videoLineShapes(c.shape);
+        if (!shapes || c.reels != 5 || c.lines < 2 || c.lines > 9 || !srv::machineFactory::find(c.id))
+            continue;
+        SCOPED_TRACE(c.id);
+        std::vector<lineShape> expected;
+        for (int l = 0; l < c.lines; ++l) {
+            lineShape s{};
+            for (size_t r = 0; r < s.size(); ++r)
+                s[r] = shapes[l][r] == 1 ? -1 : shapes[l][r] == 2 ? 1 : 0;
+            expected.push_back(s);
+        }
+        EXPECT_EQ(machineLineShapes(c.id), expected);
+        ++asked;
+    }
+    EXPECT_GE(asked, 10);
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 // and data files, not from the probe's output).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "allMachines.h"
 #include "layoutDump.h"
 #include "machineFactory.h"
+#include "placedSpin.h"
+#include "sourcePayTables.h"
 
 namespace {
 
@@ -43,25 +47,35 @@ struct roleCase {
 //       0x80-0x800, which open the meters and pay what they draw, are on
 //       no row: bonuses.
 // 7003: four 0x400 pay a pick of 10-500 times the line bet: a bonus.
+// 3015: lines paid by how many of a class stand on them, no wild: 0x1 a
+//       plain symbol, its double 0x2 the top (five of them pay 5,000), the
+//       doubles 0x800 and 0x8000 plain symbols, the bees a run from reel 1;
+//       only 0x40000 and 0x80000 on reels 1, 3 and 5 pay off the line.
+// 3012: likewise no wild: 0x1's five pay 5,000, the top; 0x200 and 0x400
+//       of its scatter mask pay off the line.
 const roleCase kCases[] = {
-    {1011, 0x40, "wild", 0, 0},    {1011, 0x80, "wild", 0, 0},   {1011, 0x10000000, "blank", 0, 0},
-    {1021, 0x40, "wild", 2, 0},    {1021, 0x8, "bar", 0, 1},     {1021, 0x10, "bar", 0, 2},
-    {1021, 0x20, "bar", 0, 3},     {1021, 0x2, "seven", 0, 0},   {8104, 0x10, "wild", 0, 0},
-    {8104, 0x400, "wild", 0, 0},   {8104, 0x20, "blank", 0, 0},  {8104, 0x2, "bar", 0, 1},
-    {8104, 0x80, "bar", 0, 1},     {8104, 0x4, "bar", 0, 2},     {8104, 0x100, "bar", 0, 2},
-    {8104, 0x8, "bar", 0, 3},      {8104, 0x200, "bar", 0, 3},   {1004, 0x40, "wild", 0, 0},
-    {1004, 0x8, "bar", 0, 1},      {1004, 0x10, "bar", 0, 2},    {1004, 0x20, "bar", 0, 3},
-    {1004, 0x2, "seven", 0, 0},    {4017, 0x2, "scatter", 0, 0}, {4017, 0x1, "top", 0, 0},
-    {2010, 0x8, "wild", 5, 0},     {2010, 0x1, "bar", 0, 1},     {2010, 0x4, "bar", 0, 3},
-    {2010, 0x40, "seven", 0, 0},   {4017, 0x80, "bar", 0, 1},    {4017, 0x200, "bar", 0, 3},
-    {4017, 0x8, "bonus", 0, 0},    {4017, 0x10, "bonus", 0, 0},  {4017, 0x20, "bonus", 0, 0},
-    {4021, 0x2, "bonus", 0, 0},    {4021, 0x8, "bonus", 0, 0},   {4021, 0x200, "bonus", 0, 0},
-    {4021, 0x4, "scatter", 0, 0},  {3001, 0x2, "wild", 0, 0},    {3001, 0x10000, "scatter", 0, 0},
-    {3001, 0x8000, "bonus", 0, 0}, {6007, 0x1, "nine", 0, 0},    {6007, 0x10, "bar", 0, 3},
-    {6007, 0x40, "bar", 0, 1},     {7001, 0x40, "top", 0, 0},    {7001, 0x80, "bonus", 0, 0},
-    {7001, 0x800, "bonus", 0, 0},  {2050, 0x1, "wild", 0, 0},    {2050, 0x2, "top", 0, 0},
-    {2050, 0x4, "symbol", 0, 0},   {7003, 0x1, "wild", 0, 0},    {7003, 0x2, "top", 0, 0},
-    {7003, 0x400, "bonus", 0, 0},
+    {1011, 0x40, "wild", 0, 0},       {1011, 0x80, "wild", 0, 0},      {1011, 0x10000000, "blank", 0, 0},
+    {1021, 0x40, "wild", 2, 0},       {1021, 0x8, "bar", 0, 1},        {1021, 0x10, "bar", 0, 2},
+    {1021, 0x20, "bar", 0, 3},        {1021, 0x2, "seven", 0, 0},      {8104, 0x10, "wild", 0, 0},
+    {8104, 0x400, "wild", 0, 0},      {8104, 0x20, "blank", 0, 0},     {8104, 0x2, "bar", 0, 1},
+    {8104, 0x80, "bar", 0, 1},        {8104, 0x4, "bar", 0, 2},        {8104, 0x100, "bar", 0, 2},
+    {8104, 0x8, "bar", 0, 3},         {8104, 0x200, "bar", 0, 3},      {1004, 0x40, "wild", 0, 0},
+    {1004, 0x8, "bar", 0, 1},         {1004, 0x10, "bar", 0, 2},       {1004, 0x20, "bar", 0, 3},
+    {1004, 0x2, "seven", 0, 0},       {4017, 0x2, "scatter", 0, 0},    {4017, 0x1, "top", 0, 0},
+    {2010, 0x8, "wild", 5, 0},        {2010, 0x1, "bar", 0, 1},        {2010, 0x4, "bar", 0, 3},
+    {2010, 0x40, "seven", 0, 0},      {4017, 0x80, "bar", 0, 1},       {4017, 0x200, "bar", 0, 3},
+    {4017, 0x8, "bonus", 0, 0},       {4017, 0x10, "bonus", 0, 0},     {4017, 0x20, "bonus", 0, 0},
+    {4021, 0x2, "bonus", 0, 0},       {4021, 0x8, "bonus", 0, 0},      {4021, 0x200, "bonus", 0, 0},
+    {4021, 0x4, "scatter", 0, 0},     {3001, 0x2, "wild", 0, 0},       {3001, 0x10000, "scatter", 0, 0},
+    {3001, 0x8000, "bonus", 0, 0},    {6007, 0x1, "nine", 0, 0},       {6007, 0x10, "bar", 0, 3},
+    {6007, 0x40, "bar", 0, 1},        {7001, 0x40, "top", 0, 0},       {7001, 0x80, "bonus", 0, 0},
+    {7001, 0x800, "bonus", 0, 0},     {2050, 0x1, "wild", 0, 0},       {2050, 0x2, "top", 0, 0},
+    {2050, 0x4, "symbol", 0, 0},      {7003, 0x1, "wild", 0, 0},       {7003, 0x2, "top", 0, 0},
+    {7003, 0x400, "bonus", 0, 0},     {3015, 0x1, "symbol", 0, 0},     {3015, 0x2, "top", 0, 0},
+    {3015, 0x8, "symbol", 0, 0},      {3015, 0x800, "symbol", 0, 0},   {3015, 0x8000, "symbol", 0, 0},
+    {3015, 0x10000, "symbol", 0, 0},  {3015, 0x20000, "symbol", 0, 0}, {3015, 0x40000, "scatter", 0, 0},
+    {3015, 0x80000, "scatter", 0, 0}, {3012, 0x1, "top", 0, 0},        {3012, 0x2, "symbol", 0, 0},
+    {3012, 0x200, "scatter", 0, 0},
 };
 
 const slotmath::symbolRole* roleOf(const std::vector<slotmath::symbolRole>& roles, uint32_t mask)
@@ -153,6 +167,23 @@ TEST_F(SymbolRoles, EveryListedMachineHasARoleForEveryBit)
                 EXPECT_NE(r.mask, 0x10000000u) << id;
             }
         }
+    }
+}
+
+// A source listing the pay tables of several machines: a machine reads the
+// ones it plays. 3017 plays its table; 3012 and 3015, in the same source,
+// count their lines and play none of it.
+TEST_F(SymbolRoles, AMachineReadsOnlyTheTablesOfItsSourceItPlays)
+{
+    const struct {
+        uint32_t machine;
+        std::vector<bool> played;
+    } cases[] = {{3017, {true}}, {3012, {false}}, {3015, {false}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        std::unique_ptr<slotmath::placedMachine> m = slotmath::placedMachine::of(c.machine);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(slotmath::sourceTablesPlayed(c.machine, *m, m->symbols() | m->filler()), c.played);
     }
 }
 
