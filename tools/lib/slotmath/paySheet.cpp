@@ -669,27 +669,31 @@ bool settleThreeReelLines(const paySheet& s, const threeLineValues& value, const
 // ---- longer reels: runs from either end, the tables' rows, and what each
 // symbol does off the line.
 
-// A run's reels whose symbol the machine does not read on the line (3032's
-// reel 1, which only switches its rows above and below on): every symbol
-// and the blank there pay alike, so the run leaves that reel open ("any").
+// A run's reels at either end whose symbol the machine does not read on the
+// line (3032's reel 1, which only switches its rows above and below on):
+// every symbol and the blank there pay alike, so the run leaves that reel
+// open. (Reels between that pay alike are "any", the sets' rows.)
 std::vector<uint32_t> openIdleReels(std::vector<uint32_t> cells, const std::vector<uint32_t>& symbols, prober& probe)
 {
     placedWindow w = placements(cells, false, 1).front();
     const probeValue v = probe.value(w);
     if (!v.paysAnything())
         return cells;
-    for (size_t r = 0; r < cells.size(); ++r) {
+    auto idle = [&](size_t r) {
         if (!cells[r] || std::count_if(cells.begin(), cells.end(), [](uint32_t c) { return c != 0; }) < 2)
-            continue;
-        bool alike = true;
+            return false;
         placedWindow x = w;
-        for (size_t k = 0; k <= symbols.size() && alike; ++k) {
+        for (size_t k = 0; k <= symbols.size(); ++k) {
             x.line[r] = k < symbols.size() ? symbols[k] : 0;
-            alike = probe.value(x) == v;
+            if (!(probe.value(x) == v))
+                return false;
         }
-        if (alike)
-            cells[r] = 0, w.line[r] = 0;
-    }
+        return true;
+    };
+    for (size_t r = 0; r < cells.size() && (!cells[r] || idle(r)); ++r)
+        cells[r] = 0, w.line[r] = 0;
+    for (size_t r = cells.size(); r-- > 0 && (!cells[r] || idle(r));)
+        cells[r] = 0, w.line[r] = 0;
     return cells;
 }
 
