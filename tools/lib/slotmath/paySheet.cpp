@@ -1666,8 +1666,8 @@ bool readsEveryMix(const paySheet& sheet, const std::vector<uint32_t>& cells, pr
     return true;
 }
 
-// A table row naming a wild beside other symbols on a reel its note says
-// it stands in on (3032's {0x2}/{0x4}/{0x40} on reels 2-4): the wild's
+// A table row naming a wild that multiplies beside other symbols on a reel
+// its note says it stands in on (3032's {0x2}/{0x4}/{0x40} on reels 2-4): the wild's
 // mixes pay what its note says, standing in and multiplying, so the row
 // names the other symbols only, asked again; where those still pay
 // differently, the row pays the least of them, the mixes paying more being
@@ -1679,12 +1679,19 @@ void wildOutOfMixes(paySheet& s, prober& probe, uint32_t every)
     uint32_t wilds = 0;
     for (const sheetWild& w : s.wilds)
         wilds |= w.mask;
+    // A wild that multiplies where it stands in: its mixes are no choice of
+    // the row but pay what its note says.
+    auto multiplies = [](const sheetWild& w, int reel) {
+        const std::vector<int64_t>& t = size_t(reel) < w.times.size() ? w.times[size_t(reel)] : std::vector<int64_t>{};
+        return std::any_of(t.begin(), t.end(), [](int64_t k) { return k > 1; });
+    };
     auto standsIn = [&](uint32_t cell, int reel) {
         uint32_t out = 0;
         if (cell & s.blank)
             return out; // a reel of any symbol, the blank too: the wild is one of them
         for (const sheetWild& w : s.wilds)
-            if ((cell & w.mask) && (w.reels >> reel & 1u) && (cell & ~wilds & ~w.notFor & ~s.blank))
+            if ((cell & w.mask) && (w.reels >> reel & 1u) && multiplies(w, reel) &&
+                (cell & ~wilds & ~w.notFor & ~s.blank))
                 out |= w.mask;
         return out;
     };
