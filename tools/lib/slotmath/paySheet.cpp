@@ -681,9 +681,39 @@ bool settleThreeReelLines(const paySheet& s, const threeLineValues& value, const
 // ---- longer reels: runs from either end, the tables' rows, and what each
 // symbol does off the line.
 
+// A run's reels at either end whose symbol the machine does not read on the
+// line (3032's reel 1, which only switches its rows above and below on):
+// every symbol and the blank there pay alike, so the run leaves that reel
+// open. (Reels between that pay alike are "any", the sets' rows.)
+std::vector<uint32_t> openIdleReels(std::vector<uint32_t> cells, const std::vector<uint32_t>& symbols, prober& probe)
+{
+    placedWindow w = placements(cells, false, 1).front();
+    const probeValue v = probe.value(w);
+    if (!v.paysAnything())
+        return cells;
+    auto idle = [&](size_t r) {
+        if (!cells[r] || std::count_if(cells.begin(), cells.end(), [](uint32_t c) { return c != 0; }) < 2)
+            return false;
+        placedWindow x = w;
+        for (size_t k = 0; k <= symbols.size(); ++k) {
+            x.line[r] = k < symbols.size() ? symbols[k] : 0;
+            if (!(probe.value(x) == v))
+                return false;
+        }
+        return true;
+    };
+    for (size_t r = 0; r < cells.size() && (!cells[r] || idle(r)); ++r)
+        cells[r] = 0, w.line[r] = 0;
+    for (size_t r = cells.size(); r-- > 0 && (!cells[r] || idle(r));)
+        cells[r] = 0, w.line[r] = 0;
+    return cells;
+}
+
 void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, sheetBuilder& b, paySheet& s)
 {
-    bool right = false;
+    // Runs from the right that are no left run with its idle reels open
+    // (3032's three on reels 2-4 are both) pay from the right end.
+    std::set<std::vector<uint32_t>> lefts, rights;
     for (uint32_t bit : symbols) {
         // A run is a row where it pays otherwise than the shorter one.
         probeValue shorterLeft, shorterRight;
@@ -694,14 +724,19 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
                 fromRight[size_t(reels - 1 - r)] = bit;
             }
             const probeValue l = probe.value(placements(left, false, 1).front());
-            if (!(l == shorterLeft))
-                b.add(left, false);
+            if (!(l == shorterLeft)) {
+                const std::vector<uint32_t> opened = openIdleReels(left, symbols, probe);
+                if (l.paysAnything())
+                    lefts.insert(opened);
+                b.add(opened, false);
+            }
             shorterLeft = l;
             if (n == reels)
                 continue;
             const probeValue r = probe.value(placements(fromRight, false, 1).front());
-            if (!(r == shorterRight) && b.add(fromRight, false))
-                right = true;
+            if (const std::vector<uint32_t> opened = openIdleReels(fromRight, symbols, probe);
+                !(r == shorterRight) && b.add(opened, false))
+                rights.insert(opened);
             shorterRight = r;
         }
         // Runs touching neither end (4025's three on reels 2-4): a row
@@ -714,7 +749,7 @@ void runRows(const std::vector<uint32_t>& symbols, int reels, prober& probe, she
                 b.add(mid, false);
             }
     }
-    if (right) {
+    if (std::any_of(rights.begin(), rights.end(), [&](const std::vector<uint32_t>& c) { return !lefts.count(c); })) {
         s.notes.push_back({0, "RUNS PAY FROM EITHER END OF A LINE"});
         s.eitherEnd = true;
     }
@@ -1047,8 +1082,12 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
     for (const symbolRole& w : roles) {
         if (w.role != "wild")
             continue;
-        // The longest paying run from the left of every other symbol.
+        // The longest paying run from the left of every other symbol; a
+        // symbol with none, its longest run on other reels (3032 reads its
+        // rows on reels 2-4, its reel 1 switching lines on): per symbol the
+        // reels of the run and how many.
         std::map<uint32_t, int> runs;
+        std::map<uint32_t, uint32_t> runReels;
         for (const payLine& row : s.rows) {
             if (row.anywhere || row.cells.empty() || row.cells[0] == 0 || bitCount(row.cells[0]) != 1 ||
                 row.cells[0] == w.mask)
@@ -1062,8 +1101,35 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             if (run && n >= 2)
                 runs[row.cells[0]] = std::max(runs[row.cells[0]], n);
         }
+        for (const payLine& row : s.rows) {
+            const auto first = std::find_if(row.cells.begin(), row.cells.end(), [](uint32_t c) { return c != 0; });
+            if (row.anywhere || first == row.cells.end() || first == row.cells.begin() || bitCount(*first) != 1 ||
+                *first == w.mask || (runs.count(*first) && !runReels.count(*first)))
+                continue;
+            const size_t from = size_t(first - row.cells.begin());
+            size_t to = from;
+            while (to < row.cells.size() && row.cells[to] == *first)
+                ++to;
+            const int n = int(to - from);
+            const auto known = runs.find(*first);
+            if (n < 2 || (known != runs.end() && n <= known->second) ||
+                std::any_of(row.cells.begin() + std::ptrdiff_t(to), row.cells.end(), [](uint32_t c) { return c != 0; }))
+                continue;
+            runs[*first] = n;
+            runReels[*first] = ((1u << n) - 1) << from;
+        }
         if (runs.empty())
             continue;
+        // The reels a symbol's run names.
+        auto runOn = [&](uint32_t sym, int r) {
+            const auto on = runReels.find(sym);
+            return on == runReels.end() ? r < runs.at(sym) : (on->second >> r & 1u) != 0;
+        };
+        auto runLine = [&](uint32_t sym, placedWindow& pw) {
+            for (int k = 0; k < reels; ++k)
+                if (runOn(sym, k))
+                    pw.line[size_t(k)] = sym;
+        };
         std::vector<int> stands, never;
         std::vector<std::array<int, 3>> tally;    // reel, runs kept, runs asked
         std::map<int, std::set<int64_t>> factors; // reel -> the multipliers seen there
@@ -1073,12 +1139,12 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             int yes = 0, asked = 0;
             for (auto [sym, n] : runs) {
                 // Another wild's run says nothing of what this one stands in for.
-                if (r >= n || (wilds & sym))
+                if (!runOn(sym, r) || (wilds & sym))
                     continue;
                 ++asked;
-                placedWindow plain, with;
-                for (int k = 0; k < n; ++k)
-                    plain.line[size_t(k)] = with.line[size_t(k)] = sym;
+                placedWindow plain;
+                runLine(sym, plain);
+                placedWindow with = plain;
                 with.line[size_t(r)] = w.mask;
                 const probeValue a = probe.value(plain), c = probe.value(with);
                 // Under each set of words the wild keeps the run's pay or
@@ -1149,15 +1215,15 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             for (int r1 : stands)
                 for (int r2 : stands) {
                     const auto f1 = factors.find(r1), f2 = factors.find(r2);
-                    if (r1 >= r2 || r2 >= n || n < 3 || f1 == factors.end() || f2 == factors.end() ||
-                        f1->second.size() != 1 || f2->second.size() != 1)
+                    if (r1 >= r2 || !runOn(sym, r1) || !runOn(sym, r2) || n < 3 || f1 == factors.end() ||
+                        f2 == factors.end() || f1->second.size() != 1 || f2->second.size() != 1)
                         continue;
                     const int64_t k1 = *f1->second.begin(), k2 = *f2->second.begin();
                     if (k1 * k2 == std::max(k1, k2))
                         continue; // no multiplier to tell them apart
-                    placedWindow plain, two;
-                    for (int k = 0; k < n; ++k)
-                        plain.line[size_t(k)] = two.line[size_t(k)] = sym;
+                    placedWindow plain;
+                    runLine(sym, plain);
+                    placedWindow two = plain;
                     two.line[size_t(r1)] = two.line[size_t(r2)] = w.mask;
                     const int64_t a = probe.value(plain).pays[0], c = probe.value(two).pays[0];
                     each += c == a * k1 * k2;
@@ -1165,6 +1231,7 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
                 }
         }
         read.once = once > each;
+        const bool eachAgain = each > once;
         out.wilds.push_back(std::move(read));
         std::map<std::set<int64_t>, std::vector<int>> byFactors;
         for (const auto& [r, f] : factors)
@@ -1174,9 +1241,14 @@ void wildNotes(const std::vector<symbolRole>& roles, const paySheet& s, int reel
             std::string x;
             for (int64_t k : f)
                 x += (x.empty() ? "" : " OR ") + std::to_string(k);
+            // Two on a line, each multiplying: the figure the player reads.
+            std::string again;
+            if (eachAgain && f.size() == 1 && rs.size() > 1)
+                again = ", EACH ONE ON THE LINE AGAIN (TWO: BY " + std::to_string(*f.begin() * *f.begin()) + ")";
             out.notes.push_back({w.mask, "ON REEL" + std::string(rs.size() > 1 ? "S " : " ") + reelList(rs) +
                                              " IT MULTIPLIES THE PAY BY " + x +
-                                             (out.wilds.back().once ? ", ONCE A LINE HOWEVER MANY STAND IN" : "")});
+                                             (out.wilds.back().once ? ", ONCE A LINE HOWEVER MANY STAND IN" : "") +
+                                             again});
         }
     }
 }
@@ -1647,31 +1719,120 @@ void firstRowNoteWithoutWilds(paySheet& s, int reels, prober& probe, const std::
         takeFirstRows(s, std::move(first));
 }
 
+// Whether `sheet` pays every mix of `cells` on the line as the machine does
+// (a fixed pay, nothing drawn or started).
+bool readsEveryMix(const paySheet& sheet, const std::vector<uint32_t>& cells, prober& probe)
+{
+    const int columns = sheet.mostCoins > 1 ? 2 : 1;
+    const long double per[2] = {1.0L, static_cast<long double>(std::max(sheet.mostCoins, 1))};
+    for (const placedWindow& w : placements(cells, false)) {
+        const probeValue v = probe.value(w);
+        std::vector<uint32_t> line(w.line.begin(), w.line.begin() + std::ptrdiff_t(cells.size()));
+        for (uint32_t& x : line)
+            x = x ? x : sheet.blank;
+        if (v.drawn() || v.jackpot || v.feature)
+            return false;
+        for (int c = 0; c < columns; ++c) {
+            const sheetFigure f = sheetLinePay(sheet, line, c);
+            if (f.low != f.high || std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) >= 1e-9L)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A table row naming a wild that multiplies beside other symbols on a reel
+// its note says it stands in on (3032's {0x2}/{0x4}/{0x40} on reels 2-4): the wild's
+// mixes pay what its note says, standing in and multiplying, so the row
+// names the other symbols only, asked again; where those still pay
+// differently, the row pays the least of them, the mixes paying more being
+// other rows'. Rows left the same as another are dropped. Taken where the
+// sheet so pays every mix of every such row, the wild's among them, as the
+// machine does (else the row is kept as it was).
+void wildOutOfMixes(paySheet& s, prober& probe, uint32_t every)
+{
+    uint32_t wilds = 0;
+    for (const sheetWild& w : s.wilds)
+        wilds |= w.mask;
+    // A wild that multiplies where it stands in: its mixes are no choice of
+    // the row but pay what its note says.
+    auto multiplies = [](const sheetWild& w, int reel) {
+        const std::vector<int64_t>& t = size_t(reel) < w.times.size() ? w.times[size_t(reel)] : std::vector<int64_t>{};
+        return std::any_of(t.begin(), t.end(), [](int64_t k) { return k > 1; });
+    };
+    auto standsIn = [&](uint32_t cell, int reel) {
+        uint32_t out = 0;
+        if (cell & s.blank)
+            return out; // a reel of any symbol, the blank too: the wild is one of them
+        for (const sheetWild& w : s.wilds)
+            if ((cell & w.mask) && (w.reels >> reel & 1u) && multiplies(w, reel) &&
+                (cell & ~wilds & ~w.notFor & ~s.blank))
+                out |= w.mask;
+        return out;
+    };
+    paySheet trial = s;
+    std::vector<std::vector<uint32_t>> asked; // the rows' cells as they were
+    for (payLine& row : trial.rows) {
+        if (row.anywhere || !row.text.empty() || row.line != 0 || row.onLine || row.withOne)
+            continue;
+        std::vector<uint32_t> cells = row.cells;
+        bool took = false;
+        for (size_t r = 0; r < cells.size(); ++r)
+            if (const uint32_t w = standsIn(cells[r], int(r))) {
+                cells[r] &= ~w;
+                took = true;
+            }
+        if (!took)
+            continue;
+        asked.push_back(row.cells);
+        payLine again;
+        again.cells = cells;
+        again.order = row.order;
+        again.group = row.group;
+        probe.pays(placements(cells, false), again);
+        nameRow(again, wilds, every, s.blank);
+        if (rangedMix(again))
+            again = narrowed(again);
+        row = std::move(again);
+    }
+    if (asked.empty())
+        return;
+    // A row now the same as another, or whose every mix another pays alike
+    // (3032's {0x1} x3 on reels 2-4 inside three of any symbol), says
+    // nothing more.
+    auto holds = [](const payLine& a, const payLine& r) {
+        if (a.anywhere || r.anywhere || a.cells.size() != r.cells.size() || a.one != r.one || a.most != r.most ||
+            a.oneTo != r.oneTo || a.mostTo != r.mostTo || a.text != r.text || a.line != r.line || a.group != r.group ||
+            a.onLine || r.onLine || a.withOne != r.withOne || a.beside != r.beside)
+            return false;
+        for (size_t k = 0; k < a.cells.size(); ++k)
+            if ((a.cells[k] == 0) != (r.cells[k] == 0) || (r.cells[k] & ~a.cells[k]))
+                return false;
+        return true;
+    };
+    std::vector<payLine> kept;
+    for (size_t i = 0; i < trial.rows.size(); ++i) {
+        bool held = false;
+        for (size_t j = 0; j < trial.rows.size() && !held; ++j)
+            held =
+                j != i && holds(trial.rows[j], trial.rows[i]) && (trial.rows[j].cells != trial.rows[i].cells || j < i);
+        if (!held)
+            kept.push_back(trial.rows[i]);
+    }
+    trial.rows = std::move(kept);
+    for (const std::vector<uint32_t>& cells : asked)
+        if (!readsEveryMix(trial, cells, probe))
+            return;
+    s = std::move(trial);
+}
+
 // A table row mixing symbols whose mixes pay differently (a symbol and the
 // wild standing in for it: five wilds, or the symbol's own five) is a range
 // no line pays. Where the rest of the sheet, its runs and the wild's note,
 // pays every mix of it as the machine does, the row says nothing more.
 void dropMixesReadElsewhere(paySheet& s, prober& probe, const std::vector<payRowView>& table)
 {
-    const int columns = s.mostCoins > 1 ? 2 : 1;
-    const long double per[2] = {1.0L, static_cast<long double>(std::max(s.mostCoins, 1))};
-    // Whether `sheet` pays every mix of the row as the machine does.
-    auto readsEveryMix = [&](const paySheet& sheet, const payLine& row) {
-        for (const placedWindow& w : placements(row.cells, false)) {
-            const probeValue v = probe.value(w);
-            std::vector<uint32_t> line(w.line.begin(), w.line.begin() + std::ptrdiff_t(row.cells.size()));
-            for (uint32_t& x : line)
-                x = x ? x : s.blank;
-            if (v.drawn() || v.jackpot || v.feature)
-                return false;
-            for (int c = 0; c < columns; ++c) {
-                const sheetFigure f = sheetLinePay(sheet, line, c);
-                if (f.low != f.high || std::abs(f.low * per[c] - static_cast<long double>(v.pays[size_t(c)])) >= 1e-9L)
-                    return false;
-            }
-        }
-        return true;
-    };
+    auto readsEvery = [&](const paySheet& sheet, const payLine& row) { return readsEveryMix(sheet, row.cells, probe); };
     // Where a line pays the first row of the table it makes, a mixed row's
     // mixes paying more are often the table's earlier rows' (2048's five
     // {0x2} before {0x2}/{0x40} x5, 3013's five {0x40} before {0x40}/{0x400}
@@ -1687,7 +1848,7 @@ void dropMixesReadElsewhere(paySheet& s, prober& probe, const std::vector<payRow
             const payLine ranged = row;
             row = narrowed(row);
             row.order = lastTableRow(table, row, int(row.cells.size()), s.blank);
-            if (readsEveryMix(s, row))
+            if (readsEvery(s, row))
                 more = fixed.insert(row.cells).second || more;
             else
                 row = ranged;
@@ -1703,7 +1864,7 @@ void dropMixesReadElsewhere(paySheet& s, prober& probe, const std::vector<payRow
         }
         paySheet without = s;
         without.rows.erase(without.rows.begin() + std::ptrdiff_t(i));
-        if (readsEveryMix(without, row))
+        if (readsEvery(without, row))
             s.rows = std::move(without.rows);
         else
             ++i;
@@ -1723,7 +1884,7 @@ void dropMixesReadElsewhere(paySheet& s, prober& probe, const std::vector<payRow
         return;
     std::vector<payLine> kept;
     for (const payLine& row : s.rows)
-        if (!wildless(row) || !readsEveryMix(plain, row))
+        if (!wildless(row) || !readsEvery(plain, row))
             kept.push_back(row);
     s.rows = std::move(kept);
 }
@@ -1787,6 +1948,62 @@ std::vector<payRowView> ownTableRows(uint32_t machineId, placedMachine& m, uint3
             own.insert(own.end(), rows.begin(), rows.end());
     }
     return own.empty() ? all : own;
+}
+
+// A reel whose symbol just above or below the line plays that row of the
+// window as a line too (3032's reel 1: {0x1} above it plays the row above,
+// below it the row below): a fixed row's symbols moved to the row above (or
+// below) pay nothing alone and what the row pays on the line with the
+// symbol beside the line on a reel the row leaves open. Said in a note.
+void switchedRows(uint32_t machineId, paySheet& s, const std::vector<uint32_t>& symbols, int reels, prober& probe)
+{
+    const payLine* row = nullptr;
+    for (const payLine& r : s.rows)
+        if (!r.anywhere && r.text.empty() && r.oneTo == 0 && r.mostTo == 0 && r.line == 0 && !r.onLine && !r.withOne &&
+            r.cells.size() == size_t(reels) && (r.one > 0 || r.most > 0) &&
+            std::count(r.cells.begin(), r.cells.end(), 0u) > 0) {
+            row = &r;
+            break;
+        }
+    if (!row)
+        return;
+    const placedWindow on = placements(row->cells, false, 1).front();
+    const probeValue paid = probe.value(on);
+    std::map<int, std::array<uint32_t, 2>> found; // reel -> bits above, below
+    for (int side = 0; side < 2; ++side) {
+        placedWindow moved;
+        (side ? moved.below : moved.above) = on.line;
+        if (probe.value(moved).paysAnything())
+            return; // the row pays off the line: no line's doing
+        for (int r = 0; r < reels; ++r) {
+            if (row->cells[size_t(r)])
+                continue;
+            for (uint32_t x : symbols) {
+                placedWindow with = moved;
+                (side ? with.below : with.above)[size_t(r)] = x;
+                if (probe.value(with) == paid)
+                    found[r][size_t(side)] |= x;
+            }
+        }
+    }
+    for (const auto& [r, both] : found) {
+        // Named by the symbols the reel shows.
+        const uint32_t shown = reelSymbolBits(machineId, r);
+        const std::array<uint32_t, 2> bits{both[0] & shown, both[1] & shown};
+        if (!bits[0] || !bits[1])
+            continue;
+        s.switchReel = r, s.switchAbove = bits[0], s.switchBelow = bits[1];
+        auto named = [](uint32_t m) {
+            std::string t;
+            for (uint32_t b : bitsOf(m))
+                t += (t.empty() ? "" : " OR ") + hexMask(b);
+            return t;
+        };
+        s.notes.push_back({0, named(bits[0]) + " ON REEL " + std::to_string(r + 1) +
+                                  " JUST ABOVE THE LINE PLAYS THE ROW ABOVE TOO, " + named(bits[1]) +
+                                  " JUST BELOW IT THE ROW BELOW: EACH ROW PLAYED PAYS AS THE LINE, ADDED"});
+        return;
+    }
 }
 
 // Free spins the server plays after a row that starts a feature at their
@@ -1919,6 +2136,13 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     lessenedRuns(out, symbols, reels, probe, b, wildsOf(roles), every);
     classRuns(out, probe, b, wildsOf(roles));
     tableRows(table, reels, every, b);
+    // A rulebook row of a symbol, not the blank, on each reel it tests.
+    for (const std::vector<bool>& need : rulebookNoBlankRows(machineId)) {
+        std::vector<uint32_t> cells(size_t(reels), 0);
+        for (size_t r = 0; r < cells.size() && r < need.size(); ++r)
+            cells[r] = need[r] ? every & ~out.blank : 0;
+        b.add(cells, false);
+    }
     if (!classic)
         offLineRows(symbols, reels, probe, b);
     setRows(symbols, reels, probe, b, out, every);
@@ -1927,6 +2151,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     addingGroups(out, reels, probe, wildsOf(roles));
     addingNote(out, reels, *m, out);
     wildNotes(roles, out, reels, probe, out);
+    wildOutOfMixes(out, probe, every);
     linesOfTwoParts(out, reels, probe, b);
     b.finish();
     longestNote(out, reels, probe, wildsOf(roles));
@@ -1935,6 +2160,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     firstRowNoteWithoutWilds(out, reels, probe, ordered, symbolBits);
     dropMixesReadElsewhere(out, probe, ordered);
     orderLineCountRows(*m, out);
+    switchedRows(machineId, out, symbols, reels, probe);
     freeSpinRows(machineId, out);
     shownAmountRows(out, *m);
     addOwnLineRows(machineId, symbols, out);

@@ -94,6 +94,12 @@ struct paySheet {
     // blank's bit but where the machine's tables name that bit as a symbol
     // of its own, then a bit nothing of the machine shows.
     uint32_t blank = kSheetBlank;
+    // A reel whose symbol just above or below the line plays that row of
+    // the window as a line too, paid as the line is and added (3032's reel
+    // 1, its {0x1}): the reel (0 up; -1 for none) and the bits doing so
+    // above and below it.
+    int switchReel = -1;
+    uint32_t switchAbove = 0, switchBelow = 0;
     // Free spins a row starts at `freeCoins` coins: `freeSpins` spins at
     // those coins, their sum paid `freeTimes` times in place of the row's pay.
     int freeSpins = 0, freeCoins = 0, freeTimes = 1;

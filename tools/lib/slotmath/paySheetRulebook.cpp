@@ -91,6 +91,30 @@ std::vector<int> rulebookCellReels(uint32_t machineId)
     return reels;
 }
 
+std::vector<std::vector<bool>> rulebookNoBlankRows(uint32_t machineId)
+{
+    std::vector<std::vector<bool>> out;
+    const srv::payRulebook* book = srv::sharedPayRulebookOf(machineId);
+    if (!book)
+        return out;
+    const std::vector<int> reels = rulebookCellReels(machineId);
+    for (int t = 0; book->tables && t < book->nTables; ++t)
+        for (int i = 0; i < book->tables[t].nRows; ++i) {
+            const srv::payRow& r = book->tables[t].rows[i];
+            std::vector<bool> need(size_t(srv::kRuleReels), false);
+            bool any = false, other = false;
+            for (int k = 0; k < srv::kRuleReels; ++k) {
+                if (r.cell[k] == srv::kNoBlank && reels[size_t(k)] < srv::kRuleReels)
+                    need[size_t(reels[size_t(k)])] = any = true;
+                else if (r.cell[k] != srv::kAnyReel)
+                    other = true;
+            }
+            if (any && !other && !r.test && r.cond[0].what == srv::lhs::none)
+                out.push_back(need);
+        }
+    return out;
+}
+
 bool sharedFreeSpins(uint32_t id, freeSpinRule& out)
 {
     // The server's round after 2014's trigger (a spin of three coins).

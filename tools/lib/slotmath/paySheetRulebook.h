@@ -27,6 +27,11 @@ bool rulebookPaySheet(uint32_t machineId, int maxCoins, paySheet& out);
 // cell of a row, its reel; the cells in order where the book says nothing.
 std::vector<int> rulebookCellReels(uint32_t machineId);
 
+// The rulebook's rows that name no symbol, only "a symbol, not the blank"
+// on each reel they test (3032's three of anything on reels 2-4): per row,
+// per reel of the machine's first line, whether it needs a symbol there.
+std::vector<std::vector<bool>> rulebookNoBlankRows(uint32_t machineId);
+
 // Free spins the server plays after a spin whose row starts them (its
 // feature round, not the machine's evaluation): how many, at how many
 // coins, their sum paid how many times, in place of the row's own pay.

@@ -408,6 +408,41 @@ sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& sh
     return sum;
 }
 
+uint32_t reelSymbolBits(uint32_t machineId, int reel)
+{
+    const std::vector<reelShares> shares = firstLineShares(machineId, paySheet{});
+    uint32_t bits = 0;
+    if (reel >= 0 && size_t(reel) < shares.size())
+        for (const auto& [symbol, p] : shares[size_t(reel)])
+            bits |= p > 0 ? symbol : 0;
+    return bits;
+}
+
+sheetFigure switchedRowsReturn(uint32_t machineId, const paySheet& s, int column)
+{
+    sheetFigure sum;
+    if (s.switchReel < 0)
+        return sum;
+    for (int side = 0; side < 2; ++side) {
+        lineShape shape;
+        shape.fill(side ? 1 : -1);
+        std::vector<reelShares> shares = lineShares(machineId, s, shape);
+        if (size_t(s.switchReel) >= shares.size())
+            return {};
+        // The row plays where the switch shows beside the line: the reel's
+        // other stops are dropped from its shares.
+        reelShares& sw = shares[size_t(s.switchReel)];
+        const uint32_t bits = side ? s.switchBelow : s.switchAbove;
+        sw.erase(std::remove_if(sw.begin(), sw.end(), [&](const auto& e) { return !(e.first & bits); }), sw.end());
+        if (sw.empty())
+            continue;
+        const sheetFigure f = sheetLineReturn(s, shares, column);
+        sum.low += f.low;
+        sum.high += f.high;
+    }
+    return sum;
+}
+
 bool evaluatedLineReturn(uint32_t id, int coins, long double& out)
 {
     std::unique_ptr<placedMachine> m = placedMachine::of(id);

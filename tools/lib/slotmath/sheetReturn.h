@@ -33,6 +33,10 @@ std::vector<reelShares> firstLineShares(uint32_t machineId, const paySheet& s);
 // centre row), each reel's row of the line read at its stop drawn.
 std::vector<reelShares> lineShares(uint32_t machineId, const paySheet& s, const lineShape& shape);
 
+// The bits the stops of reel `reel` (0 up) show, the blank's among them; 0
+// for an id the factory makes no machine of.
+uint32_t reelSymbolBits(uint32_t machineId, int reel);
+
 struct sheetFigure {
     long double low = 0, high = 0; // per coin bet on the line
 };
@@ -48,6 +52,12 @@ sheetFigure sheetLinePay(const paySheet& s, const std::vector<uint32_t>& line, i
 // the free spins' coins a line whose row starts them pays their sum as the
 // sheet says (each free spin paying the sheet's return at those coins).
 sheetFigure sheetLineReturn(const paySheet& s, const std::vector<reelShares>& shares, int column);
+
+// What the rows a reel switches on return beside the line (the sheet's
+// switchReel): each row of the window so played read as the line, weighted
+// by the chance of its symbols and of the switch beside it; 0 where the
+// sheet has no such reel.
+sheetFigure switchedRowsReturn(uint32_t machineId, const paySheet& s, int column);
 
 // What the sheet says line `line` (1 up) returns at one coin, its shares
 // read on its own shape (lineShares): the rows of that line alone pay where

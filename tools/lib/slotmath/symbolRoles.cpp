@@ -568,9 +568,15 @@ void evaluatedRoles(uint32_t machineId, const std::string& title, std::map<uint3
                 continue;
             ++others;
             for (int r = 0; r < reels; ++r) {
-                placedWindow with;
-                for (int k = 0; k < reels; ++k)
+                placedWindow with, gap;
+                for (int k = 0; k < reels; ++k) {
                     with.line[size_t(k)] = k == r ? w : b;
+                    gap.line[size_t(k)] = k == r ? 0 : b;
+                }
+                // A reel the run pays as well without (3032's reel 1, which
+                // only switches rows on) says nothing of a wild there.
+                if (m->evaluate(gap, 1, 1, base).pay >= run[b].pay)
+                    continue;
                 const int64_t pay = m->evaluate(with, 1, 1, base).pay;
                 if (pay >= run[b].pay && pay % run[b].pay == 0 && pay / run[b].pay <= 10) {
                     ++keeps;

@@ -397,8 +397,15 @@ const findingRow kFindings[] = {
     {3013, {0, 0x40, 0x40, 0x40, 0}, false, 250, 0, 750, 0, ""},
     {3013, {0x440, 0x440, 0x440, 0x440, 0x440}, false, 250, 0, 750, 0, ""},
     // 3032 reads its rows on reels 2-4 (reel 1 switches lines on): a mix
-    // of 0x2 and 0x4 there pays.
-    {3032, {0, 0x46, 0x46, 0x46}, false, 5, 2000, 10, 5000, ""},
+    // of 0x2 and 0x4 there pays 5, of 0x8, 0x10 and 0x20 20, three of any
+    // symbol 2 (the pure threes are rows of their own paying more), and
+    // its wild 0x40, which multiplies, is no choice of those rows: its
+    // note says what it pays; three of it pay their own.
+    {3032, {0, 0x6, 0x6, 0x6}, false, 5, 0, 10, 0, ""},
+    {3032, {0, 0x38, 0x38, 0x38}, false, 20, 0, 40, 0, ""},
+    {3032, {0, 0x3f, 0x3f, 0x3f}, false, 2, 0, 4, 0, ""},
+    {3032, {0, 0x40, 0x40, 0x40}, false, 2000, 0, 5000, 0, ""},
+    {3032, {0, 0x20, 0x20, 0x20}, false, 200, 0, 500, 0, ""},
     // 2014's trigger at three coins: the free spins the server plays.
     {2014, {0x300, 0x300, 0x300}, false, 0, 0, 30, 0, "10 FREE SPINS AT 3 COINS, THEIR SUM PAID 3 TIMES"},
     // 3015's line of doubles of different classes, and its bee run that a
@@ -453,6 +460,10 @@ const findingNote kNotes[] = {
     {1005, 0x400, "STANDS IN FOR EVERY SYMBOL BUT {0x800}"},
     {1006, 0x400, "STANDS IN FOR EVERY SYMBOL BUT {0x800}"},
     {1012, 0x40, "STANDS IN FOR EVERY SYMBOL BUT {0x20}"},
+    // 3032's wild on reels 2-4 (reel 1 only switches lines on), each one on
+    // a line multiplying by 2.
+    {3032, 0x40, "STANDS IN FOR EVERY SYMBOL"},
+    {3032, 0x40, "ON REELS 2, 3 AND 4 IT MULTIPLIES THE PAY BY 2, EACH ONE ON THE LINE AGAIN (TWO: BY 4)"},
     // A wild whose multiplier counts once a line, however many stand in.
     {3001, 0x2, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
     {4002, 0x1, "ON REELS 1, 2, 3, 4 AND 5 IT MULTIPLIES THE PAY BY 2, ONCE A LINE"},
@@ -534,6 +545,35 @@ TEST(PaySheetProbe, RunRowsHoldingOneAnothersMixesAreNoRanges)
         EXPECT_EQ(r.mostTo, 0) << rowName(r);
     }
     EXPECT_GT(drawn, 0);
+}
+
+// A wild that multiplies is no choice of a mixed row: the row would read
+// "5-2000" as if something were drawn where nothing is (3032's {0x2}/{0x4}
+// mixes beside its wild 0x40, three of which pay 2,000). Its rows name the
+// other symbols at their own fixed pays, the wild's note says how it
+// multiplies, and a reel the machine does not read for the line (3032's
+// reel 1, which switches its rows above and below on) is named by no row;
+// runs do not pay from either end there.
+TEST(PaySheetProbe, AMultiplyingWildIsNoChoiceOfAMixedRow)
+{
+    privateDataDir data;
+    srv::registerAllMachines();
+    paySheet s;
+    std::string why;
+    ASSERT_TRUE(machineLayoutPays(3032, s, why)) << why;
+    ASSERT_FALSE(s.wilds.empty());
+    for (const payLine& r : s.rows) {
+        SCOPED_TRACE(rowName(r));
+        EXPECT_EQ(r.oneTo, 0);
+        EXPECT_EQ(r.mostTo, 0);
+        ASSERT_EQ(r.cells.size(), 4u);
+        EXPECT_EQ(r.cells[0], 0u) << "reel 1 only switches lines on";
+        for (uint32_t c : r.cells)
+            EXPECT_TRUE(c == 0 || c == 0x40 || !(c & 0x40)) << std::hex << c;
+    }
+    for (const payNote& n : s.notes)
+        EXPECT_EQ(n.text.find("EITHER END"), std::string::npos) << n.text;
+    EXPECT_FALSE(s.eitherEnd);
 }
 
 namespace {

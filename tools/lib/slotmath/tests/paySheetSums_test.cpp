@@ -61,7 +61,7 @@ const column kExact[] = {
     {9005, 1}, {9005, 2}, {1007, 1}, {1007, 3}, {1008, 1}, {1008, 5}, {1041, 1}, {1041, 3}, {1042, 1}, {1042, 5},
     {8110, 1}, {8110, 5}, {9006, 1}, {9006, 5}, {6001, 3}, {2014, 3}, {2050, 1}, {2050, 5}, {4025, 1}, {4025, 5},
     {3012, 1}, {3012, 5}, {3015, 1}, {3015, 5}, {3002, 1}, {3002, 5}, {3009, 1}, {3009, 5}, {2045, 1}, {2045, 5},
-    {2047, 1}, {2047, 5},
+    {2047, 1}, {2047, 5}, {3032, 1}, {3032, 2},
 };
 
 // Those where some row is a range (a drawn prize, a pick, a ticker, a
@@ -86,7 +86,7 @@ const column kRanged[] = {
     {8026, 1}, {8026, 10}, {8027, 1}, {8027, 10}, {8028, 1}, {8028, 10}, {8029, 1}, {8029, 10}, {8030, 1}, {8030, 10},
     {8112, 1}, {8112, 5},  {8113, 1}, {8113, 5},  {8114, 1}, {8114, 10}, {8115, 1}, {8115, 5},  {8116, 1}, {8116, 5},
     {8117, 1}, {8117, 5},  {8118, 1}, {8118, 5},  {8119, 1}, {8119, 5},  {8120, 1}, {8120, 5},  {4008, 1}, {4008, 5},
-    {8002, 1}, {8002, 5},  {8014, 1}, {8014, 10}, {3032, 1}, {3032, 2},
+    {8002, 1}, {8002, 5},  {8014, 1}, {8014, 10},
 };
 
 // Lines paying the first row of their table they make, not their best:
@@ -137,6 +137,10 @@ std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_
                 continue;
             }
             s.sheet = sheetLineReturn(sheet, shares, c);
+            // Rows a reel switches on beside the line pay as lines too (3032).
+            const sheetFigure more = switchedRowsReturn(id, sheet, c);
+            s.sheet.low += more.low;
+            s.sheet.high += more.high;
             out[{id, coins}] = s;
         }
     }
