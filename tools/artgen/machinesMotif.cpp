@@ -760,6 +760,28 @@ void drawMotif(canvas& c, const std::string& key, const packStyle& s)
     c.fill(0, 0, c.width, c.height, styleColour(s, "reel"));
     if (c.width < 8 || c.height < 8)
         return;
+    if (motif == kNoSymbolCell || motif == kAnySymbolCell) {
+        // A pay row's reel without a symbol of the row (a dash) or taking
+        // every symbol ("ANY"): a cell of the reel like its symbols', so
+        // that every cell of the row stands alike on the page's line.
+        const uint32_t reel = styleColour(s, "reel");
+        const uint32_t ink = contrastRatio(reel, 0x202020) >= contrastRatio(reel, 0xFFFFFF) ? 0x202020 : 0xFFFFFF;
+        if (motif == kNoSymbolCell) {
+            const double w = c.width * 0.4, h = std::max(2.0, std::round(c.height * 0.09));
+            coverShape(
+                c, (c.width - w) / 2, (c.height - h) / 2, w, h,
+                [&](double px, double py) {
+                    return px >= (c.width - w) / 2 && px <= (c.width + w) / 2 && py >= (c.height - h) / 2 &&
+                           py <= (c.height + h) / 2;
+                },
+                ink);
+        } else {
+            const double m = std::max(1.0, c.width * 0.06);
+            // Rimmed in its own ink: strokes thick enough to read at a row's size.
+            smoothText(c, "ANY", m, 0, c.width - 2 * m, c.height, ink, ink);
+        }
+        return;
+    }
     if (motif == "blank") {
         // A blank that has a picture stands on a reel without gaps: a quiet
         // sunken plate says the stop is there and holds nothing.

@@ -34,7 +34,14 @@ std::string symbolMotif(const jsonValue& m, uint32_t mask, const std::string& pa
 // Every motif key a picture may carry (the pack motifs included).
 bool isMotif(const std::string& key);
 
-// Draws the motif over the whole cell in the pack's colours.
+// The pictures of a pay row's reels that show no symbol: one without a
+// symbol of the row (a dash) and one taking every symbol ("ANY"), drawn as
+// a symbol's cell so that they stand on the line as the symbols do.
+inline constexpr const char* kNoSymbolCell = "row:none";
+inline constexpr const char* kAnySymbolCell = "row:any";
+
+// Draws the motif over the whole cell in the pack's colours (and the two
+// pay-row cells above).
 void drawMotif(canvas& c, const std::string& motif, const packStyle& style);
 
 // A meter's caption keeps this far from its panel's sides (past the corner

@@ -168,7 +168,9 @@ public:
     }
 
     // A row's symbols: one picture a reel in order (several where any of
-    // them will do, "any" for every symbol, "-" for none of the row's), or
+    // them will do, a cell reading "ANY" for every symbol, one with a dash
+    // for none of the row's: pictures, so that the row's cells stand on
+    // its line alike, where words would sit higher than pictures), or
     // for a row counted anywhere its symbol and how many, on which reels. A
     // row whose reels all take one choice of several symbols names the
     // choice once and how many of it ("any 3 of", "3 of any bar"), with
@@ -203,7 +205,7 @@ public:
         for (const std::string& cell : e.cells) {
             h += h.empty() ? "" : " ";
             if (cell.empty() || cell == "any")
-                h += cell.empty() ? "-" : "any";
+                h += img(pack, cell.empty() ? kNoSymbolCell : kAnySymbolCell, kCellSide);
             else
                 h += choice(pack, cell, all);
         }
@@ -257,8 +259,10 @@ public:
         } else {
             h += std::string("<p>What each combination pays, in coins") + (plan.perLine ? " on a line" : "") +
                  ", for one coin and for " + most + (plan.perLine ? " a line" : "") +
-                 ". Symbols on the line are read from reel 1 on the left; - is a reel without a symbol of the "
-                 "row; a range is a pay the spin draws, or one that differs with which of the symbols stand there.</p>";
+                 ". Symbols on the line are read from reel 1 on the left; " + img(pack, kNoSymbolCell, kCellSide) +
+                 " is a reel without a symbol of the row, " + img(pack, kAnySymbolCell, kCellSide) +
+                 " a reel where any symbol will do; a range is a pay the spin draws, or one that differs with "
+                 "which of the symbols stand there.</p>";
             // Three columns, so that the table keeps to the help window's
             // width (its view is 504 pixels wide, whole at 800x600) and no
             // heading wraps (the symbols take what the coins leave and wrap

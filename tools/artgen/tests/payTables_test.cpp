@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "artPlanKit.h"
@@ -184,18 +185,19 @@ TEST_F(PayTables, EveryMachineHasAHelpPageOfItsPays)
             ++pictures;
         }
         // At most a picture for each symbol a row shows on its reels (one
-        // for a row counted anywhere) and for each symbol a note names: a
-        // choice every reel of a row takes is drawn once, and a long one
-        // names what it leaves out or its kind's word.
-        int shown = 0;
+        // for a row counted anywhere; one for a reel without a symbol of
+        // the row or taking any) and for each symbol a note names: a choice
+        // every reel of a row takes is drawn once, and a long one names
+        // what it leaves out or its kind's word. The opening words show the
+        // two cells of no symbol.
+        int shown = 2;
         for (const payEntry& e : plan->payTables.at(id).rows) {
             if (e.anywhere || e.cells.empty()) {
                 ++shown;
                 continue;
             }
             for (const std::string& cell : e.cells)
-                if (!cell.empty() && cell != "any")
-                    shown += int(std::count(cell.begin(), cell.end(), '/')) + 1;
+                shown += cell.empty() || cell == "any" ? 1 : int(std::count(cell.begin(), cell.end(), '/')) + 1;
         }
         for (const payNote& n : plan->payTables.at(id).notes)
             shown += int(!n.motif.empty()) + int(std::count(n.text.begin(), n.text.end(), '{'));
@@ -404,6 +406,60 @@ TEST(PayPages, AReelsChoiceOfManySymbolsReadsShort)
             EXPECT_LE(run, 4) << page.substr(at, 200);
             at = next;
         }
+    }
+}
+
+// A row's reel without a symbol of the row, or taking every symbol, is a
+// picture of a symbol's size and not a word: the help page's table puts its
+// words higher on the line than its pictures, and a row read "{0x80} any
+// {0x80}" with the word above the symbols beside it (8014), or 4025's three
+// on reels 2-4 with dashes above them.
+TEST(PayPages, AReelOfNoSymbolStandsInTheRowAsASymbolsCell)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{8014, 4025});
+    const payPages pages = planPayPages(*dump);
+    const size_t firstPicture = pages.pages.size();
+    std::map<std::string, size_t> entryOf;
+    for (size_t i = 0; i < pages.pictures.size(); ++i)
+        if (pages.pictures[i].motif == kNoSymbolCell || pages.pictures[i].motif == kAnySymbolCell) {
+            EXPECT_EQ(pages.pictures[i].side, 28) << "as large as a row's symbols";
+            entryOf[pages.pictures[i].motif + " " + pages.pictures[i].pack] = firstPicture + i;
+        }
+    const struct {
+        uint32_t id;
+        const char* motif;
+    } wanted[] = {{8014, kAnySymbolCell}, {4025, kNoSymbolCell}};
+    for (const auto& w : wanted) {
+        SCOPED_TRACE(w.id);
+        const std::string& page = pages.pages.at(pages.pageOf.at(w.id));
+        int rowsWithIt = 0;
+        for (size_t at = page.find("<tr><td>"); at != std::string::npos; at = page.find("<tr><td>", at + 1)) {
+            const size_t end = page.find("</td>", at);
+            const std::string cell = page.substr(at + 8, end - at - 8);
+            // The words between the row's pictures (each picture "#"): no
+            // "-" and no "any" standing for a reel (before a picture or at
+            // the end; "any bar", "any 3 of" name a choice).
+            std::string words;
+            for (size_t i = 0; i < cell.size(); ++i) {
+                if (cell[i] == '<') {
+                    i = cell.find('>', i);
+                    words += " # ";
+                } else
+                    words += cell[i];
+            }
+            std::istringstream in(words);
+            std::vector<std::string> tokens;
+            for (std::string word; in >> word;)
+                tokens.push_back(word);
+            for (size_t i = 0; i < tokens.size(); ++i)
+                EXPECT_TRUE(tokens[i] != "-" && (tokens[i] != "any" || (i + 1 < tokens.size() && tokens[i + 1] != "#")))
+                    << cell;
+            for (const auto& [key, entry] : entryOf)
+                if (key.rfind(w.motif, 0) == 0 &&
+                    cell.find("src=\"" + std::to_string(entry) + "\" width=28 height=28") != std::string::npos)
+                    ++rowsWithIt;
+        }
+        EXPECT_GT(rowsWithIt, 0) << page;
     }
 }
 

@@ -7,19 +7,25 @@
 // pay or a wild note that says too much or too little moves the sum.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "allMachines.h"
 #include "layoutDump.h"
+#include "machineFactory.h"
 #include "placedSpin.h"
 #include "sharedPayMath.h"
 #include "sheetReturn.h"
 #include "stopChances.h"
 #include "testSamples.h"
+#include "video1ScriptTables.h"
 
 namespace {
 
@@ -107,13 +113,154 @@ std::vector<column> joined(const column (&a)[N], const column (&b)[M])
     return v;
 }
 
+// What the rows counted anywhere pay for a window, in coins of the column:
+// of each symbol's rows (on the reels they name) the best one the window
+// shows at least as many of, the symbols' pays added.
+long double offLinePay(const paySheet& s, const placedWindow& w, int reels, int column)
+{
+    std::map<std::pair<uint32_t, std::vector<uint32_t>>, long double> best;
+    for (const payLine& row : s.rows) {
+        if (!row.anywhere)
+            continue;
+        uint32_t of = row.symbol;
+        for (uint32_t c : row.cells)
+            of |= c;
+        int seen = 0;
+        for (int r = 0; r < reels; ++r) {
+            if (!row.cells.empty() && (size_t(r) >= row.cells.size() || !row.cells[size_t(r)]))
+                continue;
+            for (uint32_t c : {w.above[size_t(r)], w.line[size_t(r)], w.below[size_t(r)]})
+                seen += c != 0 && c != s.blank && (c & of) != 0;
+        }
+        if (seen < row.count)
+            continue;
+        long double& b = best[{of, row.cells}];
+        b = std::max(b, static_cast<long double>(column ? row.most : row.one));
+    }
+    long double sum = 0;
+    for (const auto& kv : best)
+        sum += kv.second;
+    return sum;
+}
+
+// What the sheet says a window pays on the lines given (each reel's row: -1
+// above, 0 the line, +1 below), in coins at the column's coins a line: each
+// line read as a player reads it, then the rows counted anywhere.
+sheetFigure windowPay(const paySheet& s, const placedWindow& w, int reels, int column,
+                      const std::vector<lineShape>& lines)
+{
+    const long double coins = column ? std::max(s.mostCoins, 1) : 1;
+    sheetFigure f;
+    for (const lineShape& shape : lines) {
+        std::vector<uint32_t> line;
+        for (size_t r = 0; r < size_t(reels); ++r)
+            line.push_back((shape[r] < 0 ? w.above : shape[r] > 0 ? w.below : w.line)[r]);
+        const sheetFigure one = sheetLinePay(s, line, column);
+        f.low += one.low * coins;
+        f.high += one.high * coins;
+    }
+    const long double off = offLinePay(s, w, reels, column);
+    f.low += off, f.high += off;
+    return f;
+}
+
+// A random window of the machine: each reel's stop drawn by its strip's
+// chances, the rows above and below it the strip's nodes beside it.
+placedWindow randomWindow(const QV_SERVER_NS::SlotsMachine& m, const std::vector<std::vector<long double>>& chances,
+                          std::mt19937& draw)
+{
+    placedWindow w;
+    for (size_t r = 0; r < chances.size(); ++r) {
+        std::discrete_distribution<int> stop(chances[r].begin(), chances[r].end());
+        const int n = int(chances[r].size()), at = stop(draw);
+        const QV_SERVER_NS::ReelNode* strip = m.reelStrips + r * size_t(m.reelCapacity);
+        w.above[r] = strip[(at + n - 1) % n].symbol;
+        w.line[r] = strip[at].symbol;
+        w.below[r] = strip[(at + 1) % n].symbol;
+    }
+    return w;
+}
+
+std::string windowText(const placedWindow& w, int reels)
+{
+    std::ostringstream o;
+    o << std::hex;
+    for (const auto* row : {&w.above, &w.line, &w.below}) {
+        o << (row == &w.above ? "" : " / ");
+        for (int r = 0; r < reels; ++r)
+            o << (r ? "," : "") << (*row)[size_t(r)];
+    }
+    return o.str();
+}
+
+const std::array<int32_t, kPlacedWords> kThrees = [] {
+    std::array<int32_t, kPlacedWords> w{};
+    w.fill(3);
+    return w;
+}();
+
+// Random lines of a machine whose sheet is exact, each reel's stop drawn by
+// its strip's chances, played on the first line at the columns' coins
+// through the server's evaluation: each line's win must be what the sheet
+// reads for it, the row it makes and no other. A line holding a symbol
+// counted anywhere is asked again with its symbols off the line, and what
+// they pay there is no line's (those rows may be drawn prizes, outside the
+// line's exact sum). The first few faults.
+std::vector<std::string> lineFaults(uint32_t id, const paySheet& sheet, const std::set<int>& columns, int count)
+{
+    std::vector<std::string> faults;
+    const std::unique_ptr<QV_SERVER_NS::SlotsMachine> m = QV_SERVER_NS::machineFactory::create(id);
+    const std::unique_ptr<placedMachine> placed = placedMachine::of(id);
+    if (!m || !placed)
+        return {"no machine"};
+    const int reels = placed->reels();
+    std::vector<std::vector<long double>> chances;
+    for (int r = 0; r < reels; ++r)
+        chances.push_back(reelChances(*m, r));
+    uint32_t counted = 0;
+    for (const payLine& row : sheet.rows)
+        if (row.anywhere) {
+            counted |= row.symbol;
+            for (uint32_t c : row.cells)
+                counted |= c;
+        }
+    std::mt19937 draw(id);
+    for (int i = 0; i < count && faults.size() < 3; ++i) {
+        placedWindow w = randomWindow(*m, chances, draw), off;
+        w.above = w.below = {};
+        bool scatter = false;
+        for (size_t r = 0; r < size_t(reels); ++r) {
+            (r % 2 ? off.below : off.above)[r] = w.line[r];
+            scatter = scatter || (w.line[r] & counted & ~sheet.blank);
+        }
+        for (int column : columns) {
+            const int coins = column ? sheet.mostCoins : 1;
+            int64_t paid = placed->evaluate(w, coins, 1, kThrees).pay;
+            if (scatter)
+                paid -= placed->evaluate(off, coins, 1, kThrees).pay;
+            const std::vector<uint32_t> line(w.line.begin(), w.line.begin() + reels);
+            const long double read = sheetLinePay(sheet, line, column).low * coins;
+            if (std::fabs(static_cast<long double>(paid) - read) > 1e-9)
+                faults.push_back(windowText(w, reels) + " at " + std::to_string(coins) + " coins: pays " +
+                                 std::to_string(paid) + ", the sheet reads " + std::to_string(double(read)));
+        }
+    }
+    return faults;
+}
+
 struct sums {
     long double exact = 0;
     sheetFigure sheet;
 };
 
-// Each machine's sheet asked once, the columns the tables name summed.
-std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_t, int>>& columns)
+// Random lines a machine of an exact sheet plays at the columns it is
+// exact in: a few seconds over every such machine.
+constexpr int kLines = 400;
+
+// Each machine's sheet asked once, the columns the tables name summed; the
+// machines' exact columns (`exact`) also read line by line.
+std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_t, int>>& columns,
+                                                const std::set<std::pair<uint32_t, int>>& exact)
 {
     std::map<std::pair<uint32_t, int>, sums> out;
     std::set<uint32_t> ids;
@@ -127,6 +274,13 @@ std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_
             continue;
         }
         const std::vector<reelShares> shares = firstLineShares(id, sheet);
+        std::set<int> exactColumns;
+        for (int c = 0; c < 2; ++c)
+            if (exact.count({id, c ? sheet.mostCoins : 1}) && (c == 0 || sheet.mostCoins > 1))
+                exactColumns.insert(c);
+        if (!exactColumns.empty())
+            for (const std::string& fault : lineFaults(id, sheet, exactColumns, kLines))
+                ADD_FAILURE() << id << ": " << fault;
         for (int c = 0; c < 2; ++c) {
             const int coins = c ? sheet.mostCoins : 1;
             if (!columns.count({id, coins}) || (c == 1 && coins == 1))
@@ -169,14 +323,14 @@ void rowsAddUp(uint32_t low, uint32_t high)
         if (qvtest::machineInSample(index++))
             sampled.insert(id);
     auto mine = [&](const column& c) { return sampled.count(c.id) != 0; };
-    std::set<std::pair<uint32_t, int>> columns;
+    std::set<std::pair<uint32_t, int>> columns, exactColumns;
     for (const column& c : exact)
         if (mine(c))
-            columns.insert({c.id, c.coins});
+            columns.insert({c.id, c.coins}), exactColumns.insert({c.id, c.coins});
     for (const column& c : ranged)
         if (mine(c))
             columns.insert({c.id, c.coins});
-    const std::map<std::pair<uint32_t, int>, sums> all = sumsOf(columns);
+    const std::map<std::pair<uint32_t, int>, sums> all = sumsOf(columns, exactColumns);
     for (const column& c : exact) {
         if (!mine(c))
             continue;
@@ -562,6 +716,103 @@ TEST(PaySheetSums, ARowCountedOnTheLineReadsByHowManyStandOnIt)
         s.firstRowPays = c.first;
         EXPECT_EQ(sheetLinePay(s, c.line, 0).low, c.pay) << &c - cases;
     }
+}
+
+} // namespace
+namespace {
+
+using namespace slotmath;
+
+// 7003's own lines, as its evaluation reads them (row 0 the stop, 1 above,
+// 2 below) turned to the sheet's rows (-1 above, 0 the line, +1 below).
+std::vector<lineShape> linesOf7003()
+{
+    std::vector<lineShape> out;
+    const QV_SERVER_NS::video1Source* v = QV_SERVER_NS::findVideo1Source(7003);
+    if (!v || !v->tables)
+        return out;
+    const QV_SERVER_NS::video1SourceTables t = v->tables();
+    for (int i = 0; i < t.valueCount; ++i)
+        if (std::string(t.values[i].name) == "lineconfig")
+            for (int at = 0; at + 4 <= t.values[i].count; at += 4) {
+                lineShape s{};
+                for (int r = 0; r < 4; ++r) {
+                    const int32_t row = t.values[i].values[at + r];
+                    s[size_t(r)] = row == 1 ? -1 : row == 2 ? 1 : 0;
+                }
+                out.push_back(s);
+            }
+    return out;
+}
+
+// Every win of 7003 on its 25 lines is what its sheet reads, line by line
+// (the first row of the table each line makes, the wild 0x1 standing in
+// for 0x4-0x200 and never for 0x2), plus the tokens counted anywhere, which
+// pay nothing: random windows of its main strips at one coin and at ten a
+// line, and windows whose wins are easily miscounted from the reels.
+TEST(PaySheetWindows, EveryWinOf7003IsWhatItsSheetReadsOnItsLines)
+{
+    privateDataDir data;
+    QV_SERVER_NS::registerAllMachines();
+    paySheet sheet;
+    std::string why;
+    ASSERT_TRUE(machineLayoutPays(7003, sheet, why)) << why;
+    ASSERT_EQ(sheet.mostCoins, 10);
+    const std::vector<lineShape> lines = linesOf7003();
+    ASSERT_EQ(lines.size(), 25u);
+    const std::unique_ptr<QV_SERVER_NS::SlotsMachine> m = QV_SERVER_NS::machineFactory::create(7003);
+    const std::unique_ptr<placedMachine> placed = placedMachine::of(7003);
+    ASSERT_TRUE(m && placed);
+    std::vector<std::vector<long double>> chances;
+    for (int r = 0; r < 4; ++r)
+        chances.push_back(reelChances(*m, r));
+    constexpr uint32_t W = 0x1, P = 0x400;
+    const struct {
+        placedWindow w; // rows above, on and below the stop
+        int64_t pays;   // at one coin on 25 lines
+        bool ranged;    // a line of the pick, whose prize is drawn
+    } cases[] = {
+        // Four 0x200 across the top (line 2) pay 25, and three of them on
+        // line 14 (top, top, centre, bottom) 5 more: 30 at a bet of 25.
+        {{{0x200, 0x200, 0x200, 0x200}, {0x2, 0x80, 0x200, 0x100}, {0x10, 0x200, 0x100, 0x100}}, 30, false},
+        // Three 0x20 on the line pay on lines 1, 6, 8, 12 and 14 through the
+        // wilds above them; the wilds' two 3, the 0x4 below 2 on lines 3 and 15.
+        {{{W, W, 0, 0}, {0x20, 0x20, 0x20, 0}, {0x4, 0x4, 0, 0}}, 132, false},
+        {{{0, 0, 0, 0}, {P, P, P, P}, {0, 0, 0, 0}}, 500, true},                  // the pick, its prize by the words
+        {{{0x800, 0x1000, 0x800, 0x2000}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 0, false}, // tokens, not paid
+        {{{0, 0, 0, 0}, {0x2, W, 0, 0}, {0, 0, 0, 0}}, 0, false},                 // no wild for 0x2
+        // Four 0x4 (the wild stands in) before three wilds; lines 16 and 17
+        // take the wilds' two.
+        {{{0, 0, 0, 0}, {W, W, W, 0x4}, {0, 0, 0, 0}}, 506, false},
+        {{{0, 0, 0, 0}, {W, W, W, W}, {0, 0, 0, 0}}, 5006, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(windowText(c.w, 4));
+        EXPECT_EQ(placed->evaluate(c.w, 1, 25, kThrees).pay, c.pays);
+        const sheetFigure read = windowPay(sheet, c.w, 4, 0, lines);
+        EXPECT_LE(read.low, c.pays);
+        EXPECT_GE(read.high, c.pays);
+        EXPECT_EQ(read.high > read.low, c.ranged);
+    }
+    std::mt19937 draw(7003);
+    int wins = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const placedWindow w = randomWindow(*m, chances, draw);
+        for (int column : {0, 1}) {
+            const int coins = column ? 10 : 1;
+            const int64_t paid = placed->evaluate(w, coins, 25, kThrees).pay;
+            const sheetFigure read = windowPay(sheet, w, 4, column, lines);
+            const long double p = static_cast<long double>(paid);
+            EXPECT_TRUE(p >= read.low - 1e-9 && p <= read.high + 1e-9)
+                << windowText(w, 4) << " at " << coins << " coins a line pays " << paid << ", the sheet reads "
+                << double(read.low) << "-" << double(read.high);
+            if (read.high == read.low) {
+                EXPECT_EQ(read.low, p);
+            }
+            wins += paid > 0;
+        }
+    }
+    EXPECT_GT(wins, 1000);
 }
 
 } // namespace
