@@ -13,6 +13,7 @@
 #include "fader.h"
 #include "machineDialog.h"
 #include "reelBuiltins.h"
+#include "scriptSession.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "presentationBuiltins.h"
@@ -275,8 +276,8 @@ SessionClientScript::~SessionClientScript()
 void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
 {
     session.viewTaken = false;
-    if (g_client && g_client->script)
-        caches().mousePos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
+    if (builtinCaches* b = cachesOf(*this); b && input)
+        b->mousePos = {input->mouseX, input->mouseY};
     if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
         !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index) &&
         !callSoundBuiltin(*this, index) && !callAnimBuiltin(*this, index) && !callFaderBuiltin(*this, index) &&
@@ -335,11 +336,14 @@ SessionScript::SessionScript(SlotsSession& session, lobbyServices const* service
       })
 {
     slotsvm::traceToApplication(vm);
+    runInSession(client, &own);
+    client.input = &input;
     own.takeInputFrom(handler);
 }
 
 SessionScript::~SessionScript()
 {
+    releaseScriptHandles(client);
     unload();
     own.dropInputFrom(handler);
 }

@@ -10,6 +10,7 @@
 #include "numSprite.h"
 #include "reelSeam.h"
 #include "scriptOps.h"
+#include "scriptSession.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
@@ -248,7 +249,8 @@ void HitTest(ClientScript& c)
         return;
     }
     Qor::mRect<short> b = s->getBounds();
-    mousePosition const& m = caches().mousePos;
+    builtinCaches const* held = cachesOf(c);
+    mousePosition const m = held ? held->mousePos : mousePosition{};
     int x = m.x, y = m.y;
     result(c, x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height);
 }

@@ -51,11 +51,6 @@ protected:
         services.doHelpDialogNL = recordHelp;
         session().awaitOnly(0);
     }
-    void TearDown() override
-    {
-        delete ButtonDialog::activeDlg();
-        BuiltinMachine::TearDown();
-    }
     // A machine layout whose art at '6' on an 800 x 600 display is shifted by `mismatch`.
     void layout(int16_t mismatch)
     {
