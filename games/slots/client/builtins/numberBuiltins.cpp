@@ -163,7 +163,8 @@ void CreateNumberOnSymbol(ClientScript& c)
 void WxFont(ClientScript& c)
 {
     std::string text;
-    if (!scriptText(c, 4, text))
+    // The number sprite is one of its session's parts.
+    if (!sessionOf(c) || !scriptText(c, 4, text))
         return;
     if (!text.empty() && text[0] == '-')
         text.erase(0, 1);

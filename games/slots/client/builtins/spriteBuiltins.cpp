@@ -87,13 +87,19 @@ void eachListId(ClientScript& c, size_t skip, Act act)
             act(*s, l);
 }
 
+// A sprite is one of its session's parts: a script that runs for no
+// session makes none.
 void CreateSprite(ClientScript& c)
 {
+    if (!sessionOf(c))
+        return;
     createSprite(spriteRecord(c, lfReloadable), nullptr);
 }
 
 void CreateButton(ClientScript& c)
 {
+    if (!sessionOf(c))
+        return;
     tag_SLOTS_BTNINFO info{};
     info.sprite = spriteRecord(c, lfButton);
     info.pressedEntry = short(w(c, 11));
@@ -276,8 +282,11 @@ void RestoreSpritePositions(ClientScript& c)
     eachArrayId(c, 0, [](CSlotSprite& s, auto const&) { s.setPosition(s.GetOrigin(0, 2).qor()); });
 }
 
+// The session's sprites move and reload; none without a session.
 void ChangeOrigins(ClientScript& c)
 {
+    if (!sessionOf(c))
+        return;
     if (CSlotSprite::spriteMap())
         for (auto& [id, s] : *CSlotSprite::spriteMap()) {
             if (s->m_layoutFlags & (lfNoEdge | lfKeepOrigin))

@@ -60,12 +60,13 @@ struct groupsScript {
     }
 };
 
-// A display layer of the id, or null.
+// A display layer of the id, or null (a deleted layer's place holder, which
+// the display keeps until it next draws, is none).
 Qor::mLayer* displayLayer(uint32_t id)
 {
     Qor::mDisplay* d = Qor::mApp::display;
     for (Qor::mLayer* l = d ? d->getFirstChild() : nullptr; l; l = l->getNext())
-        if (l->getId() == id)
+        if (l->getId() == id && l->getType() != Qor::mLayer::ltPlaceHolder)
             return l;
     return nullptr;
 }

@@ -108,11 +108,12 @@ protected:
         g_client->script->client.call(vm, uint32_t(slotsvm::findClientBuiltin(name)));
         return vm.reg(slotsvm::kResultRegister);
     }
-    // The display's layer of the id, or null.
+    // The display's layer of the id, or null (a deleted layer's place
+    // holder, which the display keeps until it next draws, is none).
     static Qor::mLayer* displayLayer(uint32_t id)
     {
         for (Qor::mLayer* l = Qor::mApp::display->getFirstChild(); l; l = l->getNext())
-            if (l->getId() == id)
+            if (l->getId() == id && l->getType() != Qor::mLayer::ltPlaceHolder)
                 return l;
         return nullptr;
     }
