@@ -13,6 +13,7 @@
 #include "fader.h"
 #include "machineDialog.h"
 #include "reelBuiltins.h"
+#include "scriptSession.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "presentationBuiltins.h"
@@ -61,10 +62,10 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     } else {
         view.artrez = rezWord;
     }
-    bool layout = currentMachinfo() != nullptr;
-    view.maxCoins = layout ? currentMachinfo()->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
-    view.lines = layout ? currentMachinfo()->nLines : g_nLines ? g_nLines : &tempnLines;
-    view.reels = layout ? currentMachinfo()->nReels : g_nReels ? g_nReels : &tempnReels;
+    tag_SLOTS_MACHINEINFO_LOC const* layout = own.machinfo();
+    view.maxCoins = layout ? layout->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
+    view.lines = layout ? layout->nLines : g_nLines ? g_nLines : &tempnLines;
+    view.reels = layout ? layout->nReels : g_nReels ? g_nReels : &tempnReels;
     userWords const& words = own.userinfo.boundWords();
     view.stakeValue = words.denomination;
     view.videoLines = words.lines;
@@ -105,10 +106,10 @@ void SessionScriptHost::publish()
         rezWord = view.artrez;
         CSlotSprite::g_artrez = reinterpret_cast<char*>(rezWord);
     }
-    if (currentMachinfo()) {
-        currentMachinfo()->maxCoinsPerLine = view.maxCoins;
-        currentMachinfo()->nLines = view.lines;
-        currentMachinfo()->nReels = view.reels;
+    if (tag_SLOTS_MACHINEINFO_LOC* layout = own.machinfo()) {
+        layout->maxCoinsPerLine = view.maxCoins;
+        layout->nLines = view.lines;
+        layout->nReels = view.reels;
     }
     auto word = [](std::int32_t* p, std::int32_t& holding) { return p == &holding ? nullptr : p; };
     g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
@@ -275,8 +276,8 @@ SessionClientScript::~SessionClientScript()
 void SessionClientScript::call(slotsvm::ScriptVM& machine, std::uint32_t index)
 {
     session.viewTaken = false;
-    if (g_client && g_client->script)
-        caches().mousePos = {g_client->script->input.mouseX, g_client->script->input.mouseY};
+    if (builtinCaches* b = cachesOf(*this); b && input)
+        b->mousePos = {input->mouseX, input->mouseY};
     if (!callSound(index) && !callSpriteBuiltin(*this, index) && !callReelBuiltin(*this, index) &&
         !callResultBuiltin(*this, index) && !callNumberBuiltin(*this, index) && !callPaylineBuiltin(*this, index) &&
         !callSoundBuiltin(*this, index) && !callAnimBuiltin(*this, index) && !callFaderBuiltin(*this, index) &&
@@ -335,26 +336,29 @@ SessionScript::SessionScript(SlotsSession& session, lobbyServices const* service
       })
 {
     slotsvm::traceToApplication(vm);
+    runInSession(client, &own);
+    client.input = &input;
     own.takeInputFrom(handler);
 }
 
 SessionScript::~SessionScript()
 {
+    releaseScriptHandles(client);
     unload();
     own.dropInputFrom(handler);
 }
 
 void SessionScript::unload()
 {
-    if (currentMachinfo()) {
+    if (tag_SLOTS_MACHINEINFO_LOC* layout = own.machinfo()) {
         auto keep = [](std::int32_t*& p, std::int32_t& holding) {
             if (p && p != &holding)
                 holding = *p;
             p = &holding;
         };
-        keep(currentMachinfo()->maxCoinsPerLine, tempmaxCoinsPerLine);
-        keep(currentMachinfo()->nLines, tempnLines);
-        keep(currentMachinfo()->nReels, tempnReels);
+        keep(layout->maxCoinsPerLine, tempmaxCoinsPerLine);
+        keep(layout->nLines, tempnLines);
+        keep(layout->nReels, tempnReels);
     }
     TempSaveGlobalVar();
     client.words = slotsvm::ScriptWords{};
@@ -365,7 +369,7 @@ void SessionScript::unload()
 bool SessionScript::startRT()
 {
     unload();
-    tag_SLOTS_MCHLISTNODE const* entry = currentMachineEntry();
+    tag_SLOTS_MCHLISTNODE const* entry = own.builtEntry();
     if (!entry || !entry->code)
         return false;
     std::string rel = own.dataDir() + "/" + entry->code + ".mcb";

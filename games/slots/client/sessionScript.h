@@ -72,6 +72,9 @@ public:
     void resumeDisplayUpdate() override;
     void chatAfterDisplayChange() override;
 
+    // The lobby's services the session came with; null in tools without a
+    // lobby.
+    lobbyServices const* services() const { return lobby; }
     // Points the session's pointers where the script side's now point.
     void publish();
     bool viewTaken = false; // figures() was called since the flag was cleared
@@ -93,6 +96,12 @@ public:
     void call(slotsvm::ScriptVM& vm, std::uint32_t index) override;
     // Stops and frees the sounds the script made (before its memory goes).
     void freeSounds();
+    // The lobby's services of the session the script plays in.
+    lobbyServices const* services() const { return session.services(); }
+    // The input handler that drives this script (the session's script sets
+    // it): the built-ins read its last mouse position and mark its events
+    // handled. Null for none.
+    slotsvm::ScriptInput* input = nullptr;
 
 private:
     SessionScriptHost& session;

@@ -12,6 +12,7 @@
 
 #include "animHandles.h"
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "clientSound.h"
 #include "slotGeometry.h"
@@ -24,20 +25,17 @@
 namespace slotsClientNS {
 
 // Ends the stream's sound track and drops the registry's reference.
-void freeStream(Qor::mAnimStream2* s)
+void freeStream(builtinCaches& b, Qor::mAnimStream2* s)
 {
-    builtinCaches* b = currentCaches();
-    if (!b)
+    auto it = b.animStreams.find(s->getId());
+    if (it == b.animStreams.end() || it->second != s)
         return;
-    auto it = b->animStreams.find(s->getId());
-    if (it == b->animStreams.end() || it->second != s)
-        return;
-    b->animStreams.erase(it);
-    if (auto sync = b->streamSyncs.find(s); sync != b->streamSyncs.end()) {
+    b.animStreams.erase(it);
+    if (auto sync = b.streamSyncs.find(s); sync != b.streamSyncs.end()) {
         cleanupSoundSync(sync->second);
-        b->streamSyncs.erase(sync);
+        b.streamSyncs.erase(sync);
     }
-    forgetIssued(s);
+    forgetIssued(b, s);
     s->release();
 }
 
@@ -59,7 +57,8 @@ void msaLoad(ClientScript& c)
 {
     auto id = uint32_t(argWord(c, 2));
     std::string name;
-    if (caches().animStreams.count(id) || !acceptableScriptFile(c, 1, name)) {
+    builtinCaches* b = cachesOf(c);
+    if (!b || b->animStreams.count(id) || !acceptableScriptFile(c, 1, name)) {
         setResult(c, 0);
         return;
     }
@@ -75,23 +74,27 @@ void msaLoad(ClientScript& c)
         setResult(c, 0);
         return;
     }
-    if (currentUserinfo() && (uint16_t(currentUserinfo()->soundFlags) & soundEffectsOn))
+    if (tag_SLOTS_USERINFO_LOC const* u = userinfoOf(c); u && (uint16_t(u->soundFlags) & soundEffectsOn))
         s->setSoundEnabled(true);
-    caches().animStreams[id] = s;
+    b->animStreams[id] = s;
     setResult(c, int32_t(issue(c, HandleKind::animStream, s)));
 }
 
 void FindMSA(ClientScript& c)
 {
-    auto const& streams = caches().animStreams;
-    auto it = streams.find(uint32_t(argWord(c, 1)));
-    setResult(c, it == streams.end() ? 0 : int32_t(issue(c, HandleKind::animStream, it->second)));
+    builtinCaches const* b = cachesOf(c);
+    if (!b) {
+        setResult(c, 0);
+        return;
+    }
+    auto it = b->animStreams.find(uint32_t(argWord(c, 1)));
+    setResult(c, it == b->animStreams.end() ? 0 : int32_t(issue(c, HandleKind::animStream, it->second)));
 }
 
 void msaFree(ClientScript& c)
 {
     if (Qor::mAnimStream2* s = stream(c, 1))
-        freeStream(s);
+        freeStream(*cachesOf(c), s);
 }
 
 void msaSyncInit(ClientScript& c)
@@ -103,7 +106,7 @@ void msaSyncInit(ClientScript& c)
         setResult(c, 0);
         return;
     }
-    auto& syncs = caches().streamSyncs;
+    auto& syncs = cachesOf(c)->streamSyncs; // a registered stream has its session's caches
     if (auto old = syncs.find(s); old != syncs.end()) {
         cleanupSoundSync(old->second);
         syncs.erase(old);
@@ -202,9 +205,9 @@ void ScalePosition(ClientScript& c)
 
 // ---- Animation sprites.
 
-void deleteAnimSprite(uint16_t id)
+void deleteAnimSprite(builtinCaches& b, uint16_t id)
 {
-    auto& sprites = caches().animSprites;
+    auto& sprites = b.animSprites;
     auto it = sprites.find(id);
     if (it == sprites.end())
         return;
@@ -212,11 +215,11 @@ void deleteAnimSprite(uint16_t id)
     sprites.erase(it);
 }
 
-Qor::mSprite* animSprite(int32_t handle)
+Qor::mSprite* animSprite(builtinCaches const& b, int32_t handle)
 {
     if (handle <= 0 || handle > 0xFFFF)
         return nullptr;
-    auto const& sprites = caches().animSprites;
+    auto const& sprites = b.animSprites;
     auto it = sprites.find(uint16_t(handle));
     return it == sprites.end() ? nullptr : it->second;
 }
@@ -226,15 +229,16 @@ void AnimMakeSprites(ClientScript& c)
     int32_t n = argWord(c, 2);
     auto address = uint32_t(argWord(c, 1));
     std::vector<int32_t> words = n > 0 ? wordsAt(c, address, std::size_t(n)) : std::vector<int32_t>{};
-    if (n <= 0 || words.size() != std::size_t(n))
+    builtinCaches* held = cachesOf(c);
+    if (n <= 0 || words.size() != std::size_t(n) || !held)
         return;
-    builtinCaches& b = caches();
+    builtinCaches& b = *held;
     if (uint32_t(n) + b.nextAnimSpriteId > kLastSpriteId)
         b.nextAnimSpriteId = kFirstSpriteId;
     mpoint<short> offset = CSlotSprite::GetOffset();
     for (std::size_t i = 0; i < words.size(); ++i) {
         uint16_t id = b.nextAnimSpriteId;
-        deleteAnimSprite(id); // an id handed out before the ids wrapped
+        deleteAnimSprite(b, id); // an id handed out before the ids wrapped
         auto* s = new Qor::mSprite(id, nullptr, nullptr);
         s->setPosition(Qor::mPoint<short>(offset.x, offset.y));
         s->setPriority(short(words[i]));
@@ -250,11 +254,12 @@ void AnimMakeSprites(ClientScript& c)
 void AnimFreeSprites(ClientScript& c)
 {
     int32_t n = argWord(c, 2);
-    if (n <= 0)
+    builtinCaches* b = cachesOf(c);
+    if (n <= 0 || !b)
         return;
     for (int32_t h : wordsAt(c, uint32_t(argWord(c, 1)), std::size_t(n)))
-        if (animSprite(h))
-            deleteAnimSprite(uint16_t(h));
+        if (animSprite(*b, h))
+            deleteAnimSprite(*b, uint16_t(h));
 }
 
 // A move amount of a frame command: 7 bits and a sign with an image, else
@@ -286,7 +291,8 @@ void AnimFrameObject(ClientScript& c)
         return;
     std::vector<int32_t> objects = wordsAt(c, uint32_t(argWord(c, 3)), kFrameObjects);
     std::size_t n = cmd[0] & 0x0F;
-    Qor::mSprite* s = n < objects.size() ? animSprite(objects[n]) : nullptr;
+    builtinCaches const* b = cachesOf(c);
+    Qor::mSprite* s = b && n < objects.size() ? animSprite(*b, objects[n]) : nullptr;
     if (s && (cmd[0] & 0x80)) {
         Qor::mBitmap* picture = nullptr;
         try {
@@ -361,24 +367,31 @@ constexpr builtinBinding kAnimBuiltins[] = {
 
 } // namespace
 
+void FreeAnimators(builtinCaches& b)
+{
+    while (!b.animStreams.empty())
+        freeStream(b, b.animStreams.begin()->second);
+    FreeVideos(b);
+}
+
 void FreeAnimators()
 {
-    if (builtinCaches* b = currentCaches()) {
-        while (!b->animStreams.empty())
-            freeStream(b->animStreams.begin()->second);
-    }
-    FreeVideos();
+    if (builtinCaches* b = currentCaches())
+        FreeAnimators(*b);
+}
+
+void FreeAnimSprites(builtinCaches& b)
+{
+    std::map<uint16_t, Qor::mSprite*> gone;
+    gone.swap(b.animSprites);
+    for (auto& [id, s] : gone)
+        delete s;
 }
 
 void FreeAnimSprites()
 {
-    builtinCaches* b = currentCaches();
-    if (!b)
-        return;
-    std::map<uint16_t, Qor::mSprite*> gone;
-    gone.swap(b->animSprites);
-    for (auto& [id, s] : gone)
-        delete s;
+    if (builtinCaches* b = currentCaches())
+        FreeAnimSprites(*b);
 }
 
 bool callAnimBuiltin(ClientScript& c, uint32_t index)

@@ -27,17 +27,22 @@ struct tag_SoundSync;
 bool callAnimBuiltin(slotsvm::ClientScript& c, uint32_t index);
 bool callVideoBuiltin(slotsvm::ClientScript& c, uint32_t index);
 
-// Frees every registered stream as msaFree does (before a new machine and
-// at the end).
+struct builtinCaches;
+
+// Frees every stream registered in the caches as msaFree does, and the
+// videos (before a new machine and at the end); without the caches, the
+// running session's.
+void FreeAnimators(builtinCaches& b);
 void FreeAnimators();
 // Deletes every registered animation sprite (at the end).
+void FreeAnimSprites(builtinCaches& b);
 void FreeAnimSprites();
 // Deletes every registered video layer (with the streams).
-void FreeVideos();
-// Unregisters and frees one stream or video, as msaFree and smkFree do;
-// nothing for one the registry no longer holds.
-void freeStream(Qor::mAnimStream2* stream);
-void freeVideo(Qor::mSmk* video);
+void FreeVideos(builtinCaches& b);
+// Unregisters and frees one stream or video of the caches, as msaFree and
+// smkFree do; nothing for one they no longer hold.
+void freeStream(builtinCaches& b, Qor::mAnimStream2* stream);
+void freeVideo(builtinCaches& b, Qor::mSmk* video);
 
 // Moves a layer: relative to where it is, or to a point of the current art
 // that the display offset and the art translation place on the display.

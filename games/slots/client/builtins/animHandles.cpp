@@ -10,6 +10,7 @@
 
 #include "animBuiltins.h"
 #include "builtinCaches.h"
+#include "scriptSession.h"
 #include "slotGeometry.h"
 #include "slotSprite.h"
 
@@ -17,7 +18,10 @@ namespace slotsClientNS {
 
 uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object)
 {
-    issuedHandle& i = caches().issued[object];
+    builtinCaches* b = cachesOf(c);
+    if (!b)
+        return 0;
+    issuedHandle& i = b->issued[object];
     if (i.owner == &c && c.handles.find(i.handle, kind) == object)
         return i.handle;
     i.owner = &c;
@@ -25,20 +29,22 @@ uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object)
     return i.handle;
 }
 
-void forgetIssued(void const* object)
+void forgetIssued(builtinCaches& b, void const* object)
 {
-    if (builtinCaches* b = currentCaches())
-        b->issued.erase(object);
+    b.issued.erase(object);
 }
 
 Qor::mAnimStream2* registeredStream(slotsvm::ClientScript& c, int32_t handle)
 {
-    return registeredValue(caches().animStreams, c.handles.find(uint32_t(handle), slotsvm::HandleKind::animStream));
+    builtinCaches const* b = cachesOf(c);
+    return b ? registeredValue(b->animStreams, c.handles.find(uint32_t(handle), slotsvm::HandleKind::animStream))
+             : nullptr;
 }
 
 Qor::mSmk* registeredVideo(slotsvm::ClientScript& c, int32_t handle)
 {
-    return registeredValue(caches().videos, c.handles.find(uint32_t(handle), slotsvm::HandleKind::video));
+    builtinCaches const* b = cachesOf(c);
+    return b ? registeredValue(b->videos, c.handles.find(uint32_t(handle), slotsvm::HandleKind::video)) : nullptr;
 }
 
 Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle)
@@ -50,12 +56,13 @@ Qor::mLayer* mediaLayer(slotsvm::ClientScript& c, int32_t handle)
 
 bool freeMedia(slotsvm::ClientScript& c, int32_t handle)
 {
+    // A registered one has its session's caches.
     if (Qor::mAnimStream2* s = registeredStream(c, handle)) {
-        freeStream(s);
+        freeStream(*cachesOf(c), s);
         return true;
     }
     if (Qor::mSmk* v = registeredVideo(c, handle)) {
-        freeVideo(v);
+        freeVideo(*cachesOf(c), v);
         return true;
     }
     return false;

@@ -15,10 +15,13 @@ class mSmk;
 
 namespace slotsClientNS {
 
-// The script's handle of a registered stream or video (made on first use).
+struct builtinCaches;
+
+// The script's handle of a registered stream or video (made on first use);
+// 0 for a script that runs for no session.
 uint32_t issue(slotsvm::ClientScript& c, slotsvm::HandleKind kind, void* object);
 // The object goes: its handle is no longer handed out.
-void forgetIssued(void const* object);
+void forgetIssued(builtinCaches& b, void const* object);
 // The registry's value equal to a handle's object, else null: a handle
 // kept past a free finds nothing.
 template <class Registry>
@@ -30,7 +33,8 @@ typename Registry::mapped_type registeredValue(Registry const& registry, void co
     return nullptr;
 }
 
-// The stream or video a handle names while it is registered, else null.
+// The stream or video a handle names while it is registered with the
+// script's session, else null.
 Qor::mAnimStream2* registeredStream(slotsvm::ClientScript& c, int32_t handle);
 Qor::mSmk* registeredVideo(slotsvm::ClientScript& c, int32_t handle);
 // Either one's layer.

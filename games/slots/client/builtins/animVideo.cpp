@@ -11,22 +11,20 @@
 #include "animBuiltins.h"
 #include "animHandles.h"
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "slotSprite.h"
 #include "soundBuiltins.h"
 
 namespace slotsClientNS {
 
-void freeVideo(Qor::mSmk* v)
+void freeVideo(builtinCaches& b, Qor::mSmk* v)
 {
-    builtinCaches* b = currentCaches();
-    if (!b)
+    auto it = b.videos.find(v->getId());
+    if (it == b.videos.end() || it->second != v)
         return;
-    auto it = b->videos.find(v->getId());
-    if (it == b->videos.end() || it->second != v)
-        return;
-    b->videos.erase(it);
-    forgetIssued(v);
+    b.videos.erase(it);
+    forgetIssued(b, v);
     delete v;
 }
 
@@ -57,7 +55,8 @@ void smkLoad(ClientScript& c)
     setResult(c, 0);
     auto id = uint32_t(argWord(c, 2));
     std::string name;
-    if (!videoSupported() || caches().videos.count(id) || !acceptableScriptFile(c, 1, name))
+    builtinCaches* b = cachesOf(c);
+    if (!videoSupported() || !b || b->videos.count(id) || !acceptableScriptFile(c, 1, name))
         return;
     Qor::mSmk* v = nullptr;
     try {
@@ -70,14 +69,14 @@ void smkLoad(ClientScript& c)
     }
     if (!v)
         return;
-    caches().videos[id] = v;
+    b->videos[id] = v;
     setResult(c, int32_t(issue(c, HandleKind::video, v)));
 }
 
 void smkFree(ClientScript& c)
 {
     if (Qor::mSmk* v = video(c, 1))
-        freeVideo(v);
+        freeVideo(*cachesOf(c), v);
 }
 
 void smkPlay(ClientScript& c)
@@ -148,11 +147,10 @@ constexpr builtinBinding kVideoBuiltins[] = {
 
 } // namespace
 
-void FreeVideos()
+void FreeVideos(builtinCaches& b)
 {
-    builtinCaches* b = currentCaches();
-    while (b && !b->videos.empty())
-        freeVideo(b->videos.begin()->second);
+    while (!b.videos.empty())
+        freeVideo(b, b.videos.begin()->second);
 }
 
 bool callVideoBuiltin(ClientScript& c, uint32_t index)

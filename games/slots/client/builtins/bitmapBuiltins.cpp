@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "slotSprite.h"
@@ -55,13 +56,19 @@ Qor::mBitmap* bitmapArg(ClientScript& c, int i)
     return bitmapOf(c, w(c, i));
 }
 
-// Takes over the caller's reference.
+// Takes over the caller's reference. A script that runs for no session
+// keeps no bitmap: it gets 0, as for a missing one.
 int32_t giveBitmap(ClientScript& c, Qor::mBitmap* b)
 {
     if (!b)
         return 0;
+    builtinCaches* held = cachesOf(c);
+    if (!held) {
+        b->release();
+        return 0;
+    }
     uint32_t h = c.handles.add(HandleKind::bitmap, b);
-    caches().bitmapHandles.push_back(h);
+    held->bitmapHandles.push_back(h);
     return int32_t(h);
 }
 
@@ -96,13 +103,14 @@ savedAlpha* savedOf(ClientScript& c, int32_t handle)
 void saveAlpha(ClientScript& c, Qor::mBitmap& b, uint32_t address)
 {
     std::vector<int32_t> word = wordsAt(c, address, 1);
-    if (word.size() != 1 || word[0] != 0)
+    builtinCaches* held = cachesOf(c);
+    if (word.size() != 1 || word[0] != 0 || !held)
         return;
     auto* s = new savedAlpha;
     if (b.getAlphaData())
         s->map = new Qor::mAlphaMap(*b.getAlphaMap());
     uint32_t h = c.handles.add(HandleKind::alphaMap, s);
-    caches().savedAlpha.push_back(h);
+    held->savedAlpha.push_back(h);
     putWordAt(c, address, int32_t(h));
 }
 
@@ -115,8 +123,9 @@ void dropSaved(ClientScript& c, uint32_t h)
         s->map->release();
     delete s;
     c.handles.remove(h);
-    std::vector<uint32_t>& saved = caches().savedAlpha;
-    saved.erase(std::remove(saved.begin(), saved.end(), h), saved.end());
+    if (builtinCaches* held = cachesOf(c))
+        held->savedAlpha.erase(std::remove(held->savedAlpha.begin(), held->savedAlpha.end(), h),
+                               held->savedAlpha.end());
 }
 
 CSlotSuitcase* archive(int32_t id, char art = 0)
@@ -203,11 +212,12 @@ void getbitmap(ClientScript& c)
 {
     CSlotSprite* s = spriteArg(c, 1);
     Qor::mBitmap* b = s ? s->getBitmap() : nullptr;
-    if (!b) {
+    builtinCaches* held = cachesOf(c);
+    if (!b || !held) {
         setResult(c, 0);
         return;
     }
-    auto& given = caches().spriteBitmaps;
+    auto& given = held->spriteBitmaps;
     auto it = given.find(b);
     if (it != given.end() && c.handles.find(it->second, HandleKind::bitmap) == b) {
         setResult(c, int32_t(it->second));
@@ -268,12 +278,13 @@ void FreeBitmap(ClientScript& c)
         return;
     auto h = uint32_t(w(c, 1));
     c.handles.remove(h);
-    builtinCaches& held = caches();
-    held.bitmapHandles.erase(std::remove(held.bitmapHandles.begin(), held.bitmapHandles.end(), h),
-                             held.bitmapHandles.end());
-    auto it = held.spriteBitmaps.find(b);
-    if (it != held.spriteBitmaps.end() && it->second == h)
-        held.spriteBitmaps.erase(it);
+    if (builtinCaches* held = cachesOf(c)) {
+        held->bitmapHandles.erase(std::remove(held->bitmapHandles.begin(), held->bitmapHandles.end(), h),
+                                  held->bitmapHandles.end());
+        auto it = held->spriteBitmaps.find(b);
+        if (it != held->spriteBitmaps.end() && it->second == h)
+            held->spriteBitmaps.erase(it);
+    }
     b->release();
 }
 
@@ -526,7 +537,7 @@ constexpr builtinBinding kBitmapBuiltins[] = {
 
 void releaseBitmapHandles(ClientScript& c)
 {
-    builtinCaches* held = currentCaches();
+    builtinCaches* held = cachesOf(c);
     if (!held)
         return;
     for (uint32_t h : std::vector<uint32_t>(held->savedAlpha))

@@ -80,15 +80,15 @@ struct builtinCaches {
     spriteFader* fader = nullptr;
 };
 
-// The running session's record; null while no session runs.
+// The running session's record; null while no session runs. The built-ins
+// take their session's from the script they run in (scriptSession.h).
 builtinCaches* currentCaches();
-// The running session's record, for the built-ins, which only run inside a
-// session; reaching it without one is a fault of the caller and throws.
+// The running session's record, for code that only runs inside a session;
+// reaching it without one is a fault of the caller and throws.
 builtinCaches& caches();
 
-// Frees what the running session's record still holds: the fade, the menu,
-// the streams, videos and animation sprites, and the layers. Nothing when
-// `b` is not the running session's (what it holds is then only forgotten).
+// Frees what a session's record still holds: the fade, the menu, the
+// streams, videos and animation sprites, and the layers.
 void freeBuiltinCaches(builtinCaches& b);
 
 } // namespace slotsClientNS

@@ -14,7 +14,15 @@ namespace Qor {
 class mLayer;
 }
 
+namespace lobbyClientNS {
+struct lobbyServices;
+}
+
 namespace slotsClientNS {
+
+struct builtinCaches;
+struct SlotsSession;
+using lobbyClientNS::lobbyServices;
 
 bool callLayerBuiltin(slotsvm::ClientScript& c, uint32_t index);
 bool callBitmapBuiltin(slotsvm::ClientScript& c, uint32_t index);
@@ -49,21 +57,30 @@ inline bool stringAt(slotsvm::ClientScript& c, uint32_t address, std::string& ou
 // still hold (the script's end).
 void releaseBitmapHandles(slotsvm::ClientScript& c);
 
-// The session's end: the pop-up menu, the button dialog, the script's
-// bitmaps and saved alpha maps, the translucent and composite layers.
+// The session's end: the pop-up menu, the button dialog, the translucent
+// and composite layers (the script gives back its bitmaps and saved alpha
+// maps as it ends, releaseScriptHandles).
 void endScreenSessionBuiltins();
-// Enables the magnifier buttons the script named (MagnifyArtwork) for the
-// art at hand, or disables both.
-void UpdateMagnify(bool disableBoth);
-// Opens help page `page` in the lobby's help window.
-// Opens help page `page` of the client's help; page 0 (the contents) on a
-// machine opens the machine's page of pays instead where there is one.
-void LaunchHelpDlgIndex(int page);
+// The script's end: its handle of the button dialog, and what its handles
+// of bitmaps and saved alpha maps still hold.
+void releaseScriptHandles(slotsvm::ClientScript& c);
+// Enables the magnifier buttons the session's script named (MagnifyArtwork)
+// for the art at hand, or disables both.
+void UpdateMagnify(SlotsSession& s, bool disableBoth);
+// Opens help page `page` of the client's help in the lobby's help window
+// (nothing without the lobby's services); page 0 (the contents) on the
+// session's machine opens the machine's page of pays instead where there
+// is one.
+void LaunchHelpDlgIndex(SlotsSession const& s, lobbyServices const* services, int page);
 
-// Deletes every registered composite layer (the translucent layers over
-// them first) at the end of the game.
+// Deletes every composite layer registered in the caches (the translucent
+// layers over them first) at the end of the game; without the caches, the
+// running session's.
+void FreeLayers(builtinCaches& b);
 void FreeLayers();
-// Deletes every listed translucent layer (the session's end).
+// Deletes every translucent layer listed in the caches (the session's end);
+// without the caches, the running session's.
+void DeleteAllTranslucentLayers(builtinCaches& b);
 void DeleteAllTranslucentLayers();
 // Forgets a translucent layer deleted elsewhere.
 void RemoveTranslucentLayer(Qor::mLayer* layer);

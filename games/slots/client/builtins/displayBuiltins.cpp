@@ -4,6 +4,7 @@
 #include <mTimer.h>
 
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "clientFiles.h"
@@ -30,22 +31,29 @@ int32_t packed(int x, int y)
     return int32_t(uint32_t(x) << 16 | (uint32_t(y) & 0xFFFF));
 }
 
-slotsvm::ScriptInput* sessionInput()
+// The input handler that drives the script; none for a script that is not
+// a session's.
+slotsvm::ScriptInput* inputOf(ClientScript& c)
 {
-    return g_client && g_client->script ? &g_client->script->input : nullptr;
+    auto* own = dynamic_cast<SessionClientScript*>(&c);
+    return own ? own->input : nullptr;
 }
 
 void OffsetDisplay(ClientScript& c)
 {
+    // The offset is the session's display's and its player's preference.
+    SlotsSession* s = sessionOf(c);
+    if (!s)
+        return;
     mpoint<short> p(short(w(c, 2)), short(w(c, 3)));
     if (w(c, 1) == 0) {
         mpoint<short> now = CSlotSprite::GetOffset();
         p = mpoint<short>(short(p.x + now.x), short(p.y + now.y));
-        ChangeOffsetPreference(session(), short(w(c, 3)), true);
+        ChangeOffsetPreference(*s, short(w(c, 3)), true);
     } else {
         // The offset is the preference plus the art's mismatch, as a
         // display-size reload computes it; y is not counted twice.
-        ChangeOffsetPreference(session(), p.y - storedOffsetPreference(), true);
+        ChangeOffsetPreference(*s, p.y - storedOffsetPreference(), true);
         p.y = short(storedOffsetPreference() + GetMismatchOffsetY(2, currentArtLetter()));
     }
     setResult(c, CSlotSprite::SetOffset(p, 0, 0, true));
@@ -67,11 +75,13 @@ void GetMismatchOffsetYBuiltin(ClientScript& c)
 }
 void GetLastOffsetDeltaX(ClientScript& c)
 {
-    setResult(c, parts().lastOffsetDelta.x);
+    sessionParts const* p = partsOf(c);
+    setResult(c, p ? p->lastOffsetDelta.x : 0);
 }
 void GetLastOffsetDeltaY(ClientScript& c)
 {
-    setResult(c, parts().lastOffsetDelta.y);
+    sessionParts const* p = partsOf(c);
+    setResult(c, p ? p->lastOffsetDelta.y : 0);
 }
 
 void TranslateY(ClientScript& c)
@@ -128,30 +138,37 @@ void UpdateDisplay(ClientScript&)
         d->update();
 }
 
+// The last mouse position the script's session saw; 0,0 without one.
+mousePosition mouseOf(ClientScript& c)
+{
+    builtinCaches const* b = cachesOf(c);
+    return b ? b->mousePos : mousePosition{};
+}
+
 void GetMousePos(ClientScript& c)
 {
-    mousePosition const& m = caches().mousePos;
+    mousePosition const m = mouseOf(c);
     setResult(c, packed(m.x, m.y));
 }
 
 void getMousePos(ClientScript& c)
 {
     mpoint<short> off = CSlotSprite::GetOffset();
-    mousePosition const& m = caches().mousePos;
+    mousePosition const m = mouseOf(c);
     mpoint<short> p(short(m.x - off.x), short(m.y - off.y));
     UnTranslatePosition(p);
     setResult(c, packed(p.x, p.y));
 }
 
-void SetScriptEventHandled(ClientScript&)
+void SetScriptEventHandled(ClientScript& c)
 {
-    if (slotsvm::ScriptInput* in = sessionInput())
+    if (slotsvm::ScriptInput* in = inputOf(c))
         in->eventHandled = true;
 }
 
-void ClearMouseDownInfo(ClientScript&)
+void ClearMouseDownInfo(ClientScript& c)
 {
-    if (slotsvm::ScriptInput* in = sessionInput())
+    if (slotsvm::ScriptInput* in = inputOf(c))
         in->clearMouseDown();
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "slotSprite.h"
 
@@ -19,11 +20,11 @@ constexpr uint32_t kStepMs = 10;
 // Clock values compare by their signed difference: a longer run would look
 // as if it had ended.
 constexpr uint32_t kLongestRun = 0x7FFFFFFFu;
-// The running session's fade is no longer this one.
+// The session's fade is no longer this one.
 void forgetFader(spriteFader const* f)
 {
-    if (builtinCaches* b = currentCaches(); b && b->fader == f)
-        b->fader = nullptr;
+    if (f->owner && f->owner->fader == f)
+        f->owner->fader = nullptr;
 }
 } // namespace
 
@@ -166,21 +167,25 @@ using slotsvm::ClientScript;
 void fadeSprite(ClientScript& c)
 {
     CSlotSprite* s = CSlotSprite::Find(short(argWord(c, 1)));
-    if (caches().fader || !s)
+    builtinCaches* b = cachesOf(c);
+    if (!b || b->fader || !s)
         return;
-    caches().fader = new spriteFader(s, uint32_t(argWord(c, 2)), 255, 0, false);
+    b->fader = new spriteFader(s, uint32_t(argWord(c, 2)), 255, 0, false);
+    b->fader->owner = b;
 }
 
 void FadeSprite2(ClientScript& c)
 {
     std::vector<int32_t> a;
-    if (caches().fader || !c.argumentList(a) || a.size() < 6)
+    builtinCaches* b = cachesOf(c);
+    if (!b || b->fader || !c.argumentList(a) || a.size() < 6)
         return;
     CSlotSprite* first = CSlotSprite::Find(short(a[5]));
     if (!first)
         return;
     auto* f = new spriteFader(first, uint32_t(a[2]), uint8_t(a[3] & 0xFF), uint8_t(a[4] & 0xFF), a[0] == 1);
-    caches().fader = f;
+    b->fader = f;
+    f->owner = b;
     f->deleteAtEnd = a[1] != 0;
     for (std::size_t i = 6; i < a.size(); ++i)
         if (CSlotSprite* more = CSlotSprite::Find(short(a[i])))
@@ -189,9 +194,10 @@ void FadeSprite2(ClientScript& c)
         Qor::mApp::display->update();
 }
 
-void CancelSpriteFaderBuiltin(ClientScript&)
+void CancelSpriteFaderBuiltin(ClientScript& c)
 {
-    CancelSpriteFader();
+    if (builtinCaches* b = cachesOf(c))
+        CancelSpriteFader(*b);
 }
 
 constexpr builtinBinding kFaderBuiltins[] = {
@@ -202,10 +208,16 @@ constexpr builtinBinding kFaderBuiltins[] = {
 
 } // namespace
 
+void CancelSpriteFader(builtinCaches& b)
+{
+    if (b.fader)
+        b.fader->cancelFade();
+}
+
 void CancelSpriteFader()
 {
-    if (builtinCaches* b = currentCaches(); b && b->fader)
-        b->fader->cancelFade();
+    if (builtinCaches* b = currentCaches())
+        CancelSpriteFader(*b);
 }
 
 bool callFaderBuiltin(ClientScript& c, uint32_t index)

@@ -23,6 +23,7 @@ class mBitmap;
 namespace slotsClientNS {
 
 class CSlotSprite;
+struct builtinCaches;
 
 class spriteFader final : public Qor::mTimer {
 public:
@@ -50,6 +51,9 @@ public:
     uint8_t toAlpha = 0;
     uint32_t startTime = 0;
     uint32_t endTime = 0;
+    // The caches of the session that runs the fade (it forgets itself there
+    // as it ends); none for a fade no session holds.
+    builtinCaches* owner = nullptr;
 
 private:
     void deleteSprites();
@@ -63,7 +67,9 @@ uint8_t fadeStep(uint32_t start, uint32_t end, uint32_t now, uint8_t from, uint8
 
 // Runs client built-in `index` when it is a fader built-in; false otherwise.
 bool callFaderBuiltin(slotsvm::ClientScript& c, uint32_t index);
-// Ends a running fade (its sprites deleted when it deletes at its end).
+// Ends the fade the caches hold, or the running session's (its sprites
+// deleted when it deletes at its end).
+void CancelSpriteFader(builtinCaches& b);
 void CancelSpriteFader();
 
 } // namespace slotsClientNS

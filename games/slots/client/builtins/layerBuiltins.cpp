@@ -12,6 +12,7 @@
 #include "builtinBinding.h"
 #include "builtinCaches.h"
 #include "builtinGroups.h"
+#include "scriptSession.h"
 #include "slotSprite.h"
 #include "translucentLayer.h"
 
@@ -22,10 +23,12 @@ namespace {
 using slotsvm::ClientScript;
 using slotsvm::HandleKind;
 
-// The running session's layers; the built-ins run only inside a session.
-layerRegistry& layers()
+// The layers of the script's session; null for a script that runs for
+// none (its layer built-ins then make and find nothing).
+layerRegistry* registryOf(ClientScript const& c)
 {
-    return caches().layers;
+    builtinCaches* b = cachesOf(c);
+    return b ? &b->layers : nullptr;
 }
 
 bool below(Qor::mLayer* root, Qor::mLayer const* wanted)
@@ -41,83 +44,83 @@ bool below(Qor::mLayer* root, Qor::mLayer const* wanted)
 }
 
 // Only addresses are compared until the layer is known to be alive.
-bool reachable(Qor::mLayer const* l)
+bool reachable(layerRegistry const& r, Qor::mLayer const* l)
 {
-    for (auto const& [id, comp] : layers().composites)
+    for (auto const& [id, comp] : r.composites)
         if (below(comp, l))
             return true;
-    for (CTranslucentLayer* t : layers().translucent)
+    for (CTranslucentLayer* t : r.translucent)
         if (below(t, l))
             return true;
     return false;
 }
 
-uint32_t handleFor(ClientScript& c, Qor::mLayer* l)
+uint32_t handleFor(layerRegistry& r, ClientScript& c, Qor::mLayer* l)
 {
-    auto it = layers().handles.find(l);
-    if (it != layers().handles.end() && c.handles.find(it->second, HandleKind::layer) == l)
+    auto it = r.handles.find(l);
+    if (it != r.handles.end() && c.handles.find(it->second, HandleKind::layer) == l)
         return it->second;
     uint32_t h = c.handles.add(HandleKind::layer, l);
-    layers().handles[l] = h;
+    r.handles[l] = h;
     return h;
 }
 
-void forgetHandle(ClientScript* c, Qor::mLayer* l)
+void forgetHandle(layerRegistry& r, ClientScript* c, Qor::mLayer* l)
 {
-    auto it = layers().handles.find(l);
-    if (it == layers().handles.end())
+    auto it = r.handles.find(l);
+    if (it == r.handles.end())
         return;
     if (c && c->handles.find(it->second, HandleKind::layer) == l)
         c->handles.remove(it->second);
-    layers().handles.erase(it);
+    r.handles.erase(it);
 }
 
 // Every handle below a layer about to be deleted goes with it.
-void forgetTree(ClientScript* c, Qor::mLayer* root)
+void forgetTree(layerRegistry& r, ClientScript* c, Qor::mLayer* root)
 {
-    for (auto it = layers().handles.begin(); it != layers().handles.end();) {
+    for (auto it = r.handles.begin(); it != r.handles.end();) {
         Qor::mLayer* l = (it++)->first;
         if (below(root, l))
-            forgetHandle(c, l);
+            forgetHandle(r, c, l);
     }
 }
 
-void deleteTranslucent(ClientScript* c, CTranslucentLayer* t)
+void deleteTranslucent(layerRegistry& r, ClientScript* c, CTranslucentLayer* t)
 {
-    auto& list = layers().translucent;
+    auto& list = r.translucent;
     auto it = std::find(list.begin(), list.end(), t);
     if (it != list.end())
         list.erase(it);
-    forgetHandle(c, t);
+    forgetHandle(r, c, t);
     delete t; // gives its source back to the parent
 }
 
 // A layer's translucent cover goes before the layer.
-void uncover(ClientScript* c, Qor::mLayer* l)
+void uncover(layerRegistry& r, ClientScript* c, Qor::mLayer* l)
 {
-    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(layers().translucent))
+    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(r.translucent))
         if (t->m_pSource == l)
-            deleteTranslucent(c, t);
+            deleteTranslucent(r, c, t);
 }
 
-void deleteComposite(ClientScript* c, Qor::mCompLayer* l)
+void deleteComposite(layerRegistry& r, ClientScript* c, Qor::mCompLayer* l)
 {
-    uncover(c, l);
-    for (auto it = layers().composites.begin(); it != layers().composites.end(); ++it)
+    uncover(r, c, l);
+    for (auto it = r.composites.begin(); it != r.composites.end(); ++it)
         if (it->second == l) {
-            layers().composites.erase(it);
+            r.composites.erase(it);
             break;
         }
-    forgetTree(c, l);
+    forgetTree(r, c, l);
     delete l;
 }
 
-Qor::mCompLayer* registeredComposite(Qor::mLayer* l)
+Qor::mCompLayer* registeredComposite(layerRegistry const& r, Qor::mLayer* l)
 {
     if (!l)
         return nullptr;
-    auto it = layers().composites.find(l->getId());
-    return it != layers().composites.end() && it->second == l ? it->second : nullptr;
+    auto it = r.composites.find(l->getId());
+    return it != r.composites.end() && it->second == l ? it->second : nullptr;
 }
 
 Qor::mLayer* layerArg(ClientScript& c, int i)
@@ -132,8 +135,9 @@ Qor::mLayer* ownLayer(ClientScript& c, int32_t handle)
 {
     if (handle == 0)
         return nullptr;
+    layerRegistry const* r = registryOf(c);
     auto* l = static_cast<Qor::mLayer*>(c.handles.find(uint32_t(handle), HandleKind::layer));
-    return l && reachable(l) ? l : nullptr;
+    return l && r && reachable(*r, l) ? l : nullptr;
 }
 Qor::mCompLayer* ownComposite(ClientScript& c, int i)
 {
@@ -143,9 +147,14 @@ Qor::mCompLayer* ownComposite(ClientScript& c, int i)
 void CreateCompLayer(ClientScript& c)
 {
     auto id = uint32_t(argWord(c, 1));
-    auto it = layers().composites.find(id);
-    if (it != layers().composites.end()) {
-        setResult(c, int32_t(handleFor(c, it->second)));
+    layerRegistry* r = registryOf(c);
+    if (!r) {
+        setResult(c, 0);
+        return;
+    }
+    auto it = r->composites.find(id);
+    if (it != r->composites.end()) {
+        setResult(c, int32_t(handleFor(*r, c, it->second)));
         return;
     }
     Qor::mRect<short> bounds(short(argWord(c, 2)), short(argWord(c, 3)), short(argWord(c, 4)), short(argWord(c, 5)));
@@ -155,14 +164,16 @@ void CreateCompLayer(ClientScript& c)
     l->setPriority(short(argWord(c, 6)));
     l->setBgColor(Qor::mColorSpec(uint32_t(argWord(c, 7))));
     l->setVisible(true);
-    layers().composites[id] = l;
-    setResult(c, int32_t(handleFor(c, l)));
+    r->composites[id] = l;
+    setResult(c, int32_t(handleFor(*r, c, l)));
 }
 
 void DeleteCompLayer(ClientScript& c)
 {
-    if (Qor::mCompLayer* l = registeredComposite(ownLayer(c, argWord(c, 1))))
-        deleteComposite(&c, l);
+    // A layer of the script's own has its session's registry.
+    if (Qor::mLayer* own = ownLayer(c, argWord(c, 1)))
+        if (Qor::mCompLayer* l = registeredComposite(*registryOf(c), own))
+            deleteComposite(*registryOf(c), &c, l);
 }
 
 void SetCompLayerBgColor(ClientScript& c)
@@ -207,7 +218,8 @@ void getLayerPos(ClientScript& c)
 void setSpriteParent(ClientScript& c)
 {
     CSlotSprite* s = CSlotSprite::Find(short(argWord(c, 1)));
-    Qor::mCompLayer* l = registeredComposite(ownLayer(c, argWord(c, 2)));
+    Qor::mLayer* own = ownLayer(c, argWord(c, 2));
+    Qor::mCompLayer* l = own ? registeredComposite(*registryOf(c), own) : nullptr;
     if (s && l)
         s->setParent(l);
 }
@@ -216,24 +228,27 @@ void FindChildBuiltin(ClientScript& c)
 {
     Qor::mCompLayer* l = ownComposite(c, 1);
     Qor::mLayer* found = l ? FindChild(l, argWord(c, 2) != 0, argWord(c, 3), argWord(c, 4)) : nullptr;
-    setResult(c, found ? int32_t(handleFor(c, found)) : 0);
+    setResult(c, found ? int32_t(handleFor(*registryOf(c), c, found)) : 0);
 }
 
 void CreateTranslucentLayer(ClientScript& c)
 {
     Qor::mCompLayer* source = ownComposite(c, 1);
+    if (!source) {
+        setResult(c, 0);
+        return;
+    }
     // One cover per layer, and none over a cover: a cover's source must
-    // outlive it.
-    bool covered =
-        source && std::any_of(layers().translucent.begin(), layers().translucent.end(),
-                              [source](CTranslucentLayer* t) { return t == source || t->m_pSource == source; });
-    if (!source || covered) {
+    // outlive it. A layer of the script's own has its session's registry.
+    layerRegistry& r = *registryOf(c);
+    if (std::any_of(r.translucent.begin(), r.translucent.end(),
+                    [source](CTranslucentLayer* t) { return t == source || t->m_pSource == source; })) {
         setResult(c, 0);
         return;
     }
     auto* t = new CTranslucentLayer(source);
-    layers().translucent.push_back(t);
-    setResult(c, int32_t(handleFor(c, t)));
+    r.translucent.push_back(t);
+    setResult(c, int32_t(handleFor(r, c, t)));
 }
 
 void SetLayerAlpha(ClientScript& c)
@@ -253,19 +268,20 @@ void DeleteLayer(ClientScript& c)
     Qor::mLayer* l = ownLayer(c, argWord(c, 1));
     if (!l)
         return;
-    auto& list = layers().translucent;
-    if (std::find(list.begin(), list.end(), l) != list.end()) {
-        deleteTranslucent(&c, static_cast<CTranslucentLayer*>(l));
+    // A layer of the script's own has its session's registry.
+    layerRegistry& r = *registryOf(c);
+    if (std::find(r.translucent.begin(), r.translucent.end(), l) != r.translucent.end()) {
+        deleteTranslucent(r, &c, static_cast<CTranslucentLayer*>(l));
         return;
     }
     // A registered composite layer is unregistered with it: the registry
     // never keeps a deleted layer.
-    if (Qor::mCompLayer* comp = registeredComposite(l)) {
-        deleteComposite(&c, comp);
+    if (Qor::mCompLayer* comp = registeredComposite(r, l)) {
+        deleteComposite(r, &c, comp);
         return;
     }
-    uncover(&c, l);
-    forgetTree(&c, l);
+    uncover(r, &c, l);
+    forgetTree(r, &c, l);
     delete l;
 }
 
@@ -294,22 +310,30 @@ Qor::mLayer* scriptLayer(ClientScript& c, int32_t handle)
     return ownLayer(c, handle);
 }
 
+void FreeLayers(builtinCaches& b)
+{
+    for (auto const& [id, comp] : std::map<uint32_t, Qor::mCompLayer*>(b.layers.composites))
+        deleteComposite(b.layers, nullptr, comp);
+}
+
 void FreeLayers()
 {
-    if (!currentCaches())
-        return;
-    for (auto const& [id, comp] : std::map<uint32_t, Qor::mCompLayer*>(layers().composites))
-        deleteComposite(nullptr, comp);
+    if (builtinCaches* b = currentCaches())
+        FreeLayers(*b);
+}
+
+void DeleteAllTranslucentLayers(builtinCaches& b)
+{
+    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(b.layers.translucent))
+        deleteTranslucent(b.layers, nullptr, t);
+    if (b.layers.composites.empty())
+        b.layers.handles.clear();
 }
 
 void DeleteAllTranslucentLayers()
 {
-    if (!currentCaches())
-        return;
-    for (CTranslucentLayer* t : std::vector<CTranslucentLayer*>(layers().translucent))
-        deleteTranslucent(nullptr, t);
-    if (layers().composites.empty())
-        layers().handles.clear();
+    if (builtinCaches* b = currentCaches())
+        DeleteAllTranslucentLayers(*b);
 }
 
 void RemoveTranslucentLayer(Qor::mLayer* layer)

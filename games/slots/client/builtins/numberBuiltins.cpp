@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "displayFormat.h"
 #include "numSprite.h"
 #include "presentationBuiltins.h"
@@ -34,6 +35,12 @@ int32_t w(ClientScript& c, int i)
 void result(ClientScript& c, int32_t v)
 {
     c.vm.setReg(slotsvm::kResultRegister, v);
+}
+// The main progressive meter of the script's session; null without one.
+CProgressiveBar* mainMeterOf(ClientScript& c)
+{
+    sessionParts const* p = partsOf(c);
+    return p ? p->progbar : nullptr;
 }
 char currentArt()
 {
@@ -156,7 +163,8 @@ void CreateNumberOnSymbol(ClientScript& c)
 void WxFont(ClientScript& c)
 {
     std::string text;
-    if (!scriptText(c, 4, text))
+    // The number sprite is one of its session's parts.
+    if (!sessionOf(c) || !scriptText(c, 4, text))
         return;
     if (!text.empty() && text[0] == '-')
         text.erase(0, 1);
@@ -199,7 +207,8 @@ void SetNumSpriteText(ClientScript& c)
 }
 void NumSpriteShowZero(ClientScript& c)
 {
-    parts().showZero = w(c, 1) != 0;
+    if (sessionParts* p = partsOf(c))
+        p->showZero = w(c, 1) != 0;
 }
 void SetNumSpriteDigitCount(ClientScript& c)
 {
@@ -330,16 +339,17 @@ void IsProgressiveBarRunning(ClientScript& c)
     CProgressiveBar* m = meter(c, 1);
     result(c, m && m->m_running ? 1 : 0);
 }
-void RestartProgressiveBar(ClientScript&)
+void RestartProgressiveBar(ClientScript& c)
 {
-    if (CProgressiveBar* meter = mainMeter())
+    if (CProgressiveBar* meter = mainMeterOf(c))
         meter->restart();
 }
 void GetProgBar(ClientScript& c)
 {
-    double denom = currentUserinfo() ? currentUserinfo()->denomination() : 0;
+    tag_SLOTS_USERINFO_LOC const* u = userinfoOf(c);
+    double denom = u ? u->denomination() : 0;
     double v = double(w(c, 1)) * denom;
-    if (CProgressiveBar* meter = mainMeter())
+    if (CProgressiveBar* meter = mainMeterOf(c))
         v += meter->getJackpot(Qor::mTimer::getCurTime()) * 100.0;
     result(c, truncWord(v));
 }

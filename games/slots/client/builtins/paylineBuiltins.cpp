@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "coinShower.h"
 #include "payLines.h"
@@ -31,6 +32,19 @@ void result(ClientScript& c, int32_t v)
     c.vm.setReg(slotsvm::kResultRegister, v);
 }
 
+// The pay-line display of the script's session, and its machine's number
+// of lines (0 without a session or a machine).
+payLines* displayOf(ClientScript const& c)
+{
+    sessionParts const* p = partsOf(c);
+    return p ? p->paylines : nullptr;
+}
+int lineCountOf(ClientScript const& c)
+{
+    tag_SLOTS_MACHINEINFO_LOC const* layout = machinfoOf(c);
+    return layout && layout->nLines ? std::clamp(*layout->nLines, 0, kMaxPayLines) : 0;
+}
+
 // The coins won on line i by the last spin (0 without the script's words).
 int32_t won(ClientScript& c, int i)
 {
@@ -49,23 +63,23 @@ bool scriptWords(ClientScript& c, int32_t address, size_t n, std::vector<int32_t
     return true;
 }
 
-void showOnly(payLines& d, int line)
+void showOnly(ClientScript& c, payLines& d, int line)
 {
     bool flags[kMaxPayLines] = {};
-    if (line >= 0 && line < machineLineCount())
+    if (line >= 0 && line < lineCountOf(c))
         flags[line] = true;
     d.showPayLines(flags, kMaxPayLines, true);
 }
 
 void ShowWinLines(ClientScript& c)
 {
-    int n = machineLineCount();
+    int n = lineCountOf(c);
     int line = std::min(w(c, 1), n);
     CTextSprite* text = nullptr;
     if (w(c, 2) > 0)
         if (CSlotSprite* s = CSlotSprite::Find(short(w(c, 2))); s && (s->m_layoutFlags & lfText))
             text = dynamic_cast<CTextSprite*>(s);
-    payLines* d = payLineDisplay();
+    payLines* d = displayOf(c);
     if (!d || line < -1) {
         result(c, 0);
         return;
@@ -90,10 +104,11 @@ void ShowWinLines(ClientScript& c)
         result(c, 0);
         return;
     }
-    int32_t const jackpotLine = caches().lineWonJackpot;
+    builtinCaches const* b = cachesOf(c);
+    int32_t const jackpotLine = b ? b->lineWonJackpot : 0;
     bool jackpot = line == jackpotLine - 1;
     int32_t coins = won(c, line);
-    showOnly(*d, coins != 0 || jackpot ? line : -1);
+    showOnly(c, *d, coins != 0 || jackpot ? line : -1);
     if (text && (jackpot || coins != 0)) {
         char says[64];
         if (jackpot)
@@ -108,8 +123,8 @@ void ShowWinLines(ClientScript& c)
 void ShowWinLineWithBox(ClientScript& c)
 {
     std::vector<int32_t> words;
-    int line = std::min(w(c, 1), machineLineCount());
-    payLines* d = payLineDisplay();
+    int line = std::min(w(c, 1), lineCountOf(c));
+    payLines* d = displayOf(c);
     if (!d || line < -1 || !scriptWords(c, w(c, 2), 5, words))
         return;
     paybox boxes[5];
@@ -120,15 +135,15 @@ void ShowWinLineWithBox(ClientScript& c)
 
 void ClearWinLine(ClientScript& c)
 {
-    payLines* d = payLineDisplay();
-    if (d && w(c, 1) >= -1 && w(c, 1) <= machineLineCount())
+    payLines* d = displayOf(c);
+    if (d && w(c, 1) >= -1 && w(c, 1) <= lineCountOf(c))
         d->showWinLine(w(c, 1), nullptr, false);
 }
 
 void ShowScatterBoxes(ClientScript& c)
 {
     std::vector<int32_t> rows;
-    payLines* d = payLineDisplay();
+    payLines* d = displayOf(c);
     if (!d || !scriptWords(c, w(c, 1), 5, rows))
         return;
     paybox boxes[15];
@@ -141,31 +156,31 @@ void ShowScatterBoxes(ClientScript& c)
 void ShowPaylines(ClientScript& c)
 {
     std::vector<int32_t> a;
-    payLines* d = payLineDisplay();
+    payLines* d = displayOf(c);
     if (!d || !c.argumentArray(a))
         return;
     bool flags[kMaxPayLines] = {};
     for (int32_t line : a)
-        if (line >= 0 && line < machineLineCount())
+        if (line >= 0 && line < lineCountOf(c))
             flags[line] = true;
     d->showPayLines(flags, kMaxPayLines, true);
 }
 
 void ShowPayline(ClientScript& c)
 {
-    if (payLines* d = payLineDisplay())
-        showOnly(*d, w(c, 1));
+    if (payLines* d = displayOf(c))
+        showOnly(c, *d, w(c, 1));
 }
 
-void ClearPaylines(ClientScript&)
+void ClearPaylines(ClientScript& c)
 {
-    if (payLines* d = payLineDisplay())
+    if (payLines* d = displayOf(c))
         d->showPayLines(nullptr, kMaxPayLines, true);
 }
 
 void ShowTags(ClientScript& c)
 {
-    payLines* d = payLineDisplay();
+    payLines* d = displayOf(c);
     if (!d)
         return;
     int32_t tags[kMaxPayLines] = {};
@@ -177,8 +192,9 @@ void ShowTags(ClientScript& c)
 void GetTotalLinesWon(ClientScript& c)
 {
     int32_t count = 0;
-    int32_t const jackpotLine = caches().lineWonJackpot;
-    for (int i = 0; i < machineLineCount(); ++i)
+    builtinCaches const* b = cachesOf(c);
+    int32_t const jackpotLine = b ? b->lineWonJackpot : 0;
+    for (int i = 0; i < lineCountOf(c); ++i)
         count += won(c, i) != 0 || i + 1 == jackpotLine;
     result(c, count);
 }
@@ -186,19 +202,25 @@ void GetTotalLinesWon(ClientScript& c)
 void SetJackpotLine(ClientScript& c)
 {
     int32_t line = w(c, 1);
-    caches().lineWonJackpot = line >= 0 && line < machineLineCount() ? line + 1 : 0;
+    if (builtinCaches* b = cachesOf(c))
+        b->lineWonJackpot = line >= 0 && line < lineCountOf(c) ? line + 1 : 0;
 }
 
 void ReplacePaylineSprites(ClientScript& c)
 {
-    parts().paylineSprites =
-        PaylineSprites{w(c, 1), w(c, 2), w(c, 3), int32_t(int16_t(w(c, 4))), w(c, 5), w(c, 6), w(c, 7)};
+    sessionParts* p = partsOf(c);
+    if (!p)
+        return;
+    p->paylineSprites = PaylineSprites{w(c, 1), w(c, 2), w(c, 3), int32_t(int16_t(w(c, 4))), w(c, 5), w(c, 6), w(c, 7)};
     RecreatePaylines(0, 0);
 }
 
-void Wubrik4RecreatePaylines(ClientScript&)
+void Wubrik4RecreatePaylines(ClientScript& c)
 {
-    parts().wubrik4Payline = true;
+    sessionParts* p = partsOf(c);
+    if (!p)
+        return;
+    p->wubrik4Payline = true;
     RecreatePaylines(0, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "reelBuiltins.h"
 
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "reel.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
@@ -22,7 +23,8 @@ int32_t w(ClientScript& c, int i)
 CReel* reelArg(ClientScript& c, int i)
 {
     int32_t reel = w(c, i);
-    int n = currentMachinfo() && currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
+    tag_SLOTS_MACHINEINFO_LOC const* layout = machinfoOf(c);
+    int n = layout && layout->nReels ? *layout->nReels : 0;
     return reel >= 0 && reel < n ? CReel::at(reel) : nullptr;
 }
 
@@ -49,7 +51,8 @@ void StopSpinNow(ClientScript&)
 }
 void TrembleReels(ClientScript& c)
 {
-    parts().trembleReel = w(c, 1) != 0;
+    if (sessionParts* p = partsOf(c))
+        p->trembleReel = w(c, 1) != 0;
 }
 
 void SetReelNotify(ClientScript& c)
@@ -60,11 +63,12 @@ void SetReelNotify(ClientScript& c)
 
 void setSpinSound(ClientScript& c, uint8_t volume)
 {
-    if (currentMachinfo()) {
-        currentMachinfo()->spinSoundSuitcase = int16_t(w(c, 1));
-        currentMachinfo()->spinSoundEntry = int16_t(w(c, 2));
+    if (tag_SLOTS_MACHINEINFO_LOC* layout = machinfoOf(c)) {
+        layout->spinSoundSuitcase = int16_t(w(c, 1));
+        layout->spinSoundEntry = int16_t(w(c, 2));
     }
-    CReel::SetReelSpinSndVolume(volume);
+    if (sessionParts* p = partsOf(c))
+        p->spinSoundVolume = volume;
 }
 void SetReelSpinSound(ClientScript& c)
 {
@@ -77,10 +81,11 @@ void SetReelSpinSoundnVolume(ClientScript& c)
 
 void SetReelStopSound(ClientScript& c)
 {
-    if (!currentMachinfo())
+    tag_SLOTS_MACHINEINFO_LOC* layout = machinfoOf(c);
+    if (!layout)
         return;
-    currentMachinfo()->stopSoundSuitcase = int16_t(w(c, 1));
-    currentMachinfo()->stopSoundEntry = int16_t(w(c, 2));
+    layout->stopSoundSuitcase = int16_t(w(c, 1));
+    layout->stopSoundEntry = int16_t(w(c, 2));
 }
 
 // ---- Symbols and stops.

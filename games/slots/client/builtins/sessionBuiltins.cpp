@@ -16,6 +16,7 @@
 #include "aboutDialog.h"
 #include "dialogCommon.h"
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "floorDialog.h"
@@ -46,9 +47,12 @@ int32_t w(ClientScript& c, int i)
     return argWord(c, i);
 }
 
-lobbyServices const* services()
+// The lobby's services the session's script came with; none for a script
+// that is not a session's.
+lobbyServices const* services(ClientScript const& c)
 {
-    return g_client ? g_client->services : nullptr;
+    auto const* own = dynamic_cast<SessionClientScript const*>(&c);
+    return own ? own->services() : nullptr;
 }
 
 void sendMoney(SlotsSession& s, uint32_t flags)
@@ -62,9 +66,10 @@ void sendMoney(SlotsSession& s, uint32_t flags)
     clientSend(r);
 }
 
-bool tournamentMachine()
+bool tournamentMachine(ClientScript const& c)
 {
-    return currentMachineEntry() && (currentMachineEntry()->flags & mlTournament);
+    SlotsSession const* s = sessionOf(c);
+    return s && s->builtEntry() && (s->builtEntry()->flags & mlTournament);
 }
 
 void ChooseMachine(ClientScript&)
@@ -77,15 +82,17 @@ void ChooseMachineLobby(ClientScript&)
 }
 void WhichLobbyOccurrence(ClientScript& c)
 {
-    setResult(c, DRUVLobbyDlg::GetWhichLobbyOccurrence(session()));
+    if (SlotsSession* s = sessionOf(c))
+        setResult(c, DRUVLobbyDlg::GetWhichLobbyOccurrence(*s));
 }
 void NextMachine(ClientScript& c)
 {
-    setResult(c, util_NextMachine(session(), w(c, 1) != 0) ? 1 : 0);
+    SlotsSession* s = sessionOf(c);
+    setResult(c, s && util_NextMachine(*s, w(c, 1) != 0) ? 1 : 0);
 }
 void IsTournamentMachine(ClientScript& c)
 {
-    setResult(c, tournamentMachine() ? 1 : 0);
+    setResult(c, tournamentMachine(c) ? 1 : 0);
 }
 void LaunchAboutDialog(ClientScript&)
 {
@@ -93,29 +100,36 @@ void LaunchAboutDialog(ClientScript&)
 }
 void LaunchHelpDlg(ClientScript& c)
 {
-    LaunchHelpDlgIndex(w(c, 1));
+    if (SlotsSession* s = sessionOf(c))
+        LaunchHelpDlgIndex(*s, services(c), w(c, 1));
 }
 
-void ChooseResolution(ClientScript&)
+void ChooseResolution(ClientScript& c)
 {
-    if (lobbyServices const* s = services(); s && s->doDisplayDialogNL)
+    if (lobbyServices const* s = services(c); s && s->doDisplayDialogNL)
         s->doDisplayDialogNL(true);
 }
 
-void ShowPrefDlg(ClientScript&)
+void ShowPrefDlg(ClientScript& c)
 {
-    session().await(wfOptions);
+    SlotsSession* s = sessionOf(c);
+    if (!s)
+        return;
+    s->await(wfOptions);
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
     clientSend(r);
 }
 
 void MagnifyArtwork(ClientScript& c)
 {
-    caches().idMagnify = w(c, 2);
-    caches().idUnmagnify = w(c, 3);
+    SlotsSession* s = sessionOf(c);
+    if (!s)
+        return;
+    s->parts.caches->idMagnify = w(c, 2);
+    s->parts.caches->idUnmagnify = w(c, 3);
     int32_t mode = w(c, 1);
     if (mode == 0) {
-        UpdateMagnify(false);
+        UpdateMagnify(*s, false);
         return;
     }
     char now = currentArtLetter();
@@ -124,12 +138,15 @@ void MagnifyArtwork(ClientScript& c)
         target = now == '6' ? '8' : 0;
     else
         target = now == '1' ? '8' : now == '8' ? '6' : 0;
-    UpdateMagnify(true);
+    UpdateMagnify(*s, true);
     CSlotSprite::setArtPref(target, true, true);
 }
 
 void PopupMenu(ClientScript& c)
 {
+    builtinCaches* b = cachesOf(c);
+    if (!b)
+        return;
     CSlotSuitcase* archive = nullptr;
     try {
         archive = CSlotSuitcase::Load(kMenuArchive);
@@ -137,7 +154,7 @@ void PopupMenu(ClientScript& c)
         return;
     }
     // A second menu replaces the first rather than leaving it on the screen.
-    Qor::mPopup*& menu = caches().menu;
+    Qor::mPopup*& menu = b->menu;
     delete menu;
     menu = nullptr;
     try {
@@ -160,7 +177,7 @@ void PopupMenu(ClientScript& c)
         y = 0;
     else if (y >= d.height)
         place = (place & ~0x30u) | 0x20;
-    if (lobbyServices const* s = services(); s && s->onlinePlay)
+    if (lobbyServices const* s = services(c); s && s->onlinePlay)
         menu->setItemText(2, "Return to Lobby|^ + X  ");
     menu->showMenu(place, Qor::mPoint<short>(short(x), short(y)));
 }
@@ -178,9 +195,15 @@ ButtonDialog* dialogArg(ClientScript& c, int i)
 // not reached through the old.
 void CreateDialog(ClientScript& c)
 {
+    // The dialog is one of the session's open dialogs.
+    builtinCaches* b = cachesOf(c);
+    if (!b) {
+        setResult(c, 0);
+        return;
+    }
     // The previous dialog goes without telling the script (no event 21).
     delete ButtonDialog::activeDlg();
-    uint32_t& handle = caches().dialogHandle;
+    uint32_t& handle = b->dialogHandle;
     if (handle)
         c.handles.remove(handle);
     ButtonDialog* d = ButtonDialog::create(w(c, 1), w(c, 2), short(w(c, 3)));
@@ -232,9 +255,10 @@ void checkCredit(SlotsSession& s)
                        "Click Select Machine to change coins in to another value", nullptr);
 }
 
-void CheckCredit(ClientScript&)
+void CheckCredit(ClientScript& c)
 {
-    checkCredit(session());
+    if (SlotsSession* s = sessionOf(c))
+        checkCredit(*s);
 }
 
 // The next pair after the present denomination (cycling) whose value gives
@@ -261,14 +285,15 @@ int nextDenomination(std::vector<int32_t> const& a, int n, int32_t present, Mone
 void ChangeDenom(ClientScript& c)
 {
     std::vector<int32_t> a;
-    if (!c.argumentArray(a) || a.size() < 5)
+    SlotsSession* session = sessionOf(c);
+    if (!session || !c.argumentArray(a) || a.size() < 5)
         return;
     BindUserinfoToHolding();
     int n = std::min(int(a.size() - 3) / 2, kMostPairs);
     CSlotSprite* denomSprite = CSlotSprite::Find(short(a[1]));
-    if (denomSprite && tournamentMachine())
+    if (denomSprite && tournamentMachine(c))
         denomSprite->setVisible(false);
-    SlotsSession& s = session();
+    SlotsSession& s = *session;
     Money worth = s.userinfo.creditWorth();
     int i = nextDenomination(a, n, s.userinfo.denomination(), worth);
     if (i < 0)
@@ -290,7 +315,8 @@ void OffsetCheat(ClientScript& c)
     // count of discards) would leave the queue empty: it is not made at
     // all, and the old setting stays.
     if (w(c, 1) != 0) {
-        if (!currentSession() || !currentSession()->highPayOffered() || !takeDiscard())
+        SlotsSession const* s = sessionOf(c);
+        if (!s || !s->highPayOffered() || !takeDiscard())
             return;
         FlushResultBuffer();
     }
@@ -340,16 +366,16 @@ void enableButton(int32_t id, bool on)
 
 } // namespace
 
-void UpdateMagnify(bool disableBoth)
+void UpdateMagnify(SlotsSession& s, bool disableBoth)
 {
-    builtinCaches const* b = currentCaches();
-    if (!b || b->idMagnify == 0 ||
-        (currentMachinfo() && currentMachinfo()->MachineID >= 5000 && currentMachinfo()->MachineID <= 5999))
+    builtinCaches const* b = s.parts.caches.get();
+    tag_SLOTS_MACHINEINFO_LOC const* layout = s.machinfo();
+    if (!b || b->idMagnify == 0 || (layout && layout->MachineID >= 5000 && layout->MachineID <= 5999))
         return;
     bool magnify = false, reduce = false;
     if (!disableBoth) {
         char now = currentArtLetter();
-        char const* name = currentMachineEntry() ? currentMachineEntry()->code : nullptr;
+        char const* name = s.builtEntry() ? s.builtEntry()->code : nullptr;
         magnify = now == '6' && CSlotSuitcase::IsArtworkAvailable('8', name, false, nullptr);
         reduce = now == '8' && CSlotSuitcase::IsArtworkAvailable('6', name, false, nullptr);
     }
@@ -357,19 +383,18 @@ void UpdateMagnify(bool disableBoth)
     enableButton(b->idUnmagnify, reduce);
 }
 
-void LaunchHelpDlgIndex(int page)
+void LaunchHelpDlgIndex(SlotsSession const& session, lobbyServices const* s, int page)
 {
-    lobbyServices const* s = services();
     if (!s || !s->doHelpDialogNL)
         return;
     // Help on a machine opens the machine's own pays, from where the pay
     // tables' index and the help's contents are a link away.
     static char const kPayPages[] = "paytablesa.sui";
-    if (page == 0 && currentMachinfo()) {
+    if (tag_SLOTS_MACHINEINFO_LOC const* layout = session.machinfo(); page == 0 && layout) {
         int machinePage = -1;
         try {
             Qor::mSuitCase pays(kPayPages);
-            machinePage = machinePayPage(pays, uint32_t(currentMachinfo()->MachineID));
+            machinePage = machinePayPage(pays, uint32_t(layout->MachineID));
         } catch (Qor::mError const& e) {
             clientLog("The pay tables %s could not be read: %s", kPayPages, e.errorText().c_str());
         }
@@ -406,17 +431,28 @@ void sessionSeams::deletePopupMenu()
 }
 void sessionSeams::updateMagnify()
 {
-    UpdateMagnify(false);
+    if (SlotsSession* s = currentSession())
+        UpdateMagnify(*s, false);
 }
 void sessionSeams::openHelp(int page)
 {
-    LaunchHelpDlgIndex(page);
+    if (SlotsSession* s = currentSession())
+        LaunchHelpDlgIndex(*s, g_client ? g_client->services : nullptr, page);
 }
 
 bool callSessionBuiltin(ClientScript& c, uint32_t index)
 {
     static builtinTable const table = bindBuiltins(kSessionBuiltins);
     return runBuiltin(table, c, index);
+}
+
+void releaseScriptHandles(ClientScript& c)
+{
+    if (builtinCaches* b = cachesOf(c); b && b->dialogHandle) {
+        c.handles.remove(b->dialogHandle);
+        b->dialogHandle = 0;
+    }
+    releaseBitmapHandles(c);
 }
 
 void endScreenSessionBuiltins()
@@ -426,14 +462,9 @@ void endScreenSessionBuiltins()
         return;
     delete std::exchange(b->menu, nullptr);
     delete ButtonDialog::activeDlg();
-    if (b->dialogHandle && g_client && g_client->script)
-        g_client->script->client.handles.remove(b->dialogHandle);
-    b->dialogHandle = 0;
     b->idMagnify = b->idUnmagnify = 0;
-    if (g_client && g_client->script)
-        releaseBitmapHandles(g_client->script->client);
-    DeleteAllTranslucentLayers();
-    FreeLayers();
+    DeleteAllTranslucentLayers(*b);
+    FreeLayers(*b);
 }
 
 } // namespace slotsClientNS

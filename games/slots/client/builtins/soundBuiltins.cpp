@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builtinBinding.h"
+#include "scriptSession.h"
 #include "builtinCaches.h"
 #include "clientSound.h"
 #include "scriptFormat.h"
@@ -25,9 +26,11 @@ namespace {
 using slotsvm::ClientScript;
 using slotsvm::HandleKind;
 
-bool effectsOn()
+// Whether the player of the script's session has sound effects on; off
+// without a session.
+bool effectsOn(ClientScript& c)
 {
-    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
+    tag_SLOTS_USERINFO_LOC const* u = userinfoOf(c);
     return u && (uint16_t(u->soundFlags) & soundEffectsOn) != 0;
 }
 Qor::mSoundMgr* manager()
@@ -55,13 +58,13 @@ struct playRequest {
 // caller sleeps through the repeats.
 int32_t playArchiveSound(ClientScript& c, playRequest const& r, Qor::mSndPlayParms* parms)
 {
-    if (r.repeat == 0 && !effectsOn())
+    if (r.repeat == 0 && !effectsOn(c))
         return 0;
     short entry = 0;
     if (!entryOf(r.entry, entry))
         return 0;
     unsigned int id = 0;
-    Qor::mSoundEffect* sound = playSound(r.archive, entry, r.loop, effectsOn(), &id, parms);
+    Qor::mSoundEffect* sound = playSound(r.archive, entry, r.loop, effectsOn(c), &id, parms);
     if (!sound)
         return int32_t(id);
     if (r.repeat == 0) {
@@ -164,7 +167,8 @@ void loaddisksound(ClientScript& c)
 {
     setResult(c, 0);
     std::string name;
-    if (!manager() || !(manager()->flags & Qor::mSoundMgr::flagAvailable) || !acceptableScriptFile(c, 1, name))
+    builtinCaches* b = cachesOf(c);
+    if (!b || !manager() || !(manager()->flags & Qor::mSoundMgr::flagAvailable) || !acceptableScriptFile(c, 1, name))
         return;
     Qor::mSoundStream* stream = nullptr;
     try {
@@ -175,7 +179,7 @@ void loaddisksound(ClientScript& c)
     if (!stream)
         return;
     uint32_t h = c.handles.add(HandleKind::soundStream, stream);
-    caches().diskSounds[&c].push_back(h);
+    b->diskSounds[&c].push_back(h);
     setResult(c, int32_t(h));
 }
 
@@ -187,7 +191,7 @@ Qor::mSoundStream* diskSound(ClientScript& c, int word)
 void playdisksound(ClientScript& c)
 {
     Qor::mSoundStream* stream = diskSound(c, 1);
-    if (!stream || !manager() || !effectsOn()) {
+    if (!stream || !manager() || !effectsOn(c)) {
         setResult(c, 0);
         return;
     }
@@ -201,8 +205,10 @@ void freedisksound(ClientScript& c)
         return;
     auto h = uint32_t(argWord(c, 1));
     c.handles.remove(h);
-    auto& held = caches().diskSounds[&c];
-    held.erase(std::remove(held.begin(), held.end(), h), held.end());
+    if (builtinCaches* b = cachesOf(c)) {
+        auto& held = b->diskSounds[&c];
+        held.erase(std::remove(held.begin(), held.end(), h), held.end());
+    }
     stream->release();
 }
 
@@ -224,7 +230,7 @@ bool acceptableScriptFile(ClientScript& c, int word, std::string& name)
 
 void freeDiskSounds(ClientScript& c)
 {
-    builtinCaches* b = currentCaches();
+    builtinCaches* b = cachesOf(c);
     if (!b)
         return;
     auto it = b->diskSounds.find(&c);

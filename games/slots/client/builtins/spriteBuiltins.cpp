@@ -10,6 +10,7 @@
 #include "numSprite.h"
 #include "reelSeam.h"
 #include "scriptOps.h"
+#include "scriptSession.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
@@ -86,13 +87,19 @@ void eachListId(ClientScript& c, size_t skip, Act act)
             act(*s, l);
 }
 
+// A sprite is one of its session's parts: a script that runs for no
+// session makes none.
 void CreateSprite(ClientScript& c)
 {
+    if (!sessionOf(c))
+        return;
     createSprite(spriteRecord(c, lfReloadable), nullptr);
 }
 
 void CreateButton(ClientScript& c)
 {
+    if (!sessionOf(c))
+        return;
     tag_SLOTS_BTNINFO info{};
     info.sprite = spriteRecord(c, lfButton);
     info.pressedEntry = short(w(c, 11));
@@ -248,7 +255,8 @@ void HitTest(ClientScript& c)
         return;
     }
     Qor::mRect<short> b = s->getBounds();
-    mousePosition const& m = caches().mousePos;
+    builtinCaches const* held = cachesOf(c);
+    mousePosition const m = held ? held->mousePos : mousePosition{};
     int x = m.x, y = m.y;
     result(c, x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height);
 }
@@ -274,8 +282,11 @@ void RestoreSpritePositions(ClientScript& c)
     eachArrayId(c, 0, [](CSlotSprite& s, auto const&) { s.setPosition(s.GetOrigin(0, 2).qor()); });
 }
 
+// The session's sprites move and reload; none without a session.
 void ChangeOrigins(ClientScript& c)
 {
+    if (!sessionOf(c))
+        return;
     if (CSlotSprite::spriteMap())
         for (auto& [id, s] : *CSlotSprite::spriteMap()) {
             if (s->m_layoutFlags & (lfNoEdge | lfKeepOrigin))

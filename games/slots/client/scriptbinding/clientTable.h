@@ -45,10 +45,25 @@ public:
     bool argumentList(std::vector<std::int32_t>& out) const;
     bool argumentArray(std::vector<std::int32_t>& out) const;
 
+    // What the script runs for: an object of the client that made it, with
+    // a tag naming its kind, which the client sets and reads back; the
+    // script side never looks inside. `runsFor(kind)` is null when the
+    // script runs for nothing or for an object of another kind.
+    void runFor(void const* kind, void* object)
+    {
+        forKind = object ? kind : nullptr;
+        forObject = object;
+    }
+    void* runsFor(void const* kind) const { return kind && forKind == kind ? forObject : nullptr; }
+
     ScriptVM& vm;
     ScriptHost& host;
     ScriptWords words;
     HandleTable handles;
+
+private:
+    void const* forKind = nullptr;
+    void* forObject = nullptr;
 };
 
 } // namespace slotsvm

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         MediaTest::SetUp();
+        play(s);
         stm2::bytes b = stm2::numbered(4).write();
         std::filesystem::create_directories(root / "anims");
         std::ofstream(root / "anims/four.msa", std::ios::binary)

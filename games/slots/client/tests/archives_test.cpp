@@ -15,11 +15,6 @@ protected:
         temp_artrez = '8';
         CSlotSprite::g_artrez = &temp_artrez;
     }
-    void TearDown() override
-    {
-        FreeMachineLayout();
-        ClientTest::TearDown();
-    }
     // The file name of the archive an id loads, or the error text.
     static std::string load(short id, char art = 0, char const* name = nullptr, char prefer = 0)
     {

@@ -148,11 +148,13 @@ protected:
         goAways = 0;
         displayAsFound.keep();
     }
+    // The session ends as the lobby ends it (the client object deleted, then
+    // the module's cleanup entry); what it held goes with it. The rest puts
+    // back the fixture's own doubles: the clock, the seams, the connection,
+    // the display and the player's profile file.
     void TearDown() override
     {
-        if (g_client)
-            delete g_client;
-        g_client = nullptr;
+        delete g_client;
         slotsGameCleanup();
         testkit::advance(5);
         // A next test starts as a player's next session a while later: the

@@ -13,11 +13,6 @@ using namespace machinekit;
 
 class Coins : public MachineTest {
 protected:
-    void TearDown() override
-    {
-        CCoinSprite::DeleteAll();
-        MachineTest::TearDown();
-    }
     // A 20-pixel coin at the door's bottom edge (y 100), the tray at y 200.
     static CCoinSprite* coinAtTheDoor(Qor::mBitmap* b)
     {

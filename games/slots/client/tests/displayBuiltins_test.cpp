@@ -15,6 +15,11 @@ using namespace paylinekit;
 
 class DisplayBuiltins : public PayLineMachine {
 protected:
+    void SetUp() override
+    {
+        PayLineMachine::SetUp();
+        s.playIn(session());
+    }
     CTextSprite* text(short id, char const* format = nullptr)
     {
         tag_SLOTS_TEXTSPRITEINFO info{};

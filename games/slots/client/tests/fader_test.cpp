@@ -12,6 +12,11 @@ using namespace mediakit;
 
 class Fader : public MediaTest {
 protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        play(s);
+    }
     // A 4 x 2 sprite; with `alpha` its picture carries that alpha everywhere.
     CSlotSprite* sprite(short id, int alpha = -1)
     {

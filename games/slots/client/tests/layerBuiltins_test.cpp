@@ -12,12 +12,6 @@ using namespace builtinkit;
 
 class LayerBuiltins : public BuiltinMachine {
 protected:
-    void TearDown() override
-    {
-        DeleteAllTranslucentLayers();
-        FreeLayers();
-        BuiltinMachine::TearDown();
-    }
     Qor::mLayer* layer(int32_t handle) { return scriptLayer(g_client->script->client, handle); }
     // A sprite with a picture of the size at (x, y).
     CSlotSprite* sprite(short id, short w, short h, short x, short y, short priority = 10)

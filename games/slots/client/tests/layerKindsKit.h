@@ -33,13 +33,6 @@ protected:
             .write(reinterpret_cast<char const*>(b.data()), std::streamsize(b.size()));
         touch(root / "clips/spin.txt", "3 2 ff8000 5");
     }
-    void TearDown() override
-    {
-        slotsClientNS::FreeAnimators();
-        DeleteAllTranslucentLayers();
-        FreeLayers();
-        BuiltinMachine::TearDown();
-    }
     static Qor::mLayer* layer(int32_t handle) { return scriptLayer(g_client->script->client, handle); }
 
     // A kind: how a script makes one, and its layer as the module holds it

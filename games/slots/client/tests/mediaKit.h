@@ -17,6 +17,7 @@
 #include "machineKit.h"
 #include "recordingHost.h"
 #include "scriptKit.h"
+#include "scriptSession.h"
 #include "soundBuiltins.h"
 
 namespace mediakit {
@@ -43,11 +44,18 @@ protected:
     }
 };
 
-// The client table with the media groups on top of the engine's rows.
+// The client table with the media groups on top of the engine's rows. Like
+// the session's own script, it ends before the session it plays in: its
+// disk sounds go with it (leave()).
 class mediaClient : public slotsvm::ClientScript {
 public:
     using ClientScript::ClientScript;
-    ~mediaClient() override { slotsClientNS::freeDiskSounds(*this); }
+    ~mediaClient() override { leave(); }
+    void leave()
+    {
+        slotsClientNS::freeDiskSounds(*this);
+        slotsClientNS::runInSession(*this, nullptr);
+    }
     void call(slotsvm::ScriptVM& machine, std::uint32_t index) override
     {
         if (!slotsClientNS::callSoundBuiltin(*this, index) && !slotsClientNS::callAnimBuiltin(*this, index) &&
@@ -61,7 +69,8 @@ struct mediaScript {
     scriptkit::RecordingHost host;
     mediaClient client{m.vm, host};
 
-    // `functions`: more script text after the initialiser.
+    // `functions`: more script text after the initialiser. The script runs
+    // for no session until the test gives it one (MediaTest::play).
     explicit mediaScript(std::string const& functions = "")
     {
         EXPECT_EQ(m.load(".func 0 init\n  repdata 256 u32 0\n  call client.InitGlobalMemory\n  ret\n" + functions), 1);
@@ -109,14 +118,23 @@ protected:
         Qor::mApp::sound = &mgr;
         session().userinfo.soundFlags = 0x4;
     }
+    // What the script made goes with the session (its end frees the fade,
+    // the streams, the videos and the animation sprites); the test's script
+    // ends before it, as the session's own does.
     void TearDown() override
     {
-        slotsClientNS::CancelSpriteFader();
-        slotsClientNS::FreeAnimators();
-        slotsClientNS::FreeAnimSprites();
+        if (playing)
+            playing->client.leave();
         MachineTest::TearDown();
         Qor::mApp::sound = saved;
     }
+    // The script runs for the test's session, as the session's own does.
+    void play(mediaScript& s)
+    {
+        slotsClientNS::runInSession(s.client, &session());
+        playing = &s;
+    }
+    mediaScript* playing = nullptr;
     // Archive `file` (relative to the search root) of sound entries lasting the times.
     void sounds(std::string const& file, std::vector<int> const& ms)
     {

@@ -23,11 +23,6 @@ protected:
         // Archive 6: strips 0-2 (ten cells each), separators 3-5, the point 6.
         art("prog", {{10, 10 * kH}, {10, 10 * kH}, {10, 10 * kH}, {4, 6}, {4, 6}, {4, 6}, {4, 4}});
     }
-    void TearDown() override
-    {
-        deleteProgressiveMeter();
-        MachineTest::TearDown();
-    }
     static tag_SLOTS_PROGRESSIVEBARINFO record(uint32_t cents, short entry = -1, short id = 40)
     {
         tag_SLOTS_PROGRESSIVEBARINFO r{};

@@ -17,6 +17,7 @@
 #include "recordingHost.h"
 #include "reelGeometry.h"
 #include "reelSeam.h"
+#include "scriptSession.h"
 
 namespace paylinekit {
 
@@ -85,7 +86,10 @@ struct scriptFixture {
     scriptkit::RecordingHost host;
     slotsvm::ClientScript client{m.vm, host};
 
+    // The script runs for no session until the test gives it one (playIn).
     scriptFixture() { m.load(".func 0 init\n  repdata 128 u32 0\n  call client.InitGlobalMemory\n  ret\n"); }
+    // The script runs for the session, as the session's own script does.
+    void playIn(slotsClientNS::SlotsSession& session) { slotsClientNS::runInSession(client, &session); }
     static constexpr int kFree = 300;
     static int32_t address(int globalByte) { return int32_t(slotsvm::kRegisterBytes) + globalByte; }
     void put(int globalByte, std::vector<int32_t> const& words) { putGlobalWords(m.vm, globalByte, words); }

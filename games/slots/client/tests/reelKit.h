@@ -39,11 +39,6 @@ protected:
         setSeams(&seams);
         script = nullScript();
     }
-    void TearDown() override
-    {
-        FlushResultBuffer();
-        MachineTest::TearDown();
-    }
 
     // Builds machine `id` with the strips; flags 0x80 in the machine list
     // gives timed stopping, without it the reels stop chained.

@@ -51,11 +51,6 @@ protected:
         services.doHelpDialogNL = recordHelp;
         session().awaitOnly(0);
     }
-    void TearDown() override
-    {
-        delete ButtonDialog::activeDlg();
-        BuiltinMachine::TearDown();
-    }
     // A machine layout whose art at '6' on an 800 x 600 display is shifted by `mismatch`.
     void layout(int16_t mismatch)
     {
@@ -257,9 +252,11 @@ TEST_F(SessionBuiltins, HelpOpensTheClientsHelpArchiveOnly)
     EXPECT_EQ(helpCalls[0].page, 2);
     seams().openHelp(0); // the input handler's way in
     EXPECT_EQ(helpCalls.back().page, 0);
-    g_client->services = nullptr;
+    // A lobby without a help window: nothing opens. (The script reads the
+    // services its session came with, which the lobby does not take back.)
+    services.doHelpDialogNL = nullptr;
     run("LaunchHelpDlg", {1});
-    g_client->services = &services;
+    services.doHelpDialogNL = recordHelp;
     EXPECT_EQ(helpCalls.size(), 2u);
     std::filesystem::remove(help);
 }

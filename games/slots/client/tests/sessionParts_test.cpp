@@ -3,9 +3,11 @@
 // archive or open dialog of the first, and the first's are freed, not
 // merely forgotten.
 #include "builtinCaches.h"
+#include "coinShower.h"
 #include "dialogCommon.h"
 #include "messageDialogs.h"
 #include "numSprite.h"
+#include "progMeter.h"
 #include "reelKit.h"
 #include "sessionParts.h"
 #include "tourRecords.h"
@@ -92,6 +94,29 @@ protected:
         ReelMachine::TearDown();
         testkit::FakeNetModule::connection = nullptr;
     }
+    // Loads a bare script into the session's own engine and runs a built-in
+    // of it by name; gives word 63.
+    static int32_t runBuiltin(char const* name, std::vector<int32_t> const& args)
+    {
+        slotsvm::ScriptVM& vm = g_client->script->vm;
+        slotsvm::AsmResult r =
+            slotsvm::assemble(".func 0 init\n  repdata 64 u32 0\n  call client.InitGlobalMemory\n  ret\n", "bare.mas");
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(vm.LoadMCB(r.image.data(), r.image.size()), 1);
+        for (size_t i = 0; i < args.size(); ++i)
+            vm.setReg(int(i) + 1, args[i]);
+        g_client->script->client.call(vm, uint32_t(slotsvm::findClientBuiltin(name)));
+        return vm.reg(slotsvm::kResultRegister);
+    }
+    // The display's layer of the id, or null (a deleted layer's place
+    // holder, which the display keeps until it next draws, is none).
+    static Qor::mLayer* displayLayer(uint32_t id)
+    {
+        for (Qor::mLayer* l = Qor::mApp::display->getFirstChild(); l; l = l->getNext())
+            if (l->getId() == id && l->getType() != Qor::mLayer::ltPlaceHolder)
+                return l;
+        return nullptr;
+    }
     std::deque<testkit::FakeConnection3> connections;
 };
 
@@ -166,11 +191,48 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              parts().lobbyAudioSC = CSlotSuitcase::Load(1);
          },
          [] { return parts().lobbyAudioSC != nullptr; }},
+        {"a coin of the shower", [](SessionParts&) { parts().coins.push_back(new CCoinSprite(7, nullptr)); },
+         [] { return !parts().coins.empty(); }},
+        {"the main progressive meter",
+         [](SessionParts& t) {
+             t.art("prog", {{10, 200}, {10, 200}, {10, 200}, {4, 6}, {4, 6}, {4, 6}, {4, 4}});
+             tag_SLOTS_PROGRESSIVEBARINFO bar{};
+             bar.sprite = spriteInfo(40, 6, -1, lfMeter, 100, 50);
+             for (int i = 0; i < 3; ++i) {
+                 bar.layout[i] = 200;
+                 bar.layout[3 + i] = 20;
+             }
+             bar.startAmount = 10000;
+             tag_SLOTS_MACHINEINFO layout{};
+             layout.nBars = 1;
+             layout.bars = &bar;
+             buildProgressiveMeters(layout);
+         },
+         [] { return mainMeter() != nullptr; }},
         // A dialog still open when the session ends goes with it.
         {"the script's dialog", [](SessionParts&) { new countedButtons; },
          [] { return dialogsGone != dialogsMade || ButtonDialog::activeDlg() != nullptr; }},
         // What the script's built-ins keep: a new session's script starts
         // with none of the last one's.
+        // The layers, animation sprites and the fade the script made go
+        // with it: freed, not merely forgotten.
+        {"the script's composite layer and its cover",
+         [](SessionParts&) {
+             int32_t layer = runBuiltin("CreateCompLayer", {77, 0, 0, 40, 40, 5, 0});
+             ASSERT_NE(runBuiltin("CreateTranslucentLayer", {layer}), 0);
+         },
+         [] { return !caches().layers.composites.empty() || displayLayer(77) != nullptr; }},
+        {"the script's animation sprites",
+         [](SessionParts&) {
+             runBuiltin("AnimMakeSprites", {int32_t(slotsvm::kRegisterBytes), 2});
+         },
+         [] { return !caches().animSprites.empty() || displayLayer(10000) != nullptr; }},
+        {"the script's fade",
+         [](SessionParts&) {
+             new countedSprite(spriteInfo(73, 0, -1, 0));
+             runBuiltin("fadeSprite", {73, 5000});
+         },
+         [] { return caches().fader != nullptr; }},
         {"the jackpot line", [](SessionParts&) { caches().lineWonJackpot = 3; },
          [] { return caches().lineWonJackpot != 0; }},
         {"the animation sprites' next id", [](SessionParts&) { caches().nextAnimSpriteId = 10040; },

@@ -12,6 +12,7 @@ protected:
     void SetUp() override
     {
         MediaTest::SetUp();
+        play(s);
         sounds("wubrikol/stdsnda.sui", {1500, 200});
     }
     mediaScript s{

@@ -39,7 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        ClientSoundMgr::stopLobbySound();
         Qor::mSequence::stopAll();
         testkit::pump(2);
         ClientTest::TearDown();

@@ -204,4 +204,20 @@ TEST(ClientTable, HandlesCheckKindAndGeneration)
     EXPECT_EQ(t.live(), 2u);
 }
 
+// What a script runs for is read back only by the kind it was set with.
+TEST(ClientTable, AScriptRunsForWhatItsClientSaysOfItsOwnKind)
+{
+    Client c;
+    ClientScript& client = c.client;
+    static char const kind = 0, otherKind = 0;
+    int object = 0;
+    EXPECT_EQ(client.runsFor(&kind), nullptr);
+    client.runFor(&kind, &object);
+    EXPECT_EQ(client.runsFor(&kind), &object);
+    EXPECT_EQ(client.runsFor(&otherKind), nullptr);
+    EXPECT_EQ(client.runsFor(nullptr), nullptr);
+    client.runFor(&kind, nullptr);
+    EXPECT_EQ(client.runsFor(&kind), nullptr);
+}
+
 } // namespace clientTable_test_unit

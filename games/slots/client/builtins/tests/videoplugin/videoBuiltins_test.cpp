@@ -10,6 +10,11 @@ using namespace mediakit;
 
 class VideoBuiltins : public MediaTest {
 protected:
+    void SetUp() override
+    {
+        MediaTest::SetUp();
+        play(s);
+    }
     int32_t load(std::string const& name, int32_t id)
     {
         return s.run("smkLoad", {s.text(mediaScript::kFree, name), id, 3});
