@@ -235,7 +235,7 @@ int drawSheet(sheetOptions const& o)
     services.gameServiceName = "Spindrel";
     services.userName = "ann";
     sheet.version_info = MakeVersionInfo(&services);
-    BindUserinfoToHolding();
+    BindUserinfoToHolding(sheet);
     sheet.userinfo.setDenomination(100);
     sheet.userinfo.setCredit(400);
     sheet.userinfo.setBankroll(qvMoney::Money::cents(2500000));

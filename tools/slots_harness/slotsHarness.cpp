@@ -140,23 +140,23 @@ bool unhex(std::string const& text, std::string& out)
 class harnessSeams final : public sessionSeams {
 public:
     bool initDisplay(bool) override { return true; }
-    void openChoiceDialog(choiceDialog which) override
+    void openChoiceDialog(SlotsSession& s, choiceDialog which) override
     {
         if (machine && !asked) {
             // The player's choice, made here: the server sends that layout.
             asked = true;
-            session().await(wfLayout);
+            s.await(wfLayout);
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(machine);
             for (int i = 0; i < g_earlierChoosings; ++i)
-                clientSend(ask);
-            clientSend(ask);
+                clientSend(s, ask);
+            clientSend(s, ask);
         }
         char const* name = which == choiceDialog::allMachines ? "all machines"
                            : which == choiceDialog::hotList   ? "hot list"
                                                               : "casino floor";
         line(std::string("# choice step: ") + name + ", " +
-             std::to_string(session().machinelist() ? session().machinelist()->count : 0) + " machines kept");
+             std::to_string(s.machinelist() ? s.machinelist()->count : 0) + " machines kept");
         reachedChoice = true;
     }
     void messageBox(char const* title, char const* line1, char const* line2, char const* line3, void (*)()) override

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "clientMachineList.h"
 #include "slotsClient.h"
@@ -55,13 +56,6 @@ bool isSpace(char c)
     return c == ' ' || c == '\t';
 }
 
-// The running session's edition folder; empty without a session.
-std::string editionDataDir()
-{
-    SlotsSession const* s = currentSession();
-    return s ? s->version_info.dataDir : std::string();
-}
-
 std::string prefsFolder()
 {
     Qor::mDir* prefs = Qor::mApp::app ? Qor::mApp::app->getPrefsDir() : nullptr;
@@ -90,19 +84,26 @@ std::string profileFileName()
 
 std::string profileFileNameFor(std::string name)
 {
+    SlotsSession const* s = currentSession();
+    return profileFileNameFor(s ? s->version_info.dataDir : std::string(), std::move(name));
+}
+
+std::string profileFileNameFor(std::string const& editionFolder, std::string name)
+{
     for (char& c : name)
         if (!plainNameChar(c))
             c = ' ';
     if (name.size() > kClientNameCut)
         name.resize(kClientNameCut);
-    return editionDataDir() + "/" + name + ".pref";
+    return editionFolder + "/" + name + ".pref";
 }
 
 void initProfile(SlotsSession& session)
 {
     cleanupProfile(session);
     try {
-        session.profile = std::make_unique<Qor::mIniFile>(profileFileName().c_str());
+        std::string const file = profileFileNameFor(session.version_info.dataDir, GetSlotsClientName());
+        session.profile = std::make_unique<Qor::mIniFile>(file.c_str());
     } catch (std::exception const&) {
         session.profile.reset();
     }
@@ -122,23 +123,53 @@ Qor::mIniFile* profile()
     return s ? s->profile.get() : nullptr;
 }
 
+int readInt(Qor::mIniFile* p, char const* section, char const* key, int fallback)
+{
+    return p ? p->getInt(section, key, fallback) : fallback;
+}
+
+void writeInt(Qor::mIniFile* p, char const* section, char const* key, int value)
+{
+    if (p)
+        p->setInt(section, key, value);
+}
+
 } // namespace
 
 int slotsGetProfileInt(char const* section, char const* key, int fallback)
 {
-    Qor::mIniFile* p = profile();
-    return p ? p->getInt(section, key, fallback) : fallback;
+    return readInt(profile(), section, key, fallback);
 }
 
 void slotsWriteProfileInt(char const* section, char const* key, int value)
 {
-    if (Qor::mIniFile* p = profile())
-        p->setInt(section, key, value);
+    writeInt(profile(), section, key, value);
+}
+
+int slotsGetProfileInt(SlotsSession const& session, char const* section, char const* key, int fallback)
+{
+    return readInt(session.profile.get(), section, key, fallback);
+}
+
+void slotsWriteProfileInt(SlotsSession const& session, char const* section, char const* key, int value)
+{
+    writeInt(session.profile.get(), section, key, value);
 }
 
 std::string hotListPath()
 {
-    std::string rel = editionDataDir() + "/hotlist.txt";
+    SlotsSession const* s = currentSession();
+    return s ? hotListPath(*s) : hotListPath(std::string());
+}
+
+std::string hotListPath(SlotsSession const& session)
+{
+    return hotListPath(session.version_info.dataDir);
+}
+
+std::string hotListPath(std::string const& editionFolder)
+{
+    std::string rel = editionFolder + "/hotlist.txt";
     if (rel.size() > kHotListPathMax)
         return std::string();
     return prefsFolder() + "/" + rel;
@@ -187,11 +218,16 @@ void readHotList(std::string const& text, tag_SLOTS_MCHLIST* list, bool* flag)
 
 void SyncHotList(bool write, bool* flag)
 {
-    SlotsSession const* s = currentSession();
-    tag_SLOTS_MCHLIST* list = s ? s->machinelist() : nullptr;
+    if (SlotsSession const* s = currentSession())
+        SyncHotList(*s, write, flag);
+}
+
+void SyncHotList(SlotsSession const& session, bool write, bool* flag)
+{
+    tag_SLOTS_MCHLIST* list = session.machinelist();
     if (!list)
         return;
-    std::string path = hotListPath();
+    std::string path = hotListPath(session);
     if (path.empty())
         return;
     if (write) {
@@ -225,7 +261,13 @@ int scriptVersion(std::string const& bytes)
 
 int slotsGetFileVersion(int machineId)
 {
-    tag_SLOTS_MCHLISTNODE* m = GetMachineDesc(machineId);
+    SlotsSession const* s = currentSession();
+    return s ? slotsGetFileVersion(*s, machineId) : 0;
+}
+
+int slotsGetFileVersion(SlotsSession const& session, int machineId)
+{
+    tag_SLOTS_MCHLISTNODE* m = GetMachineDesc(session, machineId);
     if (!m || !m->code || m->classCount < 1 || !m->classes || !m->classes[0].pack)
         return 0;
     std::string path = std::string(m->classes[0].pack) + "/" + m->code + ".mcb";
@@ -356,7 +398,7 @@ void ChangeOffsetPreference(SlotsSession& session, int delta, bool send)
         r.displayOffset = u.displayOffset;
     }
     if (send)
-        clientSend(r);
+        clientSend(session, r);
 }
 
 } // namespace slotsClientNS

@@ -21,21 +21,41 @@ struct SlotsSession;
 // without a readable file the session has none.
 void initProfile(SlotsSession& session);
 void cleanupProfile(SlotsSession& session);
+// An integer of the profile, the fallback without one; and writing one,
+// nothing without a profile. Code that has its session reads and writes
+// that session's; the forms without one use the running session's (none
+// without a session).
 int slotsGetProfileInt(char const* section, char const* key, int fallback);
 void slotsWriteProfileInt(char const* section, char const* key, int value);
+int slotsGetProfileInt(SlotsSession const& session, char const* section, char const* key, int fallback);
+void slotsWriteProfileInt(SlotsSession const& session, char const* section, char const* key, int value);
+// The module's plain name as the lobby loaded it, "slots" without a client.
 char const* GetSlotsClientName();
 // The profile's file name: the edition's folder, "/", the cleaned client
-// name and ".pref".
+// name and ".pref" (the running session's edition, none without one, in the
+// forms that take no folder).
 std::string profileFileName();
 std::string profileFileNameFor(std::string clientName);
+std::string profileFileNameFor(std::string const& editionFolder, std::string clientName);
 
-// The hot list: "<edition folder>/hotlist.txt" in the preferences folder.
+// The hot list: "<edition folder>/hotlist.txt" in the preferences folder
+// (empty when the name is too long): the session's edition, the running
+// session's, or a folder's.
 std::string hotListPath();
+std::string hotListPath(SlotsSession const& session);
+std::string hotListPath(std::string const& editionFolder);
+// Writes the session's machine list's favourites (and the flag) to its hot
+// list, or reads them from it; nothing while it has no machine list. The
+// form without a session syncs the running one's.
+void SyncHotList(SlotsSession const& session, bool write, bool* flag);
 void SyncHotList(bool write, bool* flag);
 // Reads hot-list text into the machine list (the reading half of SyncHotList).
 void readHotList(std::string const& text, tag_SLOTS_MCHLIST* list, bool* flag);
 std::string hotListText(tag_SLOTS_MCHLIST const* list, bool const* flag);
 
+// The version of the stored script of a machine of the session's list (the
+// running session's in the form without one); 0 without one.
+int slotsGetFileVersion(SlotsSession const& session, int machineId);
 int slotsGetFileVersion(int machineId);
 // Version of script bytes: the "VeRs" trailer's number, 1 without one.
 int scriptVersion(std::string const& bytes);

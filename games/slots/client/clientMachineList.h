@@ -6,6 +6,11 @@
 
 namespace slotsClientNS {
 
+struct SlotsSession;
+
+// The entry of a machine in the session's machine list (the running
+// session's in the form without one); null when the list has none.
+tag_SLOTS_MCHLISTNODE* GetMachineDesc(SlotsSession const& session, int machineId);
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId);
 // Drops entries whose code or first pack is no plain name or that have no
 // class record (one warning), and lower-cases the codes.
@@ -13,6 +18,6 @@ void CheckMachineNames(tag_SLOTS_MCHLIST* list);
 // Drops entries without a script and art in any search directory.
 void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list);
 // The older online edition keeps only machines whose 800 x 600 art exists.
-void Wubrik5CheckMachineList();
+void Wubrik5CheckMachineList(SlotsSession& session);
 
 } // namespace slotsClientNS

@@ -9,6 +9,7 @@
 #include <mTimer.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -52,9 +53,9 @@ std::string text(char const* s)
     return s ? s : "";
 }
 
-bool online()
+bool online(lobbyServices const* services)
 {
-    return g_client && g_client->services && g_client->services->onlinePlay;
+    return services && services->onlinePlay;
 }
 
 uint32_t nowOrZero()
@@ -107,20 +108,20 @@ void storeScript(tag_SLOTS_MCHLISTNODE const& m, tag_SLOTS_MACHINEINFO const& r)
 // in each pack, so a machine of a new pack must not find the old one's. The
 // old pack is the one the last machine was built from: the selection
 // dialog moves the data folder to the chosen pack before the layout comes.
-void unloadOtherPacks(std::string const& pack)
+void unloadOtherPacks(SlotsSession& s, std::string const& pack)
 {
-    std::string& builtPack = parts().builtPack;
-    std::string previous = builtPack.empty() ? currentDataDir() : builtPack;
-    builtPack = pack;
-    auto* map = CSlotSuitcase::archives();
-    if (!map || previous.empty() || previous == pack)
+    sessionParts& p = s.parts;
+    std::string previous = p.builtPack.empty() ? s.dataDir() : p.builtPack;
+    p.builtPack = pack;
+    std::map<short, CSlotSuitcase*>& opened = p.suitcases;
+    if (previous.empty() || previous == pack)
         return;
     std::string old = previous + "/";
-    for (auto it = map->begin(); it != map->end();) {
+    for (auto it = opened.begin(); it != opened.end();) {
         CSlotSuitcase* sc = it->second;
-        if (sc != parts().lobbyAudioSC && sc->path.rfind(old, 0) == 0) {
+        if (sc != p.lobbyAudioSC && sc->path.rfind(old, 0) == 0) {
             delete sc;
-            it = map->erase(it);
+            it = opened.erase(it);
         } else {
             ++it;
         }
@@ -168,15 +169,20 @@ tag_SLOTS_USERINFO blankUserinfo(uint32_t flags)
 
 int GetMismatchOffsetY(int rez, char art)
 {
-    if (!currentMachinfo())
+    return GetMismatchOffsetY(currentMachinfo(), rez, art);
+}
+
+int GetMismatchOffsetY(tag_SLOTS_MACHINEINFO_LOC const* layout, int rez, char art)
+{
+    if (!layout)
         return 0;
     bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32;
     if (large && art == '8')
-        return currentMachinfo()->mismatchOffsetY[0];
+        return layout->mismatchOffsetY[0];
     if (large && art == '6')
-        return currentMachinfo()->mismatchOffsetY[1];
+        return layout->mismatchOffsetY[1];
     if (rez == 2 && art == '6')
-        return currentMachinfo()->mismatchOffsetY[2];
+        return layout->mismatchOffsetY[2];
     return 0;
 }
 
@@ -215,7 +221,7 @@ int CSlotClient::onMessageReceived(unsigned long id, void* record, Connection3* 
                            [&](tag_SlotsAddGroup& r) { return chat.addGroups(r); },
                            [&](tag_SlotsRemoveGroup& r) { return chat.removeGroup(r, inGroup); },
                            [&](tag_SLOTS_SETCREDIT& r) {
-                               BindUserinfoToHolding();
+                               BindUserinfoToHolding(state);
                                state.userinfo.setCredit(int32_t(r.credit));
                                return 1;
                            },
@@ -373,11 +379,11 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     std::unique_ptr<char[]> previous = state.replaceMachineList(&r);
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
-    Wubrik5CheckMachineList();
+    Wubrik5CheckMachineList(state);
     bool favouritesOnly = state.favouritesOnly();
-    SyncHotList(false, &favouritesOnly);
+    SyncHotList(state, false, &favouritesOnly);
     state.setFavouritesOnly(favouritesOnly);
-    seams().machineListReplaced();
+    seams().machineListReplaced(state);
     return 0;
 }
 
@@ -424,7 +430,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     if (!state.awaits(wfLayout))
         return true;
     state.arrived(wfLayout);
-    tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(received->MachineID);
+    tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(state, received->MachineID);
     if (!entry) {
         ClientShutdown(nullptr);
         return true;
@@ -432,19 +438,19 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     if (state.machinfo())
         seams().scriptEvent(int(slotsvm::scriptEvent::machineLeaving), state.machinfo()->MachineID);
     seams().freeAnimators();
-    CSlotSuitcase::archiveNames()->clear();
-    unloadOtherPacks(entry->classes[0].pack);
+    state.parts.suitcaseNames.clear();
+    unloadOtherPacks(state, entry->classes[0].pack);
     SetDataDir(state, entry->classes[0].pack);
     state.userinfo.machineId = received->MachineID;
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
-    TempSaveGlobalVar();
+    TempSaveGlobalVar(&state);
     if (state.machinfo())
         reels().rememberStops(received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
     seams().closeAbout();
     reels().clearWins();
-    FlushResultBuffer();
+    state.flushResults();
     CSlotSuitcase::Unload(1);
     CSlotSuitcase::Unload(9);
     state.setMachineLayout(nullptr);
@@ -483,19 +489,19 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     if (state.userinfo.magnifyHint != 0 && !state.hasFlag(sfMagnifyOffered)) {
         state.setFlag(sfMagnifyOffered);
         if (state.version_info.edition != 32 && state.version_info.edition < 256) {
-            seams().openMagnifyDialog(warn);
+            seams().openMagnifyDialog(state, warn);
             return;
         }
     }
     if (warn)
-        seams().openPayoutWarning();
+        seams().openPayoutWarning(state);
 }
 
 void CSlotClient::UpdateMachineId(short machineId)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiMachineId);
     r.machineId = machineId;
-    clientSend(r);
+    clientSend(state, r);
     if (seams().hasMeter())
         seams().meterRun(machineId != 0);
 }
@@ -509,7 +515,7 @@ void CSlotClient::sendChat(char const* line)
     r.value = 0;
     r.sender = const_cast<char*>(services && services->userName ? services->userName : "");
     r.text = const_cast<char*>(line);
-    clientSend(r);
+    clientSend(state, r);
 }
 
 int CSlotClient::handle(tag_SLOTS_USERINFO& r, Connection3* conn)
@@ -525,7 +531,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     uint32_t f = r.flags;
     if (!(f & uiApply))
         return;
-    BindUserinfoToHolding();
+    BindUserinfoToHolding(state);
     tag_SLOTS_USERINFO_LOC& u = state.userinfo;
     if (f & 0x1) {
         u.highPay = r.highPay;
@@ -538,7 +544,7 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         seams().scriptEvent(int(slotsvm::scriptEvent::creditChanged), 0);
     }
     if (f & 0x8) {
-        bool second = u.highPay != 0 && online();
+        bool second = u.highPay != 0 && online(services);
         u.sentBankroll = Money::fromWords(r.bankroll, r.billions);
         u.sentBankroll2 = Money::fromWords(r.bankroll2, r.billions2);
         showSentBankroll(u, second ? u.sentBankroll2 : u.sentBankroll);
@@ -565,12 +571,12 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
     if (f & 0x1000) {
         u.displayOffset = r.displayOffset;
         if (!state.machinfo() || ownOffset)
-            seams().setOffsetY(r.displayOffset + GetMismatchOffsetY(2, currentArtLetter()));
+            seams().setOffsetY(r.displayOffset + GetMismatchOffsetY(state.machinfo(), 2, currentArtLetter()));
     }
     if (f & 0x2000) {
         u.machineDisplayOffset = r.machineDisplayOffset;
         if (state.machinfo() && !ownOffset)
-            seams().setOffsetY(r.machineDisplayOffset + GetMismatchOffsetY(2, currentArtLetter()));
+            seams().setOffsetY(r.machineDisplayOffset + GetMismatchOffsetY(state.machinfo(), 2, currentArtLetter()));
     }
     // Every bankroll the server sends (resync, jackpot, answers) is shown,
     // once the fields it carries are in place.
@@ -611,10 +617,9 @@ void CSlotClient::askListAgain(std::string const& text)
 bool CSlotClient::listRetry::OnTimeUp(uint32_t)
 {
     pending = false;
-    SlotsSession* s = currentSession();
-    if (s && !s->machinelist() && s->connection()) {
+    if (!session.machinelist() && session.connection()) {
         tag_SLOTS_REQMCHLIST ask{};
-        clientSend(ask);
+        clientSend(session, ask);
     }
     return false;
 }
@@ -643,32 +648,32 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         uint16_t count = state.machinelist()->count;
         if (w & wfPlayerChose)
             state.arrived(wfPlayerChose);
-        else if (online() && count > 0 && (count == 1 || r.machineId == 0))
+        else if (online(services) && count > 0 && (count == 1 || r.machineId == 0))
             r.machineId = int16_t(state.machinelist()->machines[0].machineId);
-        BindUserinfoToHolding();
+        BindUserinfoToHolding(state);
         // The coins go in only when the whole bankroll, both its words, pays
         // for their worth: billions of cents need not cover every worth, and
         // a negative bankroll covers none.
         int32_t credit = state.userinfo.credit();
         Money cost = state.userinfo.creditWorth();
-        if (r.machineId != 0 && GetMachineDesc(r.machineId) && credit != 0 && cost <= state.userinfo.bankroll() &&
-            machineChoosingAllowed()) {
+        if (r.machineId != 0 && GetMachineDesc(state, r.machineId) && credit != 0 &&
+            cost <= state.userinfo.bankroll() && machineChoosingAllowed()) {
             state.await(wfLayout);
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);
-            ask.layoutArg = uint32_t(slotsGetFileVersion(r.machineId));
+            ask.layoutArg = uint32_t(slotsGetFileVersion(state, r.machineId));
             clientSend(ask, conn);
             return;
         }
-        seams().openChoiceDialog((w & wfAllMachines) ? choiceDialog::allMachines
-                                 : (w & wfHotList)   ? choiceDialog::hotList
-                                                     : choiceDialog::casinoFloor);
+        seams().openChoiceDialog(state, (w & wfAllMachines) ? choiceDialog::allMachines
+                                        : (w & wfHotList)   ? choiceDialog::hotList
+                                                            : choiceDialog::casinoFloor);
         return;
     }
     if ((w & wfOptions) && !seams().optionsDialogOpen()) {
         if (r.flags & 0xFFFF) {
             state.arrived(wfOptions);
-            seams().openOptionsDialog();
+            seams().openOptionsDialog(state);
         } else {
             reply(r, conn);
         }

@@ -64,13 +64,13 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
     if (!d.machineShown && !machineChoosingAllowed())
         return false;
     uint32_t change = d.change;
-    if ((change & ccHighPay) && !highPayChangeAllowed(d.machineShown)) {
+    if ((change & ccHighPay) && !highPayChangeAllowed(s, d.machineShown)) {
         s.userinfo.highPay = d.highPayBefore;
         change &= ~uint32_t(ccHighPay);
     }
     if (change & ccHighPay) {
         s.await(wfLayout);
-        FlushResultBuffer();
+        s.flushResults();
     }
     s.userinfo.setDenomination(d.stake);
     s.userinfo.setBankroll(d.bankroll);
@@ -83,13 +83,13 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
         s.userinfo.flags |= uiApply;
         tag_SLOTS_USERINFO r = blankUserinfo(0);
         CopyLocToUserinfo(&r, &s.userinfo);
-        clientSend(r);
+        clientSend(s, r);
     }
     if (!d.machineShown) {
         tag_SLOTS_REQMCHARTWORK req{};
         req.machineId = uint32_t(d.machineId);
-        req.layoutArg = uint32_t(slotsGetFileVersion(d.machineId));
-        clientSend(req);
+        req.layoutArg = uint32_t(slotsGetFileVersion(s, d.machineId));
+        clientSend(s, req);
         s.await(wfLayout);
     } else if (s.userinfo.highPay && s.userinfo.highPayWarning && change) {
         CHighPayWarningDlg::open(s);

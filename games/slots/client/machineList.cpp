@@ -63,6 +63,11 @@ void FreeMachineList()
         s->freeMachineList();
 }
 
+void TempSaveGlobalVar()
+{
+    TempSaveGlobalVar(currentSession());
+}
+
 void FlushResultBuffer()
 {
     if (SlotsSession* s = currentSession())
@@ -89,7 +94,12 @@ void noteDiscard()
 tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId)
 {
     SlotsSession const* s = currentSession();
-    tag_SLOTS_MCHLIST* list = s ? s->machinelist() : nullptr;
+    return s ? GetMachineDesc(*s, machineId) : nullptr;
+}
+
+tag_SLOTS_MCHLISTNODE* GetMachineDesc(SlotsSession const& session, int machineId)
+{
+    tag_SLOTS_MCHLIST* list = session.machinelist();
     if (!list)
         return nullptr;
     for (uint16_t i = 0; i < list->count; ++i)
@@ -139,22 +149,27 @@ void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list)
     });
 }
 
-void Wubrik5CheckMachineList()
+void Wubrik5CheckMachineList(SlotsSession& session)
 {
-    SlotsSession const* s = currentSession();
-    if (!s || s->version_info.edition != 32 || !s->machinelist())
+    if (session.version_info.edition != 32 || !session.machinelist())
         return;
-    keepEntries(s->machinelist(), [](tag_SLOTS_MCHLISTNODE& m) {
+    keepEntries(session.machinelist(), [](tag_SLOTS_MCHLISTNODE& m) {
         return CSlotSuitcase::IsArtworkAvailable('8', m.code, false, nullptr);
     });
 }
 
 void BindUserinfoToHolding()
 {
-    SlotsSession* s = currentSession();
-    if (!s || s->userinfo.wordsBound())
+    if (SlotsSession* s = currentSession())
+        BindUserinfoToHolding(*s);
+}
+
+void BindUserinfoToHolding(SlotsSession& session)
+{
+    if (session.userinfo.wordsBound())
         return;
-    s->userinfo.bindWords({&tempstakeValue, &tempvlines, &tempvbetpl, &tempbankroll, &tempnBillionCents, &tempcredit});
+    session.userinfo.bindWords(
+        {&tempstakeValue, &tempvlines, &tempvbetpl, &tempbankroll, &tempnBillionCents, &tempcredit});
 }
 
 void StartHoldingVariables()
@@ -167,7 +182,7 @@ void StartHoldingVariables()
     TempSaveGlobalVar();
 }
 
-void TempSaveGlobalVar()
+void TempSaveGlobalVar(SlotsSession* s)
 {
     g_nIdMouseDown = &tempg_nIdMouseDown;
     g_nIdMouseOver = &tempg_nIdMouseOver;
@@ -178,10 +193,9 @@ void TempSaveGlobalVar()
     g_nMaxCoins = nullptr;
     g_nLines = nullptr;
     g_nReels = nullptr;
-    BindUserinfoToHolding();
-    SlotsSession* s = currentSession();
     if (!s)
         return;
+    BindUserinfoToHolding(*s);
     userWords live = s->userinfo.boundWords();
     struct {
         int32_t*& live;

@@ -311,7 +311,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
     state.version_info = MakeVersionInfo(services);
     // Until the server's settings come or a script binds them, the figures
     // are the holding variables'.
-    BindUserinfoToHolding();
+    BindUserinfoToHolding(state);
     uint32_t seed = 1;
     try {
         seed = Qor::mTimer::getCurTime();
@@ -395,7 +395,7 @@ CSlotClient::~CSlotClient()
     SetDataDir(state, nullptr);
     if (Qor::mApp::sound) {
         Qor::mApp::sound->stopAllSounds();
-        ClientSoundMgr::stopLobbySound();
+        stopLobbySound(state.parts);
     }
     if (listener) {
         gameClientListener* l = listener;
@@ -408,7 +408,7 @@ CSlotClient::~CSlotClient()
         g_client = nullptr;
     machineTeardown();
     state.freeMachineLayout();
-    TourRecord::FreeAllRecords();
+    state.standings.clear();
     releaseConnection();
     slotsGameCleanup();
     CSlotSuitcase::DeleteAll();
@@ -435,7 +435,7 @@ void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId,
         login.text7 = empty;
         login.flag = false;
         login.text9 = empty;
-        clientSend(login);
+        clientSend(state, login);
         state.setFlag(sfLoggedIn);
         afterLogin();
     });
@@ -445,10 +445,10 @@ void CSlotClient::afterLogin()
 {
     tag_SLOTS_REQMCHLIST ask{};
     ask.value = 0;
-    clientSend(ask);
+    clientSend(state, ask);
     state.await(wfCasinoFloor);
     tag_SLOTS_USERINFO info = blankUserinfo(uiAskSettings);
-    clientSend(info);
+    clientSend(state, info);
     if (!seams().initDisplay(true))
         ClientShutdown(nullptr);
 }

@@ -136,7 +136,11 @@ Qor::mDialog2* openDialogOf(std::type_info const& kind)
 
 void recordOpenDialog(std::type_info const& kind, Qor::mDialog2* dlg)
 {
-    sessionParts& p = parts();
+    recordOpenDialog(parts(), kind, dlg);
+}
+
+void recordOpenDialog(sessionParts& p, std::type_info const& kind, Qor::mDialog2* dlg)
+{
     auto it = findDialog(p, kind);
     if (it != p.dialogs.end())
         p.dialogs.erase(it);
@@ -147,12 +151,15 @@ void recordOpenDialog(std::type_info const& kind, Qor::mDialog2* dlg)
 bool forgetOpenDialog(std::type_info const& kind, Qor::mDialog2 const* dlg)
 {
     sessionParts* p = currentParts();
-    if (!p)
+    return p && forgetOpenDialog(*p, kind, dlg);
+}
+
+bool forgetOpenDialog(sessionParts& p, std::type_info const& kind, Qor::mDialog2 const* dlg)
+{
+    auto it = findDialog(p, kind);
+    if (it == p.dialogs.end() || it->second != dlg)
         return false;
-    auto it = findDialog(*p, kind);
-    if (it == p->dialogs.end() || it->second != dlg)
-        return false;
-    p->dialogs.erase(it);
+    p.dialogs.erase(it);
     return true;
 }
 

@@ -191,12 +191,15 @@ sessionParts& parts();
 // The running session's open dialog of a class: null while none is open or
 // no session runs.
 Qor::mDialog2* openDialogOf(std::type_info const& kind);
-// Records the dialog of a class just opened; dialogs open only inside a
-// session (throws without one).
+// Records the dialog of a class just opened, in the session's parts given
+// or the running session's; dialogs open only inside a session (throws
+// without one).
 void recordOpenDialog(std::type_info const& kind, Qor::mDialog2* dlg);
-// Forgets the dialog if it is the one recorded for its class; says whether
-// it was.
+void recordOpenDialog(sessionParts& p, std::type_info const& kind, Qor::mDialog2* dlg);
+// Forgets the dialog if it is the one recorded for its class (in the parts
+// given, or the running session's); says whether it was.
 bool forgetOpenDialog(std::type_info const& kind, Qor::mDialog2 const* dlg);
+bool forgetOpenDialog(sessionParts& p, std::type_info const& kind, Qor::mDialog2 const* dlg);
 
 template <class D>
 D* openDialog()
@@ -212,6 +215,16 @@ template <class D>
 bool forgetOpenDialog(D const* dlg)
 {
     return forgetOpenDialog(typeid(D), dlg);
+}
+template <class D>
+void recordOpenDialog(sessionParts& p, D* dlg)
+{
+    recordOpenDialog(p, typeid(D), dlg);
+}
+template <class D>
+bool forgetOpenDialog(sessionParts& p, D const* dlg)
+{
+    return forgetOpenDialog(p, typeid(D), dlg);
 }
 
 } // namespace slotsClientNS

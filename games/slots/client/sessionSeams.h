@@ -14,6 +14,8 @@
 
 namespace slotsClientNS {
 
+struct SlotsSession;
+
 enum class choiceDialog { allMachines, hotList, casinoFloor };
 
 class sessionSeams {
@@ -66,20 +68,30 @@ public:
     virtual void buildNavigation(tag_SLOTS_MACHINEINFO& layout);
     // The about box closes (a new machine is being built).
     virtual void closeAbout();
-    // The magnify (archive 55) or high-payout warning (archive 57) dialog.
-    virtual void openMagnifyDialog(bool warn) { (void)warn; }
-    virtual void openPayoutWarning() {}
+    // The magnify (archive 55) or high-payout warning (archive 57) dialog,
+    // made with the session they change.
+    virtual void openMagnifyDialog(SlotsSession& session, bool warn)
+    {
+        (void)session;
+        (void)warn;
+    }
+    virtual void openPayoutWarning(SlotsSession& session) { (void)session; }
     // The script's animation streams go (FreeAnimators).
     virtual void freeAnimators();
 
-    // Dialogs of the choice step.
+    // Dialogs of the choice step, made with the session whose choice they
+    // take.
     virtual bool machineDialogOpen() { return false; }
     virtual bool optionsDialogOpen() { return false; }
-    virtual void openChoiceDialog(choiceDialog which) { (void)which; }
-    virtual void openOptionsDialog() {}
-    // A new machine list is in place; the previous one is freed after this
-    // returns, so nothing may keep pointing into it.
-    virtual void machineListReplaced() {}
+    virtual void openChoiceDialog(SlotsSession& session, choiceDialog which)
+    {
+        (void)session;
+        (void)which;
+    }
+    virtual void openOptionsDialog(SlotsSession& session) { (void)session; }
+    // The session's new machine list is in place; the previous one is freed
+    // after this returns, so nothing may keep pointing into it.
+    virtual void machineListReplaced(SlotsSession& session) { (void)session; }
 
     // The chat window; chat records are dropped while it is closed.
     virtual void showChat(bool show) { (void)show; }

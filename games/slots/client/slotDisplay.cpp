@@ -174,19 +174,26 @@ void fitWindowToColumn()
 
 namespace {
 
-int32_t placedMachine()
+// The session's built machine, whose placement is kept; 0 for none.
+int32_t placedMachine(SlotsSession const& s)
 {
-    return currentMachinfo() ? currentMachinfo()->MachineID : 0;
+    return s.machinfo() ? s.machinfo()->MachineID : 0;
 }
 } // namespace
 
 void followDisplaySize()
 {
+    if (SlotsSession* s = currentSession())
+        followDisplaySize(*s);
+}
+
+void followDisplaySize(SlotsSession& s)
+{
     if (!CSlotSprite::spriteMap())
         return;
     int const height = displaySizeNow().height;
-    machinePlacement& placed = parts().placed;
-    if (placed.machine == placedMachine() && placed.height > 0 && placed.height != height) {
+    machinePlacement& placed = s.parts.placed;
+    if (placed.machine == placedMachine(s) && placed.height > 0 && placed.height != height) {
         // Back at a height it stood at: where it stood. At a new height it
         // keeps its distance to the window's bottom, where its buttons and
         // meters are.
@@ -314,9 +321,12 @@ mpoint<short> CSlotSprite::GetOffset()
 int16_t storedOffsetPreference()
 {
     SlotsSession const* s = currentSession();
-    if (!s)
-        return 0;
-    return usesMachineOffset(*s) ? s->userinfo.machineDisplayOffset : s->userinfo.displayOffset;
+    return s ? storedOffsetPreference(*s) : 0;
+}
+
+int16_t storedOffsetPreference(SlotsSession const& s)
+{
+    return usesMachineOffset(s) ? s.userinfo.machineDisplayOffset : s.userinfo.displayOffset;
 }
 
 namespace {
@@ -363,7 +373,7 @@ struct artExtent {
     }
 };
 
-artExtent measureArt()
+artExtent measureArt(sessionParts const& p)
 {
     artExtent e;
     if (!CSlotSprite::spriteMap())
@@ -377,8 +387,8 @@ artExtent measureArt()
     payLines const* lines = payLineDisplay();
     for (int i = 0; lines && i < kMaxPayLines; ++i)
         if (Qor::mSprite* t = lines->tagSprite(i); t && t->isVisible() && !CSlotSprite::Find(short(t->getId())))
-            e.add(Qor::mPoint<short>(short(t->getPosition().x - short(parts().offset.x)),
-                                     short(t->getPosition().y - short(parts().offset.y))),
+            e.add(Qor::mPoint<short>(short(t->getPosition().x - short(p.offset.x)),
+                                     short(t->getPosition().y - short(p.offset.y))),
                   t->getSize());
     return e;
 }
@@ -387,19 +397,20 @@ artExtent measureArt()
 
 bool shownArtBounds(int& top, int& bottom)
 {
-    artExtent e = measureArt();
-    top = e.top + short(parts().offset.y);
-    bottom = e.bottom + short(parts().offset.y);
+    sessionParts const& p = parts();
+    artExtent e = measureArt(p);
+    top = e.top + short(p.offset.y);
+    bottom = e.bottom + short(p.offset.y);
     return e.any;
 }
 
 namespace {
 
-int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
+int verticalOffset(sessionParts const& p, int wantY, int rez, artExtent const& art, int& result)
 {
     result = 0;
     if (wantY > 0) {
-        CSlotSprite* top = edge(parts().spidTopmost);
+        CSlotSprite* top = edge(p.spidTopmost);
         if (!top && !art.any)
             return wantY;
         short newTop = short((top ? basePosition(*top).y : art.top) + wantY);
@@ -408,7 +419,7 @@ int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
         result = -10000;
         return wantY - newTop;
     }
-    CSlotSprite* bottom = edge(parts().spidBotmost);
+    CSlotSprite* bottom = edge(p.spidBotmost);
     if (bottom && !bottom->getBitmap())
         return wantY;
     if (!bottom && !art.any)
@@ -424,12 +435,12 @@ int verticalOffset(int wantY, int rez, artExtent const& art, int& result)
 // The art is centred in the width the right-hand column (the docked chat,
 // the pinned panel) leaves; art wider than that keeps its left edge in the
 // window, the column then lying over its right part only.
-int horizontalOffset(char art, artExtent const& extent)
+int horizontalOffset(sessionParts const& p, char art, artExtent const& extent)
 {
     int column = seams().chatFrameWidth();
     int w = displaySizeNow().width - column;
-    CSlotSprite* left = edge(parts().spidLeftmost);
-    CSlotSprite* right = edge(parts().spidRightmost);
+    CSlotSprite* left = edge(p.spidLeftmost);
+    CSlotSprite* right = edge(p.spidRightmost);
     // What must stay in the window: all that is shown, else the art's whole
     // frame as it is placed on 800x600.
     int l = extent.any ? extent.left : (800 - artSize(art).width) / 2;
@@ -448,7 +459,7 @@ int horizontalOffset(char art, artExtent const& extent)
 
 // Moves every sprite by the change of offset; the tile's id, when met, is
 // returned (0 without one).
-short moveAll(CSlotSprite::offset32 old)
+short moveAll(sessionParts& p, CSlotSprite::offset32 old)
 {
     short tile = 0;
     bool first = true;
@@ -464,7 +475,7 @@ short moveAll(CSlotSprite::offset32 old)
         s->setPosition(Qor::mPoint<short>(short(before.x - short(old.x)), short(before.y - short(old.y))));
         if (first) {
             Qor::mPoint<short> after = s->getPosition();
-            parts().lastOffsetDelta = {after.x - before.x, after.y - before.y};
+            p.lastOffsetDelta = {after.x - before.x, after.y - before.y};
             first = false;
         }
     }
@@ -479,24 +490,27 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     if (rez == 0)
         rez = 2;
     int result = 0;
-    artExtent extent = measureArt();
-    int y = parts().placed.restoring ? want.y : verticalOffset(want.y, rez, extent, result);
-    int x = horizontalOffset(a, extent);
-    if (short(x) != short(parts().offset.x) || short(y) != short(parts().offset.y)) {
-        offset32 old = parts().offset;
-        parts().offset = {int32_t(short(x)), int32_t(short(y))};
-        parts().lastOffsetDelta = {};
+    sessionParts& p = parts();
+    artExtent extent = measureArt(p);
+    int y = p.placed.restoring ? want.y : verticalOffset(p, want.y, rez, extent, result);
+    int x = horizontalOffset(p, a, extent);
+    if (short(x) != short(p.offset.x) || short(y) != short(p.offset.y)) {
+        offset32 old = p.offset;
+        p.offset = {int32_t(short(x)), int32_t(short(y))};
+        p.lastOffsetDelta = {};
         if (spriteMap()) {
-            short tileId = moveAll(old);
+            short tileId = moveAll(p, old);
             // A menu button is placed from where the machine's buttons stand:
             // again once all of them have moved.
             for (auto& [id, s] : *spriteMap())
                 if (auto* menu = dynamic_cast<CSlotMenuButton*>(s))
                     menu->setPosition(Qor::mPoint<short>());
-            seams().offsetMoved(parts().lastOffsetDelta.x, parts().lastOffsetDelta.y);
-            if (parts().lastOffsetDelta.x || parts().lastOffsetDelta.y)
+            seams().offsetMoved(p.lastOffsetDelta.x, p.lastOffsetDelta.y);
+            if (p.lastOffsetDelta.x || p.lastOffsetDelta.y)
                 seams().scriptEvent(int(slotsvm::scriptEvent::offsetChanged), 0);
-            // The script may have deleted or replaced the tile meanwhile.
+            // The script may have deleted or replaced the tile meanwhile
+            // (what follows reaches the session again: its end is no
+            // business of this step, and a session that ended throws).
             CSlotSprite* tile = tileId ? Find(tileId) : nullptr;
             if (tile && !(tile->m_layoutFlags & lfTile))
                 tile = nullptr;
@@ -512,25 +526,29 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
         }
     }
     // The column may have changed without the offset changing.
-    if (spriteMap()) {
+    bool const shown = spriteMap() != nullptr;
+    if (shown)
         reanchorNavigation();
-        parts().placed.record(placedMachine(), displaySizeNow().height, short(parts().offset.y));
-    }
-    int m = GetMismatchOffsetY(rez, a), p = storedOffsetPreference();
-    if (m + p != short(parts().offset.y))
-        ChangeOffsetPreference(session(), short(parts().offset.y) - m - p, send);
-    return result ? result : short(parts().offset.y);
+    SlotsSession& s = session();
+    short const placedY = short(s.parts.offset.y);
+    if (shown)
+        s.parts.placed.record(placedMachine(s), displaySizeNow().height, placedY);
+    int m = GetMismatchOffsetY(s.machinfo(), rez, a), kept = storedOffsetPreference(s);
+    if (m + kept != placedY)
+        ChangeOffsetPreference(s, placedY - m - kept, send);
+    return result ? result : placedY;
 }
 
 // ---- Reloading and the art letter.
 
 void CSlotSprite::ReloadAll(char art, int rez)
 {
-    parts().reloadArt = art;
-    parts().reloadRez = rez;
+    sessionParts& p = parts();
+    p.reloadArt = art;
+    p.reloadRez = rez;
     setSessionFlag(sfArtReload, true);
     if (spriteMap()) {
-        for (short id : {parts().spidTopmost, parts().spidBotmost, parts().spidLeftmost, parts().spidRightmost})
+        for (short id : {p.spidTopmost, p.spidBotmost, p.spidLeftmost, p.spidRightmost})
             if (CSlotSprite* s = edge(id))
                 s->Reload(art, rez);
         std::vector<short> ids;
@@ -552,8 +570,9 @@ void CSlotSprite::ReloadAll(char art, int rez)
 void CSlotSprite::setArtPref(char art, bool send, bool reload)
 {
     std::string candidates;
+    tag_SLOTS_USERINFO_LOC* u = currentUserinfo();
     if (art) {
-        if (currentUserinfo() && art == currentUserinfo()->artLetter)
+        if (u && art == u->artLetter)
             return;
         candidates = std::string(1, art);
     } else if (char const* map = CSlotSuitcase::GetRezMap(Qor::mDisplay::rez800x600)) {
@@ -567,7 +586,7 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
         return;
     int32_t old = currentArtWord();
     setArtWord(chosen);
-    if (tag_SLOTS_USERINFO_LOC* u = currentUserinfo())
+    if (u)
         u->artLetter = chosen;
     if (send) {
         tag_SLOTS_USERINFO r = blankUserinfo(0x40000020);

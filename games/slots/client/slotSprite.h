@@ -19,6 +19,8 @@
 
 namespace slotsClientNS {
 
+struct SlotsSession;
+
 // Status bits of a client sprite.
 enum : uint16_t {
     ssEnabled = 0x01,
@@ -176,6 +178,7 @@ void fitWindowToColumn();
 // column again. Nothing moves when the height is the one the machine was
 // last placed for.
 void followDisplaySize();
+void followDisplaySize(SlotsSession& session);
 // The top and bottom rows of what the machine shows on the display (every
 // shown client sprite with a picture and pay-line tag, the navigation's
 // aside); false when nothing shows.

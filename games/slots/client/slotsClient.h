@@ -131,11 +131,15 @@ extern int32_t* g_nReels;
 
 // Points every script-bound value at its holding variable, keeping its value.
 void TempSaveGlobalVar();
+// The same with the session whose user information moves to the holding
+// variables (none for none).
+void TempSaveGlobalVar(SlotsSession* session);
 // Gives the holding variables their first values and points the script's
 // words at them: a session starts with none of an earlier one's figures.
 void StartHoldingVariables();
-// Points the running session's user information's value pointers at the
-// holding variables when unset.
+// Points the session's user information's value pointers at the holding
+// variables when unset (the running session's in the form without one).
+void BindUserinfoToHolding(SlotsSession& session);
 void BindUserinfoToHolding();
 // A new local layout over the received one (the record must outlive it).
 tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout);
@@ -217,12 +221,14 @@ private:
     // session has none.
     class listRetry final : public CTimerListener {
     public:
+        explicit listRetry(SlotsSession& s) : session(s) {}
         bool OnTimeUp(uint32_t now) override;
+        SlotsSession& session;
         bool pending = false;
         bool told = false; // the player has been told once this session
     };
     void askListAgain(std::string const& text);
-    listRetry machineListRetry;
+    listRetry machineListRetry{state};
 
     void releaseConnection();
     void applyUserinfo(tag_SLOTS_USERINFO const& r);
@@ -242,6 +248,14 @@ int clientSend(Record& record, Connection3* conn = nullptr)
 {
     SlotsSession* session = currentSession();
     Connection3* c = conn ? conn : session ? session->connection() : nullptr;
+    return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
+}
+
+// Sends one record on a session's connection (nothing without one).
+template <typename Record>
+int clientSend(SlotsSession const& session, Record& record)
+{
+    Connection3* c = session.connection();
     return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
 }
 
@@ -303,11 +317,14 @@ std::string GetWindowTitle(SlotsSession const& session);
 void util_ChooseMachine(int waitBits);
 bool util_NextMachine(SlotsSession& session, bool backwards);
 void util_ShowControlBar();
-// The vertical correction for art shown on a display it was not drawn for.
+// The vertical correction for art shown on a display it was not drawn for:
+// the layout's (0 for none), or the running session's built machine's.
+int GetMismatchOffsetY(tag_SLOTS_MACHINEINFO_LOC const* layout, int rez, char art);
 int GetMismatchOffsetY(int rez, char art);
 // The vertical offset preference the player keeps for the built machine: its
 // own, unless its list entry says it uses the global one; 0 without a session.
 int16_t storedOffsetPreference();
+int16_t storedOffsetPreference(SlotsSession const& session);
 void _trace(char const* format, ...);
 
 } // namespace slotsClientNS

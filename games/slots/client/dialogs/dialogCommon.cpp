@@ -106,18 +106,32 @@ Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority)
 Qor::mSprite* backgroundSprite()
 {
     sessionParts const* p = currentParts();
-    return p ? p->background : nullptr;
+    return p ? backgroundSprite(*p) : nullptr;
+}
+
+Qor::mSprite* backgroundSprite(sessionParts const& p)
+{
+    return p.background;
 }
 
 void deleteBackground()
 {
     if (sessionParts* p = currentParts())
-        delete std::exchange(p->background, nullptr);
+        deleteBackground(*p);
+}
+
+void deleteBackground(sessionParts& p)
+{
+    delete std::exchange(p.background, nullptr);
 }
 
 void ensureBackground()
 {
-    sessionParts& p = parts();
+    ensureBackground(parts());
+}
+
+void ensureBackground(sessionParts& p)
+{
     if (!p.background)
         p.background = AddBackground(Qor::mApp::display, kBackPriority);
 }

@@ -34,13 +34,16 @@ constexpr short kDialogPriority = 32100;
 // The background sprite on the display, centred; null when the archive or
 // its picture is missing.
 Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority);
-// The running session's background behind the large dialogs; null while
-// none shows or no session runs.
+// The background behind the large dialogs, the session's (or the running
+// session's); null while none shows or no session runs.
 Qor::mSprite* backgroundSprite();
+Qor::mSprite* backgroundSprite(sessionParts const& session);
 void centerSpriteOnScreen(Qor::mSprite* sprite);
 void deleteBackground();
+void deleteBackground(sessionParts& session);
 // Makes the background when none exists (the selection and options dialogs).
 void ensureBackground();
+void ensureBackground(sessionParts& session);
 
 // The calls the dialogs make into parts of the client built elsewhere; the
 // defaults are the client's own (tests replace them to watch the calls).
@@ -55,24 +58,32 @@ struct dialogHooks {
 // The client's own calls, which a new session starts with.
 std::unique_ptr<dialogHooks> defaultDialogHooks();
 // The running session's; dialogs open only inside a session (throws
-// without one).
+// without one). A dialog made with its session calls that session's.
 dialogHooks& hooks();
+inline dialogHooks& hooks(sessionParts& session)
+{
+    return *session.hooks;
+}
 
 // Raises a script event through the session.
 void raiseScriptEvent(int32_t kind, int32_t id);
 
-// The registration of one open dialog of a class: sets the class's pointer
-// and (for counted dialogs) raises the count; undone by release() at the
-// start of the destructor, or by its own destructor when the dialog's
-// constructor failed after it was made.
+// The registration of one open dialog of a class in its session's parts
+// (a dialog made with a session is that session's; the running session's
+// otherwise): sets the class's pointer and (for counted dialogs) raises the
+// count; undone in the same parts by release() at the start of the
+// destructor, or by its own destructor when the dialog's constructor failed
+// after it was made. The session closes its dialogs before it ends, so the
+// parts outlive the registration.
 template <class D>
 class dialogRegistration {
 public:
-    dialogRegistration(D* dlg, bool counted) : self(dlg), counts(counted)
+    dialogRegistration(D* dlg, bool counted) : dialogRegistration(parts(), dlg, counted) {}
+    dialogRegistration(sessionParts& session, D* dlg, bool counted) : home(session), self(dlg), counts(counted)
     {
-        recordOpenDialog<D>(dlg);
+        recordOpenDialog<D>(home, dlg);
         if (counts)
-            ++parts().dialogCount;
+            ++home.dialogCount;
     }
     ~dialogRegistration() { release(); }
     dialogRegistration(dialogRegistration const&) = delete;
@@ -81,13 +92,14 @@ public:
     {
         if (!self)
             return;
-        forgetOpenDialog<D>(self);
-        if (sessionParts* p = currentParts(); p && counts)
-            --p->dialogCount;
+        forgetOpenDialog<D>(home, self);
+        if (counts)
+            --home.dialogCount;
         self = nullptr;
     }
 
 private:
+    sessionParts& home;
     D* self;
     bool counts;
 };

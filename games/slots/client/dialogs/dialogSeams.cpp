@@ -42,39 +42,37 @@ bool dialogSeams::optionsDialogOpen()
     return CSlotOptionsDlg::activeDlg() != nullptr;
 }
 
-void dialogSeams::openChoiceDialog(choiceDialog which)
+void dialogSeams::openChoiceDialog(SlotsSession& s, choiceDialog which)
 {
     if (clientEnding())
         return;
     if (which == choiceDialog::casinoFloor) {
         if (!DRUVLobbyDlg::activeDlg())
-            opening("casino floor", [] { new DRUVLobbyDlg(session(), CSlotSuitcase::Load(kFloorArchive)); });
+            opening("casino floor", [&s] { new DRUVLobbyDlg(s, CSlotSuitcase::Load(kFloorArchive)); });
         return;
     }
     if (!CMachineDlg::activeDlg())
-        opening("machine list", [which] {
-            SlotsSession& s = session();
+        opening("machine list", [&s, which] {
             new CMachineDlg(s, CSlotSuitcase::Load(kMachineArchive), s.machinelist(), which == choiceDialog::hotList);
         });
 }
 
-void dialogSeams::openOptionsDialog()
+void dialogSeams::openOptionsDialog(SlotsSession& s)
 {
     if (!CSlotOptionsDlg::activeDlg() && !clientEnding())
-        opening("options", [] { new CSlotOptionsDlg(session(), CSlotSuitcase::Load(kOptionsArchive)); });
+        opening("options", [&s] { new CSlotOptionsDlg(s, CSlotSuitcase::Load(kOptionsArchive)); });
 }
 
-void dialogSeams::openMagnifyDialog(bool warn)
+void dialogSeams::openMagnifyDialog(SlotsSession& s, bool warn)
 {
     if (!CMagnifyDlg::activeDlg() && !clientEnding())
-        opening("magnify", [warn] { new CMagnifyDlg(session(), CSlotSuitcase::Load(kMagnifyArchive), warn); });
+        opening("magnify", [&s, warn] { new CMagnifyDlg(s, CSlotSuitcase::Load(kMagnifyArchive), warn); });
 }
 
-void dialogSeams::openPayoutWarning()
+void dialogSeams::openPayoutWarning(SlotsSession& s)
 {
     if (!CHighPayWarningDlg::activeDlg() && !clientEnding())
-        opening("payout warning",
-                [] { new CHighPayWarningDlg(session(), CSlotSuitcase::Load(kPayoutWarningArchive)); });
+        opening("payout warning", [&s] { new CHighPayWarningDlg(s, CSlotSuitcase::Load(kPayoutWarningArchive)); });
 }
 
 void dialogSeams::deleteBackSprite()
@@ -82,10 +80,10 @@ void dialogSeams::deleteBackSprite()
     deleteBackground();
 }
 
-void dialogSeams::machineListReplaced()
+void dialogSeams::machineListReplaced(SlotsSession& s)
 {
     if (CMachineDlg::activeDlg())
-        CMachineDlg::activeDlg()->ListReplaced(session().machinelist());
+        CMachineDlg::activeDlg()->ListReplaced(s.machinelist());
 }
 
 void dialogSeams::messageBox(char const* title, char const* line1, char const* line2, char const* line3,

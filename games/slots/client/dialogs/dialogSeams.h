@@ -13,12 +13,12 @@ class dialogSeams : public sessionSeams {
 public:
     bool machineDialogOpen() override;
     bool optionsDialogOpen() override;
-    void openChoiceDialog(choiceDialog which) override;
-    void openOptionsDialog() override;
-    void openMagnifyDialog(bool warn) override;
+    void openChoiceDialog(SlotsSession& session, choiceDialog which) override;
+    void openOptionsDialog(SlotsSession& session) override;
+    void openMagnifyDialog(SlotsSession& session, bool warn) override;
     void deleteBackSprite() override;
-    void openPayoutWarning() override;
-    void machineListReplaced() override;
+    void openPayoutWarning(SlotsSession& session) override;
+    void machineListReplaced(SlotsSession& session) override;
     void messageBox(char const* title, char const* line1, char const* line2, char const* line3,
                     void (*onClose)()) override;
     void showChat(bool show) override;

@@ -189,7 +189,9 @@ bool DRUVLobbyMSAHandler::onSysEvent(Qor::mSysEvent const& e)
 }
 
 DRUVLobbyDlg::DRUVLobbyDlg(SlotsSession& session, CSlotSuitcase* archive)
-    : Qor::mDialog2(*archive, kDefinition, true), registration((closeTopTenForDialog(), this), true), own(session)
+    : Qor::mDialog2(*archive, kDefinition, true),
+      registration(session.parts, (closeTopTenForDialog(), this), true),
+      own(session)
 {
     closeHelpAndAbout();
     ClientSoundMgr::startLobbySound();
@@ -197,7 +199,7 @@ DRUVLobbyDlg::DRUVLobbyDlg(SlotsSession& session, CSlotSuitcase* archive)
     anchorToDisplay(0, true);
     setPriority(kDialogPriority);
     // One background: the one on the screen is kept rather than a second made.
-    ensureBackground();
+    ensureBackground(own.parts);
     try {
         statics = new Qor::mSuitCase("DRUVSlots/UI1_statics.sui");
         for (floorButton const& b : kFloorButtons)
@@ -240,7 +242,7 @@ DRUVLobbyDlg::~DRUVLobbyDlg()
                 stopIfRunning(dynamic_cast<Qor::mAnimStream2*>(l));
     delete statics;
     if ((clientEnding() || !machineChosen) && !CMachineDlg::activeDlg())
-        deleteBackground();
+        deleteBackground(own.parts);
 }
 
 void DRUVLobbyDlg::OffsetLobbyMovie(Qor::mAnimStream2* stream)
@@ -251,20 +253,20 @@ void DRUVLobbyDlg::OffsetLobbyMovie(Qor::mAnimStream2* stream)
 void DRUVLobbyDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite());
+    centerSpriteOnScreen(backgroundSprite(own.parts));
 }
 
 int DRUVLobbyDlg::GetWhichLobbyOccurrence(SlotsSession& s)
 {
     if (s.lobbyFloor() < 0)
-        s.setLobbyFloor(slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", 0));
+        s.setLobbyFloor(slotsGetProfileInt(s, GetSlotsClientName(), "whichLobbyOccurrence", 0));
     return s.lobbyFloor();
 }
 
 void DRUVLobbyDlg::SetWhichLobbyOccurrence(SlotsSession& s, int n)
 {
     s.setLobbyFloor(n);
-    slotsWriteProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", n);
+    slotsWriteProfileInt(s, GetSlotsClientName(), "whichLobbyOccurrence", n);
 }
 
 void DRUVLobbyDlg::SetBankStatCtrl(int bank)
@@ -353,11 +355,11 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         return;
     int machineId = gMachineMap[place].machineId;
     // Past the server's count of choosings the floor stays as it is.
-    bool const shown = currentMachinfo() && currentMachinfo()->MachineID == machineId;
+    bool const shown = own.machinfo() && own.machinfo()->MachineID == machineId;
     if (!shown && !machineChoosingAllowed())
         return;
     SetWhichLobbyOccurrence(own, gMachineMap[place].occurrence);
-    tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(machineId);
+    tag_SLOTS_MCHLISTNODE* entry = GetMachineDesc(own, machineId);
     if (!entry)
         return;
     if (entry->classCount > 0 && entry->classes && entry->classes[0].pack)
@@ -371,16 +373,16 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         own.userinfo.flags |= uiApply;
         tag_SLOTS_USERINFO r = blankUserinfo(0);
         CopyLocToUserinfo(&r, &own.userinfo);
-        clientSend(r);
+        clientSend(own, r);
     }
-    if (currentMachinfo() && currentMachinfo()->MachineID == machineId) {
+    if (own.machinfo() && own.machinfo()->MachineID == machineId) {
         if (own.userinfo.highPay && own.userinfo.highPayWarning && (own.userinfo.flags & (uiApply | 0x100)))
             CHighPayWarningDlg::open(own);
     } else {
         tag_SLOTS_REQMCHARTWORK req{};
         req.machineId = uint32_t(machineId);
-        req.layoutArg = uint32_t(slotsGetFileVersion(machineId));
-        clientSend(req);
+        req.layoutArg = uint32_t(slotsGetFileVersion(own, machineId));
+        clientSend(own, req);
         own.await(wfLayout);
     }
     util_ShowControlBar();

@@ -15,22 +15,22 @@ namespace slotsClientNS {
 
 namespace {
 
-// Whether a hover button of the running session holds the pointer; none
-// does without a session.
-bool hovering()
+// Whether a hover button of the session holds the pointer; none does
+// without a session.
+bool hovering(sessionParts const* p)
 {
-    sessionParts const* p = currentParts();
     return p && p->hovering;
 }
-void setHovering(bool on)
+void setHovering(sessionParts* p, bool on)
 {
-    if (sessionParts* p = currentParts())
+    if (p)
         p->hovering = on;
 }
-void countButton()
+sessionParts* countButton(sessionParts* p)
 {
-    if (sessionParts* p = currentParts())
+    if (p)
         ++p->hoverButtons;
+    return p;
 }
 
 bool playing(Qor::mAnimStream2* s)
@@ -70,13 +70,13 @@ DRUVHoverPushButton::DRUVHoverPushButton(Qor::mPushButton& replaced, Qor::mBitma
       stream(s),
       split(n),
       pressImage(press),
-      hoverImage(hover)
+      hoverImage(hover),
+      home(countButton(currentParts()))
 {
     setImages(replaced);
     setPosition(replaced.getPosition());
     setEnabled(replaced.isEnabled());
     setVisible(replaced.isVisible());
-    countButton();
     if (pressImage)
         pressImage->addRef();
     if (hoverImage)
@@ -90,9 +90,9 @@ DRUVHoverPushButton::DRUVHoverPushButton(uint32_t cid, Qor::mCompLayer* parentLa
       stream(s),
       split(n),
       pressImage(&pressed),
-      hoverImage(hover)
+      hoverImage(hover),
+      home(countButton(currentParts()))
 {
-    countButton();
     pressImage->addRef();
     if (hoverImage)
         hoverImage->addRef();
@@ -100,13 +100,13 @@ DRUVHoverPushButton::DRUVHoverPushButton(uint32_t cid, Qor::mCompLayer* parentLa
 
 DRUVHoverPushButton::~DRUVHoverPushButton()
 {
-    if (hovering() && Qor::mApp::display && Qor::mApp::display->getCapture() == this) {
+    if (hovering(home) && Qor::mApp::display && Qor::mApp::display->getCapture() == this) {
         Qor::mApp::display->releaseMouse();
-        setHovering(false);
+        setHovering(home, false);
     }
-    if (sessionParts* p = currentParts(); p && --p->hoverButtons <= 0) {
-        p->hoverButtons = 0;
-        p->hovering = false;
+    if (home && --home->hoverButtons <= 0) {
+        home->hoverButtons = 0;
+        home->hovering = false;
     }
     if (pressImage)
         pressImage->release();
@@ -116,9 +116,10 @@ DRUVHoverPushButton::~DRUVHoverPushButton()
 
 void DRUVHoverPushButton::ReleaseHover()
 {
-    if (hovering() && Qor::mApp::display)
+    sessionParts* p = currentParts();
+    if (hovering(p) && Qor::mApp::display)
         Qor::mApp::display->releaseMouse();
-    setHovering(false);
+    setHovering(p, false);
 }
 
 void DRUVHoverPushButton::showStream(bool show)
@@ -134,24 +135,24 @@ bool DRUVHoverPushButton::handleMouse(Qor::mMouseEvent const& e)
     bool holds = d && d->getCapture() == this;
     switch (e.type) {
     case Qor::mMouseEvent::meMove:
-        if (hovering() && inside) {
+        if (hovering(home) && inside) {
             showStream(true);
             break;
         }
-        if (hovering() && holds) {
-            setHovering(false);
+        if (hovering(home) && holds) {
+            setHovering(home, false);
             d->releaseMouse();
             setSelected(false);
             showStream(false);
             return true;
         }
-        if (!hovering() && !inside) {
+        if (!hovering(home) && !inside) {
             showStream(false);
             break;
         }
-        if (!hovering() && inside && !holds && isEnabled() && d) {
+        if (!hovering(home) && inside && !holds && isEnabled() && d) {
             setImages(nullptr, hoverImage, nullptr, nullptr);
-            setHovering(true);
+            setHovering(home, true);
             d->captureMouse(this);
             setSelected(true);
             if (stream && split >= 1) {
@@ -166,12 +167,12 @@ bool DRUVHoverPushButton::handleMouse(Qor::mMouseEvent const& e)
         }
         break;
     case Qor::mMouseEvent::meNone:
-        setHovering(false);
+        setHovering(home, false);
         break;
     case Qor::mMouseEvent::meLeftDown:
-        if (hovering()) {
+        if (hovering(home)) {
             setImages(nullptr, pressImage, nullptr, nullptr);
-            setHovering(false);
+            setHovering(home, false);
             if (holds)
                 d->releaseMouse();
             setSelected(false);

@@ -13,6 +13,8 @@ class mSuitCase;
 
 namespace slotsClientNS {
 
+struct sessionParts;
+
 // Stops the stream, selects split n (alternative n + 1 of the first branch
 // point), seeks frame 1 and runs it; nothing for n < 1.
 void PlaySplit(Qor::mAnimStream2* stream, int n);
@@ -36,6 +38,11 @@ private:
     int split;
     Qor::mBitmap* pressImage;
     Qor::mBitmap* hoverImage;
+    // The display parts of the session the button was made in, which count
+    // it and keep whether a button holds the pointer; null when made
+    // without a session. The session closes its dialogs, and their
+    // buttons, before it ends.
+    sessionParts* home;
 };
 
 // Replaces the dialog's push button `id` by a hover button with pictures

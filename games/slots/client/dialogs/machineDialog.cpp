@@ -47,14 +47,15 @@ struct hoverRow {
 };
 constexpr hoverRow kHoverButtons[] = {{1, 25, 36}, {2, 26, 37}, {4, 28, 39}, {7, 29, 40}, {8, 27, 38}};
 
-bool machineLoaded()
+// Whether the session has a machine built, and its id (0 for none).
+bool machineLoaded(SlotsSession const& s)
 {
-    return currentMachinfo() != nullptr;
+    return s.machinfo() != nullptr;
 }
 
-int loadedMachineId()
+int loadedMachineId(SlotsSession const& s)
 {
-    return currentMachinfo() ? currentMachinfo()->MachineID : 0;
+    return s.machinfo() ? s.machinfo()->MachineID : 0;
 }
 
 } // namespace
@@ -70,7 +71,7 @@ int machineArtSplit(int machineId)
 void requestOptions(SlotsSession& s)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiAskChoice);
-    clientSend(r);
+    clientSend(s, r);
     s.await(wfOptions);
 }
 
@@ -96,16 +97,16 @@ void MachineArtTimer::timerPopped(uint32_t)
 CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOTS_MCHLIST* machineList,
                          bool startInHotList)
     : Qor::mDialog2(*archive, kDefinition, true),
-      registration((closeTopTenForDialog(), this), true),
+      registration(session.parts, (closeTopTenForDialog(), this), true),
       own(session),
       list(machineList)
 {
     closeHelpAndAbout();
     quietAndAnnounce(dlgMachineEvent);
-    ensureBackground();
+    ensureBackground(own.parts);
     ConvertPushButtons();
 
-    BindUserinfoToHolding();
+    BindUserinfoToHolding(own);
     g_userinfoSnapshot.flags = own.userinfo.flags;
     g_userinfoSnapshot.highPay = own.userinfo.highPay;
     g_userinfoSnapshot.denomination = own.userinfo.denomination();
@@ -149,7 +150,7 @@ CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOT
         }
         if (Qor::mCtl* reset = getCtl(8))
             reset->setVisible(false);
-        tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(own.userinfo.machineId);
+        tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(own, own.userinfo.machineId);
         if (current && (current->flags & mlTournament)) {
             if (Qor::mCtl* c = getCtl(11))
                 c->setEnabled(false);
@@ -171,15 +172,15 @@ CMachineDlg::~CMachineDlg()
         artTimer = nullptr;
     }
     if (!clientEnding() && !machineChosen) {
-        int cid = loadedMachineId();
+        int cid = loadedMachineId(own);
         raiseScriptEvent(evDialogClosed,
                          cid >= 3000 && cid <= 3999 ? slotsvm::scriptEvent::classicMachinesDialog : dlgMachineEvent);
     }
-    if (machineLoaded() && g_client)
-        g_client->UpdateMachineId(short(loadedMachineId()));
-    hooks().deleteCoins();
+    if (machineLoaded(own) && g_client)
+        g_client->UpdateMachineId(short(loadedMachineId(own)));
+    hooks(own.parts).deleteCoins();
     if (clientEnding() || !machineChosen)
-        deleteBackground();
+        deleteBackground(own.parts);
 }
 
 void CMachineDlg::ConvertPushButtons()
@@ -196,7 +197,7 @@ void CMachineDlg::ConvertPushButtons()
 void CMachineDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite());
+    centerSpriteOnScreen(backgroundSprite(own.parts));
 }
 
 void CMachineDlg::ListReplaced(tag_SLOTS_MCHLIST* replacement)
@@ -300,7 +301,7 @@ void CMachineDlg::cancel(bool& consumed)
     if (own.userinfo.machineId == 0)
         return;
     consumed = true;
-    if (!machineLoaded()) {
+    if (!machineLoaded(own)) {
         ClientShutdown("the player left the machine choice");
         return;
     }
@@ -314,7 +315,7 @@ void CMachineDlg::cancel(bool& consumed)
 void CMachineDlg::toggleTabs()
 {
     m_bInHotList = !m_bInHotList;
-    SyncHotList(true, &m_bInHotList);
+    SyncHotList(own, true, &m_bInHotList);
     if (listBox) {
         listBox->Init();
         listBox->grabFocus();

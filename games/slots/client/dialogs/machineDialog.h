@@ -96,6 +96,8 @@ public:
             artTimer = nullptr;
     }
     tag_SLOTS_MCHLIST* machineList() const { return list; }
+    // The session the dialog opened in (and whose choice it makes).
+    SlotsSession& ownSession() const { return own; }
     // The server sent a new list while the dialog is open: the list box is
     // filled from it, keeping the chosen machine when the new list has it.
     void ListReplaced(tag_SLOTS_MCHLIST* replacement);

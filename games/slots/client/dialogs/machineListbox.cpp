@@ -117,6 +117,7 @@ void CMachineListbox::forgetClicks()
 void CMachineListbox::Init()
 {
     tag_SLOTS_MCHLIST* list = dialog->machineList();
+    tag_SLOTS_MACHINEINFO_LOC const* built = dialog->ownSession().machinfo();
     for (int pass = 0; pass < 2; ++pass) {
         while (!getItems().empty())
             removeItem(0);
@@ -128,7 +129,7 @@ void CMachineListbox::Init()
             if (dialog->m_bInHotList && !(e.flags & mlFavourite))
                 continue;
             insert(kFirstItem + i, e.title ? e.title : "", &e, -1);
-            bool loaded = currentMachinfo() && int(e.machineId) == currentMachinfo()->MachineID;
+            bool loaded = built && int(e.machineId) == built->MachineID;
             if (!select || loaded)
                 select = kFirstItem + i;
         }
@@ -286,7 +287,7 @@ void CMachineDlg::ToggleHot(uint32_t itemId)
         entry->flags = uint16_t(entry->flags | mlFavourite);
         listBox->grabFocus();
     }
-    SyncHotList(true, &m_bInHotList);
+    SyncHotList(own, true, &m_bInHotList);
     listBox->setDirty();
     UpdateTabs();
 }

@@ -73,7 +73,7 @@ bool CMachineDlg::OnOK()
     in.previousBankroll = previousBankroll;
     in.credits = getCredit();
     in.machineId = int32_t(entry->machineId);
-    in.machineShown = currentMachinfo() && currentMachinfo()->MachineID == in.machineId;
+    in.machineShown = own.machinfo() && own.machinfo()->MachineID == in.machineId;
     machineDecision const d = evaluateMachineChoice(in, g_userinfoSnapshot);
     bool const applied = applyMachineChoice(own, d);
     switch (d.verdict) {

@@ -12,9 +12,10 @@
 
 namespace slotsClientNS {
 
-bool highPayChangeAllowed(bool remakesQueue)
+namespace {
+
+bool highPayAllowed(SlotsSession const* session, bool remakesQueue)
 {
-    SlotsSession const* session = currentSession();
     if (!session || !session->highPayOffered()) {
         MessageBox("High Pay", "This casino does not offer high pay.", "The high pay setting stays as it was.", nullptr,
                    nullptr, nullptr);
@@ -25,6 +26,18 @@ bool highPayChangeAllowed(bool remakesQueue)
     MessageBox("High Pay", "The machine's results have been changed too often in the last minute.",
                "The high pay setting stays as it was.", "Please try again in a minute.", nullptr, nullptr);
     return false;
+}
+
+} // namespace
+
+bool highPayChangeAllowed(bool remakesQueue)
+{
+    return highPayAllowed(currentSession(), remakesQueue);
+}
+
+bool highPayChangeAllowed(SlotsSession const& session, bool remakesQueue)
+{
+    return highPayAllowed(&session, remakesQueue);
 }
 
 namespace {
@@ -136,7 +149,7 @@ void settingDialog::apply()
     *setting = *setting == 0 ? 1 : 0;
     tag_SLOTS_USERINFO r = blankUserinfo(0);
     CopyLocToUserinfo(&r, &own.userinfo);
-    clientSend(r);
+    clientSend(own, r);
 }
 
 bool settingDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
@@ -154,7 +167,7 @@ bool settingDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 CHighPayWarningDlg::CHighPayWarningDlg(SlotsSession& session, CSlotSuitcase* archive)
     : settingDialog(session, archive, &tag_SLOTS_USERINFO_LOC::highPayWarning, kWarningChange),
-      registration((closeTopTenForDialog(), this), true)
+      registration(session.parts, (closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
     own.setFlag(sfPayoutWarned, true);
@@ -181,11 +194,11 @@ namespace {
 
 // The chosen machine's face: in its own archive just past its name plate,
 // the row every layout ends its sprites with. Null without one.
-Qor::mBitmap* machineFace()
+Qor::mBitmap* machineFace(tag_SLOTS_MACHINEINFO_LOC const* layout)
 {
-    if (!currentMachinfo() || currentMachinfo()->nSprites <= 0 || !currentMachinfo()->sprites)
+    if (!layout || layout->nSprites <= 0 || !layout->sprites)
         return nullptr;
-    const tag_SLOTS_SPRITEINFO& plate = currentMachinfo()->sprites[currentMachinfo()->nSprites - 1];
+    const tag_SLOTS_SPRITEINFO& plate = layout->sprites[layout->nSprites - 1];
     if (plate.suitcase != 1 || plate.entry < 0)
         return nullptr;
     try {
@@ -199,14 +212,14 @@ Qor::mBitmap* machineFace()
 
 CMagnifyDlg::CMagnifyDlg(SlotsSession& session, CSlotSuitcase* archive, bool warn)
     : settingDialog(session, archive, &tag_SLOTS_USERINFO_LOC::magnifyHint, kMagnifyChange),
-      registration((closeTopTenForDialog(), this), true),
+      registration(session.parts, (closeTopTenForDialog(), this), true),
       warnAfter(warn)
 {
     closeHelpAndAbout();
     if (Qor::mCtl* box = getCtl(1))
         box->setSelected(own.userinfo.magnifyHint == 0);
     if (Qor::mCtl* face = getCtl(4)) {
-        Qor::mBitmap* picture = machineFace();
+        Qor::mBitmap* picture = machineFace(own.machinfo());
         face->setTheme(Qor::mCtl::stdImgTheme); // the theme that draws a control's picture
         face->setImage(picture);
         face->setVisible(picture != nullptr);

@@ -41,6 +41,8 @@ void MessageBox(char const* title, char const* line1, char const* line2, char co
 // (`remakesQueue`) the change makes its queued results anew, which the
 // server does only so often (the session's discards). When it may not, the
 // player is told and the setting stays; when it may, the discard is counted.
+// The form without a session asks of the running one (none: not offered).
+bool highPayChangeAllowed(SlotsSession const& session, bool remakesQueue = true);
 bool highPayChangeAllowed(bool remakesQueue = true);
 
 // The payout warning (archive 57) and the magnify offer (archive 55): a

@@ -198,11 +198,11 @@ void settingsDialog::enable(uint32_t cid, bool on)
 }
 
 CSlotOptionsDlg::CSlotOptionsDlg(SlotsSession& session, CSlotSuitcase* archive)
-    : settingsDialog(session, *archive, kDefinition), registration((closeTopTenForDialog(), this), true)
+    : settingsDialog(session, *archive, kDefinition), registration(session.parts, (closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
     quietAndAnnounce(dlgOptionsEvent);
-    ensureBackground();
+    ensureBackground(own.parts);
     if (DRUVLobbyDlg::activeDlg())
         DRUVLobbyDlg::activeDlg()->setVisible(false);
     if (CMachineDlg::activeDlg())
@@ -244,7 +244,7 @@ CSlotOptionsDlg::CSlotOptionsDlg(SlotsSession& session, CSlotSuitcase* archive)
     select(10);
     select(own.userinfo.spinSpeed == 0 ? 16 : own.userinfo.spinSpeed == 2 ? 14 : 15);
     select(displayFullScreen() ? 1 : 3);
-    if (slotsGetProfileInt(GetSlotsClientName(), "useFavorites", 0) == 1)
+    if (slotsGetProfileInt(own, GetSlotsClientName(), "useFavorites", 0) == 1)
         select(11);
     fillListBox(displayFullScreen());
     setPriority(kDialogPriority);
@@ -261,13 +261,13 @@ CSlotOptionsDlg::~CSlotOptionsDlg()
     if (CMachineDlg::activeDlg())
         CMachineDlg::activeDlg()->setVisible(true);
     if (!DRUVLobbyDlg::activeDlg() && !CMachineDlg::activeDlg())
-        deleteBackground();
+        deleteBackground(own.parts);
 }
 
 void CSlotOptionsDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite());
+    centerSpriteOnScreen(backgroundSprite(own.parts));
 }
 
 void CSlotOptionsDlg::fillListBox(bool fullScreen)
@@ -352,15 +352,15 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
         setMuted(true);
         if (Qor::mApp::sound)
             Qor::mApp::sound->stopAllSounds();
-        ClientSoundMgr::stopLobbySound();
+        stopLobbySound(own.parts);
     } else {
         setMuted(false);
         if (selected(17))
             ClientSoundMgr::startLobbySound();
         else
-            ClientSoundMgr::stopLobbySound();
+            stopLobbySound(own.parts);
     }
-    slotsWriteProfileInt(GetSlotsClientName(), "useFavorites", selected(11) ? 1 : 0);
+    slotsWriteProfileInt(own, GetSlotsClientName(), "useFavorites", selected(11) ? 1 : 0);
 
     auto* list = dynamic_cast<Qor::mList*>(getCtl(2));
     uint32_t sel = list ? list->getSelected() : 0;
@@ -368,8 +368,8 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
         list && list->itemPosition(sel, -1) >= 0 ? int(reinterpret_cast<std::intptr_t>(list->getItemData(sel))) : 0;
     bool full = selected(1);
     if (!(full == displayFullScreen() && row == displayRow) && row > 0 && row < 8 && displayEntries[row].rezBit)
-        hooks().initDisplay(full ? 1 : 2, int(displayEntries[row].rezBit));
-    hooks().navUpdateSettings();
+        hooks(own.parts).initDisplay(full ? 1 : 2, int(displayEntries[row].rezBit));
+    hooks(own.parts).navUpdateSettings();
     return true;
 }
 

@@ -35,12 +35,12 @@ bool applyPlaySettings(SlotsSession& own, playSettings const& s)
     own.userinfo.flags = kPlaySettingsChange;
     own.userinfo.soundFlags = s.optionBits;
     int16_t highPay = s.highPay;
-    if (highPay != own.userinfo.highPay && !highPayChangeAllowed())
+    if (highPay != own.userinfo.highPay && !highPayChangeAllowed(own))
         highPay = own.userinfo.highPay;
     if (highPay != own.userinfo.highPay) {
         own.userinfo.flags |= 1;
         own.await(wfLayout);
-        FlushResultBuffer();
+        own.flushResults();
     }
     own.userinfo.highPay = highPay;
     own.userinfo.spinSpeed = s.spinSpeed;
@@ -49,7 +49,7 @@ bool applyPlaySettings(SlotsSession& own, playSettings const& s)
     own.userinfo.navCollapsed = s.navCollapsed;
     tag_SLOTS_USERINFO r = blankUserinfo(0);
     CopyLocToUserinfo(&r, &own.userinfo);
-    clientSend(r);
+    clientSend(own, r);
     return warningChanged;
 }
 

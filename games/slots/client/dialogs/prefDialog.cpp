@@ -17,10 +17,9 @@ namespace {
 constexpr int kDefinition = 1;
 constexpr int32_t kEditionOnlineOld = 32;
 
-bool artExists(char letter)
+bool artExists(SlotsSession const& s, char letter)
 {
-    return CSlotSuitcase::IsArtworkAvailable(letter, currentMachineEntry() ? currentMachineEntry()->code : nullptr,
-                                             false, nullptr);
+    return CSlotSuitcase::IsArtworkAvailable(letter, s.builtEntry() ? s.builtEntry()->code : nullptr, false, nullptr);
 }
 
 int32_t displayRez()
@@ -31,7 +30,7 @@ int32_t displayRez()
 } // namespace
 
 CSlotPrefDlg::CSlotPrefDlg(SlotsSession& session, CSlotSuitcase* archive)
-    : settingsDialog(session, *archive, kDefinition), registration((closeTopTenForDialog(), this), true)
+    : settingsDialog(session, *archive, kDefinition), registration(session.parts, (closeTopTenForDialog(), this), true)
 {
     closeHelpAndAbout();
     if (own.userinfo.soundFlags & 1) {
@@ -45,15 +44,15 @@ CSlotPrefDlg::CSlotPrefDlg(SlotsSession& session, CSlotSuitcase* archive)
     select(own.userinfo.spinSpeed == 0 ? 13 : own.userinfo.spinSpeed == 2 ? 4 : 11);
     char art = char(own.userinfo.artLetter & 0xFF);
     select(art == '6' ? 14 : art == '8' ? 9 : art == '1' ? 7 : 2);
-    enable(14, artExists('6'));
-    enable(9, artExists('8'));
-    enable(7, artExists('1'));
+    enable(14, artExists(own, '6'));
+    enable(9, artExists(own, '8'));
+    enable(7, artExists(own, '1'));
     enable(7, false);
     select(5, displayFullScreen());
     int32_t rez = displayRez();
     select(rez == 4 || rez == 8 || rez == 16 || rez == 32 ? 8 : rez == 2 ? 10 : 15);
     CheckRez();
-    tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(own.userinfo.machineId);
+    tag_SLOTS_MCHLISTNODE* current = GetMachineDesc(own, own.userinfo.machineId);
     if (own.version_info.edition == kEditionOnlineOld) {
         if (Qor::mCtl* c3 = getCtl(3); c3 && getCtl(6))
             c3->setBounds(getCtl(6)->getBounds());
@@ -79,7 +78,7 @@ void CSlotPrefDlg::CheckRez()
 {
     uint32_t mask = displayMask(selected(5));
     enable(5, (displayMask(true) & 7) != 0);
-    bool a6 = artExists('6'), a8 = artExists('8'), a1 = artExists('1');
+    bool a6 = artExists(own, '6'), a8 = artExists(own, '8'), a1 = artExists(own, '1');
     enable(15, a6 && (mask & 1));
     enable(10, (a6 || a8) && (mask & 2));
     enable(8, (a6 || a8 || a1) && (mask & 4));
@@ -106,8 +105,8 @@ void CSlotPrefDlg::CheckRez()
 
 void CSlotPrefDlg::artRadios()
 {
-    enable(9, artExists('8'));
-    enable(7, artExists('1'));
+    enable(9, artExists(own, '8'));
+    enable(7, artExists(own, '1'));
     if (selected(10))
         enable(7, false);
     if (selected(15)) {
@@ -161,12 +160,12 @@ bool CSlotPrefDlg::OnOK(bool& showWarning)
     // The art letter goes to the server in a record of its own, before the
     // settings.
     char letter = selected(7) ? '1' : selected(9) ? '8' : selected(14) ? '6' : 0;
-    hooks().setArtPref(letter, true, true);
+    hooks(own.parts).setArtPref(letter, true, true);
     showWarning = applyPlaySettings(own, settings);
     int mode = selected(5) ? 1 : 2;
     int wanted = selected(8) ? 4 : selected(10) ? 2 : selected(15) ? 1 : displayRez();
     if (wanted != displayRez() || mode != (Qor::mApp::display ? Qor::mApp::display->getMode() : 0))
-        hooks().initDisplay(mode, wanted);
+        hooks(own.parts).initDisplay(mode, wanted);
     return true;
 }
 

@@ -77,13 +77,13 @@ public:
     void setWindowTitle(std::string const& t) override { log.push_back("title " + t); }
     bool machineDialogOpen() override { return machineDialog; }
     bool optionsDialogOpen() override { return optionsDialog; }
-    void openChoiceDialog(choiceDialog which) override
+    void openChoiceDialog(SlotsSession&, choiceDialog which) override
     {
         log.push_back(which == choiceDialog::allMachines ? "dialog all"
                       : which == choiceDialog::hotList   ? "dialog hot"
                                                          : "dialog floor");
     }
-    void openOptionsDialog() override { log.push_back("dialog options"); }
+    void openOptionsDialog(SlotsSession&) override { log.push_back("dialog options"); }
     void showChat(bool show) override { log.push_back(std::string("showChat ") + (show ? "1" : "0")); }
     bool chatOpen() override { return chat; }
     void chatText(std::string const& t) override { chatLog += t; }

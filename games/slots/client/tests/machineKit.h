@@ -105,8 +105,11 @@ public:
         recordingSeams::setArtPref(letter);
         sessionSeams::setArtPref(letter);
     }
-    void openMagnifyDialog(bool warn) override { log.push_back(std::string("magnify ") + (warn ? "1" : "0")); }
-    void openPayoutWarning() override { log.push_back("payout warning"); }
+    void openMagnifyDialog(SlotsSession&, bool warn) override
+    {
+        log.push_back(std::string("magnify ") + (warn ? "1" : "0"));
+    }
+    void openPayoutWarning(SlotsSession&) override { log.push_back("payout warning"); }
 };
 
 class MachineTest : public ClientTest {

@@ -71,6 +71,21 @@ TEST_F(Floor, ItOpensAtTheBankOfTheRememberedPlace)
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", -1), 5);
 }
 
+// The floor a session keeps is read from and written to that session's
+// profile: another session's (here one without a profile) leaves the
+// running session's profile as it was and does not read it either.
+TEST_F(Floor, ASessionsFloorGoesToItsOwnProfile)
+{
+    DRUVLobbyDlg::SetWhichLobbyOccurrence(session(), 2);
+    SlotsSession other;
+    DRUVLobbyDlg::SetWhichLobbyOccurrence(other, 5);
+    EXPECT_EQ(other.lobbyFloor(), 5);
+    EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "whichLobbyOccurrence", -1), 2);
+    SlotsSession fresh;
+    EXPECT_EQ(DRUVLobbyDlg::GetWhichLobbyOccurrence(fresh), 0) << "no profile: the first floor";
+    EXPECT_EQ(DRUVLobbyDlg::GetWhichLobbyOccurrence(session()), 2);
+}
+
 TEST_F(Floor, PlaceZerosButtonStandsWhereItsPictureBelongs)
 {
     DRUVLobbyDlg* d = open();

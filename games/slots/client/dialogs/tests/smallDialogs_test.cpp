@@ -167,24 +167,42 @@ TEST_F(SmallDialogs, MagnifyShowsTheChosenMachinesFace)
     CSlotSuitcase::Unload(1);
 }
 
+// A dialog made with a session is that session's: counted among its open
+// dialogs and closed by its end, whichever session runs meanwhile, so no
+// dialog is left holding a session that ended.
+TEST_F(SmallDialogs, ADialogMadeWithASessionEndsWithIt)
+{
+    auto other = std::make_unique<SlotsSession>();
+    auto* w = new CHighPayWarningDlg(*other, CSlotSuitcase::Load(57));
+    EXPECT_EQ(CHighPayWarningDlg::activeDlg(), nullptr) << "not among the running session's dialogs";
+    EXPECT_EQ(parts().dialogCount, 0);
+    ASSERT_EQ(other->parts.dialogs.size(), 1u);
+    EXPECT_EQ(other->parts.dialogs.front().second, w);
+    EXPECT_EQ(other->parts.dialogCount, 1);
+    other.reset();
+    EXPECT_EQ(CHighPayWarningDlg::activeDlg(), nullptr);
+    EXPECT_TRUE(parts().dialogs.empty());
+    EXPECT_EQ(parts().dialogCount, 0);
+}
+
 // The machine set-up offers these through the seams; the client's own
 // seams must open them (one of each at most).
 TEST_F(SmallDialogs, TheSeamsOpenTheMagnifyAndPayoutWarningDialogs)
 {
-    dseams.openMagnifyDialog(true);
+    dseams.openMagnifyDialog(session(), true);
     CMagnifyDlg* m = CMagnifyDlg::activeDlg();
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(m->isVisible());
-    dseams.openMagnifyDialog(false);
+    dseams.openMagnifyDialog(session(), false);
     EXPECT_EQ(CMagnifyDlg::activeDlg(), m);
     press(m, 2);
     EXPECT_EQ(CMagnifyDlg::activeDlg(), nullptr);
     CHighPayWarningDlg* w = CHighPayWarningDlg::activeDlg();
     ASSERT_NE(w, nullptr); // asked for by the magnify dialog's warn flag
-    dseams.openPayoutWarning();
+    dseams.openPayoutWarning(session());
     EXPECT_EQ(CHighPayWarningDlg::activeDlg(), w);
     delete w;
-    dseams.openPayoutWarning();
+    dseams.openPayoutWarning(session());
     EXPECT_NE(CHighPayWarningDlg::activeDlg(), nullptr);
 }
 
