@@ -26,6 +26,7 @@
 #include "stopChances.h"
 #include "testSamples.h"
 #include "video1ScriptTables.h"
+#include "videoFamily.h"
 
 namespace {
 
@@ -205,7 +206,10 @@ const std::array<int32_t, kPlacedWords> kThrees = [] {
 // reads for it, the row it makes and no other. A line holding a symbol
 // counted anywhere is asked again with its symbols off the line, and what
 // they pay there is no line's (those rows may be drawn prizes, outside the
-// line's exact sum). The first few faults.
+// line's exact sum); so is every line of a video machine, whose exact
+// return adds up only each line's own part (2045's and 2047's lone diver
+// fetches a drawn prize from reel 1 wherever the two stand there). The
+// first few faults.
 std::vector<std::string> lineFaults(uint32_t id, const paySheet& sheet, const std::set<int>& columns, int count)
 {
     std::vector<std::string> faults;
@@ -217,6 +221,8 @@ std::vector<std::string> lineFaults(uint32_t id, const paySheet& sheet, const st
     std::vector<std::vector<long double>> chances;
     for (int r = 0; r < reels; ++r)
         chances.push_back(reelChances(*m, r));
+    const QV_SERVER_NS::videoMachineEntry* video = QV_SERVER_NS::findVideoMachine(id);
+    const bool ownPart = video && (video->series == QV_SERVER_NS::videoSeries::second || video->linePay);
     uint32_t counted = 0;
     for (const payLine& row : sheet.rows)
         if (row.anywhere) {
@@ -228,7 +234,7 @@ std::vector<std::string> lineFaults(uint32_t id, const paySheet& sheet, const st
     for (int i = 0; i < count && faults.size() < 3; ++i) {
         placedWindow w = randomWindow(*m, chances, draw), off;
         w.above = w.below = {};
-        bool scatter = false;
+        bool scatter = ownPart;
         for (size_t r = 0; r < size_t(reels); ++r) {
             (r % 2 ? off.below : off.above)[r] = w.line[r];
             scatter = scatter || (w.line[r] & counted & ~sheet.blank);
@@ -372,10 +378,12 @@ TEST(PaySheetSumsFrom8000, TheRowsAddUpToTheExactLineReturn)
 }
 
 // What a line's symbols pay off the line is no line's: 3002's pick of
-// {0x20} {0x40} {0x80} on reels 2-4, which no one of them starts alone, and
-// 3009's burglar on {0x2} of the reel the player chose (reel 1) pay the same
-// off the line, so the line keeps only what its rows pay; the evaluated
-// line return counts every line so.
+// {0x20} {0x40} {0x80} on reels 2-4, which no one of them starts alone,
+// 3009's burglar on {0x2} of the reel the player chose (reel 1), and
+// 2045's and 2047's lone diver {0x1} on reel 2 fetching a drawn prize of
+// the class on reel 1 ({0x2}, {0x4}, {0x8}) pay the same off the line, so
+// the line keeps only what its rows pay, and the sheet reads that; the
+// evaluated line return counts every line so.
 TEST(PaySheetSums, ALineKeepsOnlyWhatItsSymbolsDoNotPayOffIt)
 {
     privateDataDir data;
@@ -389,11 +397,26 @@ TEST(PaySheetSums, ALineKeepsOnlyWhatItsSymbolsDoNotPayOffIt)
         {3009, {{}, {0x2, 0x2, 0, 0, 0}, {}}, 5},
         {3009, {{}, {0x2, 0, 0, 0, 0x2}, {}}, 5},
         {3009, {{}, {0x2, 0x2, 0x2, 0, 0}, {}}, 25},
+        // The ends pay nothing, the first table's {0x4} and the wild 2.
+        {2045, {{}, {0x4, 0x1, 0x200, 0x4, 0x80}, {}}, 2},
+        // {0x4} {0x1} {0x4} on reels 1-3: 20.
+        {2045, {{}, {0x4, 0x1, 0x4, 0x400, 0x2}, {}}, 20},
+        // The ends' {0x2} 1 and the first table's {0x2} and the wild 1.
+        {2047, {{}, {0x2, 0x1, 0x80, 0x80, 0x2}, {}}, 2},
+        // Ends unlike: the first table's {0x4} and the wild 2.
+        {2047, {{}, {0x4, 0x1, 0x100, 0x100, 0x8}, {}}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         std::unique_ptr<placedMachine> m = placedMachine::of(c.id);
         ASSERT_NE(m, nullptr);
+        paySheet sheet;
+        std::string why;
+        ASSERT_TRUE(machineLayoutPays(c.id, sheet, why)) << why;
+        std::vector<uint32_t> line(c.w.line.begin(), c.w.line.begin() + m->reels());
+        for (uint32_t& x : line)
+            x = x ? x : sheet.blank;
+        EXPECT_EQ(sheetLinePay(sheet, line, 0).low, static_cast<long double>(c.own));
         for (int32_t word : {1, 3, 150, 999, 123457}) {
             std::array<int32_t, kPlacedWords> ws{};
             ws.fill(word);
