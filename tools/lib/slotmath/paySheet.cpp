@@ -1986,7 +1986,7 @@ void chosenReelNotes(uint32_t machineId, int reels, placedMachine& m, prober& pr
         bool alike = true;
         for (const payLine& p : paid)
             alike = alike && p.one == paid[0].one && p.oneTo == paid[0].oneTo;
-        std::string t = hexMask(bit) + " PAYS ON THE REEL YOU CHOSE, REEL " + orList + ", WHEREVER IT STOPS THERE";
+        std::string t = "PAYS ON THE REEL YOU CHOSE, REEL " + orList + ", WHEREVER IT STOPS THERE";
         if (alike)
             t += ": " + pay(paid[0]);
         else
