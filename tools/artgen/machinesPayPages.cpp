@@ -171,7 +171,8 @@ public:
     // them will do, a cell reading "ANY" for every symbol, one with a dash
     // for none of the row's: pictures, so that the row's cells stand on
     // its line alike, where words would sit higher than pictures), or
-    // for a row counted anywhere its symbol and how many, on which reels. A
+    // for a row counted anywhere its symbol and how many, on which reels (a
+    // pick of different symbols each reel's own, in reel order). A
     // row whose reels all take one choice of several symbols names the
     // choice once and how many of it ("any 3 of", "3 of any bar"), with
     // the reels unless they are the first.
@@ -192,6 +193,15 @@ public:
                 on.push_back(int(r));
             }
         const std::string reels = " on reel" + std::string(on.size() > 1 ? "s " : " ") + reelList(on);
+        // A pick of different symbols, each on a reel of its own (3002's
+        // three on reels 2-4), shows each reel's own picture in reel order;
+        // one picture and a count would read as that many of one symbol.
+        if (e.anywhere && !alike) {
+            std::string h;
+            for (int r : on)
+                h += (h.empty() ? "" : " ") + choice(pack, e.cells[size_t(r)], all);
+            return h + " anywhere" + reels;
+        }
         if (e.anywhere)
             return img(pack, e.motif, kPictureSide) + " " + std::to_string(e.count) + " anywhere" +
                    (on.size() < e.cells.size() ? reels : "");

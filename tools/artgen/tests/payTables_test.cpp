@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "artPlanKit.h"
 #include "classicMachine.h"
@@ -506,6 +507,33 @@ TEST(PayPages, ARowCountedOnTheLineNamesItsSymbolsAndWhatItNeeds)
 // rules a line, 7003's four-reel table behind its pick) list the pays the
 // rule makes: each symbol's run on the first reels, at one coin a line and
 // at the most coins.
+// A row counted anywhere whose reels hold different symbols names each
+// reel's own picture in reel order: 3002's pick of three on reels 2-4 read
+// as one picture "3 anywhere", three of one symbol. A row of one symbol
+// (3009's burglar on reel 1) keeps its picture and count.
+TEST(PayPages, APickOfDifferentSymbolsNamesEachReelsPicture)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{3002, 3009});
+    const payPages pages = planPayPages(*dump);
+    // The pictures (their sources) of the row whose symbols end in `said`.
+    auto rowPictures = [&](uint32_t id, const std::string& said) {
+        const std::string& page = pages.pages.at(pages.pageOf.at(id));
+        const size_t end = page.find(said);
+        std::vector<std::string> pictures;
+        if (end == std::string::npos)
+            return pictures;
+        const size_t start = page.rfind("<td>", end);
+        for (size_t at = page.find("src=\"", start); at != std::string::npos && at < end;
+             at = page.find("src=\"", at + 1))
+            pictures.push_back(page.substr(at + 5, page.find('"', at + 5) - at - 5));
+        return pictures;
+    };
+    const std::vector<std::string> pick = rowPictures(3002, " anywhere on reels 2, 3 and 4");
+    ASSERT_EQ(pick.size(), 3u) << pages.pages.at(pages.pageOf.at(3002));
+    EXPECT_EQ(std::set<std::string>(pick.begin(), pick.end()).size(), 3u);
+    EXPECT_EQ(rowPictures(3009, " 1 anywhere on reel 1").size(), 1u) << pages.pages.at(pages.pageOf.at(3009));
+}
+
 TEST(CodeRulePays, AreListedAsTheRulePaysThem)
 {
     const struct {

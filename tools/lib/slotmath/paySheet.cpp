@@ -26,6 +26,7 @@
 #include "sourcePayTables.h"
 #include "symbolRoles.h"
 #include "symbolRolesRulebook.h"
+#include "videoMath.h"
 #include "video1ScriptTables.h"
 #include "video2Data.h"
 #include "videoEngine.h"
@@ -1048,6 +1049,72 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
     }
 }
 
+// Picks of different symbols off the line: two or three symbols that no
+// row names yet, each on a reel of its own, that pay together where none of
+// their smaller picks does (3002's {0x20} {0x40} {0x80} on reels 2-4 land a
+// drawn prize). Rows counted anywhere: they are no line's.
+void offLinePicks(const std::vector<uint32_t>& symbols, int reels, const paySheet& sheet, prober& probe,
+                  sheetBuilder& b)
+{
+    uint32_t named = 0;
+    for (const payLine& r : sheet.rows) {
+        named |= r.symbol;
+        for (uint32_t c : r.cells)
+            named |= c;
+    }
+    std::vector<uint32_t> idle;
+    for (uint32_t bit : symbols)
+        if (!(named & bit))
+            idle.push_back(bit);
+    // A machine with many unnamed symbols has no such pick to read: it
+    // would be asked too many windows.
+    if (idle.size() < 2 || idle.size() > 8)
+        return;
+    const probeValue none = probe.value(placedWindow{});
+    auto pays = [&](const std::vector<uint32_t>& cells) {
+        const probeValue v = probe.value(placements(cells, true, 1).front());
+        return v.paysAnything() && !(v == none);
+    };
+    std::set<std::vector<uint32_t>> paying;
+    std::vector<uint32_t> cells(size_t(reels), 0);
+    // A filled pick: fresh where no pick of two within it pays.
+    auto leaf = [&](int placed) {
+        for (int drop = 0; drop < reels && placed == 3; ++drop) {
+            if (!cells[size_t(drop)])
+                continue;
+            std::vector<uint32_t> sub = cells;
+            sub[size_t(drop)] = 0;
+            if (paying.count(sub))
+                return;
+        }
+        if (pays(cells)) {
+            paying.insert(cells);
+            b.add(cells, true);
+        }
+    };
+    // Every way of placing `most` distinct idle symbols on reels of their
+    // own; pairs first, so that a pick of three holding a paying pair is
+    // no pick of its own.
+    for (int most : {2, 3}) {
+        auto place = [&](auto& self, int reel, int placed) -> void {
+            if (placed == most || reel == reels) {
+                if (placed == most)
+                    leaf(placed);
+                return;
+            }
+            self(self, reel + 1, placed);
+            for (uint32_t bit : idle) {
+                if (std::find(cells.begin(), cells.end(), bit) != cells.end())
+                    continue;
+                cells[size_t(reel)] = bit;
+                self(self, reel + 1, placed + 1);
+                cells[size_t(reel)] = 0;
+            }
+        };
+        place(place, 0, 0);
+    }
+}
+
 // Symbols with no run of their own that rows name on a reel (5002's 0x1 on
 // reel 1 before four of another symbol): the wild leaves alone those whose
 // row it does not keep, placed in their stead on a reel it stands in on.
@@ -2067,6 +2134,75 @@ void lineSymbol(const uint32_t* masks, int reels, uint32_t wilds, payLine& row)
     row.symbol = n == 0 ? 0 : (all & ~wilds) ? all & ~wilds : all;
 }
 
+// A reel's feature that follows the player's choice: the sheet is read
+// with a plain spin's first choice, so a row counted anywhere on one reel
+// may read so only because that choice names it (3002's abductions and
+// 3009's burglar on reel 1 pay on reel 1, 3 or 5, as the player chose).
+// Each such row is asked alone on every reel under each choice; where each
+// choice moves it to one reel of its own, a note says on which reel it
+// pays and what, each choice's pay where they differ.
+void chosenReelNotes(uint32_t machineId, int reels, placedMachine& m, prober& probe, paySheet& out)
+{
+    const std::vector<int> choices = videoChoices(machineId);
+    if (choices.size() < 2)
+        return;
+    auto alone = [&](uint32_t bit, int reel) {
+        std::vector<uint32_t> cells(size_t(reels), 0);
+        cells[size_t(reel)] = bit;
+        return placements(cells, true, 1);
+    };
+    std::vector<payNote> notes;
+    for (const payLine& row : out.rows) {
+        if (!row.anywhere || row.count > 1)
+            continue;
+        int on = -1, named = 0;
+        for (size_t r = 0; r < row.cells.size(); ++r)
+            if (row.cells[r])
+                on = int(r), ++named;
+        if (named != 1 || bitCount(row.cells[size_t(on)]) != 1)
+            continue;
+        const uint32_t bit = row.cells[size_t(on)];
+        std::vector<int> reelOf;
+        std::vector<payLine> paid;
+        for (int c : choices) {
+            m.setSpinButton(c);
+            int found = -1, n = 0;
+            for (int r = 0; r < reels; ++r)
+                if (probe.value(alone(bit, r).front()).paysAnything())
+                    found = r, ++n;
+            if (n != 1)
+                break;
+            payLine p;
+            probe.pays(alone(bit, found), p, true);
+            reelOf.push_back(found);
+            paid.push_back(p);
+        }
+        m.setSpinButton(0);
+        if (reelOf.size() != choices.size() || std::set<int>(reelOf.begin(), reelOf.end()).size() != choices.size())
+            continue;
+        const bool byBet = probe.byTotalBet(alone(bit, on).front());
+        auto pay = [&](const payLine& p) {
+            return std::to_string(p.one) + (p.oneTo > p.one ? "-" + std::to_string(p.oneTo) : "") +
+                   (byBet ? " " + std::string(kTotalBet) : " A COIN") + (p.oneTo > p.one ? ", DRAWN" : "");
+        };
+        std::string orList;
+        for (size_t i = 0; i < reelOf.size(); ++i)
+            orList += (i == 0 ? "" : i + 1 == reelOf.size() ? " OR " : ", ") + std::to_string(reelOf[i] + 1);
+        bool alike = true;
+        for (const payLine& p : paid)
+            alike = alike && p.one == paid[0].one && p.oneTo == paid[0].oneTo;
+        std::string t = "PAYS ON THE REEL YOU CHOSE, REEL " + orList + ", WHEREVER IT STOPS THERE";
+        if (alike)
+            t += ": " + pay(paid[0]);
+        else
+            for (size_t i = 0; i < paid.size(); ++i)
+                t += std::string(i ? "; " : ": ") + "ON REEL " + std::to_string(reelOf[i] + 1) + " " + pay(paid[i]);
+        notes.push_back({bit, t});
+    }
+    for (payNote& n : notes)
+        out.notes.push_back(std::move(n));
+}
+
 bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits, int maxPerLine, paySheet& out,
                      std::string& why)
 {
@@ -2146,6 +2282,8 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     if (!classic)
         offLineRows(symbols, reels, probe, b);
     setRows(symbols, reels, probe, b, out, every);
+    if (!classic)
+        offLinePicks(symbols, reels, out, probe, b);
     b.finish();
     addLineCountRows(*m, symbols, out);
     addingGroups(out, reels, probe, wildsOf(roles));
@@ -2164,6 +2302,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     freeSpinRows(machineId, out);
     shownAmountRows(out, *m);
     addOwnLineRows(machineId, symbols, out);
+    chosenReelNotes(machineId, reels, *m, probe, out);
     return true;
 }
 

@@ -66,6 +66,7 @@ struct placedMachine::impl {
     srv::SpinContext spin; // the last run's
     uint32_t filler = srv::kBlankSymbol;
     uint32_t stripBits = 0; // the machine's own strips'
+    int32_t spinbtn = 0;
 
     void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
     std::array<int32_t, 4> counts() const { return {spin.nRespin, spin.nFeature1, spin.nFeature2, spin.nFeature3}; }
@@ -218,11 +219,19 @@ placedOutcome placedMachine::linePart(const placedWindow& w, int32_t coins,
     return o;
 }
 
+void placedMachine::setSpinButton(int32_t value)
+{
+    if (value != d->spinbtn)
+        d->emptyCounts.clear(); // an empty window may leave other counts
+    d->spinbtn = value;
+}
+
 void placedMachine::impl::run(const placedWindow& w, int32_t coins, int32_t lineCount,
                               const std::array<int32_t, kPlacedWords>& words)
 {
     show(w);
     spin = srv::SpinContext{};
+    spin.spinbtn = spinbtn;
     bet(coins, lineCount);
     srv::tag_SLOTS_RESULT result{};
     std::fill(std::begin(result.stops), std::end(result.stops), int16_t(kStop));

@@ -75,6 +75,9 @@ public:
     // starts more than they do off it. A window with no symbol on the line
     // is evaluated as it is.
     placedOutcome linePart(const placedWindow& w, int32_t coins, const std::array<int32_t, kPlacedWords>& words);
+    // The spin control the request carries (its word 4: the reel a player
+    // chose where a machine offers one); 0 until set, as a plain spin.
+    void setSpinButton(int32_t value);
 
 private:
     struct impl;

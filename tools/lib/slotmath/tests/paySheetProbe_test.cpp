@@ -422,6 +422,9 @@ const findingRow kFindings[] = {
     {3009, {0x2, 0, 0, 0, 0}, true, 1, 20, 5, 100, "DRAWN PRIZE"},
     {3002, {0x4, 0, 0, 0, 0x4}, false, 3, 0, 15, 0, ""},
     {3002, {0x1, 0x1, 0x1, 0, 0}, false, 10, 0, 50, 0, ""},
+    // 3002's pick of three different symbols on reels 2-4, none paying
+    // alone: a drawn prize counted off the line.
+    {3002, {0, 0x20, 0x40, 0x80, 0}, true, 1, 100, 5, 500, "A DRAWN PRIZE, TIMES THE TOTAL BET"},
     // 2045's ends pay beside its first table: a run with its symbol on the
     // far end pays both.
     {2045, {0x2, 0x2, 0, 0, 0x2}, false, 2, 0, 10, 0, ""},
@@ -474,6 +477,11 @@ const findingNote kNotes[] = {
     // Lines paid from two tables at once, the best row of each added.
     {3009, 0, "ROWS OF {0x2} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
     {3002, 0, "ROWS OF {0x1} {0x2} {0x4} PAY BESIDE THE ROWS OF THE OTHER SYMBOLS"},
+    // The reel's feature pays on the reel the player chose, each choice
+    // asked (the rows read reel 1, a plain spin's choice).
+    {3009, 0x2, "PAYS ON THE REEL YOU CHOSE, REEL 1, 3 OR 5, WHEREVER IT STOPS THERE: 1-20 TIMES THE TOTAL BET, DRAWN"},
+    {3002, 0x1, "PAYS ON THE REEL YOU CHOSE, REEL 1, 3 OR 5, WHEREVER IT STOPS THERE: 1-10 TIMES THE TOTAL BET, DRAWN"},
+    {3002, 0x4, "PAYS ON THE REEL YOU CHOSE, REEL 1, 3 OR 5, WHEREVER IT STOPS THERE: 3-20 TIMES THE TOTAL BET, DRAWN"},
     // 3018's rows are its own table's (its source lists 3003's and 3021's too).
     {3018, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},
     {2048, 0, "A LINE PAYS THE FIRST ROW OF THIS TABLE IT MAKES, NOT ITS BEST"},

@@ -434,6 +434,30 @@ TEST(PaySheetSums, ALineKeepsOnlyWhatItsSymbolsDoNotPayOffIt)
     EXPECT_NEAR(double(evaluated), 0.632715, 1e-6);
 }
 
+// The spin control a placed window is evaluated with: 3009's burglar and
+// 3002's abduction pay on the reel it names (0, 2, 4: reel 1, 3, 5) and on
+// no other, so a sheet can ask each choice.
+TEST(PaySheetSums, APlacedSpinCarriesTheReelThePlayerChose)
+{
+    privateDataDir data;
+    QV_SERVER_NS::registerAllMachines();
+    for (const auto& [id, bit] : {std::pair<uint32_t, uint32_t>{3009, 0x2}, {3002, 0x1}}) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<placedMachine> m = placedMachine::of(id);
+        ASSERT_NE(m, nullptr);
+        std::array<int32_t, kPlacedWords> ws{};
+        ws.fill(150);
+        for (int32_t button : {0, 2, 4}) {
+            m->setSpinButton(button);
+            for (int reel = 0; reel < 5; ++reel) {
+                placedWindow w;
+                w.above[size_t(reel)] = bit;
+                EXPECT_EQ(m->evaluate(w, 1, 1, ws).pay > 0, reel == button) << button << " " << reel;
+            }
+        }
+    }
+}
+
 // Machines whose coins fill their lines one by one take more than one coin
 // a line only on every line, so their first line's return at the most
 // coins is its symbols' evaluated pays: at one coin, where the bet of one
