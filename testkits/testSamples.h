@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <vector>
 
 namespace qvtest {
 
@@ -27,15 +29,25 @@ constexpr T sample(T normal, T sanitized)
 inline constexpr int kDriverSpins = sample(20000, 2000);
 
 // The tests that work out every listed machine's pay figures read every
-// machine in the optimised build and one in `kMachineStride`, in id order
-// (so every family keeps its share), under the sanitizers.
-inline constexpr unsigned kMachineStride = sample(1u, 3u);
+// machine in the optimised build; under the sanitizers, which are there for
+// memory and undefined-behaviour faults in the same code, one in
+// `kMachineStride` in id order and the first machine of each family (the
+// thousands of its id), so that every family keeps its share.
+inline constexpr unsigned kMachineStride = sample(1u, 6u);
 
-// Whether the `index`th machine, in id order, is read at this build's
-// stride.
-constexpr bool machineInSample(unsigned index)
+// The machines of `ids` (in id order) read at this build's stride.
+template <class Ids>
+std::vector<uint32_t> machineSample(const Ids& ids)
 {
-    return index % kMachineStride == 0;
+    std::vector<uint32_t> out;
+    std::set<uint32_t> families;
+    unsigned index = 0;
+    for (uint32_t id : ids) {
+        const bool first = families.insert(id / 1000).second;
+        if (index++ % kMachineStride == 0 || first)
+            out.push_back(id);
+    }
+    return out;
 }
 
 } // namespace qvtest

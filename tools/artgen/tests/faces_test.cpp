@@ -1,8 +1,8 @@
 // The faces of every listed machine, read from the art plan made of the
 // server's own layout dump (not from pixels): no picture says an entry
 // number, every symbol a strip shows has a motif, the rules' wild is drawn
-// as WILD, and a machine's own plate carries its name (one machine in
-// three under the sanitizers, see testSamples.h).
+// as WILD, and a machine's own plate carries its name (a sample under the
+// sanitizers, see testSamples.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,12 +32,7 @@ class Faces : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::vector<uint32_t> ids;
-        unsigned index = 0;
-        for (uint32_t id : slotmath::listedMachineIds())
-            if (qvtest::machineInSample(index++))
-                ids.push_back(id);
-        dump = artplankit::layoutDump(ids).release();
+        dump = artplankit::layoutDump(qvtest::machineSample(slotmath::listedMachineIds())).release();
         styles = new std::map<std::string, packStyle>;
         plan = new artPlan(artplankit::plan(*dump, *styles, {}));
     }

@@ -271,10 +271,7 @@ TEST(PaySheetProbe, EveryRowOfEveryListedMachineIsWhatTheMachinePays)
     privateDataDir data;
     srv::registerAllMachines();
     int rows = 0, wrong = 0, machines = 0;
-    unsigned index = 0;
-    for (uint32_t id : listedMachineIds()) {
-        if (!qvtest::machineInSample(index++))
-            continue;
+    for (uint32_t id : qvtest::machineSample(listedMachineIds())) {
         paySheet sheet;
         std::string why;
         if (!machineLayoutPays(id, sheet, why))

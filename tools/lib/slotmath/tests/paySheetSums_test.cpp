@@ -309,8 +309,8 @@ std::map<std::pair<uint32_t, int>, sums> sumsOf(const std::set<std::pair<uint32_
 
 // The machines of ids from `low` up to below `high`: four suites, so that
 // the sheets (most of the work) are asked in four processes side by side
-// and none runs long alone at the end of a run (one machine in
-// kMachineStride under the sanitizers).
+// and none runs long alone at the end of a run (a sample under the
+// sanitizers, qvtest::machineSample).
 void rowsAddUp(uint32_t low, uint32_t high)
 {
     privateDataDir data;
@@ -323,11 +323,8 @@ void rowsAddUp(uint32_t low, uint32_t high)
     for (const column& c : ranged)
         if (c.id >= low && c.id < high)
             ids.insert(c.id);
-    std::set<uint32_t> sampled;
-    unsigned index = 0;
-    for (uint32_t id : ids)
-        if (qvtest::machineInSample(index++))
-            sampled.insert(id);
+    const std::vector<uint32_t> sample = qvtest::machineSample(ids);
+    const std::set<uint32_t> sampled(sample.begin(), sample.end());
     auto mine = [&](const column& c) { return sampled.count(c.id) != 0; };
     std::set<std::pair<uint32_t, int>> columns, exactColumns;
     for (const column& c : exact)
