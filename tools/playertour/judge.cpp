@@ -448,7 +448,8 @@ std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins)
             continue;
         }
         long long const win = std::max(s.win, 0LL);
-        if (s.creditBefore - s.bet + win != s.creditAfter)
+        bool const playedFree = s.mayBeFree && s.creditBefore + win == s.creditAfter;
+        if (!playedFree && s.creditBefore - s.bet + win != s.creditAfter)
             out.push_back(spin + "credit " + std::to_string(s.creditBefore) + " - bet " + std::to_string(s.bet) +
                           " + win " + std::to_string(win) + " is not the credit after, " +
                           std::to_string(s.creditAfter));

@@ -120,9 +120,13 @@ std::vector<layer const*> waitingButtons(layerTree const& tree, std::vector<int>
 struct spinMoney {
     long long creditBefore = -1, bet = -1, win = -1, creditAfter = -1;
     long long bankrollBefore = -1, bankrollAfter = -1;
+    // The spin may be a free respin an earlier spin won (a machine that
+    // owes respins plays each on a later press of SPIN, charging nothing).
+    bool mayBeFree = false;
 };
-// Credit before - bet + win = credit after, and the bankroll moves with the
-// credits at one coin value over all spins.
+// Credit before - bet + win = credit after (a spin that may be free also
+// passes with nothing charged), and the bankroll moves with the credits at
+// one coin value over all spins.
 std::vector<std::string> checkMoney(std::vector<spinMoney> const& spins);
 
 // Lines of a log that hold "skipped" or "ERROR:", named by the log.

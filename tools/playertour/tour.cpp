@@ -47,6 +47,9 @@ constexpr std::uint32_t kPlayButton = 7, kCreditsField = 5, kFieldEdit = 0x80000
 constexpr long long kLowCredit = 100, kCoinsIn = 300;
 constexpr int kPanelAbout = 2, kPanelAllMachines = 4, kPanelOptions = 6, kPanelHelp = 9;
 constexpr std::uint32_t kMapTop = 722, kMapReels = 723;
+// The request group of the machines that owe respins (the scripts' shell).
+constexpr int kRespinGroup = 9;
+
 // The chat width a new player has (the game's "chatWidth" preference).
 constexpr int kStoredChatWidth = 200;
 
@@ -54,6 +57,9 @@ constexpr int kStoredChatWidth = 200;
 // has them (`slotmath scriptdata`): what the server plays is what the tour reads.
 struct roles {
     int spin = -1, help = -1, lobby = -1, credit = -1, win = -1, bet = -1;
+    // The machine owes the respins a spin wins and plays each on a later
+    // press of SPIN, free (its script's request group).
+    bool owesRespins = false;
     // The buttons a machine offers while it waits for the player: a pick's
     // or feature's choices and a bonus's buttons.
     std::vector<int> waits;
@@ -79,6 +85,8 @@ roles rolesOf(int machine, std::string const& scratch)
             continue;
         if (auto it = wanted.find(name); it != wanted.end())
             *it->second = value;
+        else if (std::string(name) == "REQUEST_GROUP")
+            r.owesRespins = value == kRespinGroup;
         else if (std::string const n = name;
                  (n.rfind("SPRITE_CHOICE", 0) == 0 || n.rfind("SPRITE_BONUS", 0) == 0) && value > 0)
             r.waits.push_back(value);
@@ -483,6 +491,7 @@ void machineRun::spins()
         m.creditBefore = meter(t, r.credit);
         m.bet = meter(t, r.bet);
         m.bankrollBefore = shownBankroll(ann, t);
+        m.mayBeFree = r.owesRespins && i > 0;
         std::uint64_t const before = reelDigest(ann.x.shot(), t);
         layer const* button = t.findId(std::uint32_t(r.spin));
         if (!button) {
