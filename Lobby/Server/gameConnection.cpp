@@ -213,10 +213,24 @@ void gameConnection::notifyAllUsersOfFailure()
     }
 }
 
+std::string gameConnection::titleOf(const tag_lobbyUserInfo3& record) const
+{
+    // Several games may share one server: the player hears of the one he
+    // chose.
+    const tag_lobbyGameList2* list = server ? server->gameList : nullptr;
+    if (list && record.gameIndex < list->gameCount) {
+        const tag_lobbyGameRecord2& g = list->games[record.gameIndex];
+        if (g.serviceName && serviceName == g.serviceName && g.title)
+            return g.title;
+    }
+    return title;
+}
+
 void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
 {
     if (!record)
         return;
+    std::string const shown = titleOf(*record);
     for (uint32_t i = 0; i < record->playerCount && record->players; ++i) {
         const char* name = record->players[i].userName;
         if (!name || !*name)
@@ -237,9 +251,9 @@ void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
                 go.gameIndex = gameIndex;
             serverProxy::sendMessage(u, &go);
             if (server)
-                server->sentToGame(u->getUserName(), title, serviceName);
+                server->sentToGame(u->getUserName(), shown, serviceName, record->gameIndex, opt ? opt : "");
         } else {
-            serverProxy::sendMessage(u, new std::string(notInstalledLine(title)), true);
+            serverProxy::sendMessage(u, new std::string(notInstalledLine(shown)), true);
         }
     }
 }

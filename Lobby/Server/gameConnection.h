@@ -46,6 +46,8 @@ public:
     static void freeAll();
 
     size_t pendingCount() const;
+    // The title of the game a hand-over is for.
+    std::string titleOf(const tag_lobbyUserInfo3& record) const;
 
     // MessageListener3
     void onMessageReceived(std::string*, Connection3*, unsigned long) override {}

@@ -76,7 +76,7 @@ TEST(Records, GroupCountsAndQuestions)
     EXPECT_GE(g->getFullCount(), g->maxMembers); // full for every joiner
     g->addPendingJoin();
     EXPECT_EQ(g->getFullCount(), 1);
-    g->addQuestion("Ann");
+    g->addQuestion("Ann", 0);
     EXPECT_FALSE(g->takeQuestion("bob"));
     EXPECT_TRUE(g->takeQuestion("ANN"));
     EXPECT_FALSE(g->takeQuestion("ann"));
