@@ -240,11 +240,13 @@ void Server::sentToGame(const std::string& name, const std::string& title, const
 
 void Server::endVisits(const std::function<bool(const gameVisit&)>& over)
 {
+    bool ended = false;
     for (auto it = atGame.begin(); it != atGame.end();) {
         if (!over(*it)) {
             ++it;
             continue;
         }
+        ended = true;
         std::string const name = it->name;
         it = atGame.erase(it);
         noteUnlisting(name, 0);
@@ -252,7 +254,8 @@ void Server::endVisits(const std::function<bool(const gameVisit&)>& over)
     }
     // Their places are free again, and the groups they held.
     fillFreedPlaces();
-    releaseHeldGroups();
+    if (ended)
+        releaseHeldGroups();
 }
 
 void Server::gameGone(const std::string& service)

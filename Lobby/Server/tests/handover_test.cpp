@@ -149,9 +149,10 @@ TEST_F(HandOver, LeaderOfThreeIsHandedOverAndEachPlayerToldToGo)
     EXPECT_TRUE(game.trusted); // the lobby proved the server key
     EXPECT_TRUE(a->take().empty());
     game.confirm(41);
-    // Each player is told its own seat's reservation.
+    // Each player is told its own seat's reservation, and game 0 as 0 (the
+    // members asked for no game: they would drop 100000).
     for (auto [cl, name] : {std::pair{a, "ann"}, {b, "bea"}, {c, "cid"}})
-        EXPECT_EQ(cl->take(), Lines{"1042 TestGame slots_client 100000 " + game.reservations[name]});
+        EXPECT_EQ(cl->take(), Lines{"1042 TestGame slots_client 0 " + game.reservations[name]});
     // Nothing is left waiting.
     advance(11000);
     EXPECT_FALSE(mentions(a->take(), "not correctly installed"));
@@ -256,7 +257,7 @@ TEST_F(HandOver, ConfirmationReleasesOnlyItsOwnHandOver)
     game.confirm(99); // matches nothing
     EXPECT_EQ(gc->pendingCount(), 1u);
     game.confirm(7);
-    EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 100000 " + game.reservations["ann"]});
+    EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 0 " + game.reservations["ann"]});
 }
 
 TEST_F(HandOver, PrivateGroupOrCasinoMarksTheHandOverPrivate)
@@ -325,6 +326,24 @@ TEST_F(HandOver, LobbyProvesTheKeyOfItsSettings)
         EXPECT_EQ(countFrameworkLog(c.proved), 0u);
         for (const std::string& line : logLines())
             EXPECT_EQ(line.find(c.proved), std::string::npos) << line;
+    }
+}
+
+// The number of the order to go: a client takes 100000 + i as game i for
+// i > 0 and any number up to 99999 as that game; 100000 only when it asked
+// for game 0 itself, which a group's member or a joiner did not.
+TEST(GoToNumber, EveryPlayerCanFindTheGameFromIt)
+{
+    const struct {
+        uint32_t index;
+        const char* options;
+        uint32_t number;
+    } cases[] = {{0, "x", 0}, {3, "x", 100003}, {3, "\xC3x", 3}, {0, "", 0}, {5, "", 5}};
+    for (const auto& k : cases) {
+        tag_lobbyUserInfo3 r{};
+        r.gameIndex = k.index;
+        r.options = cs(k.options);
+        EXPECT_EQ(gameConnection::goToNumber(r), k.number) << k.index << " " << k.options;
     }
 }
 
