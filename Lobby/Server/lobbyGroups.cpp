@@ -78,6 +78,27 @@ void seatLeader(groupDataQueue* g, userDataQueue* leader, const std::string& nam
     serverProxy::sendMessage(leader, &gl);
 }
 
+using questionList = std::deque<std::pair<std::string, std::string>>;
+
+void noteEnded(questionList& list, const std::string& group, const std::string& asker)
+{
+    if (list.size() >= kMaxJoinQuestions)
+        list.pop_front();
+    list.emplace_back(group, asker);
+}
+
+// Takes (group, asker) out of the list; false when it is not there.
+bool takeEnded(questionList& list, const std::string& group, const std::string& asker)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (srvIequal(it->first, group) && srvIequal(it->second, asker)) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void Server::forwardGroupJoin(userQueue* user, groupQueue* group)
@@ -121,13 +142,9 @@ void Server::leaveGroup(userDataQueue* user, bool stays)
 
 void Server::dropEmptyGroup(groupQueue* g)
 {
-    if (groupDataQueue* lg = asLobbyGroup(g)) {
-        for (const std::string& asker : lg->openQuestions()) {
-            if (orphanQuestions.size() >= kMaxJoinQuestions)
-                orphanQuestions.pop_front();
-            orphanQuestions.emplace_back(g->getName(), asker);
-        }
-    }
+    if (groupDataQueue* lg = asLobbyGroup(g))
+        for (const std::string& asker : lg->openQuestions())
+            noteEnded(orphanQuestions, g->getName(), asker);
     announceGroup(g, false);
     groupQueue::remove(g, true);
     if (groupCount > 0)
@@ -245,27 +262,6 @@ void sendEmptyLeave(userQueue* u)
     tag_lobbyLeaveGroup lg;
     lg.groupName = empty;
     serverProxy::sendMessage(u, &lg);
-}
-
-using questionList = std::deque<std::pair<std::string, std::string>>;
-
-void noteEnded(questionList& list, const std::string& group, const std::string& asker)
-{
-    if (list.size() >= kMaxJoinQuestions)
-        list.pop_front();
-    list.emplace_back(group, asker);
-}
-
-// Takes (group, asker) out of the list; false when it is not there.
-bool takeEnded(questionList& list, const std::string& group, const std::string& asker)
-{
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (srvIequal(it->first, group) && srvIequal(it->second, asker)) {
-            list.erase(it);
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

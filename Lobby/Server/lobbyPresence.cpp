@@ -502,6 +502,12 @@ void Server::joinPlayer(userDataQueue* sender, const char* name)
         sendLine(sender, lobbyText(txtJoinPlayerGameGoneHead) + away->name + lobbyText(txtJoinPlayerGameGoneTail));
         return;
     }
+    // A private group's game is its members' own.
+    if (auto* from = asLobbyGroup(away->group.empty() ? nullptr : groupQueue::find(away->group));
+        from && from->privateGroup) {
+        sendLine(sender, lobbyText(txtJoinPlayerGameGoneHead) + away->name + lobbyText(txtJoinPlayerPrivateTail));
+        return;
+    }
     handOverOrder order;
     order.gameIndex = away->gameIndex;
     order.options = away->options;

@@ -69,6 +69,7 @@ const char* const kTexts[txtCount] = {
     "You can't join yourself.",
     "Player \"",
     "\" is at a game this lobby no longer offers, and can't be joined.",
+    "\" is at a private game and can't be joined.",
 };
 
 } // namespace

@@ -64,6 +64,7 @@ enum lobbyTextId {
     txtJoinPlayerSelf,
     txtJoinPlayerGameGoneHead, // followed by the player's name and txtJoinPlayerGameGoneTail
     txtJoinPlayerGameGoneTail,
+    txtJoinPlayerPrivateTail, // after txtJoinPlayerGameGoneHead and the player's name
     txtCount
 };
 

@@ -617,6 +617,22 @@ TEST_F(SharedServer, JoiningAPlayerAtAGameGoesToHisGame)
     }
 }
 
+// A player who went to a game from a private group is not joined there.
+TEST_F(SharedServer, APrivateGroupsGameIsNotJoined)
+{
+    GameService game;
+    loggedIn("ann");
+    Client& b = loggedIn("bea");
+    clients[0]->createGroup("Ann Room", 9, 1);
+    goesToPlay(game, 0, "Test Poker");
+    b.take();
+    tag_lobbyRequestJoinUser join{cs("ann"), false};
+    b.send(lobbyMsg::lobbyRequestJoinUser, join);
+    pump();
+    EXPECT_EQ(b.take(), Lines{"text Player \"ann\" is at a private game and can't be joined."});
+    EXPECT_EQ(game.got.size(), 1u) << "no hand-over";
+}
+
 // A group whose members went to a game together waits for them: the
 // others keep it in their lists, and the members are in it again when they
 // come back. It ends when their visits do.

@@ -21,10 +21,21 @@ TEST(Texts, EveryEntryHasItsShape)
     // Entries that travel as raw lines begin "~!$" or "~!@"; the pieces that
     // are glued to a name or a title, the 1020/1021 texts and the plain line
     // of a refused second login do not.
-    const std::set<lobbyTextId> pieces = {
-        txtHostResultTail,   txtJoinInGroup,       txtJoinFull,        txtJoinNoLeader,          txtJoinNoLongerExists,
-        txtJoinLeaderSaidNo, txtJoinGroupGone,     txtOfficeErrorTail, txtNotInstalledTail,      txtChatTooLongTail,
-        txtJoinNoAnswer,     txtAnswerTooLateTail, txtLeaderAskedTail, txtJoinPlayerGameGoneTail};
+    const std::set<lobbyTextId> pieces = {txtHostResultTail,
+                                          txtJoinInGroup,
+                                          txtJoinFull,
+                                          txtJoinNoLeader,
+                                          txtJoinNoLongerExists,
+                                          txtJoinLeaderSaidNo,
+                                          txtJoinGroupGone,
+                                          txtOfficeErrorTail,
+                                          txtNotInstalledTail,
+                                          txtChatTooLongTail,
+                                          txtJoinNoAnswer,
+                                          txtAnswerTooLateTail,
+                                          txtLeaderAskedTail,
+                                          txtJoinPlayerGameGoneTail,
+                                          txtJoinPlayerPrivateTail};
     // Plain lines the client shows in a box: the join-a-player refusals among them.
     const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,        txtUserAddFailed,
                                          txtNameRefused,     txtConfirmInvalidRecord,  txtConfirmWrongCode,
