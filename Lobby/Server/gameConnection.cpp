@@ -213,10 +213,37 @@ void gameConnection::notifyAllUsersOfFailure()
     }
 }
 
+uint32_t gameConnection::goToNumber(const tag_lobbyUserInfo3& record)
+{
+    // A client takes 100000 + i as game i when i > 0, 100000 only when it
+    // asked for game 0 itself, and any other number as the game's index: a
+    // member of a group or a joiner, who asked for no game, would drop
+    // 100000. Game 0 is told as 0; the index is the hand-over's own, as
+    // several games may share this server.
+    const char* opt = record.options;
+    if (opt && opt[0] && (unsigned char)opt[0] < 128 && record.gameIndex > 0)
+        return record.gameIndex + 100000;
+    return record.gameIndex;
+}
+
+std::string gameConnection::titleOf(const tag_lobbyUserInfo3& record) const
+{
+    // Several games may share one server: the player hears of the one he
+    // chose.
+    const tag_lobbyGameList2* list = server ? server->gameList : nullptr;
+    if (list && record.gameIndex < list->gameCount) {
+        const tag_lobbyGameRecord2& g = list->games[record.gameIndex];
+        if (g.serviceName && serviceName == g.serviceName && g.title)
+            return g.title;
+    }
+    return title;
+}
+
 void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
 {
     if (!record)
         return;
+    std::string const shown = titleOf(*record);
     for (uint32_t i = 0; i < record->playerCount && record->players; ++i) {
         const char* name = record->players[i].userName;
         if (!name || !*name)
@@ -231,15 +258,12 @@ void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
             static char none[1] = {0};
             go.reservationId = record->players[i].hostName ? record->players[i].hostName : none;
             const char* opt = record->options;
-            if (opt && opt[0] && (unsigned char)opt[0] < 128)
-                go.gameIndex = mLong(record->gameIndex + 100000);
-            else
-                go.gameIndex = gameIndex;
+            go.gameIndex = mLong(goToNumber(*record));
             serverProxy::sendMessage(u, &go);
             if (server)
-                server->sentToGame(u->getUserName(), title, serviceName);
+                server->sentToGame(u->getUserName(), shown, serviceName, record->gameIndex, opt ? opt : "");
         } else {
-            serverProxy::sendMessage(u, new std::string(notInstalledLine(title)), true);
+            serverProxy::sendMessage(u, new std::string(notInstalledLine(shown)), true);
         }
     }
 }

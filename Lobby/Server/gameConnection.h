@@ -46,6 +46,10 @@ public:
     static void freeAll();
 
     size_t pendingCount() const;
+    // The game number of the order to go (1042) for a hand-over.
+    static uint32_t goToNumber(const tag_lobbyUserInfo3& record);
+    // The title of the game a hand-over is for.
+    std::string titleOf(const tag_lobbyUserInfo3& record) const;
 
     // MessageListener3
     void onMessageReceived(std::string*, Connection3*, unsigned long) override {}

@@ -54,23 +54,18 @@ void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
         sendLine(sender, lobbyText(txtGameInvalidOption));
         return;
     }
-    const tag_lobbyGameRecord2& game = gameList->games[r->gameIndex];
-    std::string service = str(game.serviceName), module = str(game.moduleName), title = str(game.title);
-
-    tag_lobbyUserInfo3 rec{};
-    rec.refNumber = nextRefNum();
-
+    handOverOrder order;
+    order.gameIndex = r->gameIndex;
+    order.options = options;
     std::vector<userDataQueue*> players;
-    std::string groupName;
-    bool fromPrivateGroup = false;
     groupQueue* g = sender->getGroup();
     if (g && g->getFirstUser() == sender) {
         for (userQueue* m = g->getFirstUser(); m && players.size() < 0xFFFF; m = g->getNextUser(m))
             if (auto* lu = asLobbyUser(m))
                 players.push_back(lu);
-        groupName = g->getName();
+        order.groupName = g->getName();
         if (groupDataQueue* lg = asLobbyGroup(g))
-            fromPrivateGroup = lg->privateGroup;
+            order.privateGame = lg->privateGroup;
         if (int(players.size()) < g->getMemberCount())
             sendLine(sender, lobbyText(txtGameGroupMismatch));
     } else {
@@ -78,13 +73,22 @@ void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
             leaveGroup(sender);
         players.push_back(sender);
     }
+    order.privateGame = order.privateGame || casino;
+    handOver(sender, players, order);
+}
 
+bool Server::handOver(userDataQueue* requester, const std::vector<userDataQueue*>& players, const handOverOrder& order)
+{
     uint32_t t = now();
-    if (sender->madeGameRequest && uint32_t(t - sender->lastGameRequest) <= kGameRequestGapMs)
-        return;
-    sender->lastGameRequest = t;
-    sender->madeGameRequest = true;
+    if (requester->madeGameRequest && uint32_t(t - requester->lastGameRequest) <= kGameRequestGapMs)
+        return false;
+    requester->lastGameRequest = t;
+    requester->madeGameRequest = true;
 
+    const tag_lobbyGameRecord2& game = gameList->games[order.gameIndex];
+    std::string service = str(game.serviceName), module = str(game.moduleName), title = str(game.title);
+    tag_lobbyUserInfo3 rec{};
+    rec.refNumber = nextRefNum();
     std::vector<tag_seatPlayer> seats(players.size());
     std::vector<std::string> reservations(players.size());
     for (size_t i = 0; i < players.size(); ++i) {
@@ -104,13 +108,14 @@ void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
     std::string lobbyName = serverHelper::getThisServerName(defServerName);
     rec.playerCount = mUShort(seats.size());
     rec.players = seats.data();
-    rec.reservationId = rec.seatWithUser = rec.seatWithGroup = empty;
-    rec.lobbyGroupName = cstr(groupName);
-    rec.options = cstr(options);
-    rec.privateGame = fromPrivateGroup ? true : casino;
-    rec.gameIndex = r->gameIndex;
+    rec.reservationId = rec.seatWithGroup = empty;
+    rec.seatWithUser = cstr(order.seatWith);
+    rec.lobbyGroupName = cstr(order.groupName);
+    rec.options = cstr(order.options);
+    rec.privateGame = order.privateGame;
+    rec.gameIndex = order.gameIndex;
     rec.text10 = empty;
-    rec.joiner = false;
+    rec.joiner = !order.seatWith.empty();
     rec.practice = false;
     rec.text13 = rec.owner = empty;
     rec.lobbyName = cstr(lobbyName);
@@ -119,7 +124,9 @@ void Server::requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r)
     if (gameConnection* gc = gameConnection::find(service.c_str()))
         gc->sendGameUserInfo(&rec);
     else
-        new gameConnection(factory, serverKey, service.c_str(), module.c_str(), title.c_str(), int(r->gameIndex), &rec);
+        new gameConnection(factory, serverKey, service.c_str(), module.c_str(), title.c_str(), int(order.gameIndex),
+                           &rec);
+    return true;
 }
 
 } // namespace lobbyServerNS

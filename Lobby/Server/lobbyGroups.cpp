@@ -2,6 +2,7 @@
 // the notices members get of each other.
 #include "lobbyServer.h"
 
+#include <deque>
 #include <vector>
 
 #include "lobbyServerParts.h"
@@ -16,6 +17,12 @@ namespace {
 
 const uint32_t kGroupListChunk = 40;
 const size_t kMaxJoinQuestions = 4096;
+// How long a join question waits for the leader's answer. The asking client
+// gives up after 10,000 ms; the lobby ends the question (at a heartbeat)
+// before that, so what the asker is told and what a late answer does agree.
+const uint32_t kQuestionWaitMs = 9000;
+// How a private group shows in its leader's list.
+const char* const kPrivateMark = " (private)";
 
 // A group's name and size as the clients offer them: names up to 20
 // characters of printable text, 2 to 100 places. The client's dialog is no
@@ -71,6 +78,27 @@ void seatLeader(groupDataQueue* g, userDataQueue* leader, const std::string& nam
     serverProxy::sendMessage(leader, &gl);
 }
 
+using questionList = std::deque<std::pair<std::string, std::string>>;
+
+void noteEnded(questionList& list, const std::string& group, const std::string& asker)
+{
+    if (list.size() >= kMaxJoinQuestions)
+        list.pop_front();
+    list.emplace_back(group, asker);
+}
+
+// Takes (group, asker) out of the list; false when it is not there.
+bool takeEnded(questionList& list, const std::string& group, const std::string& asker)
+{
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (srvIequal(it->first, group) && srvIequal(it->second, asker)) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void Server::forwardGroupJoin(userQueue* user, groupQueue* group)
@@ -93,7 +121,7 @@ void Server::forwardGroupLeader(userQueue* leader, groupQueue* group)
     serverProxy::sendMessage(leader, &gl);
 }
 
-void Server::leaveGroup(userDataQueue* user)
+void Server::leaveGroup(userDataQueue* user, bool stays)
 {
     groupQueue* g = user->getGroup();
     if (!g)
@@ -101,20 +129,79 @@ void Server::leaveGroup(userDataQueue* user)
     userQueue* oldLeader = g->getFirstUser();
     forwardGroupLeave(user, g);
     g->removeUser(user);
+    if (oldLeader == user && stays)
+        showPrivateGroup(g, user, false);
     if (g->getMemberCount() <= 0) {
-        if (groupDataQueue* lg = asLobbyGroup(g)) {
-            for (const std::string& asker : lg->openQuestions()) {
-                if (orphanQuestions.size() >= kMaxJoinQuestions)
-                    orphanQuestions.pop_front();
-                orphanQuestions.emplace_back(g->getName(), asker);
-            }
-        }
-        announceGroup(g, false);
-        groupQueue::remove(g, true);
-        if (groupCount > 0)
-            --groupCount;
+        if (!heldByVisits(g))
+            dropEmptyGroup(g);
     } else if (oldLeader == user) {
         forwardGroupLeader(g->getFirstUser(), g);
+        showPrivateGroup(g, g->getFirstUser(), true);
+    }
+}
+
+void Server::dropEmptyGroup(groupQueue* g)
+{
+    if (groupDataQueue* lg = asLobbyGroup(g))
+        for (const std::string& asker : lg->openQuestions())
+            noteEnded(orphanQuestions, g->getName(), asker);
+    announceGroup(g, false);
+    groupQueue::remove(g, true);
+    if (groupCount > 0)
+        --groupCount;
+}
+
+bool Server::heldByVisits(const groupQueue* g) const
+{
+    for (const gameVisit& v : atGame)
+        if (!v.group.empty() && srvIequal(v.group, g->getName()))
+            return true;
+    return false;
+}
+
+void Server::releaseHeldGroups()
+{
+    for (groupQueue* g = groupQueue::getHead(); g;) {
+        groupQueue* next = g->getNext();
+        if (g->getMemberCount() <= 0 && !heldByVisits(g))
+            dropEmptyGroup(g);
+        g = next;
+    }
+}
+
+void Server::rejoinHeldGroup(userDataQueue* user, const std::string& group)
+{
+    groupQueue* g = group.empty() ? nullptr : groupQueue::find(group);
+    if (!g || user->getGroup())
+        return;
+    g->addUser(user);
+    tag_lobbyJoinGroup jg;
+    jg.groupName = cstr(g->getName());
+    serverProxy::sendMessage(user, &jg);
+    forwardGroupJoin(user, g);
+    // The first one back leads until the others come.
+    if (g->getFirstUser() == user) {
+        forwardGroupLeader(user, g);
+        showPrivateGroup(g, user, true);
+    }
+}
+
+void Server::showPrivateGroup(groupQueue* g, userQueue* to, bool shown)
+{
+    groupDataQueue* lg = asLobbyGroup(g);
+    if (!lg || !lg->privateGroup || !to)
+        return;
+    std::string row = g->getName() + kPrivateMark;
+    char* name = cstr(row);
+    if (shown) {
+        tag_lobbyAddGroup ag;
+        ag.groupCount = 1;
+        ag.groups = &name;
+        serverProxy::sendMessage(to, &ag);
+    } else {
+        tag_lobbyRemoveGroup rg;
+        rg.groupName = name;
+        serverProxy::sendMessage(to, &rg);
     }
 }
 
@@ -164,6 +251,7 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
     ++groupCount;
     seatLeader(g, sender, name);
     announceGroup(g, true, sender);
+    showPrivateGroup(g, sender, true);
 }
 
 namespace {
@@ -208,7 +296,7 @@ void Server::joinGroup(userDataQueue* sender, const char* cname)
         }
         if (userQueue* leader = g->getFirstUser()) {
             g->addPendingJoin();
-            g->addQuestion(sender->getUserName());
+            g->addQuestion(sender->getUserName(), now());
             tag_lobbyAskJoinGroup ask;
             ask.groupName = cstr(g->getName());
             ask.userName = cstr(sender->getUserName());
@@ -245,9 +333,13 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
         if (g->getFirstUser() != sender)
             return;
         // Only a question that was asked can be answered: a leader cannot
-        // pull in a user who never asked to join.
-        if (!g->takeQuestion(requesterName))
+        // pull in a user who never asked to join. One whose time ran out is
+        // over: the leader hears his answer came too late.
+        if (!g->takeQuestion(requesterName)) {
+            if (takeEnded(endedQuestions, groupName, requesterName))
+                sendLine(sender, lobbyText(txtAnswerTooLateHead) + requesterName + lobbyText(txtAnswerTooLateTail));
             return;
+        }
         g->removePendingJoin();
         auto* req = asLobbyUser(userQueue::find(requesterName, std::string()));
         if (!req || req->getGroup() || !req->loggedIn)
@@ -267,15 +359,7 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
     // The group is gone: only an open question of that user to that group
     // may be answered, so nobody can send a refusal line naming any text to
     // any user.
-    bool asked = false;
-    for (auto it = orphanQuestions.begin(); it != orphanQuestions.end(); ++it) {
-        if (srvIequal(it->first, groupName) && srvIequal(it->second, requesterName)) {
-            orphanQuestions.erase(it);
-            asked = true;
-            break;
-        }
-    }
-    if (!asked)
+    if (!takeEnded(orphanQuestions, groupName, requesterName))
         return;
     auto* req = asLobbyUser(userQueue::find(requesterName, std::string()));
     if (req && req->loggedIn) {
@@ -284,17 +368,40 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
     }
 }
 
-void Server::withdrawQuestions(userDataQueue* user)
+bool Server::withdrawQuestions(userDataQueue* user)
 {
     const std::string& name = user->getUserName();
     if (name.empty())
-        return;
+        return false;
+    bool had = false;
     for (groupQueue* q = groupQueue::getHead(); q; q = q->getNext()) {
         groupDataQueue* g = asLobbyGroup(q);
-        if (g && g->takeQuestion(name))
+        if (g && g->takeQuestion(name)) {
             g->removePendingJoin();
+            had = true;
+            noteEnded(endedQuestions, g->getName(), name);
+        }
     }
     std::erase_if(orphanQuestions, [&](const auto& q) { return srvIequal(q.second, name); });
+    return had;
+}
+
+void Server::expireQuestions(uint32_t t)
+{
+    for (groupQueue* q = groupQueue::getHead(); q; q = q->getNext()) {
+        groupDataQueue* g = asLobbyGroup(q);
+        if (!g)
+            continue;
+        for (const std::string& asker : g->takeQuestionsOlderThan(t, kQuestionWaitMs)) {
+            g->removePendingJoin();
+            noteEnded(endedQuestions, g->getName(), asker);
+            auto* u = asLobbyUser(userQueue::find(asker, std::string()));
+            if (u && u->loggedIn && !u->getGroup()) {
+                sendLine(u, joinRefusal(g->getName(), txtJoinNoAnswer));
+                sendEmptyLeave(u);
+            }
+        }
+    }
 }
 
 void Server::listGroup(userDataQueue* sender, const char* cname)

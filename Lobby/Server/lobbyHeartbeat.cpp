@@ -65,6 +65,7 @@ void Server::heartBeat(uint32_t)
 
     gameConnection::checkTimeOuts();
     sweepLeftGames(t);
+    expireQuestions(t);
     userQueue::checkTimeOuts(t);
     flushDropLogs(t);
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "lobbyServerParts.h"
+#include "lobbyTexts.h"
 #include "srvEnv.h"
 #include "srvNames.h"
 #include "srvText.h"
@@ -221,28 +222,40 @@ void Server::tellLeft(const std::string& name)
     }
 }
 
-void Server::sentToGame(const std::string& name, const std::string& title, const std::string& service)
+void Server::sentToGame(const std::string& name, const std::string& title, const std::string& service,
+                        uint32_t gameIndex, const std::string& options)
 {
     auto it = visitOf(toldToGo, name);
     if (it != toldToGo.end())
         toldToGo.erase(it);
-    toldToGo.push_back({name, title, service, now()});
+    gameVisit v;
+    v.name = name;
+    v.title = title;
+    v.service = service;
+    v.since = now();
+    v.gameIndex = gameIndex;
+    v.options = options;
+    toldToGo.push_back(v);
 }
 
 void Server::endVisits(const std::function<bool(const gameVisit&)>& over)
 {
+    bool ended = false;
     for (auto it = atGame.begin(); it != atGame.end();) {
         if (!over(*it)) {
             ++it;
             continue;
         }
+        ended = true;
         std::string const name = it->name;
         it = atGame.erase(it);
         noteUnlisting(name, 0);
         tellLeft(name);
     }
-    // Their places are free again.
+    // Their places are free again, and the groups they held.
     fillFreedPlaces();
+    if (ended)
+        releaseHeldGroups();
 }
 
 void Server::gameGone(const std::string& service)
@@ -288,8 +301,9 @@ void Server::announceArrival(userDataQueue* user)
     e.heardUpTo = ++presenceSerial;
     if (returning) {
         // The others still list him (his place was kept): they hear he is back.
-        std::string const title = back->title;
+        std::string const title = back->title, group = back->group;
         atGame.erase(back);
+        rejoinHeldGroup(user, group);
         tellListed("~!m" + user->getUserName() + " is back from " + title + ".");
         listedUsers.push_back(user);
         listedAt[user] = ++presenceSerial;
@@ -336,9 +350,10 @@ void Server::announceDeparture(userDataQueue* user)
     if (it != listedUsers.end())
         listedUsers.erase(it);
     if (going) {
-        // He keeps his place while he plays.
+        // He keeps his place while he plays, and his group waits for him.
         listedAt.erase(user);
         visit.since = now();
+        visit.group = user->getGroup() ? user->getGroup()->getName() : "";
         atGame.push_back(visit);
         tellListed("~!m" + name + " went to play " + visit.title + ".");
         return;
@@ -452,6 +467,55 @@ void Server::findPlayer(userDataQueue* sender, const char* name)
     r.userName = cstr(shown);
     r.location = cstr(where);
     serverProxy::sendMessage(sender, &r);
+}
+
+void Server::joinPlayer(userDataQueue* sender, const char* name)
+{
+    userQueue* found = userQueue::find(std::string(str(name)), std::string());
+    if (found == sender) {
+        sendLine(sender, lobbyText(txtJoinPlayerSelf));
+        return;
+    }
+    if (present(found)) {
+        // In the lobby: joining him is joining his group, through its leader.
+        groupQueue* g = found->getGroup();
+        if (!g || g == sender->getGroup()) {
+            findPlayer(sender, name);
+            return;
+        }
+        auto* lg = asLobbyGroup(g);
+        bool const asked = lg && lg->hasQuestion(sender->getUserName());
+        joinGroup(sender, g->getName().c_str());
+        if (!asked && lg && lg->hasQuestion(sender->getUserName()))
+            sendLine(sender, lobbyText(txtLeaderAskedHead) + g->getName() + lobbyText(txtLeaderAskedTail));
+        return;
+    }
+    auto const away = visitOf(atGame, str(name));
+    if (away == atGame.end()) {
+        findPlayer(sender, name);
+        return;
+    }
+    // At a game: the joiner goes to the same game on the same server, seated
+    // with him. A game this lobby no longer offers there cannot be joined.
+    if (!gameList || away->gameIndex >= gameList->gameCount ||
+        away->service != str(gameList->games[away->gameIndex].serviceName)) {
+        sendLine(sender, lobbyText(txtJoinPlayerGameGoneHead) + away->name + lobbyText(txtJoinPlayerGameGoneTail));
+        return;
+    }
+    // A private group's game is its members' own.
+    if (auto* from = asLobbyGroup(away->group.empty() ? nullptr : groupQueue::find(away->group));
+        from && from->privateGroup) {
+        sendLine(sender, lobbyText(txtJoinPlayerGameGoneHead) + away->name + lobbyText(txtJoinPlayerPrivateTail));
+        return;
+    }
+    handOverOrder order;
+    order.gameIndex = away->gameIndex;
+    order.options = away->options;
+    order.seatWith = away->name;
+    order.privateGame = casino;
+    if (sender->getGroup())
+        leaveGroup(sender);
+    handOver(sender, {sender}, order);
 }
 
 } // namespace lobbyServerNS

@@ -57,15 +57,35 @@ groupDataQueue* groupDataQueue::append(const char* name, const char* text2, cons
     return new groupDataQueue(name ? name : "", text2 ? text2 : "", text3 ? &extra : nullptr);
 }
 
-void groupDataQueue::addQuestion(const std::string& userName)
+void groupDataQueue::addQuestion(const std::string& userName, uint32_t askedAt)
 {
-    questions.push_back(userName);
+    questions.push_back({userName, askedAt});
+}
+
+std::vector<std::string> groupDataQueue::openQuestions() const
+{
+    std::vector<std::string> names;
+    for (const question& q : questions)
+        names.push_back(q.asker);
+    return names;
+}
+
+std::vector<std::string> groupDataQueue::takeQuestionsOlderThan(uint32_t now, uint32_t waitMs)
+{
+    std::vector<std::string> names;
+    std::erase_if(questions, [&](const question& q) {
+        if (int32_t(now - q.askedAt) < int32_t(waitMs))
+            return false;
+        names.push_back(q.asker);
+        return true;
+    });
+    return names;
 }
 
 bool groupDataQueue::takeQuestion(const std::string& userName)
 {
     for (auto it = questions.begin(); it != questions.end(); ++it) {
-        if (srvIequal(*it, userName)) {
+        if (srvIequal(it->asker, userName)) {
             questions.erase(it);
             return true;
         }
@@ -75,8 +95,8 @@ bool groupDataQueue::takeQuestion(const std::string& userName)
 
 bool groupDataQueue::hasQuestion(const std::string& userName) const
 {
-    for (const std::string& q : questions)
-        if (srvIequal(q, userName))
+    for (const question& q : questions)
+        if (srvIequal(q.asker, userName))
             return true;
     return false;
 }

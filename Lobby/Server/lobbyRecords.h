@@ -93,17 +93,24 @@ public:
 
     // The join questions sent to the leader and not yet answered, by the
     // asking user's name: only an answer to a question that was asked counts.
-    void addQuestion(const std::string& userName);
+    void addQuestion(const std::string& userName, uint32_t askedAt);
     bool takeQuestion(const std::string& userName);
     bool hasQuestion(const std::string& userName) const;
-    const std::vector<std::string>& openQuestions() const { return questions; }
+    std::vector<std::string> openQuestions() const;
+    // Takes out the questions asked `waitMs` or longer before `now`; their
+    // askers' names, oldest first.
+    std::vector<std::string> takeQuestionsOlderThan(uint32_t now, uint32_t waitMs);
 
     int pendingJoins = 0;
     int maxMembers = 100;
     bool privateGroup = false;
 
 private:
-    std::vector<std::string> questions;
+    struct question {
+        std::string asker;
+        uint32_t askedAt;
+    };
+    std::vector<question> questions;
 };
 
 // The lobby user record of a framework record (every user of this server is one).

@@ -241,7 +241,10 @@ bool Server::handleMessage(userDataQueue* sender, unsigned long id, void* record
                           [&](tag_lobbyLeaveGroup& r) {
                               const char* name = str(r.groupName);
                               if (!sender->getGroup()) {
-                                  sendLine(sender, lobbyText(txtLeaveNotMember));
+                                  // A user still asking to join gives up waiting: his
+                                  // questions end and no late answer adds him.
+                                  if (!withdrawQuestions(sender))
+                                      sendLine(sender, lobbyText(txtLeaveNotMember));
                                   return;
                               }
                               leaveGroup(sender);
@@ -267,9 +270,7 @@ bool Server::handleMessage(userDataQueue* sender, unsigned long id, void* record
                           },
                           [&](tag_lobbyListPlayers&) { listPlayers(sender); },
                           [&](tag_lobbyFindUser& r) { findPlayer(sender, str(r.userName)); },
-                          // Asked to join a player: the lobby hands no one to another's seat,
-                          // so the asker is told where that player is, as for a search.
-                          [&](tag_lobbyRequestJoinUser& r) { findPlayer(sender, str(r.userName)); },
+                          [&](tag_lobbyRequestJoinUser& r) { joinPlayer(sender, str(r.userName)); },
                           // Everything else is ignored.
                           [](qvUnhandled) {}});
     return true;
@@ -311,7 +312,7 @@ void Server::onUserDropped(int, userDataQueue* user, bool isProxy)
 {
     announceDeparture(user);
     if (!isProxy && user->getGroup())
-        leaveGroup(user);
+        leaveGroup(user, false);
     if (!isProxy && user->loggedIn)
         withdrawQuestions(user);
     delete[] user->confirmationCode;

@@ -79,7 +79,8 @@ public:
     void forwardGroupJoin(userQueue* user, groupQueue* group);
     void forwardGroupLeave(userQueue* user, groupQueue* group);
     void forwardGroupLeader(userQueue* leader, groupQueue* group);
-    void leaveGroup(userDataQueue* user);
+    // `stays`: the user is still connected and hears what changed for him.
+    void leaveGroup(userDataQueue* user, bool stays = true);
     void onUserDropped(int reason, userDataQueue* user, bool isProxy);
     void dropConnection(userDataQueue* user);
     void dropConnection(Connection3* conn, unsigned long routingId);
@@ -127,7 +128,8 @@ private:
                      void* record);
     userDataQueue* refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms);
     void refuseSecondLogin(userDataQueue* user);
-    void withdrawQuestions(userDataQueue* user);
+    // Ends the user's open join questions; false when he had none.
+    bool withdrawQuestions(userDataQueue* user);
     void chat(userDataQueue* sender, unsigned long id, const char* text);
     void hostCommand(userDataQueue* sender, const char* text);
     void createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r);
@@ -136,6 +138,19 @@ private:
     void listGroup(userDataQueue* sender, const char* name);
     void confirmation(userDataQueue* sender, tag_lobbyAuthentication* r);
     void requestGame(userDataQueue* sender, tag_lobbyRequestGame2* r);
+    // One hand-over to a game server; false when it came too soon after
+    // the requester's last.
+    struct handOverOrder {
+        uint32_t gameIndex = 0;
+        std::string options, groupName;
+        bool privateGame = false;
+        std::string seatWith; // the player a joiner is seated with
+    };
+    bool handOver(userDataQueue* requester, const std::vector<userDataQueue*>& players, const handOverOrder& order);
+    // 1017: the sender asks to join a player: at a game, he is handed over
+    // to it; in a group, its leader is asked; otherwise he is told where
+    // the player is.
+    void joinPlayer(userDataQueue* sender, const char* name);
     void sendLine(userQueue* user, const std::string& text);
     static int dayOfMonthNow();
     void readChatBounds();
@@ -188,6 +203,12 @@ private:
     struct gameVisit {
         std::string name, title, service;
         uint32_t since = 0;
+        // What the player was handed over with: a joiner is handed over
+        // the same way.
+        uint32_t gameIndex = 0;
+        std::string options;
+        // The group he was in when he went: it waits for its members.
+        std::string group;
         // The game's server said the player left it (at `leftAt`): he is on
         // his way back to the lobby, or gone for good if he is not back in
         // time.
@@ -203,9 +224,19 @@ private:
     // and their places are free.
     void endVisits(const std::function<bool(const gameVisit&)>& over);
 
+    // A group whose members are all at a game they went to together stays
+    // for them; it ends when the last of their visits does.
+    bool heldByVisits(const groupQueue* g) const;
+    void releaseHeldGroups();
+    void dropEmptyGroup(groupQueue* g);
+    void rejoinHeldGroup(userDataQueue* user, const std::string& group);
+    // A private group is listed to its leader alone, marked as private.
+    void showPrivateGroup(groupQueue* g, userQueue* to, bool shown);
+
 public:
     // The game's server confirmed the seat and the player was told to go.
-    void sentToGame(const std::string& name, const std::string& title, const std::string& service);
+    void sentToGame(const std::string& name, const std::string& title, const std::string& service, uint32_t gameIndex,
+                    const std::string& options);
     // The game's server went away: its players are no longer at it.
     void gameGone(const std::string& service);
     // The game's server says a player left it (411).
@@ -221,6 +252,13 @@ private:
     // asking user), oldest first: an answer for a group that is gone counts
     // only for one of these.
     std::deque<std::pair<std::string, std::string>> orphanQuestions;
+    // Join questions whose time ran out (group name, asking user), oldest
+    // first: the leader's late answer is told it came too late.
+    std::deque<std::pair<std::string, std::string>> endedQuestions;
+
+public:
+    // Ends the join questions nobody answered in time (the heartbeat's look).
+    void expireQuestions(uint32_t now);
 };
 
 } // namespace lobbyServerNS

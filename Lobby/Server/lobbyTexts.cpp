@@ -44,6 +44,13 @@ const char* const kTexts[txtCount] = {
     " because it no longer exists.\n",
     " because the group leader said no.\n",
     " because the group no longer exists.\n",
+    " because its leader did not answer in time.\n",
+    // txtAnswerTooLateHead, txtAnswerTooLateTail
+    "~!$",
+    " is no longer waiting to join your group: the request ended before your answer came.",
+    // txtLeaderAskedHead, txtLeaderAskedTail
+    "~!$The leader of group \"",
+    "\" has been asked to let you in.",
     "~!$Error: system error creating the group ",
     ".\n",
     // leave, list
@@ -58,6 +65,11 @@ const char* const kTexts[txtCount] = {
     "~!$Error: Group user count and list of found users didn't match up.",
     "~!@The game \"",
     "\" is not correctly installed.",
+    // join a player
+    "You can't join yourself.",
+    "Player \"",
+    "\" is at a game this lobby no longer offers, and can't be joined.",
+    "\" is at a private game and can't be joined.",
 };
 
 } // namespace

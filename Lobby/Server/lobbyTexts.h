@@ -41,6 +41,11 @@ enum lobbyTextId {
     txtJoinNoLongerExists,
     txtJoinLeaderSaidNo,
     txtJoinGroupGone,
+    txtJoinNoAnswer,
+    txtAnswerTooLateHead, // followed by the asking user's name and txtAnswerTooLateTail
+    txtAnswerTooLateTail,
+    txtLeaderAskedHead, // followed by the group's name and txtLeaderAskedTail
+    txtLeaderAskedTail,
     txtOfficeErrorHead, // followed by the group name and txtOfficeErrorTail
     txtOfficeErrorTail,
     // Leaving and listing.
@@ -55,6 +60,11 @@ enum lobbyTextId {
     txtGameGroupMismatch,
     txtNotInstalledHead, // followed by the game's title and txtNotInstalledTail
     txtNotInstalledTail,
+    // Joining a player (1017): plain lines, which the client shows in a box.
+    txtJoinPlayerSelf,
+    txtJoinPlayerGameGoneHead, // followed by the player's name and txtJoinPlayerGameGoneTail
+    txtJoinPlayerGameGoneTail,
+    txtJoinPlayerPrivateTail, // after txtJoinPlayerGameGoneHead and the player's name
     txtCount
 };
 

@@ -81,33 +81,42 @@ for who in ann bob carol; do
   printf '[Server]\nnameServerURL=127.0.0.1\nnameServerPort=%s\n' "$port" > "$prefs/config.txt"
   printf '[Lobby]\nQuiet=1\nstatsHost=127.0.0.1:%s\ndownloadTimeLimit=3\n' "$statsport" > "$prefs/foyerly_player.pref"
 done
-# One player: home, play file, pictures; the status lands in WHO.status.
+# One player of a part (PART: "" for the first, "join_" for the second):
+# home, play file tour_PARTWHO.play, pictures; the status lands in
+# PARTWHO.status.
 cat > "$dir/play1.sh" <<'ONE'
 #!/usr/bin/env bash
-bin=$1 dir=$2 plays=$3 who=$4
+bin=$1 dir=$2 plays=$3 who=$4 part=$5
 status=0
-TAVREL_HOME="$dir/$who" SDL_AUDIODRIVER=dummy "$bin/foyerly_player" "$plays/tour_$who.play" \
-  --shots "$dir/shots/$who" --meet "$dir/meet" > "$dir/$who.txt" 2>&1 || status=$?
-echo "$status" > "$dir/$who.status"
+TAVREL_HOME="$dir/$who" SDL_AUDIODRIVER=dummy "$bin/foyerly_player" "$plays/tour_$part$who.play" \
+  --shots "$dir/shots/$who" --meet "$dir/meet$part" > "$dir/$part$who.txt" 2>&1 || status=$?
+echo "$status" > "$dir/$part$who.status"
 ONE
 chmod +x "$dir/play1.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# Each window on an Xvfb display of its own: a picture read back from the X
-# server shows only what no other window covers.
-pids=()
-for who in ann bob carol; do
-  env -u SDL_VIDEODRIVER "$(dirname "$0")/../../scripts/xvfb-exec" -s "-screen 0 1024x768x24" \
-    "$dir/play1.sh" "$bin" "$dir" "$plays" "$who" &
-  pids+=($!)
-done
-for pid in "${pids[@]}"; do
-  wait "$pid" || true
-done
+# The three players of a part at once, each window on an Xvfb display of
+# its own: a picture read back from the X server shows only what no other
+# window covers.
+playPart() {
+  local part=$1 pids=() pid who
+  for who in ann bob carol; do
+    env -u SDL_VIDEODRIVER "$top/scripts/xvfb-exec" -s "-screen 0 1024x768x24" \
+      "$dir/play1.sh" "$bin" "$dir" "$plays" "$who" "$part" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || true
+  done
+}
+playPart ""
+# The second part: joining, in its own file.
+. "$plays/lobby_tour_join.sh"
+playPart join_
 cleanup
 host=
 
 failed=0
-for who in ann bob carol; do
+for who in ann bob carol join_ann join_bob join_carol; do
   status=$(cat "$dir/$who.status" 2>/dev/null || echo missing)
   if [ "$status" != "0" ]; then
     echo "$who's play ended with status $status:"
@@ -148,7 +157,8 @@ carol/chat.png|Carol's lobby chat
 carol/found.png|Find Player: Ann is in this lobby
 carol/whoisplaying.png|Who's Playing: the players in the lobby
 carol/slots.png|Carol at Tavrel Slots after one spin
-carol/back.png|Carol back in the lobby, where the window was, with the chat she had"
+carol/back.png|Carol back in the lobby, where the window was, with the chat she had
+$joinCaptions"
 write_sheet <<< "$captions"
 
 pictures=()
@@ -181,9 +191,13 @@ ENTRIES
 if ! checkEntries "$dir/shots"; then
   failed=1
 fi
+if ! checkJoinScenes "$dir/shots"; then
+  failed=1
+fi
 # Every log of the tour: the host's console and log, the players' output
 # and logs.
-logs=("$dir/host.txt" "$dir/ann.txt" "$dir/bob.txt" "$dir/carol.txt")
+logs=("$dir/host.txt" "$dir/ann.txt" "$dir/bob.txt" "$dir/carol.txt" "$dir/join_ann.txt" "$dir/join_bob.txt"
+  "$dir/join_carol.txt")
 while IFS= read -r -d '' f; do logs+=("$f"); done < <(find "$dir" -name '*.log' -print0)
 if grep -H -n -e 'skipped' -e 'ERROR:' "${logs[@]}"; then
   echo "a log says \"skipped\" or \"ERROR:\""

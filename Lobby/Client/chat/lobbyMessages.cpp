@@ -108,6 +108,15 @@ void Client::groupJoinUnanswered()
 {
     group_.fixup = nullptr;
     setGroupMember(0);
+    // The lobby hears the wait is over (a leave while in no group), so that
+    // a late Yes adds no one; the player reads that no answer came.
+    if (conn) {
+        tag_lobbyLeaveGroup r{};
+        r.groupName = text("");
+        conn->sendMessage(qvIdOf<tag_lobbyLeaveGroup>.wire, &r);
+    }
+    if (lobby)
+        lobby->displayMessage(nullptr, "No answer came to your request to join the group.", true, true, false);
 }
 
 void Client::createGroup(char const* name, bool privateGroup, bool flag, int size)

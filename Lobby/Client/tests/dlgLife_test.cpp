@@ -65,7 +65,8 @@ TEST_F(DialogLifetimes, EveryEventIsActivityAndEscapeEndsTheDialogByItsKind)
         press(d, d->getId(), kStrayCode);
         EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime()) << c.kind;
         ASSERT_TRUE(onDisplay(d)) << c.kind;
-        testkit::advance(5000);
+        // Still inside the join request's 10 s, after which it closes itself.
+        testkit::advance(4000);
         press(d, d->getId(), dlgCode::escape);
         EXPECT_EQ(client->lastActivity(), Qor::mTimer::getCurTime()) << c.kind;
         EXPECT_EQ(onDisplay(d), !c.escapeCloses) << c.kind;

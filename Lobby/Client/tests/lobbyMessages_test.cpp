@@ -4,6 +4,8 @@
 // orders, and what the session sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "messageKit.h"
 #include "mButton.h"
 #include "mEditCtl.h"
@@ -155,6 +157,13 @@ TEST_F(MessageTest, AnUnansweredJoinFallsBackAfterTenSeconds)
     advance(1);
     EXPECT_EQ(client->group().state, 0u);
     EXPECT_TRUE(w->createGroupButton->isEnabled()) << "the buttons were refreshed";
+    // The player reads that no answer came, and the lobby hears the wait
+    // ended (a leave while in no group), so a late Yes adds no one.
+    EXPECT_EQ(lines(w->chatQueue), Strings{"|No answer came to your request to join the group.|FF0000"});
+    Strings const out = sent();
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](std::string const& l) { return l.rfind("send 1008", 0) == 0; }),
+              1)
+        << ::testing::PrintToString(out);
 
     client->setGroupMember(2);
     advance(5000);
@@ -162,6 +171,24 @@ TEST_F(MessageTest, AnUnansweredJoinFallsBackAfterTenSeconds)
     deliver(join);
     advance(10000);
     EXPECT_EQ(client->group().state, 1u) << "the join cancelled the fall-back";
+}
+
+// The leader's question closes when the asker's wait ends, answering
+// nothing, and says so.
+TEST_F(MessageTest, TheLeadersQuestionClosesWhenTheAskersWaitEnds)
+{
+    seams().lobbyDlgSource = savedSource; // the program's own dialogs
+    lobbyControls* w = session();
+    tag_lobbyAskJoinGroup ask{s("Ann Room"), s("bob")};
+    deliver(ask);
+    ASSERT_EQ(client->dialogs().openCount(), 1u);
+    advance(9999);
+    EXPECT_EQ(client->dialogs().openCount(), 1u);
+    advance(1);
+    EXPECT_EQ(client->dialogs().openCount(), 0u);
+    EXPECT_EQ(lines(w->chatQueue), Strings{"|bob's request to join your group ended unanswered.|FF0000"});
+    for (std::string const& l : sent())
+        EXPECT_NE(l.rfind("send 1015", 0), 0u) << "no answer is sent: " << l;
 }
 
 TEST_F(MessageTest, ReconnectOrdersAreObeyedOnceUnlessAJoinWaits)

@@ -133,6 +133,9 @@ TEST_F(Window, GroupButtonsSendTheirRequests)
         {lobbyId::listGroup, 0, nullptr, 0, nullptr, 0},
         // In a group with none selected: the own group.
         {lobbyId::listGroup, 1, nullptr, 1009, "mine", 1},
+        // The own private group's row, marked so, lists the group.
+        {lobbyId::listGroup, 1, "mine (private)", 1009, "mine", 1},
+        {lobbyId::listGroup, 0, "friends (private)", 1009, "friends (private)", 0},
     };
     lobbyControls* w = open();
     tag_lobbyJoinGroup mine{const_cast<char*>("mine")};

@@ -3,6 +3,7 @@
 #include "archiveText.h"
 #include "client.h"
 #include "helpStats.h"
+#include "lobbyControls.h"
 #include "mList.h"
 #include "mNumEdit.h"
 
@@ -113,14 +114,42 @@ void createGroup::onEvent(std::uint32_t from, int code)
 
 // --- join request --------------------------------------------------------------------------
 
+namespace {
+
+class questionTimer : public Qor::mTimer {
+public:
+    explicit questionTimer(askJoinGroup* d) : mTimer(askJoinGroup::kOpenMs, false, d) {}
+    void timerPopped(std::uint32_t) override { static_cast<askJoinGroup*>(getData())->expire(); }
+};
+
+} // namespace
+
 askJoinGroup::askJoinGroup(Qor::mSuitCase* archive, Client* s, char const* asking, char const* groupName,
                            char const* shownName)
-    : sessionDlg(s, archive, dlgEntry::joinRequest, true), user(asking ? asking : ""), group(groupName ? groupName : "")
+    : sessionDlg(s, archive, dlgEntry::joinRequest, true),
+      user(asking ? asking : ""),
+      group(groupName ? groupName : ""),
+      shown(shownName ? shownName : user)
 {
-    std::string const question =
-        std::string(shownName ? shownName : user) + " would like to join your group.\nIs that OK?";
+    std::string const question = shown + " would like to join your group.\nIs that OK?";
     setCtlText(*this, kTextId, question.c_str());
     showLobbyDialog(*this);
+    openFor = new questionTimer(this);
+}
+
+askJoinGroup::~askJoinGroup()
+{
+    if (openFor)
+        openFor->cancel();
+}
+
+void askJoinGroup::expire()
+{
+    openFor = nullptr; // it deletes itself after this call
+    if (lobbyControls* w = session ? session->lobbyWindow() : nullptr)
+        w->displayMessage(nullptr, (shown + "'s request to join your group ended unanswered.").c_str(), true, true,
+                          false);
+    closeAndRedraw();
 }
 
 void askJoinGroup::onEvent(std::uint32_t from, int code)

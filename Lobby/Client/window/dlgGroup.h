@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dlgBase.h"
+#include "mTimer.h"
 #include "lobbyClientCodec.h"
 
 namespace lobbyClientNS {
@@ -43,11 +44,19 @@ class askJoinGroup : public sessionDlg<lobbyDlg> {
 public:
     static constexpr std::uint32_t kDialogId = 42, kTextId = 138, kYesId = 143, kNoId = 84;
 
+    // How long the question stays open: the asker's own wait.
+    static constexpr std::uint32_t kOpenMs = 10000;
+
     askJoinGroup(Qor::mSuitCase* archive, Client* session, char const* user, char const* group, char const* shownName);
+    ~askJoinGroup() override;
+    // The asker's wait is over: the question closes unanswered, and the
+    // leader reads so.
+    void expire();
 
 private:
     void onEvent(std::uint32_t from, int code) override;
-    std::string user, group;
+    std::string user, group, shown;
+    Qor::mTimer* openFor = nullptr;
 };
 
 class findUserDlg : public sessionDlg<lobbyDlg> {

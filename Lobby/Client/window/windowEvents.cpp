@@ -101,6 +101,9 @@ bool lobbyControls::handleWindowCtl(Qor::mCtlEvent const& e)
     case lobbyId::listGroup:
         if (groupList) {
             std::string name = selectedText(groupList);
+            // The player's own private group is listed to him marked so.
+            if (state != 0 && client && name == std::string(client->group().name) + " (private)")
+                name = client->group().name;
             if (name.empty() && state != 0 && client)
                 name = client->group().name;
             if (!name.empty())

@@ -57,6 +57,9 @@ public:
             reservations[r.players[i].userName] = reservation;
             s += std::string(i ? "," : "") + r.players[i].userName + "@" + (fresh ? "new reservation" : reservation);
         }
+        // A joiner is seated with the player he joins.
+        if (r.joiner || (r.seatWithUser && *r.seatWithUser))
+            s += std::string(" joining ") + r.seatWithUser;
         got.push_back(s);
         refs.push_back(r.refNumber);
         peer = c;
@@ -146,9 +149,10 @@ TEST_F(HandOver, LeaderOfThreeIsHandedOverAndEachPlayerToldToGo)
     EXPECT_TRUE(game.trusted); // the lobby proved the server key
     EXPECT_TRUE(a->take().empty());
     game.confirm(41);
-    // Each player is told its own seat's reservation.
+    // Each player is told its own seat's reservation, and game 0 as 0 (the
+    // members asked for no game: they would drop 100000).
     for (auto [cl, name] : {std::pair{a, "ann"}, {b, "bea"}, {c, "cid"}})
-        EXPECT_EQ(cl->take(), Lines{"1042 TestGame slots_client 100000 " + game.reservations[name]});
+        EXPECT_EQ(cl->take(), Lines{"1042 TestGame slots_client 0 " + game.reservations[name]});
     // Nothing is left waiting.
     advance(11000);
     EXPECT_FALSE(mentions(a->take(), "not correctly installed"));
@@ -253,7 +257,7 @@ TEST_F(HandOver, ConfirmationReleasesOnlyItsOwnHandOver)
     game.confirm(99); // matches nothing
     EXPECT_EQ(gc->pendingCount(), 1u);
     game.confirm(7);
-    EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 100000 " + game.reservations["ann"]});
+    EXPECT_EQ(a.take(), Lines{"1042 TestGame slots_client 0 " + game.reservations["ann"]});
 }
 
 TEST_F(HandOver, PrivateGroupOrCasinoMarksTheHandOverPrivate)
@@ -322,6 +326,24 @@ TEST_F(HandOver, LobbyProvesTheKeyOfItsSettings)
         EXPECT_EQ(countFrameworkLog(c.proved), 0u);
         for (const std::string& line : logLines())
             EXPECT_EQ(line.find(c.proved), std::string::npos) << line;
+    }
+}
+
+// The number of the order to go: a client takes 100000 + i as game i for
+// i > 0 and any number up to 99999 as that game; 100000 only when it asked
+// for game 0 itself, which a group's member or a joiner did not.
+TEST(GoToNumber, EveryPlayerCanFindTheGameFromIt)
+{
+    const struct {
+        uint32_t index;
+        const char* options;
+        uint32_t number;
+    } cases[] = {{0, "x", 0}, {3, "x", 100003}, {3, "\xC3x", 3}, {0, "", 0}, {5, "", 5}};
+    for (const auto& k : cases) {
+        tag_lobbyUserInfo3 r{};
+        r.gameIndex = k.index;
+        r.options = cs(k.options);
+        EXPECT_EQ(gameConnection::goToNumber(r), k.number) << k.index << " " << k.options;
     }
 }
 
@@ -509,6 +531,148 @@ TEST_F(AtAGame, LeavingLongAfterBeingToldToGoIsLeaving)
     pump();
     EXPECT_EQ(a.presence, Lines{"1004 bea"});
     EXPECT_TRUE(texts(a.take()).empty());
+}
+
+} // namespace
+} // namespace handover_test_unit
+
+namespace handover_test_unit {
+namespace {
+
+// Two games served by one game server.
+const char* const kTwoGamesOneServer =
+    "; two games of one server\n"
+    "2\n"
+    "300\n"
+    "TestGame\nslots_client\nTest Slots\n0\n0\n\n\n0\nslots\n0\n"
+    "TestGame\npoker_client\nTest Poker\n0\n0\n\n\n0\npoker\n0\n";
+
+class SharedServer : public ServerFixture {
+protected:
+    void beforeEntry() override { writeFile(prefsPath("Lobby/addon3Two.txt"), kTwoGamesOneServer); }
+    uint32_t indexOf(const std::string& title)
+    {
+        for (uint32_t i = 0; i < server->gameList->gameCount; ++i)
+            if (title == server->gameList->games[i].title)
+                return i;
+        ADD_FAILURE() << "no game " << title;
+        return 0;
+    }
+    // The player of clients[at] asks for the game and goes to it: his lobby
+    // connection ends as his client starts it.
+    void goesToPlay(GameService& game, size_t at, const std::string& title)
+    {
+        clients[at]->requestGame(indexOf(title), title == "Test Slots" ? "slots" : "poker");
+        pump();
+        game.confirm(game.refs.back());
+        clients.erase(clients.begin() + long(at));
+        pump();
+    }
+};
+
+// The notices and the failure line name the game the player chose, though
+// another game of the same server opened the lobby's link to it.
+TEST_F(SharedServer, NoticesNameTheGameThePlayerChose)
+{
+    GameService game;
+    Client& a = loggedIn("ann");
+    loggedIn("cid");
+    loggedIn("bea");
+    goesToPlay(game, 1, "Test Slots"); // cid: the link is made for Test Slots
+    a.take();
+    goesToPlay(game, 1, "Test Poker"); // bea
+    EXPECT_EQ(texts(a.take()), Lines{"~!mbea went to play Test Poker."});
+    connect().login("bea");
+    EXPECT_EQ(texts(a.take()), Lines{"~!mbea is back from Test Poker."});
+    // A hand-over nobody confirms names its own game too.
+    a.requestGame(indexOf("Test Poker"), "poker");
+    advance(11000);
+    EXPECT_EQ(texts(a.take()), Lines{notInstalledLine("Test Poker")});
+}
+
+// Join on a player at a game: the asker is handed over to the same game of
+// the same server, seated with him, and told to go there.
+TEST_F(SharedServer, JoiningAPlayerAtAGameGoesToHisGame)
+{
+    GameService game;
+    Client& a = loggedIn("ann");
+    loggedIn("bea");
+    goesToPlay(game, 1, "Test Poker");
+    a.take();
+    for (const char* asked : {"bea", "BEA"}) {
+        SCOPED_TRACE(asked);
+        tag_lobbyRequestJoinUser join{cs(asked), false};
+        a.send(lobbyMsg::lobbyRequestJoinUser, join);
+        pump();
+        ASSERT_EQ(game.got.size(), 2u);
+        EXPECT_EQ(game.got[1], std::to_string(game.refs[1]) + "  poker 0 " + std::to_string(indexOf("Test Poker")) +
+                                   " Hallmoot3:ann@new reservation joining bea");
+        game.confirm(game.refs[1]);
+        EXPECT_EQ(a.take(), Lines{"1042 TestGame poker_client " + std::to_string(100000 + indexOf("Test Poker")) + " " +
+                                  game.reservations["ann"]});
+        game.got.pop_back();
+        game.refs.pop_back();
+        advance(5001); // the next request may come
+        a.take();
+    }
+}
+
+// A player who went to a game from a private group is not joined there.
+TEST_F(SharedServer, APrivateGroupsGameIsNotJoined)
+{
+    GameService game;
+    loggedIn("ann");
+    Client& b = loggedIn("bea");
+    clients[0]->createGroup("Ann Room", 9, 1);
+    goesToPlay(game, 0, "Test Poker");
+    b.take();
+    tag_lobbyRequestJoinUser join{cs("ann"), false};
+    b.send(lobbyMsg::lobbyRequestJoinUser, join);
+    pump();
+    EXPECT_EQ(b.take(), Lines{"text Player \"ann\" is at a private game and can't be joined."});
+    EXPECT_EQ(game.got.size(), 1u) << "no hand-over";
+}
+
+// A group whose members went to a game together waits for them: the
+// others keep it in their lists, and the members are in it again when they
+// come back. It ends when their visits do.
+TEST_F(SharedServer, AGroupOutlivesTheGameItsMembersPlayed)
+{
+    auto game = std::make_unique<GameService>();
+    loggedIn("ann");
+    loggedIn("cid");
+    Client& b = loggedIn("bea");
+    clients[0]->createGroup("Ann Room");
+    clients[1]->join("Ann Room");
+    clients[0]->reply("Ann Room", "cid", true);
+    b.presence.clear();
+    goesToPlay(*game, 0, "Test Poker"); // ann leads: cid goes with her
+    clients.erase(clients.begin());     // cid's client starts the game too
+    pump();
+    EXPECT_TRUE(b.presence.empty()) << ::testing::PrintToString(b.presence);
+    Client& annBack = connect();
+    annBack.login("ann");
+    EXPECT_EQ(std::count(annBack.got.begin(), annBack.got.end(), "1007 Ann Room"), 1)
+        << ::testing::PrintToString(annBack.got);
+    Client& cidBack = connect();
+    cidBack.login("cid");
+    EXPECT_EQ(std::count(cidBack.got.begin(), cidBack.got.end(), "1007 Ann Room"), 1);
+    groupQueue* g = groupQueue::find("Ann Room");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->getMemberCount(), 2);
+    EXPECT_TRUE(b.presence.empty());
+
+    // They go again and their game's server goes away: the group ends,
+    // and the others are told.
+    annBack.requestGame(indexOf("Test Poker"), "poker");
+    pump();
+    game->confirm(game->refs.back());
+    clients.erase(clients.end() - 2, clients.end());
+    pump();
+    game.reset();
+    pump();
+    EXPECT_EQ(b.presence, (Lines{"1004 ann", "1004 cid", "1012 Ann Room"}));
+    EXPECT_EQ(groupQueue::find("Ann Room"), nullptr);
 }
 
 } // namespace

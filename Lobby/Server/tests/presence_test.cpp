@@ -36,7 +36,8 @@ TEST_F(Presence, EveryoneHearsWhoComesAndGoesAndOfOpenGroups)
     Client& b = *clients.back();
     b.login("bea");
     b.createGroup("Shut", 100, 1);
-    EXPECT_EQ(takePresence(b), (Lines{"1001 ann", "1001 bea", "1011 Open"})) << "a private group is not listed";
+    EXPECT_EQ(takePresence(b), (Lines{"1001 ann", "1001 bea", "1011 Open", "1011 Shut (private)"}))
+        << "a private group is listed to its leader alone, marked";
     EXPECT_EQ(takePresence(a), (Lines{"1011 Open", "1001 bea"}));
     Client& c = loggedIn("cid");
     EXPECT_EQ(takePresence(c), (Lines{"1001 ann", "1001 bea", "1001 cid", "1011 Open"}));

@@ -21,11 +21,25 @@ TEST(Texts, EveryEntryHasItsShape)
     // Entries that travel as raw lines begin "~!$" or "~!@"; the pieces that
     // are glued to a name or a title, the 1020/1021 texts and the plain line
     // of a refused second login do not.
-    const std::set<lobbyTextId> pieces = {
-        txtHostResultTail,   txtJoinInGroup,   txtJoinFull,        txtJoinNoLeader,     txtJoinNoLongerExists,
-        txtJoinLeaderSaidNo, txtJoinGroupGone, txtOfficeErrorTail, txtNotInstalledTail, txtChatTooLongTail};
-    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,       txtUserAddFailed,
-                                         txtNameRefused,     txtConfirmInvalidRecord, txtConfirmWrongCode};
+    const std::set<lobbyTextId> pieces = {txtHostResultTail,
+                                          txtJoinInGroup,
+                                          txtJoinFull,
+                                          txtJoinNoLeader,
+                                          txtJoinNoLongerExists,
+                                          txtJoinLeaderSaidNo,
+                                          txtJoinGroupGone,
+                                          txtOfficeErrorTail,
+                                          txtNotInstalledTail,
+                                          txtChatTooLongTail,
+                                          txtJoinNoAnswer,
+                                          txtAnswerTooLateTail,
+                                          txtLeaderAskedTail,
+                                          txtJoinPlayerGameGoneTail,
+                                          txtJoinPlayerPrivateTail};
+    // Plain lines the client shows in a box: the join-a-player refusals among them.
+    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,        txtUserAddFailed,
+                                         txtNameRefused,     txtConfirmInvalidRecord,  txtConfirmWrongCode,
+                                         txtJoinPlayerSelf,  txtJoinPlayerGameGoneHead};
     for (int i = 0; i < txtCount; ++i) {
         auto id = lobbyTextId(i);
         std::string t = lobbyText(id);
@@ -39,8 +53,8 @@ TEST(Texts, EveryEntryHasItsShape)
         }
     }
     // Join reasons begin with a blank and end with a line feed.
-    for (lobbyTextId r :
-         {txtJoinInGroup, txtJoinFull, txtJoinNoLeader, txtJoinNoLongerExists, txtJoinLeaderSaidNo, txtJoinGroupGone}) {
+    for (lobbyTextId r : {txtJoinInGroup, txtJoinFull, txtJoinNoLeader, txtJoinNoLongerExists, txtJoinLeaderSaidNo,
+                          txtJoinGroupGone, txtJoinNoAnswer}) {
         std::string t = lobbyText(r);
         EXPECT_EQ(t.front(), ' ') << t;
         EXPECT_EQ(t.back(), '\n') << t;
@@ -76,7 +90,7 @@ TEST(Records, GroupCountsAndQuestions)
     EXPECT_GE(g->getFullCount(), g->maxMembers); // full for every joiner
     g->addPendingJoin();
     EXPECT_EQ(g->getFullCount(), 1);
-    g->addQuestion("Ann");
+    g->addQuestion("Ann", 0);
     EXPECT_FALSE(g->takeQuestion("bob"));
     EXPECT_TRUE(g->takeQuestion("ANN"));
     EXPECT_FALSE(g->takeQuestion("ann"));
