@@ -24,8 +24,9 @@ TEST(Texts, EveryEntryHasItsShape)
     const std::set<lobbyTextId> pieces = {
         txtHostResultTail,   txtJoinInGroup,   txtJoinFull,        txtJoinNoLeader,     txtJoinNoLongerExists,
         txtJoinLeaderSaidNo, txtJoinGroupGone, txtOfficeErrorTail, txtNotInstalledTail, txtChatTooLongTail};
-    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,       txtUserAddFailed,
-                                         txtNameRefused,     txtConfirmInvalidRecord, txtConfirmWrongCode};
+    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed, txtUserAddFailed,
+                                         txtNameRefused,     txtNameInUse,      txtConfirmInvalidRecord,
+                                         txtConfirmWrongCode};
     for (int i = 0; i < txtCount; ++i) {
         auto id = lobbyTextId(i);
         std::string t = lobbyText(id);
