@@ -156,6 +156,7 @@ carol/whoisplaying.png|Who's Playing: the players in the lobby
 carol/slots.png|Carol at Tavrel Slots after one spin
 carol/back.png|Carol back in the lobby, where the window was, with the chat she had"
 captions+="
+ann/nobyte.png|Zo&euml; is a name; a character without a byte in the program's text is refused in words
 dora-800x600/offline.png|offline without games on a screen of 800x600: the frame says so and how to get them; the menus stay
 dora-800x600/gamemenu.png|the Game menu there: change player or go online, Quit
 dora-1024x768/offline.png|the same at 1024x768

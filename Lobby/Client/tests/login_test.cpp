@@ -211,6 +211,19 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
     EXPECT_STREQ(client->playerName(), "abcdefghijklmnopqrst");
 }
 
+// A refused login keeps no password in its field, whichever button sent it.
+TEST_F(Login, ARefusedLoginClearsThePassword)
+{
+    checkOnline* d = ask();
+    for (std::uint32_t button : {loginId::playOnline, loginId::playOffline}) {
+        type(d, "Guest5", "secret");
+        press(d, button);
+        EXPECT_EQ(run().conline, d);
+        EXPECT_STREQ(ctl(d, loginId::password)->getText(), "") << button;
+    }
+    delete d;
+}
+
 TEST_F(Login, ANameTheLobbyWouldRefuseIsRefusedWithTheFieldsRules)
 {
     struct {

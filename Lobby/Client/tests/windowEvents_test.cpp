@@ -504,6 +504,35 @@ TEST_F(Window, MenuItemsFollowTheMode)
     EXPECT_STREQ(help->getItemText(19001), "Poker Help");
 }
 
+// Join Player and Find Player name the player chosen in the Players list
+// (the row's text, without a leading mark); with no row chosen the field
+// is empty.
+TEST_F(Window, FindAndJoinTakeThePlayerChosenInTheList)
+{
+    lobbyControls* w = open();
+    w->addUser(1, "Ann");
+    w->addUser(2, " Bob");
+    struct {
+        std::uint32_t chosen; // list id, 0: none
+        std::uint32_t item;
+        char const* named;
+    } const cases[] = {
+        {0, lobbyMenu::joinPlayer, ""},
+        {2, lobbyMenu::joinPlayer, "Bob"},
+        {1, lobbyMenu::findPlayer, "Ann"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.named);
+        if (c.chosen)
+            w->userList->selectItem(c.chosen);
+        runMenuCommand(*w, c.item);
+        findUserDlg* d = showing<findUserDlg>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_STREQ(d->getCtl(findUserDlg::kNameId)->getText(), c.named);
+        delete d;
+    }
+}
+
 TEST_F(Window, MenuCommandsOpenTheirDialogsOnce)
 {
     lobbyControls* w = open();
