@@ -91,6 +91,10 @@ mLayer* linkActive()
 
 void linkSetActive(mLayer* l)
 {
+    // The keyboard went to something outside every dialog: no dialog takes
+    // it back when a later one closes.
+    if (!l)
+        activationOrder().clear();
     auto* d = dynamic_cast<mDialog*>(l);
     if (l && !d) {
         previous.setActive(l);
