@@ -11,6 +11,12 @@
 
 namespace lobbyNames {
 
+// The longest name a player may choose, in characters (bytes of ISO
+// 8859-1): the same where it is typed (the login dialog, the command line)
+// and where the lobby checks it, and short enough that every list of
+// players shows it whole.
+inline constexpr std::size_t kMaxChosenName = 20;
+
 // A guest's name: "Guest", an optional "~", then digits, in any case and with
 // spaces anywhere ("Guest~12", "guest 7", "GUEST12", "Gu est5").
 bool isGuestName(std::string_view name);

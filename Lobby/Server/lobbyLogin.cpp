@@ -87,7 +87,7 @@ bool usableName(const loginData& login, bool guest, bool trusted)
         return false;
     if (login.name[0] == '#')
         return trusted;
-    if (srvChosenNameFault(login.name, kMaxUserNameLength) != srvNameFault::none)
+    if (srvChosenNameFault(login.name, lobbyNames::kMaxChosenName) != srvNameFault::none)
         return false;
     return login.account == login.name || srvChosenNameFault(login.account, kMaxUserNameLength) == srvNameFault::none;
 }
@@ -163,7 +163,9 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
     }
 
     if (userQueue::find(userName, std::string())) {
-        std::string line = lobbyText(txtAlreadyLoggedIn);
+        // Another connection holds the name: the player on this one is
+        // someone else, or the same player whose old connection lingers.
+        std::string line = lobbyText(txtNameInUse);
         conn->sendMessage(&line, routingId, false);
         refusalRecord(conn, routingId, kRefusalDropMs);
         return;

@@ -11,9 +11,14 @@ const char* const kTexts[txtCount] = {
     "Fatal Server Error: Unable to add guest user.",
     "Fatal Server Error: Unable to add user to the user queue.",
     // txtNameRefused
-    "Error: That user name cannot be used. A name has 1 to 255 characters, no control characters or no-break "
-    "spaces, no space at either end or two in a row, is not a guest's name (\"Guest\" and a number) or a "
-    "name of the system or its staff, and does not begin with \"#\", \"QX \" or \"Guest~\".",
+    "Error: That user name cannot be used. A name has 1 to 20 characters (letters, accented ones too, digits, "
+    "spaces and signs), no control characters or no-break spaces, no space at either end or two in a row, is "
+    "not a guest's name (\"Guest\" and a number) or a name of the system or its staff, and does not begin "
+    "with \"#\", \"QX \" or \"Guest~\".",
+    // txtNameInUse: the lobby cannot know whose the other connection is.
+    "That user name is in use in the lobby now. If it is yours, your earlier connection is still open: try "
+    "again in a couple of minutes. If it is not, please choose another name. This connection will be dropped "
+    "in five seconds.",
     // chat
     "~!$Unable to send chat because you are logged in as a guest.",
     "~!$You have been squelched and may not chat in the lobby. If you think this is a mistake, please "

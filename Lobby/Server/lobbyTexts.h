@@ -15,6 +15,7 @@ enum lobbyTextId {
     txtGuestAddFailed,
     txtUserAddFailed,
     txtNameRefused,
+    txtNameInUse, // the name is held by another connection
     // Chat.
     txtGuestChat,
     txtSquelched,

@@ -11,7 +11,9 @@
 # missing from another's Players list or "Who's Playing"; a help topic that
 # does not open its page; a statistics window that still says "Loading"
 # after the download time limit; a window partly off its screen; a lobby
-# window that does not come back where it was after a game), when a picture
+# window that does not come back where it was after a game; the offline view
+# without games that does not say so in its frame or loses its menus,
+# lobby_tour_offline.sh), when a picture
 # is missing, when typed text does not show in its entry or stays there
 # after sending (read from the pictures), or when any log says "skipped" or
 # "ERROR:". The statistics host the players are given takes the request and
@@ -124,6 +126,10 @@ for who in ann bob carol join_ann join_bob join_carol; do
     failed=1
   fi
 done
+# The offline view without games, at both screen sizes (its own script).
+if ! "$plays/lobby_tour_offline.sh" "$bin" "$dir" "$plays"; then
+  failed=1
+fi
 # The contact sheet: every picture with its caption.
 write_sheet() {
   local sheet="$dir/sheet.html" shot caption
@@ -159,6 +165,12 @@ carol/whoisplaying.png|Who's Playing: the players in the lobby
 carol/slots.png|Carol at Tavrel Slots after one spin
 carol/back.png|Carol back in the lobby, where the window was, with the chat she had
 $joinCaptions"
+captions+="
+ann/nobyte.png|Zo&euml; is a name; a character without a byte in the program's text is refused in words
+dora-800x600/offline.png|offline without games on a screen of 800x600: the frame says so and how to get them; the menus stay
+dora-800x600/gamemenu.png|the Game menu there: change player or go online, Quit
+dora-1024x768/offline.png|the same at 1024x768
+dora-1024x768/gamemenu.png|the Game menu at 1024x768"
 write_sheet <<< "$captions"
 
 pictures=()

@@ -1,5 +1,7 @@
 #include "client.h"
 
+#include <strings.h>
+
 #include <cstring>
 #include <vector>
 
@@ -157,6 +159,12 @@ Client::~Client()
         prettyNameWait_ = nullptr;
     }
     freeReservationString(userName, true);
+    // A restart (the server lost, a change of player) brings the login back;
+    // the chat so far is not lost with the session.
+    if (program().restarting() && !lobbyChatShown.empty()) {
+        run().endedChatUser = userName;
+        run().endedChat.assign(lobbyChatShown.begin(), lobbyChatShown.end());
+    }
     delete wantedGameTitle;
     ending_ = true;
     endGameForShutdown();
@@ -199,6 +207,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
         delete archive;
         bool const singleGame = wantedGameTitle || cmdLine().g_reservationID[0];
         try {
+            takeEndedChat();
             lobby = new lobbyControls(userName, onl, this, singleGame, false);
             lobby->showKeptChat();
         } catch (Qor::mError const& e) {
@@ -351,6 +360,17 @@ void Client::removeDisplayDlg()
         dialogs_.close<dlProgress>();
     }
     dialogs_.closeAll();
+}
+
+// The chat of this player's session that a restart ended, kept before
+// anything this session shows.
+void Client::takeEndedChat()
+{
+    if (run().endedChat.empty() || !lobbyChatShown.empty() || ::strcasecmp(run().endedChatUser.c_str(), userName) != 0)
+        return;
+    lobbyChatShown.assign(run().endedChat.begin(), run().endedChat.end());
+    run().endedChat.clear();
+    run().endedChatUser.clear();
 }
 
 void Client::keepChatLine(shownChat line)

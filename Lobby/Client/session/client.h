@@ -12,6 +12,7 @@
 
 #include <Connection3.h>
 
+#include "chatLineKept.h"
 #include "clientSeams.h"
 #include "downloadListener.h"
 #include "mGeometry.h"
@@ -289,14 +290,11 @@ public:
 
     // The lobby chat's lines as shown, the last kChatKept: a new lobby window
     // (after a game, after a reconnect) shows them again.
-    struct shownChat {
-        bool named = false;
-        std::string name, text;
-        bool red = false, green = false;
-    };
+    using shownChat = chatLineKept;
     static constexpr std::size_t kChatKept = 50;
     // A line the lobby chat showed; the oldest go past kChatKept.
     void keepChatLine(shownChat line);
+    void takeEndedChat();
     std::deque<shownChat> const& keptChat() const { return lobbyChatShown; }
 
     // Downloads and installations (updateFlow.cpp).

@@ -13,6 +13,7 @@
 #include "lobbyDialogs.h"
 #include "mApp.h"
 #include "mFile.h"
+#include "mLatin1.h"
 #include "mDisplay.h"
 #include "mError.h"
 #include "mStream.h"
@@ -32,9 +33,11 @@ cmdLineOptions& cmdLine()
 
 namespace {
 
+// The substitute for a character without a byte (cmdLineText) is part of
+// the word it stands in, so that a name holding one is refused whole.
 bool isBlank(char c)
 {
-    return static_cast<unsigned char>(c) <= 32;
+    return static_cast<unsigned char>(c) <= 32 && c != Qor::kNoLatin1Char;
 }
 
 // Case-blind prefix test of the switch name after the '/'.
@@ -179,7 +182,23 @@ std::string* isCmdLineFile(char const* arg)
         else
             *text += " " + line;
     }
+    if (text)
+        *text = cmdLineText(*text);
     return text;
+}
+
+// Files and arguments people write are UTF-8 nowadays; the program's text
+// is ISO 8859-1. Text that is not UTF-8 is taken as ISO 8859-1 already. A
+// character without a byte stays visible to the checks (as the substitute
+// character), so that a name holding it is refused in words, not shortened.
+std::string cmdLineText(std::string const& text)
+{
+    std::string_view body = text;
+    if (body.substr(0, 3) == "\xEF\xBB\xBF")
+        body.remove_prefix(3);
+    if (!Qor::isUtf8(body))
+        return std::string(body);
+    return Qor::utf8ToLatin1(std::string(body).c_str(), Qor::kNoLatin1Char);
 }
 
 void fixReservation(char* s)
@@ -242,7 +261,7 @@ void collectCmdLineArg(char const* arg)
     if (std::unique_ptr<std::string> file{isCmdLineFile(arg)})
         *o.g_cmdLine += *file;
     else
-        *o.g_cmdLine += withoutPasswords(arg);
+        *o.g_cmdLine += withoutPasswords(cmdLineText(arg).c_str());
 }
 
 namespace {

@@ -48,6 +48,10 @@ cmdLineOptions& cmdLine();
 // The text of a command-line file (its lines joined by single spaces), or
 // null for a switch, a file that cannot be opened or an empty file.
 std::string* isCmdLineFile(char const* arg);
+// A command line's text (a file's or an argument's) as program text: UTF-8
+// converted to ISO 8859-1 (a character without a byte as the substitute
+// character), other text kept as it is.
+std::string cmdLineText(std::string const& text);
 // Copies the next blank-separated token (quotes toggle and are dropped) into
 // dst, at most size - 1 characters; returns the start of the token after it.
 char const* getNextArg(char const* src, char* dst, int size);

@@ -114,8 +114,16 @@ bool askOnline()
             given->online = false;
         if (!given->online && !offlineOK)
             given->online = true;
-        if (!given->online || (!given->user.empty() && !given->password.empty()))
-            return addClient(given->online, given->user.c_str(), given->password.c_str(), o.doTULK);
+        if (!given->online || (!given->user.empty() && !given->password.empty())) {
+            // A name from the command line follows the rule of a typed one;
+            // refused, it is said so and the login dialog asks instead.
+            std::string name = given->user;
+            std::string const problem = loginNameProblem(name);
+            if (problem.empty())
+                return addClient(given->online, name.c_str(), given->password.c_str(), o.doTULK);
+            showErrorMessage(("The user name given on the command line was not used. " + problem).c_str());
+            o.clP.reset();
+        }
     }
     program().restartDone();
     if (Qor::mApp::display) {

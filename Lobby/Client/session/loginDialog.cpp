@@ -15,9 +15,11 @@
 #include "mDisplay.h"
 #include "mEnhEditCtl.h"
 #include "mError.h"
+#include "mLatin1.h"
 #include "mSprite.h"
 #include "mSuitCase.h"
 #include "panelLayers.h"
+#include "playerNames.h"
 #include "program.h"
 #include "runState.h"
 #include "savedPasswords.h"
@@ -25,9 +27,14 @@
 
 namespace lobbyClientNS {
 
+static_assert(kMaxLoginText == lobbyNames::kMaxChosenName, "one bound for names, typed or checked");
+
 namespace {
 
 char const* const kLobby = "Lobby";
+char const* const kLettersHeld =
+    "it holds letters (accented ones too, such as \xE9 and \xEB), digits, spaces and "
+    "signs, the characters of Western European languages.";
 
 std::string userKey(int n)
 {
@@ -61,7 +68,9 @@ bool checkOnline::validateName(std::string& name)
 {
     std::string kept;
     for (unsigned char c : name) {
-        if (c < 32 || c > 127 || (c == ' ' && kept.empty()))
+        // The substitute for a character without a byte stays, so that the
+        // name rule refuses it in words.
+        if ((c < 32 && c != static_cast<unsigned char>(Qor::kNoLatin1Char)) || (c == ' ' && kept.empty()))
             continue;
         kept += char(c);
     }
@@ -223,9 +232,10 @@ void checkOnline::sayRefusal(std::uint32_t field)
     std::string line;
     if (edit->lastRefusal() == Qor::mEnhEditCtl::rfFull)
         line = "A " + what + " has at most " + std::to_string(kMaxLoginText) + " characters.";
+    else if (edit->refusedCharacter() == Qor::kNoLatin1Char)
+        line = "That character cannot be part of a " + what + ": " + kLettersHeld;
     else
-        line = std::string("\"") + edit->refusedCharacter() + "\" cannot be part of a " + what +
-               ": it holds the letters A to Z, digits, spaces and the signs of plain text.";
+        line = std::string("\"") + edit->refusedCharacter() + "\" cannot be part of a " + what + ": " + kLettersHeld;
     if (line == lastRefusal && typed == refusedText)
         return;
     lastRefusal = line;
@@ -241,26 +251,30 @@ void rememberLoginName(char const* listed)
     run().pendingLoginName.clear();
 }
 
+std::string loginNameProblem(std::string& name)
+{
+    if (!checkOnline::validateName(name))
+        return "Your user name was invalid.";
+    if (name.size() > kMaxLoginText)
+        return "Your user name was too long. A user name has at most " + std::to_string(kMaxLoginText) + " characters.";
+    // What the lobby would refuse is refused here, before a connection, in
+    // words that state the rules the name follows.
+    return loginNameRefusal(name, kMaxLoginText);
+}
+
 bool checkOnline::typedName(std::string& name)
 {
     Qor::mCtl* combo = getCtl(loginId::userName);
     name = combo && combo->getText() ? combo->getText() : "";
-    if (!validateName(name)) {
-        showErrorMessage("Your user name was invalid.");
-        return false;
-    }
-    if (name.size() > kMaxLoginText) {
-        showErrorMessage("Your user name was too long.");
-        return false;
-    }
-    // What the lobby would refuse is refused here, before a connection, in
-    // words that state the rules this field applies.
-    std::string const refusal = loginNameRefusal(name, kMaxLoginText);
-    if (!refusal.empty()) {
-        showErrorMessage(refusal.c_str());
-        return false;
-    }
-    return true;
+    std::string const problem = loginNameProblem(name);
+    if (problem.empty())
+        return true;
+    // A refused login keeps no password in its field: it is typed again
+    // with the name put right.
+    if (Qor::mCtl* field = onlineForm ? getCtl(loginId::password) : nullptr)
+        field->setText("");
+    showErrorMessage(problem.c_str());
+    return false;
 }
 
 // The name is checked before the password: the first complaint is about

@@ -23,8 +23,13 @@ inline constexpr std::uint32_t userName = 82, password = 108, savePassword = 116
 inline constexpr std::uint32_t playOnline = 30, playOffline = 29, quit = 68, forgetUser = 31;
 } // namespace loginId
 
-// Longest user name and password the dialog takes.
+// Longest user name and password the dialog takes: the lobby's own bound
+// for names.
 inline constexpr std::size_t kMaxLoginText = 20;
+
+// Why a typed or given user name cannot be used, as the player is told
+// (empty when it can); the name is cleaned first (validateName).
+std::string loginNameProblem(std::string& name);
 
 class checkOnline : public Qor::mDialog2 {
 public:
@@ -38,8 +43,8 @@ public:
     // Remembered names: "user1", "user2", ... of section "Lobby", no gaps.
     static void addUser(char const* name);
     static void removeUser(char const* name);
-    // Drops control bytes, bytes above 127 and leading spaces; false when
-    // nothing is left.
+    // Drops control bytes and leading spaces; false when nothing is left.
+    // Letters of ISO 8859-1 stay (the name rule refuses the rest in words).
     static bool validateName(std::string& name);
 
     bool offlineOK = false;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "chatLineKept.h"
 #include "cmdLine.h"
 #include "dlgHooks.h"
 #include "httpDownloader.h"
@@ -48,6 +49,11 @@ struct runState {
     myGameContainerCtl* bigBox = nullptr;
     // The name of the last login the dialog sent, until the lobby lists it.
     std::string pendingLoginName;
+    // The lobby chat of a session that ended for a restart (a lost server,
+    // a change of player), and whose it was: the player's next session
+    // shows it again.
+    std::string endedChatUser;
+    std::vector<chatLineKept> endedChat;
 
     // The start-up scan and its splash screen.
     splashScreen* spl = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "mLatin1.h"
 #include "mUtil.h"
 #include "playerNames.h"
 
@@ -28,6 +29,8 @@ std::string loginNameRefusal(std::string const& name, std::size_t maxChars)
     char const* why = nullptr;
     if (!name.empty() && name[0] == '#') {
         why = "it begins with \"#\"";
+    } else if (name.find(Qor::kNoLatin1Char) != std::string::npos) {
+        why = "it holds a character outside the letters of Western European languages";
     } else {
         switch (lobbyNames::chosenNameFault(name, maxChars)) {
         case lobbyNames::nameFault::none:
@@ -53,7 +56,7 @@ std::string loginNameRefusal(std::string const& name, std::size_t maxChars)
         }
     }
     return std::string("That user name cannot be used: ") + why + ". A user name has 1 to " + std::to_string(maxChars) +
-           " characters (the letters A to Z, digits, spaces and the signs of plain text), no space at either "
+           " characters (letters, accented ones too, digits, spaces and signs), no space at either "
            "end or two in a row, does not begin with \"#\", is not \"Guest\" and a number, and is not a "
            "name of the system or its staff (\"System\", names beginning with \"QX \").";
 }

@@ -195,6 +195,48 @@ TEST_F(CmdLine, PasswordsComeFromFilesOnly)
     EXPECT_EQ(cmdLine().g_cmdLine->find("late"), std::string::npos);
 }
 
+// A command-line file is read as people write it nowadays (UTF-8, maybe
+// with a byte-order mark) into the program's ISO 8859-1; a file that is not
+// UTF-8 is ISO 8859-1 already; a character without a byte stays visible as
+// the substitute, for the name rule to refuse in words.
+TEST_F(CmdLine, FilesAndArgumentsInUtf8BecomeProgramText)
+{
+    struct {
+        char const* file;
+        char const* user;
+    } const cases[] = {
+        {"/u=Zo\xC3\xAB /o\n", "Zo\xEB"},             // UTF-8
+        {"\xEF\xBB\xBF/u=Zo\xC3\xAB /o\n", "Zo\xEB"}, // with a byte-order mark
+        {"/u=Zo\xEB /o\n", "Zo\xEB"},                 // ISO 8859-1 already
+        {"/u=\xC5\x81ukasz /o\n",
+         "\x1A"
+         "ukasz"}, // no byte for it: not dropped
+        {"/u=Ren\xC3\xA9"
+         "e /o\n",
+         "Ren\xE9"
+         "e"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.file);
+        cmdLine().g_cmdLine.reset();
+        cmdLine().clP.reset();
+        writeFile(app.prefsPath("login.txt"), c.file);
+        collectCmdLineArg("login.txt");
+        ASSERT_NE(cmdLine().g_cmdLine, nullptr);
+        processCmdLineArg(cmdLine().g_cmdLine.get());
+        ASSERT_NE(cmdLine().clP, nullptr);
+        EXPECT_EQ(cmdLine().clP->user, c.user);
+    }
+    // An argument given by the system is UTF-8 too.
+    cmdLine().g_cmdLine.reset();
+    cmdLine().clP.reset();
+    collectCmdLineArg("/u=Zo\xC3\xAB");
+    collectCmdLineArg("/o");
+    processCmdLineArg(cmdLine().g_cmdLine.get());
+    ASSERT_NE(cmdLine().clP, nullptr);
+    EXPECT_EQ(cmdLine().clP->user, "Zo\xEB");
+}
+
 } // namespace
 
 } // namespace cmdLine_test_unit

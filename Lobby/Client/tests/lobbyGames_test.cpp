@@ -10,6 +10,8 @@
 
 #include "gameKit.h"
 #include "mButton.h"
+#include "mStatic.h"
+#include "panelLayers.h"
 
 namespace lobby_games_test_unit {
 
@@ -78,6 +80,37 @@ TEST_F(GameTest, AnEmptyGameListIsSaid)
     EXPECT_EQ(notices(), 1);
     deliverList(fiveGames());
     EXPECT_EQ(notices(), 1) << "no second notice";
+}
+
+// Offline there is no chat to say it in: an empty list says in its own
+// frame that no games are installed and how to get them, and the menu
+// buttons stay so that the player can change player or quit; a list with
+// games takes the words away.
+TEST_F(GameTest, AnEmptyOfflineListSaysSoInItsFrameAndKeepsTheMenus)
+{
+    lobbyControls* w = session(false);
+    ASSERT_NE(w, nullptr);
+    deliverList({});
+    ASSERT_NE(w->noGamesNote, nullptr);
+    EXPECT_TRUE(w->noGamesNote->isVisible());
+    std::string const said = w->noGamesNote->getText();
+    EXPECT_EQ(said.rfind("No games are installed.", 0), 0u) << said;
+    EXPECT_NE(said.find("in the Game menu"), std::string::npos) << "how to get them: " << said;
+    Qor::mRect<short> const frame = w->gameArea->getBounds();
+    Qor::mRect<short> const note = w->noGamesNote->getBounds();
+    EXPECT_TRUE(w->gameArea->isVisible());
+    EXPECT_GE(note.x, frame.x);
+    EXPECT_GE(note.y, frame.y);
+    EXPECT_LE(note.x + note.width, frame.x + frame.width);
+    EXPECT_LE(note.y + note.height, frame.y + frame.height);
+    EXPECT_GT(w->noGamesNote->textHeight(), 0);
+    EXPECT_LE(w->noGamesNote->textHeight(), note.height) << "the words fit the frame";
+    for (Qor::mPushButton* b : {w->gameMenuButton, w->optionsMenuButton, w->helpMenuButton}) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isVisible()) << b->getText();
+    }
+    deliverList(fiveGames());
+    EXPECT_FALSE(w->noGamesNote->isVisible());
 }
 
 TEST_F(GameTest, WithoutAListTheRecordNamesTheGame)

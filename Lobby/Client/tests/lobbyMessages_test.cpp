@@ -236,6 +236,34 @@ TEST_F(MessageTest, TheLostLobbyNoticeAndItsEnd)
     EXPECT_FALSE(w->waitingGame);
 }
 
+// A lost server drops the player to the login screen; the chat read so far
+// is not lost with the session: the same player's next session shows it,
+// before anything new. Another player's session starts empty.
+TEST_F(MessageTest, TheChatOutlivesALostServer)
+{
+    lobbyControls* w = session();
+    tag_lobbyChat chat{0, s("Bob"), s("before the loss")};
+    deliver(chat);
+    ASSERT_EQ(lines(w->chatQueue), Strings{"Bob|before the loss|000000"});
+    for (char const* next : {"ann", "Carol"}) {
+        SCOPED_TRACE(next);
+        recordingConnection* c = connection();
+        client->onConnectionDropped(vorskPeerClosed, c, 0);
+        c->release();
+        advance(500);
+        ASSERT_EQ(client, nullptr) << "dropped to the login screen";
+        program().restartDone();
+        startRecorded(true, next);
+        client->onConnectionSucceeded(client->connection(), 5, nullptr);
+        w = client->lobbyWindow();
+        ASSERT_NE(w, nullptr);
+        if (std::string(next) == "ann")
+            EXPECT_EQ(lines(w->chatQueue), Strings{"Bob|before the loss|000000"});
+        else
+            EXPECT_TRUE(lines(w->chatQueue).empty()) << "another player's session";
+    }
+}
+
 TEST_F(MessageTest, ErrorsMigrationsAndIgnoredRecords)
 {
     session();

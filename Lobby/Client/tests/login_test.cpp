@@ -5,9 +5,13 @@
 
 #include <sys/stat.h>
 
+#include "cmdLine.h"
 #include "lobbyKit.h"
+#include "mDialog.h"
+#include "lobbyDialogs.h"
 #include "mComboCtl.h"
 #include "mIniFile.h"
+#include "mLatin1.h"
 #include "runState.h"
 #include "savedPasswords.h"
 
@@ -161,7 +165,8 @@ TEST_F(Login, TheNameIsCheckedBeforeThePassword)
     ctl<Qor::mComboCtl>(d, loginId::userName)->getEdit()->setTextLimit(0);
     type(d, "abcdefghijklmnopqrstu", "");
     press(d, loginId::playOnline);
-    EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long."});
+    EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long. A user name has at most 20 "
+                                              "characters."});
     EXPECT_EQ(run().conline, d);
 }
 
@@ -174,7 +179,7 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
         char const* message;
     } const cases[] = {
         {"Ann", "", loginId::playOnline, "message:You must enter a password to play online."},
-        {"\x01\x02  \x1f\x80", nullptr, loginId::playOffline, "message:Your user name was invalid."},
+        {"\x01\x02  \x1f", nullptr, loginId::playOffline, "message:Your user name was invalid."},
         {"   ", "pw", loginId::playOnline, "message:Your user name was invalid."},
     };
     checkOnline* d = ask();
@@ -185,7 +190,8 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
         texts.clear();
         type(d, "abcdefghijklmnopqrstu", "pw");
         press(d, button);
-        EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long."});
+        EXPECT_EQ(texts, std::vector<std::string>{"message:Your user name was too long. A user name has at most 20 "
+                                                  "characters."});
         EXPECT_EQ(run().conline, d);
     }
     for (auto const& c : cases) {
@@ -205,6 +211,19 @@ TEST_F(Login, RefusedLoginsLeaveTheDialogUpWithTheReason)
     EXPECT_STREQ(client->playerName(), "abcdefghijklmnopqrst");
 }
 
+// A refused login keeps no password in its field, whichever button sent it.
+TEST_F(Login, ARefusedLoginClearsThePassword)
+{
+    checkOnline* d = ask();
+    for (std::uint32_t button : {loginId::playOnline, loginId::playOffline}) {
+        type(d, "Guest5", "secret");
+        press(d, button);
+        EXPECT_EQ(run().conline, d);
+        EXPECT_STREQ(ctl(d, loginId::password)->getText(), "") << button;
+    }
+    delete d;
+}
+
 TEST_F(Login, ANameTheLobbyWouldRefuseIsRefusedWithTheFieldsRules)
 {
     struct {
@@ -217,6 +236,8 @@ TEST_F(Login, ANameTheLobbyWouldRefuseIsRefusedWithTheFieldsRules)
         {"Ann  Lee", "it has a space at an end or two spaces in a row"},
         {"Ann ", "it has a space at an end or two spaces in a row"},
         {"#hash", "it begins with \"#\""},
+        {"Zo\x85", "it holds a character no one could see"},
+        {"\x1Aukasz", "it holds a character outside the letters of Western European languages"},
     };
     checkOnline* d = ask();
     for (auto const& c : cases) {
@@ -257,12 +278,18 @@ TEST_F(Login, TheNameFieldRefusesInWordsWhatItCannotHold)
     edit->grabFocus();
     edit->setSelect(2, 0);
     texts.clear();
+    // A letter of ISO 8859-1 is a letter of a name.
     typeKey('\xEB');
-    typeKey('\xEB');
-    EXPECT_STREQ(edit->getText(), "Zo");
-    EXPECT_EQ(texts, std::vector<std::string>{"message:\"\xEB\" cannot be part of a user name: it holds the letters "
-                                              "A to Z, digits, spaces and the signs of plain text."})
-        << "said once, not dropped in silence";
+    EXPECT_STREQ(edit->getText(), "Zo\xEB");
+    EXPECT_TRUE(texts.empty());
+    // A character without a byte reaches the field as the substitute: said
+    // once, not dropped in silence.
+    typeKey(Qor::kNoLatin1Char);
+    typeKey(Qor::kNoLatin1Char);
+    EXPECT_STREQ(edit->getText(), "Zo\xEB");
+    EXPECT_EQ(texts, std::vector<std::string>{"message:That character cannot be part of a user name: it holds "
+                                              "letters (accented ones too, such as \xE9 and \xEB), digits, spaces "
+                                              "and signs, the characters of Western European languages."});
     type(d, "abcdefghijklmnopqrst");
     edit->grabFocus();
     edit->setSelect(20, 0);
@@ -273,6 +300,76 @@ TEST_F(Login, TheNameFieldRefusesInWordsWhatItCannotHold)
     delete d;
 }
 
+// A message box over the login dialog, closed by its OK: the dialog has the
+// keyboard again (its title not greyed) and the field that had the keys has
+// them, so that typing goes on there without a click.
+TEST_F(Login, AClosedMessageBoxGivesTheFieldItsKeysBack)
+{
+    checkOnline* d = ask();
+    auto* edit = ctl<Qor::mComboCtl>(d, loginId::userName)->getEdit();
+    type(d, "Ann");
+    edit->grabFocus();
+    edit->setSelect(3, 0);
+    ASSERT_EQ(Qor::mDialog::activeDlg, d);
+    seams().text = productSeams().text;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        press(d, loginId::playOnline); // no password: a real message box
+        auto* box = dynamic_cast<systemMessage*>(Qor::mDialog::activeDlg);
+        ASSERT_NE(box, nullptr) << "the box has the keyboard while it is up";
+        EXPECT_FALSE(d->isSelected());
+        box->handleCtlEvent(box->getCtl(systemMessage::kOkId), 2);
+        EXPECT_EQ(Qor::mDialog::activeDlg, d);
+        EXPECT_TRUE(d->isSelected()) << "the title is drawn active";
+        EXPECT_EQ(Qor::mApp::display->getKbdFocus(), d);
+        EXPECT_EQ(d->getFocusChild(), ctl<Qor::mCtl>(d, loginId::userName));
+    }
+    typeKey('e');
+    EXPECT_STREQ(edit->getText(), "Anne") << "typed into the field that had the keys";
+    delete d;
+}
+
+// A name from the command line follows the rule of a typed one: the one
+// bound and the same refusals in words, and the login dialog asks instead
+// of a login under a name clipped or refused later.
+TEST_F(Login, ACommandLineNameFollowsTheTypedNamesRule)
+{
+    struct {
+        char const* name;
+        char const* said; // empty: logged in under the name
+    } const cases[] = {
+        {"Zo\xEB", ""},
+        {"abcdefghijklmnopqrst", ""},
+        {"abcdefghijklmnopqrstuvwxyz012345", "Your user name was too long. A user name has at most 20 characters."},
+        {"\x1Aukasz", "That user name cannot be used: it holds a character outside the letters"},
+        {"Guest5", "That user name cannot be used: \"Guest\" and a number"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts.clear();
+        cmdLine().clP = std::make_unique<cmdLineLogin>();
+        cmdLine().clP->user = c.name;
+        cmdLine().clP->online = false;
+        recordNextSession();
+        EXPECT_TRUE(askOnline());
+        if (!*c.said) {
+            ASSERT_NE(client, nullptr);
+            EXPECT_STREQ(client->playerName(), c.name);
+            EXPECT_TRUE(texts.empty());
+            sessionkit::endSession();
+            continue;
+        }
+        EXPECT_EQ(client, nullptr);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(
+            texts[0].rfind(std::string("message:The user name given on the command line was not used. ") + c.said, 0),
+            0u)
+            << texts[0];
+        ASSERT_NE(run().conline, nullptr) << "the login dialog asks instead";
+        delete run().conline;
+    }
+}
+
 TEST_F(Login, NamesAreCleanedBeforeTheyAreKept)
 {
     struct {
@@ -280,8 +377,8 @@ TEST_F(Login, NamesAreCleanedBeforeTheyAreKept)
         char const* kept;
         bool valid;
     } const cases[] = {
-        {"  Ann", "Ann", true}, {"A\x01n\tn ", "Ann ", true}, {" \xe9x", "x", true},
-        {"\x7f", "\x7f", true}, {"   ", "", false},           {"\x80\xff", "", false},
+        {"  Ann", "Ann", true}, {"A\x01n\tn ", "Ann ", true}, {" \xe9x", "\xe9x", true},
+        {"\x7f", "\x7f", true}, {"   ", "", false},           {"\x80\xff", "\x80\xff", true},
     };
     for (auto const& c : cases) {
         std::string s = c.typed;

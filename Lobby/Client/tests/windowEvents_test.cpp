@@ -17,6 +17,7 @@
 #include "mBitmap.h"
 #include "mButton.h"
 #include "mEditCtl.h"
+#include "mLatin1.h"
 #include "mList.h"
 #include "mPopup.h"
 #include "messageKit.h"
@@ -333,13 +334,17 @@ TEST_F(Window, AnEntryRefusesInWordsWhatItCannotTake)
     pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
     ASSERT_EQ(wire->sent.size(), 1u);
     EXPECT_EQ(std::string(decoded<tag_lobbyChat>(wire->sent[0])->text), full);
-    // A character the entry does not hold is named, not dropped in silence;
-    // after a sent line the entry says so again.
-    typeKeys(shown, "caf\xE9");
-    EXPECT_EQ(text(w->chatEdit), "caf");
+    // ISO 8859-1 letters are typed as they are; a character without a byte
+    // (the window system hands it on as the substitute) is refused in
+    // words, not dropped in silence; after a sent line the entry says so
+    // again.
+    typeKeys(shown, "caf\xE9 \xEB");
+    EXPECT_EQ(text(w->chatEdit), "caf\xE9 \xEB");
+    typeKeys(shown, std::string(1, Qor::kNoLatin1Char).c_str());
+    EXPECT_EQ(text(w->chatEdit), "caf\xE9 \xEB");
     lines = said();
     ASSERT_EQ(lines.size(), before + 2);
-    EXPECT_NE(lines.back().find("\"\xE9\" cannot be typed here"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("That character cannot be typed here"), std::string::npos) << lines.back();
 }
 
 TEST_F(Window, QualifiedKeysAndKeyUpsDoNothing)
@@ -500,6 +505,35 @@ TEST_F(Window, MenuItemsFollowTheMode)
     EXPECT_EQ(help->idAtPosition(2), 19000u);
     EXPECT_EQ(help->idAtPosition(3), 19001u);
     EXPECT_STREQ(help->getItemText(19001), "Poker Help");
+}
+
+// Join Player and Find Player name the player chosen in the Players list
+// (the row's text, without a leading mark); with no row chosen the field
+// is empty.
+TEST_F(Window, FindAndJoinTakeThePlayerChosenInTheList)
+{
+    lobbyControls* w = open();
+    w->addUser(1, "Ann");
+    w->addUser(2, " Bob");
+    struct {
+        std::uint32_t chosen; // list id, 0: none
+        std::uint32_t item;
+        char const* named;
+    } const cases[] = {
+        {0, lobbyMenu::joinPlayer, ""},
+        {2, lobbyMenu::joinPlayer, "Bob"},
+        {1, lobbyMenu::findPlayer, "Ann"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.named);
+        if (c.chosen)
+            w->userList->selectItem(c.chosen);
+        runMenuCommand(*w, c.item);
+        findUserDlg* d = showing<findUserDlg>();
+        ASSERT_NE(d, nullptr);
+        EXPECT_STREQ(d->getCtl(findUserDlg::kNameId)->getText(), c.named);
+        delete d;
+    }
 }
 
 TEST_F(Window, MenuCommandsOpenTheirDialogsOnce)

@@ -1,5 +1,6 @@
 #include "dlgSession.h"
 
+#include <algorithm>
 #include <string>
 
 #include "archiveText.h"
@@ -225,6 +226,7 @@ chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chat
             else
                 c->setVisible(false);
         }
+    closeHiddenBand();
     held.hold(this);
     if (session) {
         std::uint32_t const level = session->chatLevel();
@@ -233,6 +235,29 @@ chatPref::chatPref(bool, Qor::mSuitCase* archive, Client* s, lobbyClientNS::chat
             c->setSelected(true);
     }
     showLobbyDialog(*this);
+}
+
+// Options a game does not offer are hidden; the buttons move up over the
+// band they leave, and the dialog ends below the buttons.
+void chatPref::closeHiddenBand()
+{
+    Qor::mCtl* ok = getCtl(kOkId);
+    Qor::mCtl* cancel = getCtl(kCancelId);
+    if (!ok)
+        return;
+    int above = 0;
+    for (std::uint32_t part : {kGroupId, kOption1, kOption2})
+        if (Qor::mCtl* c = getCtl(part); c && c->isVisible())
+            above = std::max(above, c->getBounds().y + c->getBounds().height);
+    int const gap = 12;
+    int const shift = ok->getBounds().y - (above + gap);
+    if (above == 0 || shift <= 0)
+        return;
+    for (Qor::mCtl* c : {ok, cancel})
+        if (c)
+            c->setPosition(Qor::mPoint<short>(c->getBounds().x, short(c->getBounds().y - shift)));
+    Qor::mSize<short> const now = getContentSize();
+    setContentSize(Qor::mSize<short>(now.width, short(now.height - shift)));
 }
 
 void chatPref::apply()

@@ -80,6 +80,7 @@ class chatPref : public settingsDlg {
 public:
     static constexpr std::uint32_t kDialogId = 34, kOkId = 92, kCancelId = 32;
     static constexpr std::uint32_t kNobody = 28, kTable = 49, kEverybody = 110, kOption1 = 86, kOption2 = 33;
+    static constexpr std::uint32_t kGroupId = 200;
 
     chatPref(bool noLobby, Qor::mSuitCase* archive, Client* session, chatPrefCallback levelCallback,
              chatPrefCallbackEx levelCallbackEx, bool showOption1, bool option1, bool showOption2, bool option2);
@@ -88,6 +89,7 @@ public:
     static void chatPrefCallback(int level, bool option1);
 
 private:
+    void closeHiddenBand();
     lobbyClientNS::chatPrefCallback levelCallback;
     chatPrefCallbackEx levelCallbackEx;
     bool showOption1, showOption2;

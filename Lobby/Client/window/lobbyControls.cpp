@@ -1,5 +1,6 @@
 #include "lobbyControls.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "mList.h"
 #include "mPopup.h"
 #include "mSprite.h"
+#include "mStatic.h"
+#include "mFont.h"
 #include "mSuitCase.h"
 #include "packageInfo.h"
 #include "panelLayers.h"
@@ -41,6 +44,14 @@ constexpr int joinGroup = 31, leaveGroup = 35, listGroup = 39;
 } // namespace part
 
 mRect<short> const kProvisional(0, 0, 100, 30);
+
+// What the game list's frame says while it holds no game: offline the list
+// is this computer's own, so the way to games is the online lobby.
+char const* const kNoGamesOffline =
+    "No games are installed.\r\n\r\nThere is no game to play offline on this computer. To get games, choose "
+    "\"Change player or go online...\" in the Game menu and log in: the online lobby offers its games and "
+    "downloads the one you choose.\r\n\r\nQuit is in the Game menu too.";
+char const* const kNoGamesOnline = "This lobby offers no games at the moment.";
 
 // A chat entry: drawn by the window's theme, so that what is typed shows with
 // its caret. The window's own keys pass it by: the arrows recall sent lines
@@ -326,6 +337,7 @@ void lobbyControls::deleteControls()
     drop(groupChatView);
     drop(userList);
     drop(groupList);
+    drop(noGamesNote);
     drop(gameArea);
     for (myGameContainerCtl*& f : frames)
         drop(f);
@@ -384,14 +396,38 @@ void lobbyControls::applyLayout(lobbyLayout const& p)
         boundTo(menus[i], p.menuButtons[i]);
     }
     // The game buttons (and with them the menu buttons) are laid out once a
-    // game list with a button has arrived.
-    if (client && client->games().list && !gameMenuHidden && recordCount() > 0) {
+    // game list has arrived; an empty one says so in its frame, and the
+    // menus stay, so that the player can change player or quit.
+    bool const listed = client && client->games().list && !gameMenuHidden;
+    if (listed) {
         show(gameListTab, true);
         show(gameArea, true);
         for (Qor::mPushButton* b : menus)
             show(b, true);
-        positionGameButtons(p.gameButtons.x, p.gameButtons.y, p.gameButtons.w, p.gameButtons.h);
+        if (recordCount() > 0)
+            positionGameButtons(p.gameButtons.x, p.gameButtons.y, p.gameButtons.w, p.gameButtons.h);
     }
+    showNoGamesNote(listed && recordCount() == 0, p.gameButtons);
+}
+
+void lobbyControls::showNoGamesNote(bool on, layoutBox const& inside)
+{
+    if (!on) {
+        show(noGamesNote, false);
+        return;
+    }
+    if (!noGamesNote) {
+        Qor::mFont2* font = Qor::mFont2::create(0, 14, 1000, 1000);
+        char const* text = online ? kNoGamesOnline : kNoGamesOffline;
+        noGamesNote = new Qor::mStaticCtl(lobbyId::noGamesNote, Qor::mApp::display, 21, kProvisional, text, 0,
+                                          mColorSpec(0xFFFFFFFFu), font);
+        if (font)
+            font->release();
+    }
+    int const margin = 12;
+    noGamesNote->setBounds(mRect<short>(short(inside.x + margin), short(inside.y), short(inside.w - 2 * margin),
+                                        short(std::max(inside.h, 0))));
+    show(noGamesNote, true);
 }
 
 void lobbyControls::showBgStuff()

@@ -29,6 +29,7 @@ class mListCtl;
 class mPopup;
 class mPushButton;
 class mSprite;
+class mStaticCtl;
 class mSuitCase;
 class mTheme;
 namespace html {
@@ -54,6 +55,8 @@ inline constexpr std::uint32_t createGroup = 1108, joinGroup = 1109, leaveGroup 
 inline constexpr std::uint32_t firstFrame = 12346, gameListUp = 1123, gameListDown = 1124;
 inline constexpr std::uint32_t gameMenu = 1112, playerMenu = 1113, optionsMenu = 1122, helpMenu = 1121;
 inline constexpr std::uint32_t gameListTab = 1114, gameArea = 12345;
+// The words in the game list's frame while the list holds no game.
+inline constexpr std::uint32_t noGamesNote = 12352;
 } // namespace lobbyId
 
 inline constexpr std::uint16_t baseID = 1000;
@@ -178,6 +181,7 @@ public:
     Qor::mPushButton* helpMenuButton = nullptr;
     myTabCtl* gameListTab = nullptr;
     myGameContainerCtl* gameArea = nullptr;
+    Qor::mStaticCtl* noGamesNote = nullptr;
     Qor::mBitmap* groupCap = nullptr;
 
     // The background, all children of the display.
@@ -190,6 +194,7 @@ private:
     void makeFrames();
     void makeMenuButtons(Qor::mTheme* theme);
     void makeGameList();
+    void showNoGamesNote(bool on, layoutBox const& inside);
     void applyLayout(lobbyLayout const& places);
     void endGameList();
     // The record's game-list entry kinds (a record without an entry is a

@@ -1,5 +1,7 @@
 #include "lobbyMenus.h"
 
+#include <string>
+
 #include "client.h"
 #include "dlgGroup.h"
 #include "dlgSession.h"
@@ -7,6 +9,7 @@
 #include "lobbyControls.h"
 #include "mButton.h"
 #include "mDisplay.h"
+#include "mList.h"
 #include "mPopup.h"
 
 namespace lobbyClientNS {
@@ -38,10 +41,28 @@ void adjustItems(lobbyControls& w, Qor::mPopup& menu, int entry)
     }
 }
 
-void openFind(Client& c, bool join)
+// The player chosen in the Players list, without the mark a row may
+// carry before the name; none when no row is chosen.
+std::string chosenPlayer(lobbyControls& w)
 {
-    if (!c.dialogs().kept<findUserDlg>())
-        openLobbyDialog<findUserDlg>(&c, join);
+    Qor::mListCtl* list = w.userList;
+    int const at = list ? list->getSelectedIndex() : -1;
+    if (at < 0 || at >= list->getCount())
+        return {};
+    std::string name = list->getItem(at)->text;
+    name.erase(0, name.find_first_not_of(' '));
+    return name;
+}
+
+void openFind(lobbyControls& w, Client& c, bool join)
+{
+    if (c.dialogs().kept<findUserDlg>())
+        return;
+    openLobbyDialog<findUserDlg>(&c, join);
+    // The player chosen in the list is the one most likely meant.
+    std::string const chosen = chosenPlayer(w);
+    if (auto* d = c.dialogs().kept<findUserDlg>(); d && !chosen.empty())
+        setCtlText(*d, findUserDlg::kNameId, chosen.c_str());
 }
 
 } // namespace
@@ -94,10 +115,10 @@ void runMenuCommand(lobbyControls& w, std::uint32_t item)
             openLobbyDialogNL<setDisplay>(false, c);
         break;
     case findPlayer:
-        openFind(*c, false);
+        openFind(w, *c, false);
         break;
     case joinPlayer:
-        openFind(*c, true);
+        openFind(w, *c, true);
         break;
     case myStats:
         getPlayerStats(*c, false, c->playerName(), "Overall");

@@ -14,6 +14,7 @@
 #include "mButton.h"
 #include "mDisplay.h"
 #include "mEditCtl.h"
+#include "mLatin1.h"
 #include "mList.h"
 #include "mPopup.h"
 
@@ -230,9 +231,12 @@ void lobbyControls::sayRefusal(Qor::mEditCtl* entry)
         line = "Your line is full: a chat line holds " + std::to_string(entry->getTextLimit()) +
                " characters. Send it with Return and go on in the next line.";
     } else {
-        line = std::string("\"") + entry->refusedCharacter() +
-               "\" cannot be typed here: a chat line holds the letters A to Z, digits, spaces and the signs "
-               "of plain text.";
+        // A character with no byte in the program's text has no picture of
+        // its own to name it by.
+        char const c = entry->refusedCharacter();
+        line = (c == Qor::kNoLatin1Char ? std::string("That character") : std::string("\"") + c + "\"") +
+               " cannot be typed here: a chat line holds the letters of Western European languages (accented "
+               "ones too), digits, spaces and signs.";
     }
     queue->appendChat(nullptr, line.c_str(), false, kRefusalRed);
     redrawDisplay();

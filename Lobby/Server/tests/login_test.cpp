@@ -83,7 +83,9 @@ TEST_F(LoginTest, SecondLoginOfANameInUseIsRefusedAndDroppedAfterFiveSeconds)
     Client& first = loggedIn("dave");
     Client& second = connect();
     second.login("DAVE");
-    EXPECT_EQ(second.take(), std::vector<std::string>{text(txtAlreadyLoggedIn)});
+    // Not "already logged in": the player on this connection may be someone
+    // else; the same connection's second login is the other case.
+    EXPECT_EQ(second.take(), std::vector<std::string>{text(txtNameInUse)});
     EXPECT_EQ(server->userCount, 2);
     advance(4000);
     EXPECT_FALSE(second.dropped);
@@ -138,7 +140,7 @@ TEST_F(LoginTest, LoginsAfterARefusalDoNotPutTheDropOff)
     advance(4000);
     second.login("dave");
     second.login("someone");
-    EXPECT_EQ(second.take(), std::vector<std::string>{text(txtAlreadyLoggedIn)});
+    EXPECT_EQ(second.take(), std::vector<std::string>{text(txtNameInUse)});
     advance(1000);
     EXPECT_TRUE(second.dropped);
     EXPECT_EQ(user("someone"), nullptr);
@@ -196,6 +198,9 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
         {"QX_Office", ""},
         {"QX-Office", ""},
         {"bob", "#Hallmoot3"}, // an account posing as a server's
+        // Longer than the one bound every client tells the player.
+        {std::string(21, 'n'), ""},
+        {std::string(255, 'n'), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(srvOneLine(c.name) + " / " + srvOneLine(c.account));
@@ -217,7 +222,8 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
 
 TEST_F(LoginTest, NamesAtTheEdgeOfTheRulesAreAccepted)
 {
-    const std::string names[] = {std::string(255, 'n'),
+    // The bound is the one the login dialog and the command line hold to.
+    const std::string names[] = {std::string(20, 'n'),
                                  "Guests",
                                  "hash#tag",
                                  "\xC9mile \xFC"

@@ -39,7 +39,7 @@ TEST(Texts, EveryEntryHasItsShape)
     // Plain lines the client shows in a box: the join-a-player refusals among them.
     const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,        txtUserAddFailed,
                                          txtNameRefused,     txtConfirmInvalidRecord,  txtConfirmWrongCode,
-                                         txtJoinPlayerSelf,  txtJoinPlayerGameGoneHead};
+                                         txtJoinPlayerSelf,  txtJoinPlayerGameGoneHead, txtNameInUse};
     for (int i = 0; i < txtCount; ++i) {
         auto id = lobbyTextId(i);
         std::string t = lobbyText(id);

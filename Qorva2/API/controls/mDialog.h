@@ -117,6 +117,10 @@ protected:
     struct dlgExt {
         DialogEvHandler* handler;
         mCtl* remembered;
+        // The focused field's selection when another dialog took the
+        // keyboard: given back with the keyboard, not selected anew.
+        bool parked;
+        int parkedStart, parkedLength;
     };
     dlgExt* ext();
     void setUp(bool deferred);

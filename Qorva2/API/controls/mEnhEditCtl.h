@@ -174,6 +174,7 @@ public:
     void ScrollRight();
     bool SetFirstRow(int row);
     void keepOffsetVisible(int offset);
+    void keepFindDialogClear();
     void keepColumnVisible(int column);
     void internalSetSBar();
     void SetupVScroll();

@@ -16,8 +16,14 @@
 namespace Qor {
 
 class mDialog;
+class mFont;
 class mList;
 class mListCtl;
+
+// A list row's text as drawn in `width` pixels: whole when it fits, else
+// its longest beginning that fits followed by "...", so that a row cut
+// short says so.
+std::string elidedText(mFont* font, std::string const& text, int width);
 class mPopup;
 class mSlider;
 class mTabset;

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "mApp.h"
+#include "mComboCtl.h"
 #include "mDisplay.h"
+#include "mEnhEditCtl.h"
 
 namespace Qor {
 
@@ -12,6 +14,45 @@ mDialog* mDialog::activeDlg = nullptr;
 namespace {
 
 constexpr std::uint16_t kExtKey = 26;
+
+// The edit field that has the keys inside a focused control (a combo box
+// holds its own), or null.
+mEnhEditCtl* innermostEdit(mCtl* c)
+{
+    while (c && c->getFocusChild())
+        c = c->getFocusChild();
+    if (auto* combo = dynamic_cast<mComboCtl*>(c))
+        return combo->getEdit();
+    return dynamic_cast<mEnhEditCtl*>(c);
+}
+
+// Dialogs in the order they last had the keyboard, the latest last: when the
+// active one closes or hides, the one it took the keyboard from gets it back.
+std::vector<mDialog*>& activationOrder()
+{
+    static std::vector<mDialog*> order;
+    return order;
+}
+
+void forgetActivation(mDialog* d)
+{
+    auto& order = activationOrder();
+    std::erase(order, d);
+}
+
+// The latest dialog still shown gets the keyboard (and its field the focus
+// it had), unless the display is going away.
+void reactivateLatest()
+{
+    if (mApp::display && mApp::display->isShuttingDown())
+        return;
+    auto& order = activationOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->isVisible()) {
+            mDialog::setActive(*it);
+            return;
+        }
+}
 
 short above(short p)
 {
@@ -50,6 +91,10 @@ mLayer* linkActive()
 
 void linkSetActive(mLayer* l)
 {
+    // The keyboard went to something outside every dialog: no dialog takes
+    // it back when a later one closes.
+    if (!l)
+        activationOrder().clear();
     auto* d = dynamic_cast<mDialog*>(l);
     if (l && !d) {
         previous.setActive(l);
@@ -182,6 +227,8 @@ void mDialog::finishConstruction()
         return;
     e->handler = new DialogEvHandler(this);
     e->remembered = nullptr;
+    e->parked = false;
+    e->parkedStart = e->parkedLength = 0;
     mEvent::addHandler(*e->handler, true);
 }
 
@@ -192,10 +239,20 @@ mDialog::dlgExt* mDialog::ext()
 
 mDialog::~mDialog()
 {
-    if (activeDlg == this)
+    bool const wasActive = activeDlg == this;
+    if (wasActive)
         activeDlg = nullptr;
+    forgetActivation(this);
     if ((attrib & daModal) && mApp::display)
         mApp::display->killModalDialog(this);
+    if (wasActive) {
+        // The keyboard leaves this dialog before another takes it: its
+        // fields, whose events go to a dialog half taken down, hear nothing.
+        focusChild = nullptr;
+        if (mApp::display && mApp::display->getKbdFocus() == this)
+            mApp::display->releaseKbd();
+        reactivateLatest();
+    }
     if (dlgExt* e = ext(); e && e->handler) {
         mEvent::remHandler(*e->handler, false);
         delete e->handler;
@@ -255,19 +312,32 @@ void mDialog::setSelected(bool select)
         if (d)
             d->setKbdFocus(this);
         activeDlg = this;
+        forgetActivation(this);
+        activationOrder().push_back(this);
         // Losing the keyboard to another dialog parked the focus; it comes back.
         if (dlgExt* e = ext(); e && !focusChild && e->remembered) {
             focusChild = e->remembered;
             e->remembered = nullptr;
         }
-        if (focusChild)
+        if (focusChild) {
+            dlgExt* e = ext();
             focusChild->internalSetFocus(true);
+            auto* edit = innermostEdit(focusChild);
+            if (e && e->parked && edit)
+                edit->setSelect(e->parkedStart, e->parkedLength);
+        }
+        if (dlgExt* e = ext())
+            e->parked = false;
         state |= stSelected;
     } else {
         if (!isSelected() && activeDlg != this)
             return;
         if (activeDlg == this) {
             activeDlg = nullptr;
+            if (auto* edit = innermostEdit(focusChild); edit && ext()) {
+                edit->getSelect(ext()->parkedStart, ext()->parkedLength);
+                ext()->parked = true;
+            }
             if (focusChild)
                 focusChild->internalSetFocus(false);
         }
@@ -315,6 +385,9 @@ void mDialog::setVisible(bool show)
             focusChild = stop;
     } else if (!show && activeDlg == this) {
         setActive(nullptr);
+        mCompLayer::setVisible(show);
+        reactivateLatest();
+        return;
     }
     mCompLayer::setVisible(show);
 }

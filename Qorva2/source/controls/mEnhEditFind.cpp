@@ -3,12 +3,14 @@
 // that goes on through the archive's other pages one page per idle step.
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "mBuiltinDlgs.h"
 #include "mDisplay.h"
 #include "mEnhEditCtl.h"
+#include "mFont.h"
 #include "mSuitCase.h"
 
 namespace Qor {
@@ -137,12 +139,43 @@ bool mEnhEditCtl::findInPage(std::string const& pattern, bool backward)
     }
     internalSetSBar();
     setDirty();
+    keepFindDialogClear();
     // The drawing pass gathers the found text as the page's selected text.
     collectSelection = true;
     if (mApp::display)
         mApp::display->update();
     collectSelection = false;
     return true;
+}
+
+// The find dialog never covers what it found: it moves below the found
+// text, or above it where there is no room below.
+void mEnhEditCtl::keepFindDialogClear()
+{
+    if (!findDialog || !htmlNodes || !mApp::display)
+        return;
+    // The control's top left on the display.
+    mPoint<short> at(0, 0);
+    displayToLayer(at);
+    int const x0 = -at.x + insets.left - leftColumn, y0 = -at.y + insets.top - topLine;
+    // A selection point is a pixel inside a character: a line's height round
+    // it holds the whole word.
+    int const margin = mApp::app && mApp::app->getDefaultFont() ? mApp::app->getDefaultFont()->getHeight() : 16;
+    mRect<short> const found(
+        short(x0 + std::min(selStartColumn, selEndColumn)), short(y0 + std::min(selStartLine, selEndLine) - margin),
+        short(std::abs(selEndColumn - selStartColumn) + 1), short(std::abs(selEndLine - selStartLine) + 2 * margin));
+    mRect<short> const box = findDialog->getBounds();
+    bool const apart = box.x + box.width <= found.x || found.x + found.width <= box.x ||
+                       box.y + box.height <= found.y || found.y + found.height <= box.y;
+    if (apart)
+        return;
+    mRect<short> const port = mApp::display->getPortRect();
+    int y = found.y + found.height;
+    if (y + box.height > port.y + port.height)
+        y = found.y - box.height;
+    if (y < port.y)
+        return; // no room either side: the player moves it
+    findDialog->setPosition(mPoint<short>(box.x, short(y)));
 }
 
 void mEnhEditCtl::startPageSearch(std::string const& wanted, bool forward)

@@ -6,6 +6,7 @@
 
 #include "mDisplay.h"
 #include "mEnhEditCtl.h"
+#include "mLatin1.h"
 
 namespace Qor {
 
@@ -464,9 +465,12 @@ bool mEnhEditCtl::HandleChar(mKbdEvent const& e)
                 return false;
             }
             out += static_cast<char>(c);
-        } else if (c >= 0xA0 && !unheld) {
+        } else if (c >= 0xA0 && !(attrib & (eaUpper | eaDigits))) {
+            // Text is ISO 8859-1: its letters are typed as they are.
+            out += static_cast<char>(c);
+        } else if ((c >= 0xA0 || c == static_cast<unsigned char>(kNoLatin1Char)) && !unheld) {
             // A printable character of the typed text that the field cannot
-            // hold: said, not dropped in silence.
+            // hold (or one with no byte at all): said, not dropped in silence.
             unheld = static_cast<char>(c);
         }
     }

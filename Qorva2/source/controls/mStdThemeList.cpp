@@ -28,6 +28,22 @@ int textWidth(mFont* f, std::string const& s, std::uint32_t flags)
     return f ? f->getWidth(s.c_str(), static_cast<int>(s.size()), flags) : 0;
 }
 
+} // namespace
+
+std::string elidedText(mFont* font, std::string const& text, int width)
+{
+    if (!font || textWidth(font, text, 0) <= width)
+        return text;
+    // Cut short, a row says so: the longest beginning that fits before "...".
+    static char const kMark[] = "...";
+    std::size_t n = text.size();
+    while (n > 0 && textWidth(font, text.substr(0, n) + kMark, 0) > width)
+        --n;
+    return text.substr(0, n) + kMark;
+}
+
+namespace {
+
 // The label before the first '|' and the shortcut after it as menus show it.
 void splitItem(std::string const& text, std::string& label, std::string& shortcut, bool& has)
 {
@@ -161,7 +177,7 @@ void mStdTheme::renderListItem(mBitmap& b, mRect<short>& row, mLItem* item, bool
     }
     b.setBackColor(mColorSpec());
     b.setPenPos(r.origin());
-    b.textOut(item->text.c_str(), 0);
+    b.textOut(elidedText(font, item->text, r.width).c_str(), 0);
 }
 
 void mStdTheme::renderListItem(mListCtl* lc, mBitmap& b, mRect<short>& row, mLItem* item, bool focus)

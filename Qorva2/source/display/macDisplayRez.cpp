@@ -121,40 +121,4 @@ bool isDoubleClick(std::uint32_t prevTime, mPoint<short> prev, std::uint32_t tim
     return dx > -4 && dx < 4 && dy > -4 && dy < 4;
 }
 
-std::string latin1ToUtf8(std::string const& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::string utf8ToLatin1(char const* text)
-{
-    std::string out;
-    auto const* p = reinterpret_cast<unsigned char const*>(text ? text : "");
-    while (*p) {
-        unsigned c = *p;
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) { // a stray continuation or invalid lead byte
-            ++p;
-            continue;
-        }
-        unsigned code = extra == 0 ? c : c & (0x3F >> extra);
-        int i = 1;
-        for (; i <= extra && (p[i] & 0xC0) == 0x80; ++i)
-            code = (code << 6) | (p[i] & 0x3F);
-        p += i;
-        if (i == extra + 1 && code < 0x100)
-            out += static_cast<char>(code);
-    }
-    return out;
-}
-
 } // namespace Qor

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "mGeometry.h"
+#include "mLatin1.h"
 
 namespace Qor {
 
@@ -47,10 +48,5 @@ mPoint<short> placeWindow(mPoint<short> position, mSize<short>& size, mRect<shor
 // double-click time and within 3 pixels both ways.
 bool isDoubleClick(std::uint32_t prevTime, mPoint<short> prev, std::uint32_t time, mPoint<short> at,
                    std::uint32_t doubleClickTime);
-
-// Program text is one byte per character (ISO 8859-1); the window system's
-// is UTF-8. Characters without a byte are dropped.
-std::string latin1ToUtf8(std::string const& text);
-std::string utf8ToLatin1(char const* text);
 
 } // namespace Qor

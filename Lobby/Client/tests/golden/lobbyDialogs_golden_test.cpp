@@ -128,6 +128,28 @@ TEST_F(LobbyDialogsGolden, TheRejoinQuestionShowsTheGameAndLobby)
     expectPicture(openLobbyDialog<askRejoinDlg>(nullptr, r), "rejoin");
 }
 
+// Chat Preferences without a game's options (as the lobby opens it, and a
+// game with one option) leaves no empty band: the buttons stand the
+// dialog's own spacing below the last thing shown, and the dialog ends as
+// far below them.
+TEST_F(LobbyDialogsGolden, ChatPreferencesCloseTheBandOfHiddenOptions)
+{
+    for (bool option1 : {false, true}) {
+        SCOPED_TRACE(option1);
+        chatPref* d = openLobbyDialogNL<chatPref>(false, nullptr, nullptr, nullptr, option1, true, false, false);
+        ASSERT_NE(d, nullptr);
+        Qor::mCtl* last = d->getCtl(option1 ? chatPref::kOption1 : chatPref::kGroupId);
+        Qor::mCtl* ok = d->getCtl(chatPref::kOkId);
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(ok, nullptr);
+        int const lastBottom = last->getBounds().y + last->getBounds().height;
+        EXPECT_EQ(ok->getBounds().y - lastBottom, 12);
+        EXPECT_EQ(d->getCtl(chatPref::kCancelId)->getBounds().y, ok->getBounds().y);
+        EXPECT_EQ(d->getContentSize().height - (ok->getBounds().y + ok->getBounds().height), 12);
+        delete d;
+    }
+}
+
 } // namespace
 
 } // namespace lobbyDialogs_golden_test_unit

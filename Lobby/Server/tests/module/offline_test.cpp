@@ -49,7 +49,7 @@ TEST_F(Offline, ConnectLoadsTheModuleWhichLogsUsersIn)
     b.login("ALICE");
     pump();
     ASSERT_EQ(b.got.size(), 1u);
-    EXPECT_EQ(b.got[0].rfind("text You appear to be already logged into the lobby.", 0), 0u);
+    EXPECT_EQ(b.got[0].rfind("text That user name is in use in the lobby now.", 0), 0u);
     advance(4000);
     EXPECT_FALSE(b.dropped);
     advance(1000);

@@ -47,7 +47,7 @@ TEST_F(OverTcp, LoginThroughTheServerHost)
         ASSERT_TRUE(loopUntil([&] { return b.up; }));
         b.login("TcpUser");
         ASSERT_TRUE(loopUntil([&] { return !b.got.empty(); }));
-        EXPECT_EQ(b.got[0].rfind("text You appear to be already logged into the lobby.", 0), 0u);
+        EXPECT_EQ(b.got[0].rfind("text That user name is in use in the lobby now.", 0), 0u);
         a.conn->disconnect(0);
         a.conn->release();
         b.conn->disconnect(0);

@@ -223,6 +223,36 @@ TEST_P(DialogFocus, DeletingTheFocusedControlLeavesNoDanglingFocus)
     EXPECT_EQ(dlg->getFocusChild(), nullptr);
 }
 
+// A dialog that closes gives the keyboard back to the dialog that had it
+// before (its focused control focused again); not when the keyboard went to
+// something outside every dialog in between.
+TEST_P(DialogFocus, AClosedDialogGivesTheKeyboardBack)
+{
+    auto* first = new testDlg(1, R(0, 0, 40, 40));
+    mCtl* field = ctl(first, 11, R(0, 20, 5, 5));
+    first->setVisible(true);
+    ASSERT_EQ(Qor::mDialog::activeDlg, first);
+    auto* box = new testDlg(2, R(50, 0, 40, 40));
+    box->setVisible(true);
+    ASSERT_EQ(Qor::mDialog::activeDlg, box);
+    EXPECT_FALSE(field->getAttrib() & mCtl::caFocused);
+    delete box;
+    EXPECT_EQ(Qor::mDialog::activeDlg, first);
+    EXPECT_TRUE(first->isSelected());
+    EXPECT_EQ(disp.getKbdFocus(), first);
+    EXPECT_TRUE(field->getAttrib() & mCtl::caFocused);
+
+    // The keyboard goes outside the dialogs, then a box comes and goes.
+    auto* outside = ctl(&disp, 30, R(100, 100, 5, 5));
+    disp.setKbdFocus(outside);
+    EXPECT_EQ(Qor::mDialog::activeDlg, nullptr);
+    box = new testDlg(2, R(50, 0, 40, 40));
+    box->setVisible(true);
+    delete box;
+    EXPECT_EQ(Qor::mDialog::activeDlg, nullptr) << "the first dialog had not had the keyboard last";
+    delete outside;
+}
+
 // --- keys ----------------------------------------------------------------------------------------
 
 TEST_P(DialogKeys, ReturnAndEscapeActOnlyAfterTheirKeyDown)

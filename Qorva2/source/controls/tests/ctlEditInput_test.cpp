@@ -6,6 +6,7 @@
 
 #include "../../core/tests/coreTestApp.h"
 #include "editKit.h"
+#include "mLatin1.h"
 #include "sourceEnvironment.h"
 
 // The case tables keep their hand layout, a case to a line or two.
@@ -154,7 +155,10 @@ TEST_P(EditKeys, KeyScripts)
          {ch('x'), {K::vkBackspace, 0, 0}}, "ab", "1+0<", E{}, 0},
         {"return is dropped in one line and reaches the dialog", "ab", 0, 2, 0, {{K::vkReturn, 0, '\r'}}, "ab",
          "2+0<", E{"1 1"}, 0},
-        {"a character the field cannot hold is refused aloud", "ab", 0, 2, 0, {ch('\xEB')}, "ab", "2+0<",
+        {"an ISO 8859-1 letter types", "ab", 0, 2, 0, {ch('\xEB')}, "ab\xEB", "3+0<", E{"10 1", "10 2"}, 0},
+        {"a character without a byte is refused aloud", "ab", 0, 2, 0, {ch(Qor::kNoLatin1Char)}, "ab", "2+0<",
+         E{"10 7"}, 1},
+        {"upper case refuses an accented letter aloud", "AB", mEnhEditCtl::eaUpper, 2, 0, {ch('\xEB')}, "AB", "2+0<",
          E{"10 7"}, 1},
         {"read-only refuses in silence", "ab", mEnhEditCtl::eaReadOnly, 2, 0, {ch('\xEB')}, "ab", "2+0<", E{}, 0},
     };
@@ -187,11 +191,12 @@ TEST_P(EditKeys, TextLimitRefusesTheKeyThatDoesNotFit)
     EXPECT_EQ(dlg->events, std::vector<std::string>{"10 7"});
     EXPECT_EQ(beeps() - before, 1);
     EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfFull);
-    Qor::mKbdEvent accented(true, false, K::vkNone, Qor::mEvent::kqNone, 1, "\xE9");
+    char const unheld[] = {Qor::kNoLatin1Char, 0};
+    Qor::mKbdEvent noByte(true, false, K::vkNone, Qor::mEvent::kqNone, 1, unheld);
     e->setSelect(0, 5);
-    EXPECT_FALSE(e->handleKbd(accented));
+    EXPECT_FALSE(e->handleKbd(noByte));
     EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfCharacter);
-    EXPECT_EQ(e->refusedCharacter(), '\xE9');
+    EXPECT_EQ(e->refusedCharacter(), Qor::kNoLatin1Char);
     EXPECT_STREQ(e->getText(), "abcdx");
 }
 

@@ -159,4 +159,25 @@ TEST_F(StdTheme, ImageListKeepsTheStandardRowHeight)
     delete d;
 }
 
+// A row too long for its list is cut short visibly: the longest beginning
+// that fits with "..." after it; a row that fits is drawn whole.
+TEST_F(StdTheme, ARowTooLongForItsListEndsInDots)
+{
+    Qor::mFont* f = Qor::mApp::app->getDefaultFont();
+    ASSERT_NE(f, nullptr);
+    auto width = [&](std::string const& s) { return f->getWidth(s.c_str(), int(s.size()), 0); };
+    std::string const name(20, 'W'); // the longest name a player may choose, in the widest letter
+    int const room = 148;            // the lobby's Players list
+    ASSERT_GT(width(name), room) << "the case this test is for";
+    EXPECT_EQ(Qor::elidedText(f, "Ann", room), "Ann");
+    EXPECT_EQ(Qor::elidedText(f, name, width(name)), name);
+    std::string const cut = Qor::elidedText(f, name, room);
+    ASSERT_GE(cut.size(), 4u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    std::string const kept = cut.substr(0, cut.size() - 3);
+    EXPECT_EQ(name.rfind(kept, 0), 0u);
+    EXPECT_LE(width(cut), room);
+    EXPECT_GT(width(name.substr(0, kept.size() + 1) + "..."), room) << "the longest beginning that fits";
+}
+
 } // namespace ctlStdTheme_test_unit

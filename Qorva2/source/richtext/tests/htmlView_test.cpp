@@ -398,6 +398,34 @@ TEST_F(View, ClosingTheFindDialogStopsThePageSearch)
     EXPECT_EQ(view->getCurrentEntry(), 1);
 }
 
+// The Find dialog does not cover the word it found: put right over it, it
+// moves off (below the word, or above where the display has no room).
+TEST_F(View, TheFindDialogMovesOffTheWordItFound)
+{
+    open("help.sui", 7); // "find the word zebra here"
+    ASSERT_TRUE(view->HandleFind());
+    Qor::MFindDlg* find = view->getFindDialog();
+    ASSERT_NE(find, nullptr);
+    mPoint<short> const word = at(0, 0);
+    for (int y : {word.y - 10, 480 - find->getBounds().height}) {
+        SCOPED_TRACE(y);
+        open("help.sui", 7, false); // the search starts at the top again
+        find->setPosition(mPoint<short>(word.x, short(y)));
+        find->getCtl(14)->setText("zebra");
+        find->handleCtlEvent(find, 1);
+        ASSERT_EQ(selected(), "zebra");
+        int x1, y1, x2, y2;
+        view->getSelect(x1, y1, x2, y2);
+        mPoint<short> const top = at(x1, y1), bottom = at(x2, y2);
+        mRect<short> const box = find->getBounds();
+        bool const clear = box.y > bottom.y || box.y + box.height < top.y;
+        EXPECT_TRUE(clear) << "dialog " << box.y << "-" << box.y + box.height << ", word " << top.y << "-" << bottom.y;
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.y + box.height, 480);
+    }
+    find->handleCtlEvent(find, 2);
+}
+
 TEST_F(View, PageTextIsTheBodyWithoutTags)
 {
     open("help.sui", 1);

@@ -142,22 +142,4 @@ TEST(WindowRez, DoubleClicksNeedTimeAndPlace)
             << c.gap << " ms, " << c.dx << "," << c.dy;
 }
 
-TEST(WindowRez, TextCrossesBetweenUtf8AndOneBytePerCharacter)
-{
-    struct Case {
-        char const* utf8;
-        std::string latin1;
-    } const cases[] = {
-        {"abc", "abc"},
-        {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},
-        {"\xE2\x82\xAC", ""},         // the euro sign has no byte
-        {"a\xF0\x9F\x98\x80z", "az"}, // nor has an emoji
-        {"\xC3", ""},                 // cut short
-        {"\x80x", "x"},               // a stray continuation byte
-    };
-    for (Case const& c : cases)
-        EXPECT_EQ(Qor::utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
-    EXPECT_EQ(Qor::latin1ToUtf8("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9");
-}
-
 } // namespace gfxWindowRez_test_unit
