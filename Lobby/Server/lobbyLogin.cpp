@@ -100,7 +100,7 @@ userDataQueue* Server::refusalRecord(Connection3* conn, unsigned long routingId,
     auto* r = new userDataQueue("", "", conn, routingId, &empty, this, uid);
     ++userCount;
     r->dataBits = ubDropAtDeadline;
-    r->timeoutAt = deadlineIn(ms);
+    r->setTimeoutAt(deadlineIn(ms));
     r->refused = true;
     return r;
 }
@@ -119,7 +119,7 @@ void Server::refuseSecondLogin(userDataQueue* user)
     serverProxy::sendMessage(user, &line, false);
     user->refused = true;
     user->dataBits |= ubDropAtDeadline;
-    user->timeoutAt = deadlineIn(kRefusalDropMs);
+    user->setTimeoutAt(deadlineIn(kRefusalDropMs));
 }
 
 void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long routingId, unsigned long id,
@@ -199,6 +199,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
     }
     u->platform = login.platform;
     u->loggedIn = true;
+    startPings(u);
     // The library holds a network client to login-sized frames until now.
     if (routingId == 0)
         conn->setFrameLimit(0);

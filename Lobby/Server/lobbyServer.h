@@ -44,7 +44,7 @@ uint32_t nextRefNum();
 
 class heartbeatTimer : public Qor::mTimer {
 public:
-    heartbeatTimer() : Qor::mTimer(1000, true, nullptr) {}
+    heartbeatTimer() : Qor::mTimer(100, true, nullptr) {}
     void timerPopped(uint32_t now) override;
 };
 
@@ -97,6 +97,13 @@ public:
     // Spreads the first pings of users over the period's seconds, so that
     // a crowd that arrives together is not pinged together ever after.
     uint32_t pingPhase = 0;
+    // The ping wheel's slot looked at next, and when.
+    uint32_t pingCursor = 0;
+    uint32_t pingSlotAt = 0;
+    bool pingClockSet = false;
+    // The once-a-second part of the heartbeat.
+    uint32_t nextSecondAt = 0;
+    bool secondSet = false;
     std::string messageOfTheDay;
     int32_t dayOfMonth = 0;
     uint32_t lastDayCheck = 0;
@@ -121,8 +128,11 @@ public:
     srvDropLog untrustedMarkers{"connections dropped for a proxy marker without a server key"};
     void flushDropLogs(uint32_t now, bool atStop = false);
     void pingRound(uint32_t now);
+    // A logged-in user joins the ping round.
+    void startPings(userDataQueue* user);
 
 private:
+    void pingSlot(uint32_t now);
     void handleLogin(userDataQueue* placeholder, Connection3* conn, unsigned long routingId, unsigned long id,
                      void* record);
     userDataQueue* refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms);

@@ -25,6 +25,10 @@ struct LoadOptions {
     uint32_t chatEveryMs = 600; // per chatter: the lobby admits 20 lines in 10 s
     uint32_t keepAliveEveryMs = 100;
     bool lobbyChat = false; // lines to the whole lobby instead of the chatters' group
+    // Guests per source address: against a loopback host the crowd comes
+    // from 127.2.0.1 on, this many a source, as players from many places
+    // would (each within the host's per-address caps); 0: all from one.
+    size_t guestsPerAddress = 100;
 };
 
 struct Figures {

@@ -32,7 +32,7 @@ TEST_F(LoginTest, NamedLoginGetsReadyChatLevelAndGameList)
     EXPECT_EQ(u->hostAddress, "localhost");
     EXPECT_EQ(u->platform, 2);
     EXPECT_TRUE(u->isReady());
-    EXPECT_EQ(u->timeoutAt, 0u);
+    EXPECT_EQ(u->getTimeoutAt(), 0u);
     EXPECT_EQ(server->userCount, 1); // placeholder replaced by the user
 }
 
