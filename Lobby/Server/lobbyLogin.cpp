@@ -133,6 +133,9 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         return;
     }
 
+    // Where the player connects from (a routed player's proxy says nothing
+    // of it): the presence list gives each address a share.
+    const std::string address = user && routingId == 0 ? srvPeerHost(user->hostAddress) : std::string();
     if (user->getConnection() && user->getUserName().empty()) {
         userQueue::remove(user, true, true);
         user = nullptr;
@@ -190,8 +193,8 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         return;
     }
 
-    std::string host = "localhost", uid;
-    auto* u = new userDataQueue(userName.c_str(), login.account, conn, routingId, &host, this, uid);
+    std::string uid;
+    auto* u = new userDataQueue(userName.c_str(), login.account, conn, routingId, &address, this, uid);
     if (!userQueue::find(conn, routingId)) {
         userQueue::remove(u, true, true);
         connectionError(conn, routingId, lobbyText(txtUserAddFailed));

@@ -48,6 +48,8 @@ public:
     uint32_t pingCount = 0;
     uint32_t slowPings = 0;
     uint32_t maxPingTimes[10] = {};
+    // A placeholder's: the networking library's text of the connection;
+    // a logged-in user's: the address he came from ("" behind a proxy).
     std::string hostAddress;
     uint32_t lastGameRequest = 0;
     bool isHost = false;

@@ -163,6 +163,7 @@ private:
         uint64_t heardUpTo = 0;
         bool guest = false;
         bool listed = false;
+        std::string address; // where a guest came from ("" behind a proxy)
     };
     uint64_t presenceSerial = 0;
     std::vector<const userQueue*> listedUsers;          // told to everyone, in the order listed
@@ -179,11 +180,24 @@ private:
         std::string name;
     };
     std::deque<unlisting> unlistings;
+    // Listed guests by the address they came from: when the list is full,
+    // a guest from an address with fewer listed takes the place of the
+    // newest guest of the address with the most, so that a crowd from one
+    // address gets a share of the list and not all of it.
+    std::map<std::string, size_t> listedGuestsAt;
+    void countListed(const presenceEntry& e, bool listed);
+    // The address with the most listed guests ("" and 0: none).
+    std::pair<std::string, size_t> busiestAddress() const;
+    size_t listedGuestsFrom(const std::string& address) const;
     // `listed`: when the player was listed (0: before every hidden player).
     void noteUnlisting(const std::string& name, uint64_t listed);
     void listUser(const userQueue* user);
     void hideUser(const userQueue* user, presenceEntry& e);
-    bool unlistNewestGuest();
+    // Takes the newest listed guest (of `address`, when given) off the list.
+    bool unlistNewestGuest(const std::string* address = nullptr);
+    // Frees a place on the full list for a newcomer when his kind and
+    // address give him one (see listedGuestsAt).
+    bool makeRoomFor(const presenceEntry& e);
     void fillFreedPlaces();
     // Who is here (lobbyPresence.cpp).
     void announceArrival(userDataQueue* user);

@@ -538,6 +538,22 @@ std::string describe(const LoadResult& r)
     return s;
 }
 
+std::string brokenBounds(const LoadResult& r, bool withTimes)
+{
+    std::string out;
+    char b[160];
+    if (r.rssPerClient >= kMaxRssPerClient) {
+        std::snprintf(b, sizeof b, "host RSS per client %.0f bytes, not under %.0f\n", r.rssPerClient,
+                      kMaxRssPerClient);
+        out += b;
+    }
+    if (withTimes && r.keepAlive.p99 >= kMaxKeepAliveP99Ms) {
+        std::snprintf(b, sizeof b, "keep-alive p99 %.2f ms, not under %.0f\n", r.keepAlive.p99, kMaxKeepAliveP99Ms);
+        out += b;
+    }
+    return out;
+}
+
 bool hostUsage(pid_t pid, double& rssBytes, double& cpuSeconds)
 {
     std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");

@@ -50,6 +50,14 @@ struct LoadResult {
 };
 
 LoadResult runLoad(const LoadOptions& options);
+
+// The bounds an idle crowd must keep, as docs/operators.md states them: what
+// one idle client costs the host, and a keep-alive's p99 beside the crowd.
+constexpr double kMaxRssPerClient = 4096;
+constexpr double kMaxKeepAliveP99Ms = 20;
+// The bounds a finished run broke, one line each; "" when it kept them
+// (`withTimes`: the keep-alive's too, else memory alone).
+std::string brokenBounds(const LoadResult& r, bool withTimes);
 // The figures as the tool prints them, one "name: value" per line.
 std::string describe(const LoadResult& r);
 
