@@ -1,5 +1,6 @@
-// The one-second heartbeat: pings and ping deaths, the day's message reset,
-// and the deadlines of users and game connections.
+// The heartbeat: a tick every tenth of a second turns the ping wheel (pings
+// and ping deaths); once a second it looks at the day's message and the
+// deadlines of users and game connections.
 #include "lobbyServer.h"
 
 #include <vector>
@@ -14,9 +15,9 @@ namespace lobbyServerNS {
 
 namespace {
 
-const uint32_t kPingSweepMs = 30000;
+const uint32_t kPingSweepMs = pingWheel::kSlots * pingWheel::kSlotMs;
 const uint32_t kPingCheckMs = 15000;
-const uint32_t kPingSlots = kPingSweepMs / 1000;
+const uint32_t kSlotsPerSecond = 1000 / pingWheel::kSlotMs;
 const uint32_t kDayCheckMs = 14400000;
 
 bool reached(uint32_t t, uint32_t at)
@@ -52,6 +53,13 @@ void Server::heartBeat(uint32_t)
 {
     uint32_t t = now();
 
+    // The ping wheel turns at every tick; the rest is looked at once a second.
+    pingRound(t);
+    if (secondSet && !reached(t, nextSecondAt))
+        return;
+    secondSet = true;
+    nextSecondAt = t + 1000;
+
     if (uint32_t(t - lastDayCheck) >= kDayCheckMs) {
         int day = dayOfMonthNow();
         if (day != dayOfMonth) {
@@ -61,8 +69,6 @@ void Server::heartBeat(uint32_t)
         lastDayCheck = t;
     }
 
-    pingRound(t);
-
     gameConnection::checkTimeOuts();
     sweepLeftGames(t);
     expireQuestions(t);
@@ -70,48 +76,70 @@ void Server::heartBeat(uint32_t)
     flushDropLogs(t);
 }
 
-// Every user has its own 30 s round, started in one of the period's
-// seconds, so each heartbeat sends about a thirtieth of the pings: one pass
-// over a large lobby would hold chat up while it sends them all. The rules
-// per user are those of one sweep: a ping, and 15 s later a look whether it
-// was answered; four missed in a row drop the user.
+void Server::startPings(userDataQueue* u)
+{
+    // A crowd that logs in together is spread over the round: one in each
+    // second first, then between them; the first is pinged at the next tick.
+    const uint32_t seconds = pingWheel::kSlots / kSlotsPerSecond;
+    const uint32_t offset = (pingPhase % seconds) * kSlotsPerSecond + (pingPhase / seconds) % kSlotsPerSecond;
+    ++pingPhase;
+    u->missedPings = 0;
+    pingUsers().add(u, pingCursor + offset);
+}
+
+// Every user has its own 30 s round in one slot of the wheel, and a tick
+// looks at two slots: the pings due now, and the answers due to the pings
+// of 15 s ago; four missed in a row drop the user. A pass over the whole
+// lobby would hold chat up for as long as it takes.
 void Server::pingRound(uint32_t t)
+{
+    if (!pingClockSet) {
+        pingClockSet = true;
+        pingSlotAt = t;
+    }
+    // A loop that slept through more than a round does not ping everyone
+    // at once when it wakes: the round goes on from now.
+    if (int32_t(t - pingSlotAt) > int32_t(kPingSweepMs))
+        pingSlotAt = t;
+    while (reached(t, pingSlotAt)) {
+        pingSlot(t);
+        pingCursor = (pingCursor + 1) % pingWheel::kSlots;
+        pingSlotAt += pingWheel::kSlotMs;
+    }
+}
+
+void Server::pingSlot(uint32_t t)
 {
     // Users to drop are collected first and dropped after the walk: a
     // drop can take other records of the same connection with it.
     std::vector<std::pair<Connection3*, uint32_t>> dead;
-    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
-        auto* u = asLobbyUser(q);
-        if (!u || u->isWaiting() || u->isProxy())
+    const uint32_t checked = (pingCursor + pingWheel::kSlots - kPingCheckMs / pingWheel::kSlotMs) % pingWheel::kSlots;
+    std::vector<userDataQueue*> users = pingUsers().slot(checked);
+    for (userDataQueue* u : users) {
+        if (!u->pingCheckDue)
             continue;
-        if (!u->pingScheduled) {
-            u->pingScheduled = true;
-            u->nextPingAt = t + (pingPhase++ % kPingSlots) * 1000;
+        u->pingCheckDue = false;
+        if (!(u->dataBits & ubPingPending)) {
+            u->missedPings = 0;
+            continue;
         }
-        if (u->pingCheckDue && reached(t, u->pingCheckAt)) {
-            u->pingCheckDue = false;
-            if (u->dataBits & ubPingPending) {
-                u->dataBits &= ~ubPingPending;
-                if (++u->missedPings >= 4) {
-                    srvLog("PINGDEATH: User %s - %d pings missed.\n", srvOneLine(u->getUserName()).c_str(),
-                           int(u->missedPings));
-                    dead.emplace_back(u->getConnection(), u->getRoutingID());
-                    continue;
-                }
-            } else {
-                u->missedPings = 0;
-            }
+        u->dataBits &= ~ubPingPending;
+        if (++u->missedPings >= 4) {
+            srvLog("PINGDEATH: User %s - %d pings missed.\n", srvOneLine(u->getUserName()).c_str(),
+                   int(u->missedPings));
+            dead.emplace_back(u->getConnection(), u->getRoutingID());
         }
-        if (reached(t, u->nextPingAt)) {
-            u->dataBits |= ubPingPending;
-            tag_lobbyPing p;
-            p.pingNumber = pingNumber++;
-            p.sendTime = t;
-            serverProxy::sendMessage(u, &p);
-            u->nextPingAt = t + kPingSweepMs;
-            u->pingCheckAt = t + kPingCheckMs;
-            u->pingCheckDue = true;
-        }
+    }
+    users = pingUsers().slot(pingCursor);
+    for (userDataQueue* u : users) {
+        if (u->isWaiting() || u->isProxy())
+            continue;
+        u->dataBits |= ubPingPending;
+        tag_lobbyPing p;
+        p.pingNumber = pingNumber++;
+        p.sendTime = t;
+        serverProxy::sendMessage(u, &p);
+        u->pingCheckDue = true;
     }
     for (const auto& [conn, rid] : dead) {
         if (!conn)

@@ -100,7 +100,7 @@ userDataQueue* Server::refusalRecord(Connection3* conn, unsigned long routingId,
     auto* r = new userDataQueue("", "", conn, routingId, &empty, this, uid);
     ++userCount;
     r->dataBits = ubDropAtDeadline;
-    r->timeoutAt = deadlineIn(ms);
+    r->setTimeoutAt(deadlineIn(ms));
     r->refused = true;
     return r;
 }
@@ -119,7 +119,7 @@ void Server::refuseSecondLogin(userDataQueue* user)
     serverProxy::sendMessage(user, &line, false);
     user->refused = true;
     user->dataBits |= ubDropAtDeadline;
-    user->timeoutAt = deadlineIn(kRefusalDropMs);
+    user->setTimeoutAt(deadlineIn(kRefusalDropMs));
 }
 
 void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long routingId, unsigned long id,
@@ -133,6 +133,9 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         return;
     }
 
+    // Where the player connects from (a routed player's proxy says nothing
+    // of it): the presence list gives each address a share.
+    const std::string address = user && routingId == 0 ? srvPeerHost(user->hostAddress) : std::string();
     if (user->getConnection() && user->getUserName().empty()) {
         userQueue::remove(user, true, true);
         user = nullptr;
@@ -192,8 +195,8 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         return;
     }
 
-    std::string host = "localhost", uid;
-    auto* u = new userDataQueue(userName.c_str(), login.account, conn, routingId, &host, this, uid);
+    std::string uid;
+    auto* u = new userDataQueue(userName.c_str(), login.account, conn, routingId, &address, this, uid);
     if (!userQueue::find(conn, routingId)) {
         userQueue::remove(u, true, true);
         connectionError(conn, routingId, lobbyText(txtUserAddFailed));
@@ -201,6 +204,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
     }
     u->platform = login.platform;
     u->loggedIn = true;
+    startPings(u);
     // The library holds a network client to login-sized frames until now.
     if (routingId == 0)
         conn->setFrameLimit(0);

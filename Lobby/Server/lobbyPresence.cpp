@@ -124,13 +124,44 @@ std::string Server::readMessageOfTheDay()
     return text;
 }
 
+void Server::countListed(const presenceEntry& e, bool listed)
+{
+    if (!e.guest || e.address.empty())
+        return;
+    if (listed) {
+        ++listedGuestsAt[e.address];
+        return;
+    }
+    auto it = listedGuestsAt.find(e.address);
+    if (it != listedGuestsAt.end() && --it->second == 0)
+        listedGuestsAt.erase(it);
+}
+
+std::pair<std::string, size_t> Server::busiestAddress() const
+{
+    // At most the list's length of addresses: never the whole lobby.
+    std::pair<std::string, size_t> most{std::string(), 0};
+    for (const auto& [address, n] : listedGuestsAt)
+        if (n > most.second)
+            most = {address, n};
+    return most;
+}
+
+size_t Server::listedGuestsFrom(const std::string& address) const
+{
+    auto it = listedGuestsAt.find(address);
+    return address.empty() || it == listedGuestsAt.end() ? 0 : it->second;
+}
+
 void Server::listUser(const userQueue* user)
 {
     for (const userQueue* q : listedUsers)
         sendUser(const_cast<userQueue*>(q), user->getUserName());
     listedUsers.push_back(user);
     listedAt[user] = ++presenceSerial;
-    arrived[user].listed = true;
+    presenceEntry& e = arrived[user];
+    e.listed = true;
+    countListed(e, true);
 }
 
 void Server::hideUser(const userQueue* user, presenceEntry& e)
@@ -158,14 +189,17 @@ void Server::noteUnlisting(const std::string& name, uint64_t listed)
     unlistings.push_back({presenceSerial, listed, name});
 }
 
-bool Server::unlistNewestGuest()
+bool Server::unlistNewestGuest(const std::string* address)
 {
-    auto it =
-        std::find_if(listedUsers.rbegin(), listedUsers.rend(), [&](const userQueue* q) { return arrived[q].guest; });
+    auto it = std::find_if(listedUsers.rbegin(), listedUsers.rend(), [&](const userQueue* q) {
+        const presenceEntry& e = arrived[q];
+        return e.guest && (!address || e.address == *address);
+    });
     if (it == listedUsers.rend())
         return false;
     const userQueue* guest = *it;
     listedUsers.erase(std::next(it).base());
+    countListed(arrived[guest], false);
     noteUnlisting(guest->getUserName(), listedAt[guest]);
     listedAt.erase(guest);
     for (const userQueue* q : listedUsers)
@@ -174,6 +208,17 @@ bool Server::unlistNewestGuest()
     e.heardUpTo = ++presenceSerial;
     hideUser(guest, e);
     return true;
+}
+
+bool Server::makeRoomFor(const presenceEntry& e)
+{
+    // A named player is never kept off the list by guests: the newest guest
+    // of the address with the most listed makes room. A guest takes such a
+    // place only from an address that holds at least two more than his.
+    const auto [address, most] = busiestAddress();
+    if (!e.guest)
+        return most > 0 ? unlistNewestGuest(&address) : unlistNewestGuest();
+    return most >= listedGuestsFrom(e.address) + 2 && unlistNewestGuest(&address);
 }
 
 void Server::fillFreedPlaces()
@@ -291,6 +336,7 @@ void Server::announceArrival(userDataQueue* user)
         sendLine(user, "~!m" + messageOfTheDay);
     presenceEntry& e = arrived[user];
     e.guest = srvIsGuestName(user->getUserName());
+    e.address = e.guest ? user->hostAddress : std::string();
     // The newcomer hears of those listed to all, those at games, and of
     // himself.
     for (const userQueue* q : listedUsers)
@@ -308,9 +354,8 @@ void Server::announceArrival(userDataQueue* user)
         listedUsers.push_back(user);
         listedAt[user] = ++presenceSerial;
         e.listed = true;
-    } else if (listedUsers.size() + atGame.size() < presenceLimit || (!e.guest && unlistNewestGuest())) {
-        // A named player is never kept off the list by guests: the guest
-        // listed last makes room.
+        countListed(e, true);
+    } else if (listedUsers.size() + atGame.size() < presenceLimit || makeRoomFor(e)) {
         listUser(user);
     } else {
         hideUser(user, e);
@@ -349,6 +394,7 @@ void Server::announceDeparture(userDataQueue* user)
     auto const it = std::find(listedUsers.begin(), listedUsers.end(), user);
     if (it != listedUsers.end())
         listedUsers.erase(it);
+    countListed(e, false);
     if (going) {
         // He keeps his place while he plays, and his group waits for him.
         listedAt.erase(user);

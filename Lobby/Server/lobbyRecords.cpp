@@ -14,8 +14,47 @@ userDataQueue::userDataQueue(const char* name, const char* accountName, Connecti
 {
 }
 
+pingWheel& pingUsers()
+{
+    static pingWheel wheel;
+    return wheel;
+}
+
+void pingWheel::add(userDataQueue* u, uint32_t slot)
+{
+    remove(u);
+    auto& v = slots_[slot % kSlots];
+    u->pingSlot = slot % kSlots;
+    u->pingPos = uint32_t(v.size());
+    v.push_back(u);
+}
+
+void pingWheel::remove(userDataQueue* u)
+{
+    if (u->pingSlot == kNone)
+        return;
+    auto& v = slots_[u->pingSlot];
+    // The last of the slot takes the place of the one that leaves.
+    if (u->pingPos < v.size() && v[u->pingPos] == u) {
+        v[u->pingPos] = v.back();
+        v[u->pingPos]->pingPos = u->pingPos;
+        v.pop_back();
+    }
+    u->pingSlot = kNone;
+    u->pingCheckDue = false;
+}
+
+size_t pingWheel::size() const
+{
+    size_t n = 0;
+    for (const auto& v : slots_)
+        n += v.size();
+    return n;
+}
+
 userDataQueue::~userDataQueue()
 {
+    pingUsers().remove(this);
     if (!getUserName().empty())
         srvLog("PINGSTAT: user \"%s\" - Count=%u TotalTime=%u Bad=%u MaxTimes=%u %u %u %u %u %u %u %u %u %u.\n",
                srvOneLine(getUserName()).c_str(), pingCount, pingTotal, slowPings, maxPingTimes[0], maxPingTimes[1],

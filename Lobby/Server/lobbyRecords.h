@@ -48,6 +48,8 @@ public:
     uint32_t pingCount = 0;
     uint32_t slowPings = 0;
     uint32_t maxPingTimes[10] = {};
+    // A placeholder's: the networking library's text of the connection;
+    // a logged-in user's: the address he came from ("" behind a proxy).
     std::string hostAddress;
     uint32_t lastGameRequest = 0;
     bool isHost = false;
@@ -57,11 +59,10 @@ public:
     uint32_t dbFlags = 0;
     uint16_t platform = 0;
     uint32_t missedPings = 0;
-    // The user's own ping round: the next ping, and the look 15 s after
-    // the last one at whether it was answered.
-    uint32_t nextPingAt = 0;
-    uint32_t pingCheckAt = 0;
-    bool pingScheduled = false;
+    // The user's place in the ping wheel (pingWheel::kNone: not pinged), and
+    // whether the look 15 s after its last ping is still to come.
+    uint32_t pingSlot = UINT32_MAX;
+    uint32_t pingPos = 0;
     bool pingCheckDue = false;
     // Set by a successful login: only a logged-in record may chat, form
     // groups or ask for games.
@@ -73,6 +74,26 @@ public:
     bool refused = false;
     chatRate chatLimit;
 };
+
+// The logged-in users by the slot of their 30 s ping round. Each tick of
+// the heartbeat looks at two slots (the pings due, and the answers due
+// from 15 s before), never at the whole crowd: a round over 15,000 users
+// costs the loop a three-hundredth of them at a time.
+class pingWheel {
+public:
+    static constexpr uint32_t kSlotMs = 100;
+    static constexpr uint32_t kSlots = 300; // one 30 s round
+    static constexpr uint32_t kNone = UINT32_MAX;
+    void add(userDataQueue* u, uint32_t slot);
+    void remove(userDataQueue* u);
+    const std::vector<userDataQueue*>& slot(uint32_t k) const { return slots_[k % kSlots]; }
+    size_t size() const;
+
+private:
+    std::vector<std::vector<userDataQueue*>> slots_ = std::vector<std::vector<userDataQueue*>>(kSlots);
+};
+// The module's wheel (a record leaves it when it is deleted).
+pingWheel& pingUsers();
 
 class groupDataQueue : public groupQueue {
 public:

@@ -172,7 +172,7 @@ void Server::onConnectionSucceeded(Connection3* conn, unsigned long routingId, s
     auto* u = new userDataQueue("", "", conn, routingId, info, this, uid);
     ++userCount;
     u->dataBits = ubDropAtDeadline;
-    u->timeoutAt = deadlineIn(kLoginDeadlineMs);
+    u->setTimeoutAt(deadlineIn(kLoginDeadlineMs));
 }
 
 void Server::onMessageReceived(std::string* text, Connection3* conn, unsigned long routingId)
@@ -191,7 +191,7 @@ void Server::onMessageReceived(std::string* text, Connection3* conn, unsigned lo
     if (!rec || rec->isProxy() || rec->loggedIn)
         return;
     rec->dataBits = ubProxy;
-    rec->timeoutAt = 0;
+    rec->setTimeoutAt(0);
     if (userCount > 0)
         --userCount;
 }

@@ -44,7 +44,7 @@ uint32_t nextRefNum();
 
 class heartbeatTimer : public Qor::mTimer {
 public:
-    heartbeatTimer() : Qor::mTimer(1000, true, nullptr) {}
+    heartbeatTimer() : Qor::mTimer(100, true, nullptr) {}
     void timerPopped(uint32_t now) override;
 };
 
@@ -98,6 +98,13 @@ public:
     // Spreads the first pings of users over the period's seconds, so that
     // a crowd that arrives together is not pinged together ever after.
     uint32_t pingPhase = 0;
+    // The ping wheel's slot looked at next, and when.
+    uint32_t pingCursor = 0;
+    uint32_t pingSlotAt = 0;
+    bool pingClockSet = false;
+    // The once-a-second part of the heartbeat.
+    uint32_t nextSecondAt = 0;
+    bool secondSet = false;
     std::string messageOfTheDay;
     int32_t dayOfMonth = 0;
     uint32_t lastDayCheck = 0;
@@ -122,8 +129,11 @@ public:
     srvDropLog untrustedMarkers{"connections dropped for a proxy marker without a server key"};
     void flushDropLogs(uint32_t now, bool atStop = false);
     void pingRound(uint32_t now);
+    // A logged-in user joins the ping round.
+    void startPings(userDataQueue* user);
 
 private:
+    void pingSlot(uint32_t now);
     void handleLogin(userDataQueue* placeholder, Connection3* conn, unsigned long routingId, unsigned long id,
                      void* record);
     userDataQueue* refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms);
@@ -168,6 +178,7 @@ private:
         uint64_t heardUpTo = 0;
         bool guest = false;
         bool listed = false;
+        std::string address; // where a guest came from ("" behind a proxy)
     };
     uint64_t presenceSerial = 0;
     std::vector<const userQueue*> listedUsers;          // told to everyone, in the order listed
@@ -184,11 +195,24 @@ private:
         std::string name;
     };
     std::deque<unlisting> unlistings;
+    // Listed guests by the address they came from: when the list is full,
+    // a guest from an address with fewer listed takes the place of the
+    // newest guest of the address with the most, so that a crowd from one
+    // address gets a share of the list and not all of it.
+    std::map<std::string, size_t> listedGuestsAt;
+    void countListed(const presenceEntry& e, bool listed);
+    // The address with the most listed guests ("" and 0: none).
+    std::pair<std::string, size_t> busiestAddress() const;
+    size_t listedGuestsFrom(const std::string& address) const;
     // `listed`: when the player was listed (0: before every hidden player).
     void noteUnlisting(const std::string& name, uint64_t listed);
     void listUser(const userQueue* user);
     void hideUser(const userQueue* user, presenceEntry& e);
-    bool unlistNewestGuest();
+    // Takes the newest listed guest (of `address`, when given) off the list.
+    bool unlistNewestGuest(const std::string* address = nullptr);
+    // Frees a place on the full list for a newcomer when his kind and
+    // address give him one (see listedGuestsAt).
+    bool makeRoomFor(const presenceEntry& e);
     void fillFreedPlaces();
     // Who is here (lobbyPresence.cpp).
     void announceArrival(userDataQueue* user);

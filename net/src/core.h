@@ -176,6 +176,9 @@ public:
     size_t connectionCount() const { return conns_.size(); }
     size_t socketCount() const { return socks_.size(); }
     size_t queuedOutput() const { return queuedOut_; }
+    // Memory the sockets' input and output buffers hold, used or not (a
+    // look at every socket: for tests and diagnostics, not the loop).
+    size_t bufferBytes() const;
     void clientsDisconnected(const char* server);
     // Takes on a connected non-blocking stream socket as if the listening
     // socket had accepted it (the accept loop, and tests).

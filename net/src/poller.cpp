@@ -104,6 +104,14 @@ void Core::countInput(Sock& s)
     s.countedIn = s.in.buffered();
 }
 
+size_t Core::bufferBytes() const
+{
+    size_t n = 0;
+    for (const auto& [id, s] : socks_)
+        n += s->in.buffered() + s->out.capacity();
+    return n;
+}
+
 void Core::touch(Sock& s)
 {
     countInput(s);

@@ -215,10 +215,11 @@ void Core::onWritable(Sock& s)
     }
     countOutput(s);
     if (s.pendingOut() == 0) {
-        s.out.clear();
+        // An idle peer holds no buffer: what one burst (the lobby's list at
+        // a login) grew would otherwise stay with each of thousands of
+        // clients that never need it again.
+        releaseIdleBuffer(s.out);
         s.outPos = 0;
-        if (s.out.capacity() > (1u << 20))
-            s.out.shrink_to_fit();
         if (s.phase == Sock::closing) {
             ::shutdown(s.fd, SHUT_WR);
             closeSock(s.id);

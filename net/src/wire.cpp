@@ -49,7 +49,7 @@ FrameReader::Result FrameReader::next(uint8_t& type, uint32_t& routingId, std::s
     size_t avail = buf_.size() - pos_;
     if (avail < 4) {
         if (pos_ > 0 && avail == 0) {
-            buf_.clear();
+            releaseIdleBuffer(buf_);
             pos_ = 0;
         }
         return needMore;
@@ -72,10 +72,8 @@ FrameReader::Result FrameReader::next(uint8_t& type, uint32_t& routingId, std::s
     payload.assign(reinterpret_cast<const char*>(p + 9), len - 5);
     pos_ += 4 + len;
     if (pos_ == buf_.size()) {
-        buf_.clear();
+        releaseIdleBuffer(buf_);
         pos_ = 0;
-        if (buf_.capacity() > (1u << 20))
-            buf_.shrink_to_fit();
     }
     return gotFrame;
 }

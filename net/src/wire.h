@@ -60,6 +60,17 @@ inline void putStr(std::string& s, std::string_view v)
     s.append(v.data(), v.size());
 }
 
+// Bytes a buffer keeps when it runs empty; a larger one is given back.
+constexpr size_t kIdleBufferKeep = 256;
+// Empties a buffer, giving its memory back unless it is small.
+inline void releaseIdleBuffer(std::string& b)
+{
+    if (b.capacity() > kIdleBufferKeep)
+        std::string().swap(b);
+    else
+        b.clear();
+}
+
 // Appends one frame to out.
 void appendFrame(std::string& out, uint8_t type, uint32_t routingId, std::string_view payload);
 

@@ -107,6 +107,53 @@ TEST(Load, FiveHundredClientsTwoHundredRecordsEach)
     l->release();
 }
 
+TEST(Load, IdleClientsHoldNoBufferAfterABurst)
+{
+    // A login brings a burst (the lobby's list of who is here) and then the
+    // client idles for hours: the buffers that burst grew must not stay with
+    // each of thousands of idle clients.
+    constexpr int kClients = 100;
+    constexpr uint32_t kBurst = 250; // of some 40 bytes: 10 KB each way
+    Core server(Mode::online), client(Mode::online);
+    server.setListenPort(0);
+    server.settings.maxPendingPerAddress = kClients;
+    MessageFactory serverCodec, clientCodec;
+    EchoServer echo;
+    Connection3* l = server.newConnection();
+    ASSERT_EQ(l->listen("echo", &echo, 0, &serverCodec, &echo), 1);
+    client.setNameServer("127.0.0.1", server.boundPort());
+    Clients cl;
+    cl.perClient = kBurst;
+    std::vector<Connection3*> conns;
+    for (int i = 0; i < kClients; ++i) {
+        Connection3* c = client.newConnection();
+        c->setName(("idle" + std::to_string(i)).c_str());
+        c->connect("echo", &cl, &clientCodec, &cl, 0, 0);
+        conns.push_back(c);
+    }
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return echo.clients == kClients && cl.up == kClients; }));
+    const size_t before = server.bufferBytes();
+    for (Connection3* c : conns)
+        for (uint32_t seq = 0; seq < kBurst; ++seq) {
+            OwnedRec r(seq, "load" + std::to_string(seq));
+            ASSERT_EQ(c->sendMessage(100 + seq % 5, r.get()), 1);
+        }
+    // Every echo came back and the server has nothing left to send.
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return cl.done == kClients; }));
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return server.queuedOutput() == 0; }));
+    EXPECT_EQ(cl.faults, 0u);
+    const size_t after = server.bufferBytes();
+    RecordProperty("bufferBytesAfterBurst", std::to_string(after));
+    EXPECT_LE(after, before + size_t(kClients) * kIdleBufferKeep * 2)
+        << "the burst's buffers stayed: " << after / kClients << " bytes a client";
+    for (Connection3* c : conns) {
+        c->disconnect(0);
+        c->release();
+    }
+    ASSERT_TRUE(pumpUntil({&server, &client}, [&] { return echo.drops == kClients; }));
+    l->release();
+}
+
 } // namespace
 
 } // namespace load_test_unit

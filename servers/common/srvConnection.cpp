@@ -46,4 +46,15 @@ bool srvSharedRecord::sendTo(Connection3* connection, uint32_t routingID)
     return connection->sendEncoded(messageId, record, bytes, routingID) != 0;
 }
 
+std::string srvPeerHost(const std::string& info)
+{
+    // The host is between the last '@' and the last ':' (a port of digits).
+    size_t at = info.rfind('@');
+    std::string host = at == std::string::npos ? info : info.substr(at + 1);
+    size_t colon = host.rfind(':');
+    if (colon != std::string::npos && host.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+        host.resize(colon);
+    return host;
+}
+
 } // namespace qvsrv

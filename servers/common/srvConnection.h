@@ -25,6 +25,11 @@ bool srvSendRecord(Connection3* connection, Record* record, uint32_t routingID)
     return srvSendRecord(connection, static_cast<uint32_t>(qvIdOf<Record>.wire), record, routingID);
 }
 
+// The address a connection came from, from the text the networking library
+// gives with a new connection ("name@host:port"): the host, without the
+// port.
+std::string srvPeerHost(const std::string& info);
+
 // One record for many users (a chat line to the lobby or a group): encoded
 // at its first send, and those bytes go to every later recipient. The
 // record must not change while the object lives.

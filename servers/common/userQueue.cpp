@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -18,7 +19,6 @@ namespace qvsrv {
 
 userQueue* userQueue::listHead = nullptr;
 userQueue* userQueue::listTail = nullptr;
-userQueue* userQueue::timeOutNext = nullptr;
 // On in every server: a look-up by route or name costs O(log n), not a walk.
 bool userQueue::uAllowIx = true;
 btree* userQueue::uNameIx = nullptr;
@@ -68,6 +68,27 @@ int cmpRouteKeys(const void* a, const void* b)
 // its order and its rules for shared keys, and after each change to a key
 // the hash takes what the index now holds for it.
 routeTable routeFront;
+
+// How many records speak through each connection: a connection's last
+// record leaving (every drop looks for more) is known without a walk
+// through every user.
+std::unordered_map<Connection3*, size_t> recordsOn;
+
+// The records with a deadline, in list order (by serial): the deadlines
+// are looked at every second, and a crowd that has none costs nothing.
+std::map<uint64_t, userQueue*> withDeadline;
+uint64_t lastSerial = 0;
+
+void countOn(Connection3* conn, bool add)
+{
+    if (add) {
+        ++recordsOn[conn];
+        return;
+    }
+    auto it = recordsOn.find(conn);
+    if (it != recordsOn.end() && --it->second == 0)
+        recordsOn.erase(it);
+}
 
 void syncRoute(btree* ix, const std::string* key, Connection3* conn, uint32_t rid)
 {
@@ -229,6 +250,7 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
     confirmationCode = nullptr;
     dataBits = 0;
     timeoutAt = 0;
+    serial = ++lastSerial;
     abuseReports = 0;
 
     if (!listHead && uAllowIx && !uNameIx) {
@@ -238,6 +260,7 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
     }
     detail::linkAtTail(this, &userQueue::prev, &userQueue::next, listHead, listTail);
     linked = true;
+    countOn(connection, true);
 
     indexName();
     indexRoute();
@@ -276,6 +299,8 @@ void userQueue::freeIndexes()
 {
     sharing.clear();
     routeFront.clear();
+    recordsOn.clear();
+    withDeadline.clear();
     delete uNameIx;
     delete uConnRouteIx;
     delete uGuidNameIx;
@@ -288,6 +313,8 @@ void userQueue::unlink()
         return;
     bool emptied = detail::unlinkFromList(this, &userQueue::prev, &userQueue::next, listHead, listTail);
     linked = false;
+    countOn(connection, false);
+    withDeadline.erase(serial);
     if (emptied)
         freeIndexes();
 }
@@ -301,8 +328,6 @@ userQueue::~userQueue()
     }
     if (listTail == this)
         listTail = prev;
-    if (timeOutNext == this)
-        timeOutNext = nullptr;
     if (group) {
         if (normName.empty())
             srvLog("GenericSrv: deleted user with no userName");
@@ -340,6 +365,8 @@ void userQueue::freeAll()
 
 userQueue* userQueue::findFirst(Connection3* conn)
 {
+    if (!recordsOn.count(conn))
+        return nullptr;
     userQueue* last = nullptr;
     for (userQueue* u = listHead; u; u = u->next) {
         if (u->connection != conn)
@@ -439,6 +466,10 @@ void userQueue::setConnection(Connection3* conn, uint32_t rid)
 {
     dropKey(uConnRouteIx, routeKey, this, routeKeyOf);
     syncRoute(uConnRouteIx, routeKey, connection, routingID);
+    if (linked) {
+        countOn(connection, false);
+        countOn(conn, true);
+    }
     connection = conn;
     routingID = rid;
     delete routeKey;
@@ -473,24 +504,33 @@ void userQueue::normalizeName(const std::string& name, std::string& out)
     out.swap(result);
 }
 
+void userQueue::setTimeoutAt(uint32_t at)
+{
+    timeoutAt = at;
+    if (at != 0 && linked)
+        withDeadline[serial] = this;
+    else
+        withDeadline.erase(serial);
+}
+
 void userQueue::checkTimeOuts(uint32_t now)
 {
-    userQueue* u = listHead;
-    while (u) {
-        userQueue* after = u->next;
-        timeOutNext = after;
-        if (u->timeoutAt != 0 && int32_t(u->timeoutAt - now) <= 0) {
-            u->timeoutAt = 0;
-            if (u->listener)
-                u->listener->onUserTimeout(u); // may delete users, this one included
-        }
-        if (timeOutNext != after) {
-            u = listHead; // the next record went away: start again (handled ones have no deadline)
-            continue;
-        }
-        u = after;
+    // In list order; a listener may delete records or set deadlines, so the
+    // next is looked up afresh after each.
+    uint64_t after = 0;
+    for (;;) {
+        auto it = withDeadline.upper_bound(after);
+        while (it != withDeadline.end() && int32_t(it->second->timeoutAt - now) > 0)
+            ++it;
+        if (it == withDeadline.end())
+            return;
+        userQueue* u = it->second;
+        after = it->first;
+        withDeadline.erase(it);
+        u->timeoutAt = 0;
+        if (u->listener)
+            u->listener->onUserTimeout(u); // may delete users, this one included
     }
-    timeOutNext = nullptr;
 }
 
 void userQueue::removeGroup(groupQueue* g)

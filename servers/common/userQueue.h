@@ -99,15 +99,22 @@ public:
     const std::string& getUniqueID() const { return uniqueID; }
     const std::string& getGuidNameKey() const { return guidNameKey; }
 
+    // The record's deadline (0: none), reported by checkTimeOuts once it
+    // passes; records with one are indexed, so the check never walks the
+    // whole list.
+    uint32_t getTimeoutAt() const { return timeoutAt; }
+    void setTimeoutAt(uint32_t at);
+
     // Free fields of the record, kept for the servers.
     char* confirmationCode;
     uint32_t dataBits;
-    uint32_t timeoutAt;
     int abuseReports;
 
 private:
     friend class groupQueue;
 
+    uint32_t timeoutAt;
+    uint64_t serial; // the order of making, which is the list's order
     userQueue* next;
     userQueue* prev;
     std::string userName;
@@ -129,7 +136,6 @@ private:
 
     static userQueue* listHead;
     static userQueue* listTail;
-    static userQueue* timeOutNext;
     static bool uAllowIx;
     static btree* uNameIx;
     static btree* uConnRouteIx;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "slotsFiles.h"
+#include "srvConnection.h"
 #include "srvEnv.h"
 
 namespace QV_SERVER_NS {
@@ -49,6 +50,12 @@ void sweep(uint32_t now)
     }
 }
 
+// The most choosings of the window an owner may hold.
+size_t capOf(const std::string& owner)
+{
+    return owner.rfind("address:", 0) == 0 ? kAddressChoosingsPerWindow : kChoosingsPerWindow;
+}
+
 bool usableOwner(const std::string& owner)
 {
     if (owner.empty() || owner.size() > 512)
@@ -60,13 +67,7 @@ bool usableOwner(const std::string& owner)
 
 void noteConnectionAddress(Connection3* conn, const std::string& info)
 {
-    // "name@host:port": the host is between the last '@' and the last ':'.
-    size_t at = info.rfind('@');
-    std::string host = at == std::string::npos ? info : info.substr(at + 1);
-    size_t colon = host.rfind(':');
-    if (colon != std::string::npos && host.find_first_not_of("0123456789", colon + 1) == std::string::npos)
-        host.resize(colon);
-    addresses[conn] = host;
+    addresses[conn] = srvPeerHost(info);
 }
 
 void forgetConnectionAddress(Connection3* conn)
@@ -81,27 +82,41 @@ const std::string& connectionAddress(Connection3* conn)
     return it == addresses.end() ? none : it->second;
 }
 
-std::string choosingOwner(const std::string& normGuidName, bool guest, Connection3* conn)
+choosingOwners choosingOwnersOf(const std::string& normGuidName, const std::string& normName, bool guest,
+                                Connection3* conn)
 {
     if (!guest && !normGuidName.empty())
-        return "name:" + normGuidName;
-    return "address:" + connectionAddress(conn);
+        return {"name:" + normGuidName, {}};
+    const std::string& host = connectionAddress(conn);
+    return {"guest:" + normName + "@" + host, "address:" + host};
 }
 
-bool choosingAllowed(const std::string& owner, uint32_t now)
+bool choosingAllowed(const choosingOwners& owners, uint32_t now)
 {
     choosingState& s = state();
     if (s.times.size() >= s.sweepAt) {
         sweep(now);
         s.sweepAt = std::max<size_t>(1024, s.times.size() * 2);
     }
-    std::deque<uint32_t>& t = s.times[owner];
-    dropOld(t, now);
-    if (t.size() >= kChoosingsPerWindow)
+    std::deque<uint32_t>& own = s.times[owners.own];
+    dropOld(own, now);
+    if (own.size() >= kChoosingsPerWindow)
         return false;
-    t.push_back(now);
+    if (!owners.address.empty()) {
+        std::deque<uint32_t>& shared = s.times[owners.address];
+        dropOld(shared, now);
+        if (shared.size() >= kAddressChoosingsPerWindow)
+            return false;
+        shared.push_back(now);
+    }
+    own.push_back(now);
     s.changed = true;
     return true;
+}
+
+bool choosingAllowed(const std::string& owner, uint32_t now)
+{
+    return choosingAllowed(choosingOwners{owner, {}}, now);
 }
 
 void loadChoosings(uint32_t now)
@@ -142,7 +157,7 @@ void loadChoosings(uint32_t now)
             // An age beyond the window is dropped; one from the future (the
             // clock set back) counts as now.
             const int64_t ageSeconds = wall >= wallNow ? 0 : wallNow - wall;
-            if (ok && ageSeconds < int64_t(kChoosingWindowMs / 1000) && times.size() < kChoosingsPerWindow)
+            if (ok && ageSeconds < int64_t(kChoosingWindowMs / 1000) && times.size() < capOf(owner))
                 times.push_back(now - uint32_t(ageSeconds * 1000));
         }
         if (!ok) {

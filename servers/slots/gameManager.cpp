@@ -149,9 +149,14 @@ void GameManager::chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& r
                                 unsigned long connId)
 {
     // A new machine discards the queued results, so it counts as a discard.
-    // A refusal is said (not fatal): a client that waits for the layout
-    // stays where it was; an older client ignores the record.
-    if (!p.allowDiscard()) {
+    // Coming back to the machine one is at, or (before another in this
+    // login) to the one one was at when one left, is not: its results are
+    // made again from where its streams stand, the same ones. A refusal is
+    // said (not fatal): a client that waits for the layout stays where it
+    // was; an older client ignores the record.
+    const bool returning =
+        p.machine ? p.machine->machineId == req.machineId : req.machineId != 0 && p.machineWasAt == req.machineId;
+    if (!returning && !p.allowDiscard()) {
         sendRefusal(conn, connId, kChoosingRefused);
         return;
     }

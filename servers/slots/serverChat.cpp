@@ -168,7 +168,7 @@ void Server::kickUser(const tag_lobbyKickUser& r)
             "this is incorrect, please send a message to " +
                 settings.supportAddress + ".");
     u->dataBits = disconnectPending;
-    u->timeoutAt = srvEnv().curTime() + 5000;
+    u->setTimeoutAt(srvEnv().curTime() + 5000);
 }
 
 void Server::broadcast(const tag_lobbyBroadcastMsg& r)

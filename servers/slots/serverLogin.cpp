@@ -161,7 +161,7 @@ bool Server::attachExisting(SlotsPlayer* found, const tag_SLOTS_USER3& r, Connec
         }
         found->setConnection(conn, uint32_t(rid));
         found->dataBits &= ~(reservedBit | disconnectPending);
-        found->timeoutAt = 0;
+        found->setTimeoutAt(0);
         return true;
     }
     if (found->getConnection() == conn && found->getRoutingID() == rid)

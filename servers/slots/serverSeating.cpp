@@ -72,7 +72,7 @@ void Server::reserveTable(Connection3* conn, unsigned long rid, const tag_lobbyU
     if (userQueue* u = userQueue::find(conn, uint32_t(rid));
         rid == 0 && u && u->getUserName().empty() && !(u->dataBits & proxyRecord)) {
         u->dataBits = proxyRecord;
-        u->timeoutAt = 0;
+        u->setTimeoutAt(0);
         if (userCount)
             --userCount;
     }
@@ -136,14 +136,14 @@ void Server::reserveSeat(const tag_seatPlayer& seat, unsigned long rid)
     ++userCount;
     p->dataBits = reservedBit | (seat.sysop ? sysopBit : (seat.squelched ? squelched : 0));
     p->reservationId = reservation;
-    p->timeoutAt = srvEnv().curTime() + kReservationLife;
+    p->setTimeoutAt(srvEnv().curTime() + kReservationLife);
 }
 
 void Server::userIsDelayed(const tag_lobbyUserDelayed& r)
 {
     userQueue* u = userQueue::find(textOf(r.userName), 0u);
     if (u && (u->dataBits & reservedBit))
-        u->timeoutAt = srvEnv().curTime() + kReservationLife;
+        u->setTimeoutAt(srvEnv().curTime() + kReservationLife);
 }
 
 bool Server::isDirectGuest(const userQueue* u)
@@ -185,7 +185,7 @@ slotsGroupQueue* Server::seatingGroup(SlotsPlayer* p)
 
 int Server::seatUser(SlotsPlayer* p)
 {
-    p->timeoutAt = 0;
+    p->setTimeoutAt(0);
     if (p->dataBits & notReadyBits)
         return 1;
     if (!(p->dataBits & seatedBit) && p->getGroup()) {

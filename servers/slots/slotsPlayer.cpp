@@ -205,8 +205,10 @@ void SlotsPlayer::applyRecord(const PlayerRecord& rec, int version)
     if (Money::cents(int64_t(credit) * denomination) > bankroll)
         credit = 0;
     bHighPay = w[pwHighPay] != 0;
-    if (w[pwMachine] > 0)
+    if (w[pwMachine] > 0) {
         machineChoice = w[pwMachine];
+        machineWasAt = uint32_t(w[pwMachine]);
+    }
     if (w[pwArtLetter] == 0 || w[pwArtLetter] == 0x31 || w[pwArtLetter] == 0x36 || w[pwArtLetter] == 0x38)
         artLetter = w[pwArtLetter];
     spinCount = w[pwSpins];

@@ -270,6 +270,10 @@ private:
     std::string streamOwner;
 
 public:
+    // The machine the player's record says he was at when he last left (0:
+    // none); coming back to it is not a new choosing. Unlike machineChoice
+    // it is never the client's to set.
+    uint32_t machineWasAt = 0;
     int32_t machineChoice;
     int32_t artLetter;
     uint16_t soundFlags;

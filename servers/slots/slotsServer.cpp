@@ -118,7 +118,7 @@ void Server::onConnectionSucceeded(Connection3* conn, unsigned long rid, std::st
         return;
     ++userCount;
     placeholder->dataBits = disconnectPending;
-    placeholder->timeoutAt = srvEnv().curTime() + 10000;
+    placeholder->setTimeoutAt(srvEnv().curTime() + 10000);
     protocolMismatch[conn] = true;
     protocolMessages[conn] = 0;
 }
@@ -212,7 +212,7 @@ void Server::connectionError(Connection3* conn, unsigned long rid, const char* t
         return;
     ++userCount;
     holder->dataBits = disconnectPending;
-    holder->timeoutAt = srvEnv().curTime() + 5000;
+    holder->setTimeoutAt(srvEnv().curTime() + 5000);
 }
 
 void Server::onUserTimeout(userQueue* u)

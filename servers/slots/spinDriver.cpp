@@ -165,7 +165,7 @@ bool SlotsPlayer::allowDiscard()
 {
     uint32_t now = srvEnv().curTime();
     const std::string& key = getNormGuidName();
-    if (choosingAllowed(choosingOwner(key, key.empty() || isGuestName(key), getConnection()), now))
+    if (choosingAllowed(choosingOwnersOf(key, getNormName(), key.empty() || isGuestName(key), getConnection()), now))
         return true;
     ignoredRemakes().note(now);
     return false;

@@ -123,6 +123,18 @@ private:
     std::vector<double> chatMs, keepAliveMs;
 };
 
+// The source address of guest `index` (the chatters and a crowd from one
+// place: none, the system's own).
+bool sourceOf(const LoadOptions& o, const in_addr& to, size_t index, in_addr& from)
+{
+    if (index < 2 || o.guestsPerAddress == 0 || (ntohl(to.s_addr) >> 24) != 127)
+        return false;
+    // 127.2.0.1, 127.2.0.2, ... 127.2.0.250, 127.2.1.1, ...
+    const size_t k = (index - 2) / o.guestsPerAddress;
+    from.s_addr = htonl(uint32_t(127u << 24 | 2u << 16 | (k / 250 % 256) << 8 | (k % 250 + 1)));
+    return true;
+}
+
 bool Run::start(size_t index)
 {
     Client& c = clients[index];
@@ -140,6 +152,15 @@ bool Run::start(size_t index)
     a.sin_port = htons(uint16_t(opt.port));
     if (inet_pton(AF_INET, opt.host.c_str(), &a.sin_addr) != 1)
         return false;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (sourceOf(opt, a.sin_addr, index, from.sin_addr)) {
+        // The port is chosen at the connect, per source address: a crowd of
+        // thousands does not run out of the system's ports.
+        setsockopt(c.fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &one, sizeof one);
+        if (::bind(c.fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0)
+            return false;
+    }
     if (::connect(c.fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno != EINPROGRESS)
         return false;
     epoll_event ev{};
@@ -515,6 +536,22 @@ std::string describe(const LoadResult& r)
     if (!r.ok)
         s += "error: " + r.error + "\n";
     return s;
+}
+
+std::string brokenBounds(const LoadResult& r, bool withTimes)
+{
+    std::string out;
+    char b[160];
+    if (r.rssPerClient >= kMaxRssPerClient) {
+        std::snprintf(b, sizeof b, "host RSS per client %.0f bytes, not under %.0f\n", r.rssPerClient,
+                      kMaxRssPerClient);
+        out += b;
+    }
+    if (withTimes && r.keepAlive.p99 >= kMaxKeepAliveP99Ms) {
+        std::snprintf(b, sizeof b, "keep-alive p99 %.2f ms, not under %.0f\n", r.keepAlive.p99, kMaxKeepAliveP99Ms);
+        out += b;
+    }
+    return out;
 }
 
 bool hostUsage(pid_t pid, double& rssBytes, double& cpuSeconds)

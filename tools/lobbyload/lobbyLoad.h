@@ -25,6 +25,10 @@ struct LoadOptions {
     uint32_t chatEveryMs = 600; // per chatter: the lobby admits 20 lines in 10 s
     uint32_t keepAliveEveryMs = 100;
     bool lobbyChat = false; // lines to the whole lobby instead of the chatters' group
+    // Guests per source address: against a loopback host the crowd comes
+    // from 127.2.0.1 on, this many a source, as players from many places
+    // would (each within the host's per-address caps); 0: all from one.
+    size_t guestsPerAddress = 100;
 };
 
 struct Figures {
@@ -46,6 +50,14 @@ struct LoadResult {
 };
 
 LoadResult runLoad(const LoadOptions& options);
+
+// The bounds an idle crowd must keep, as docs/operators.md states them: what
+// one idle client costs the host, and a keep-alive's p99 beside the crowd.
+constexpr double kMaxRssPerClient = 4096;
+constexpr double kMaxKeepAliveP99Ms = 20;
+// The bounds a finished run broke, one line each; "" when it kept them
+// (`withTimes`: the keep-alive's too, else memory alone).
+std::string brokenBounds(const LoadResult& r, bool withTimes);
 // The figures as the tool prints them, one "name: value" per line.
 std::string describe(const LoadResult& r);
 

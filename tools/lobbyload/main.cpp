@@ -1,8 +1,10 @@
 // lobbyload: a crowd of idle guests in one lobby server, and what it costs.
-//   lobbyload [--clients N] [--idle S] [--chat S] [--lobby-chat]
+//   lobbyload [--clients N] [--idle S] [--chat S] [--lobby-chat] [--check]
+//             [--per-address N]
 //             [--port P [--host ADDR] [--pid PID] | --serverhost PATH]
 // Without --port it starts its own `serverhost Hallmoot3` (the one beside
-// it, or PATH) and stops it at the end.
+// it, or PATH) and stops it at the end. With --check it exits 1 when the
+// host broke the bounds the operators' guide states for an idle crowd.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,8 @@
 namespace {
 
 constexpr char const* kUsage =
-    "usage: lobbyload [--clients N] [--idle SECONDS] [--chat SECONDS] [--lobby-chat]\n"
+    "usage: lobbyload [--clients N] [--idle SECONDS] [--chat SECONDS] [--lobby-chat] [--check]\n"
+    "                 [--per-address N]\n"
     "                 [--port PORT [--host ADDRESS] [--pid HOST_PID] | --serverhost PATH]\n";
 
 bool number(const char* s, double lo, double hi, double& out)
@@ -31,7 +34,7 @@ bool number(const char* s, double lo, double hi, double& out)
 }
 
 // Fills the options; false on a command line the tool does not take.
-bool parse(int argc, char** argv, lobbyload::LoadOptions& o, std::string& serverhost)
+bool parse(int argc, char** argv, lobbyload::LoadOptions& o, std::string& serverhost, bool& check)
 {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -39,6 +42,10 @@ bool parse(int argc, char** argv, lobbyload::LoadOptions& o, std::string& server
         double v = 0;
         if (a == "--lobby-chat")
             o.lobbyChat = true;
+        else if (a == "--check")
+            check = true;
+        else if (a == "--per-address" && hasValue && number(argv[++i], 0, 1e6, v))
+            o.guestsPerAddress = size_t(v);
         else if (a == "--clients" && hasValue && number(argv[++i], 0, 1e6, v))
             o.guests = size_t(v);
         else if (a == "--idle" && hasValue && number(argv[++i], 0, 3600, v))
@@ -67,7 +74,8 @@ int main(int argc, char** argv)
         return toolcli::usage(kUsage, true);
     lobbyload::LoadOptions o;
     std::string serverhost;
-    if (!parse(argc, argv, o, serverhost) || (o.port && !serverhost.empty()))
+    bool check = false;
+    if (!parse(argc, argv, o, serverhost, check) || (o.port && !serverhost.empty()))
         return toolcli::usage(kUsage);
     lobbyload::HostChild host;
     if (o.port == 0) {
@@ -82,5 +90,8 @@ int main(int argc, char** argv)
     }
     lobbyload::LoadResult r = lobbyload::runLoad(o);
     std::fputs(lobbyload::describe(r).c_str(), stdout);
-    return r.ok ? 0 : 1;
+    const std::string broken = check && r.ok ? lobbyload::brokenBounds(r, true) : "";
+    if (!broken.empty())
+        std::fprintf(stdout, "bounds broken:\n%s", broken.c_str());
+    return r.ok && broken.empty() ? 0 : 1;
 }

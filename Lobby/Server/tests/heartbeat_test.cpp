@@ -74,7 +74,7 @@ TEST_F(Heartbeat, WaitingRecordsAndProxiesAreNotPinged)
 }
 
 // A crowd that logs in together is pinged a slice at a time: every user
-// once in each 30 s period, and no heartbeat sends much more than its share.
+// once in each 30 s period, and no second sends much more than its share.
 TEST_F(Heartbeat, PingsAreSpreadOverThePeriodOncePerUser)
 {
     const size_t kUsers = 90;
@@ -91,13 +91,19 @@ TEST_F(Heartbeat, PingsAreSpreadOverThePeriodOncePerUser)
         return n;
     };
     for (int period = 1; period <= 3; ++period) {
-        size_t most = 0;
+        size_t most = 0, mostInATick = 0;
         for (int second = 0; second < 30; ++second) {
             size_t before = totalPings();
-            advance(1000);
+            for (int tick = 0; tick < 10; ++tick) {
+                size_t beforeTick = totalPings();
+                advance(100); // the heartbeat's own tick
+                mostInATick = std::max(mostInATick, totalPings() - beforeTick);
+            }
             most = std::max(most, totalPings() - before);
         }
         EXPECT_LE(most, kUsers / 30 + 1) << "period " << period;
+        // Within the second too: a crowd's pings do not leave in one burst.
+        EXPECT_LE(mostInATick, kUsers / 300 + 1) << "period " << period;
         for (const Client* c : crowd)
             ASSERT_EQ(pingsOf(c), size_t(period)) << "period " << period;
     }

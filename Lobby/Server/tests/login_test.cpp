@@ -29,10 +29,10 @@ TEST_F(LoginTest, NamedLoginGetsReadyChatLevelAndGameList)
     userDataQueue* u = user("bob");
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->getUserName(), "Bob");
-    EXPECT_EQ(u->hostAddress, "localhost");
+    EXPECT_EQ(u->hostAddress, "local"); // where the in-process library says he came from
     EXPECT_EQ(u->platform, 2);
     EXPECT_TRUE(u->isReady());
-    EXPECT_EQ(u->timeoutAt, 0u);
+    EXPECT_EQ(u->getTimeoutAt(), 0u);
     EXPECT_EQ(server->userCount, 1); // placeholder replaced by the user
 }
 

@@ -161,6 +161,74 @@ TEST_F(BoundedPresence, GuestsCannotPushNamedPlayersOut)
     EXPECT_EQ(takePresence(*first), (Lines{"1004 guest1", "1004 ann", "1001 bob", "1011 Bob's table"}));
 }
 
+// A crowd of guests from one address may fill the list while no one else
+// comes, but it gets a share of it, not all of it: a guest from another
+// address takes the place of the crowd's newest guest (and his group is
+// told), while the crowd's next guest stays hidden.
+class SharedPresence : public Presence {
+protected:
+    void beforeEntry() override { profile()["LobbyServer/presenceLimit"] = "4"; }
+    // A guest logged in over a connection from `address`.
+    FakeConn& guestFrom(const std::string& address, const std::string& name)
+    {
+        fakes.push_back(std::make_unique<FakeConn>());
+        FakeConn& c = *fakes.back();
+        std::string info = "player@" + address + ":4100";
+        server->onConnectionSucceeded(&c, 0, &info);
+        static char e[1] = {0};
+        tag_lobbyUser5 u{};
+        u.userName = cs(name);
+        u.version = packVersion(3, 2, 1, 9);
+        u.platform = 3;
+        u.text1 = u.text2 = u.text3 = u.text4 = e;
+        u.guidName = e;
+        server->onMessageReceived(lobbyMsg::lobbyUser5.wire, &u, &c, 0);
+        return c;
+    }
+    void TearDown() override
+    {
+        for (auto& c : fakes)
+            server->onConnectionDropped(1, c.get(), 0);
+        Presence::TearDown();
+    }
+    std::vector<std::unique_ptr<FakeConn>> fakes;
+};
+
+TEST_F(SharedPresence, OneAddressGetsAShareOfTheListNotAllOfIt)
+{
+    Client& ann = loggedIn("ann");
+    auto heard = [&] {
+        pump();
+        return takePresence(ann);
+    };
+    for (int i = 1; i <= 6; ++i)
+        guestFrom("10.0.0.1", "guest" + std::to_string(i));
+    EXPECT_EQ(heard(), (Lines{"1001 ann", "1001 guest1", "1001 guest2", "1001 guest3"}));
+    // The honest guest from elsewhere is listed at once, and so is his group.
+    FakeConn& honest = guestFrom("10.0.0.2", "guest9");
+    EXPECT_EQ(heard(), (Lines{"1004 guest3", "1001 guest9"}));
+    tag_lobbyCreateGroup g{cs("Nine's table"), 0, 0, 10};
+    server->onMessageReceived(lobbyMsg::lobbyCreateGroup.wire, &g, &honest, 0);
+    EXPECT_EQ(heard(), (Lines{"1011 Nine's table"}));
+    // The crowd's next guest does not take it back; nor does a second guest
+    // from the honest one's address take a crowd's place while the crowd
+    // holds no more than one over his address's.
+    guestFrom("10.0.0.1", "guest7");
+    guestFrom("10.0.0.2", "guest10");
+    EXPECT_TRUE(heard().empty());
+    // A third address's guest takes the crowd's next place.
+    guestFrom("10.0.0.3", "guest11");
+    EXPECT_EQ(heard(), (Lines{"1004 guest2", "1001 guest11"}));
+    // A named player still comes before every guest: the crowd's last goes.
+    Client& bob = loggedIn("bob");
+    EXPECT_EQ(heard(), (Lines{"1004 guest1", "1001 bob"}));
+    tag_lobbyListPlayers all{0xFFFFFFFFu};
+    bob.take();
+    bob.send(lobbyMsg::lobbyListPlayers, all);
+    pump();
+    EXPECT_EQ(bob.take(), (Lines{"1026 Players in the lobby:\n  ann\n  guest9\n  guest11\n  bob\n  ... and 8 more\n"}));
+}
+
 class NoticeOfTheDay : public ServerFixture {
 protected:
     void beforeEntry() override { profile()["LobbyServer/messageOfTheDay"] = "Poker night at nine :-)\rnot this"; }

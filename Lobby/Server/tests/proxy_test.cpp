@@ -52,7 +52,7 @@ TEST_F(Proxy, TrustedMarkerMakesAProxyThatCarriesUsers)
     auto* rec = asLobbyUser(userQueue::find(&p, 0));
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->dataBits, uint32_t(ubProxy));
-    EXPECT_EQ(rec->timeoutAt, 0u);
+    EXPECT_EQ(rec->getTimeoutAt(), 0u);
     EXPECT_EQ(server->userCount, 0);
     marker(p, 0); // a second marker changes nothing
     EXPECT_EQ(server->userCount, 0);

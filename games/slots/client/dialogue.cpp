@@ -190,8 +190,10 @@ int sendRecord(Connection3& conn, unsigned long id, void* record)
 {
     // Every choosing, however it was asked, discards the queue: one past
     // the server's count would leave the client waiting for a layout that
-    // never comes, so it is not sent.
-    if (id == qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire && !takeDiscard())
+    // never comes, so it is not sent. Coming back to the machine last shown
+    // discards nothing, on either side.
+    if (id == qvIdOf<tag_SLOTS_REQMCHARTWORK>.wire &&
+        !choosingIsReturn(static_cast<tag_SLOTS_REQMCHARTWORK*>(record)->machineId) && !takeDiscard())
         return 0;
     std::unique_ptr<std::string> bytes(MessageFactory().encodeMessage(record, id));
     return bytes ? conn.sendEncoded(id, record, *bytes, 0) : 0;
@@ -442,6 +444,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     unloadOtherPacks(state, entry->classes[0].pack);
     SetDataDir(state, entry->classes[0].pack);
     state.userinfo.machineId = received->MachineID;
+    machineLastShown() = uint32_t(uint16_t(received->MachineID));
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
     TempSaveGlobalVar(&state);
@@ -657,7 +660,8 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         int32_t credit = state.userinfo.credit();
         Money cost = state.userinfo.creditWorth();
         if (r.machineId != 0 && GetMachineDesc(state, r.machineId) && credit != 0 &&
-            cost <= state.userinfo.bankroll() && machineChoosingAllowed()) {
+            cost <= state.userinfo.bankroll() &&
+            (choosingIsReturn(uint32_t(r.machineId)) || machineChoosingAllowed())) {
             state.await(wfLayout);
             tag_SLOTS_REQMCHARTWORK ask{};
             ask.machineId = uint32_t(r.machineId);

@@ -82,6 +82,17 @@ slotsvm::discardLog& sessionDiscards()
     return log;
 }
 
+uint32_t& machineLastShown()
+{
+    static uint32_t machine = 0;
+    return machine;
+}
+
+bool choosingIsReturn(uint32_t machineId)
+{
+    return machineId != 0 && machineId == machineLastShown();
+}
+
 bool takeDiscard()
 {
     return sessionDiscards().take(Qor::mTimer::getCurTime());

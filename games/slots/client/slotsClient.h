@@ -166,6 +166,11 @@ void noteDiscard();
 // is told, and the caller leaves everything as it was. The choosing itself
 // is counted when it is sent (a choosing past the count is never sent).
 bool machineChoosingAllowed();
+// The machine whose layout came last in this program run (0: none), kept
+// past a session's end. Coming back to it (the next session's first
+// machine) is no new choosing: the server counts it as none either.
+uint32_t& machineLastShown();
+bool choosingIsReturn(uint32_t machineId);
 // The title of the boxes that say a choosing was not made.
 constexpr char kChoiceTitle[] = "Machine Choice";
 // The most of a server's text a message box shows.

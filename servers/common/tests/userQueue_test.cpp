@@ -3,6 +3,7 @@
 #include "srvTestEnv.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace userQueue_test_unit {
@@ -86,7 +87,7 @@ TEST_F(UserList, RecordFieldsAtCreation)
     EXPECT_EQ(u->getGuidNameKey(), "guid-bob\t12\t");
     EXPECT_EQ(*u->getRouteKey(), std::to_string(reinterpret_cast<uintptr_t>(&c)) + ":7");
     EXPECT_EQ(u->dataBits, 0u);
-    EXPECT_EQ(u->timeoutAt, 0u);
+    EXPECT_EQ(u->getTimeoutAt(), 0u);
     EXPECT_EQ(u->abuseReports, 0);
     EXPECT_EQ(u->confirmationCode, nullptr);
     EXPECT_EQ(u->getGroup(), nullptr);
@@ -175,6 +176,54 @@ TEST_P(UserLookup, FindFirstPrefersProxiedUsers)
             made.push_back(userQueue::append("u", "", conn(0x50), id, nullptr, ""));
         EXPECT_EQ(userQueue::findFirst(conn(0x50)), c.expected < 0 ? nullptr : made[c.expected]);
     }
+}
+
+TEST_F(UserList, LeavesAndDeadlinesCostTheSameWithACrowd)
+{
+    // Every dropped connection asks whether records of it remain, and every
+    // second the deadlines are looked at. With a crowd, each must cost what
+    // it costs with a few: a walk through every user would hold the loop
+    // for the crowd's size each second, and for its square in a burst of
+    // leaves (a ping round's dead, a network's hiccup). Timed against the
+    // same calls with a small crowd, in the same run.
+    Listener l;
+    auto timeCalls = [&](size_t crowd) {
+        userQueue::freeAll();
+        for (size_t i = 0; i < crowd; ++i)
+            userQueue::append("u" + std::to_string(i), "", conn(0x1000 + i), 0, &l, "");
+        // One record with a deadline still to come, as a login in progress.
+        userQueue::getHead()->setTimeoutAt(900000);
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            auto t0 = std::chrono::steady_clock::now();
+            size_t found = 0;
+            for (uintptr_t c = 1; c <= 100; ++c) {
+                found += userQueue::findFirst(conn(0x900000 + c)) != nullptr;
+                userQueue::checkTimeOuts(uint32_t(1000 + c));
+            }
+            EXPECT_EQ(found, 0u);
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        return best;
+    };
+    const double small = timeCalls(500);
+    const double large = timeCalls(40000);
+    RecordProperty("ratio", std::to_string(large / small));
+    // A walk makes this about 80; a look-up about 1.
+    EXPECT_LT(large, small * 8 + 20e-6) << "40,000 users: " << large * 1e6 << " us, 500: " << small * 1e6 << " us";
+    EXPECT_TRUE(l.timedOut.empty());
+    // And they still find what is there.
+    userQueue::checkTimeOuts(900000);
+    EXPECT_EQ(l.timedOut, (std::vector<userQueue*>{userQueue::getHead()}));
+    userQueue* last = userQueue::append("late", "", conn(0x1000), 7, nullptr, "");
+    EXPECT_EQ(userQueue::findFirst(conn(0x1000)), last);
+    userQueue::remove(last, true, true);
+    EXPECT_NE(userQueue::findFirst(conn(0x1000)), nullptr);
+    userQueue::remove(userQueue::findFirst(conn(0x1000)), true, true);
+    EXPECT_EQ(userQueue::findFirst(conn(0x1000)), nullptr);
+    userQueue::getHead()->setConnection(conn(0x1000), 0);
+    EXPECT_EQ(userQueue::findFirst(conn(0x1000)), userQueue::getHead());
+    EXPECT_EQ(userQueue::findFirst(conn(0x1001)), nullptr) << "the record moved to another connection";
 }
 
 TEST_P(UserLookup, ByNameAndUniqueId)
@@ -341,11 +390,11 @@ TEST_F(UserList, TimeOutsAtDeadlineAndWrapSafe)
         userQueue::freeAll();
         l.timedOut.clear();
         userQueue* u = userQueue::append("t", "", nullptr, 0, &l, "");
-        u->timeoutAt = c.deadline;
+        u->setTimeoutAt(c.deadline);
         userQueue::checkTimeOuts(c.now);
         EXPECT_EQ(l.timedOut.size(), c.fires ? 1u : 0u) << c.deadline << " at " << c.now;
         if (c.fires) {
-            EXPECT_EQ(u->timeoutAt, 0u);
+            EXPECT_EQ(u->getTimeoutAt(), 0u);
         }
     }
 }
@@ -357,7 +406,8 @@ TEST_F(UserList, TimeOutWalkRestartsWhenNextRecordIsDeleted)
     userQueue* b = userQueue::append("b", "", nullptr, 0, &l, "");
     userQueue* c = userQueue::append("c", "", nullptr, 0, &l, "");
     userQueue* d = userQueue::append("d", "", nullptr, 0, &l, "");
-    a->timeoutAt = b->timeoutAt = c->timeoutAt = d->timeoutAt = 100;
+    for (userQueue* u : {a, b, c, d})
+        u->setTimeoutAt(100);
     // a's callback deletes b (the next record) and itself; c's deletes d.
     l.onTimeout = [&](userQueue* u) {
         if (u == a) {
@@ -378,8 +428,8 @@ TEST_F(UserList, TimeOutWalkReachesRecordsAfterARestart)
     userQueue* a = userQueue::append("a", "", nullptr, 0, &l, "");
     userQueue* b = userQueue::append("b", "", nullptr, 0, &l, "");
     userQueue* c = userQueue::append("c", "", nullptr, 0, &l, "");
-    a->timeoutAt = 50;
-    c->timeoutAt = 50;
+    a->setTimeoutAt(50);
+    c->setTimeoutAt(50);
     l.onTimeout = [&](userQueue* u) {
         if (u == a)
             userQueue::remove(b, true, true);

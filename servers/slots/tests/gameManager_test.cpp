@@ -87,39 +87,41 @@ TEST_F(Game, MachineChoiceSendsLayoutThenNumberedResults)
 TEST_F(Game, DiscardsAreLimitedToTenAMinute)
 {
     for (int i = 0; i < 10; ++i)
-        choose(1001);
+        choose(i % 2 ? 3001 : 1001);
+    EXPECT_EQ(p->machine->machineId, 3001u);
     conn.clear();
-    choose(3001);
+    choose(1001);
     // No layout and no results; the client is told, not dropped.
     ASSERT_EQ(conn.sent.size(), 1u);
     ASSERT_NE(conn.get<tag_SLOTS_ERROR>(), nullptr);
     EXPECT_FALSE(conn.get<tag_SLOTS_ERROR>()->fatal);
     EXPECT_STREQ(conn.get<tag_SLOTS_ERROR>()->text,
                  "Machines have been chosen too often in the last minute. Please try again in a minute.");
-    EXPECT_EQ(p->machine->machineId, 1001u);
+    EXPECT_EQ(p->machine->machineId, 3001u);
     // A flood of them makes one line a minute, with its count.
     for (int i = 0; i < 100; ++i)
-        choose(3001);
+        choose(1001);
     size_t lines = 0;
     for (const std::string& l : world().log)
         lines += l.find("re-make requests over the player's allowance ignored") != std::string::npos;
     EXPECT_EQ(lines, 1u) << logText();
     world().now += 60000;
-    choose(3001);
-    EXPECT_EQ(p->machine->machineId, 3001u);
+    choose(1001);
+    EXPECT_EQ(p->machine->machineId, 1001u);
     ignoredRemakes().flush(world().now);
     EXPECT_TRUE(logHas("WARNING: result re-make requests over the player's allowance ignored: 100 since the last"))
         << logText();
 }
 
 // The ten choosings a minute are the player's, not the login's: a named
-// player's follow the name to a new connection, a guest's the address it
-// comes from, and both outlast a restart (the file of the last minute's).
+// player's follow the name to a new connection, and outlast a restart (the
+// file of the last minute's). A guest has ten of his own, whoever else is
+// behind his address; the address's guests together have a hundred.
 TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
 {
-    auto chooseOn = [&](recordingConnection& c) {
+    auto chooseOn = [&](recordingConnection& c, uint32_t machine = 3001) {
         c.clear();
-        tag_SLOTS_REQMCHARTWORK r{1001, 0};
+        tag_SLOTS_REQMCHARTWORK r{machine, 0};
         gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, &c, 0);
         return c.count(slotsMsg::SLOTS_MACHINEINFO) == 1;
     };
@@ -129,11 +131,12 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     noteConnectionAddress(&guestElsewhere, "player@10.0.0.2:4100");
     newPlayer("Guest~1", &guestA, 0);
     for (int i = 0; i < 10; ++i) {
-        ASSERT_TRUE(chooseOn(conn));
-        ASSERT_TRUE(chooseOn(guestA));
+        ASSERT_TRUE(chooseOn(conn, i % 2 ? 3001 : 1001));
+        ASSERT_TRUE(chooseOn(guestA, i % 2 ? 3001 : 1001));
     }
+    EXPECT_FALSE(chooseOn(conn, 1001)) << "Ann's eleventh";
+    EXPECT_FALSE(chooseOn(guestA, 1001)) << "the first guest's eleventh";
     userQueue::remove(p, true, true);
-    userQueue::remove(userQueue::find(&guestA, 0), true, true);
     newPlayer("Ann", &annAgain, 0);
     newPlayer("Bob", &bob, 0);
     newPlayer("Guest~2", &guestB, 0);
@@ -145,11 +148,12 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     } const rows[] = {
         {"Ann logged in again", &annAgain, false},
         {"another player", &bob, true},
-        {"a new guest from the same address", &guestB, false},
+        {"the first guest, still here", &guestA, false},
+        {"another guest from the same address", &guestB, true},
         {"a guest from another address", &guestElsewhere, true},
     };
     for (const row& r : rows)
-        EXPECT_EQ(chooseOn(*r.c), r.allowed) << r.who;
+        EXPECT_EQ(chooseOn(*r.c, 1001), r.allowed) << r.who;
 
     // The host stops and starts again half a minute later.
     saveChoosings(world().now, true);
@@ -158,11 +162,11 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     world().now += 123457; // a new process's clock
     loadChoosings(world().now);
     for (const row& r : rows)
-        EXPECT_EQ(chooseOn(*r.c), r.allowed) << "after the restart: " << r.who;
+        EXPECT_EQ(chooseOn(*r.c, 7002), r.allowed) << "after the restart: " << r.who;
     world().wall += 31;
     world().now += 31000;
-    EXPECT_TRUE(chooseOn(annAgain));
-    EXPECT_TRUE(chooseOn(guestB));
+    EXPECT_TRUE(chooseOn(annAgain, 1001));
+    EXPECT_TRUE(chooseOn(guestA, 2014));
 
     // A damaged file: the whole lines count, the file is moved aside.
     std::ofstream(dataFile("druvslots.choices"))
@@ -182,6 +186,104 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     EXPECT_FALSE(choosingAllowed("name:zed", world().now));
     for (recordingConnection* c : {&guestA, &guestB, &guestElsewhere})
         forgetConnectionAddress(c);
+}
+
+// The guests behind one address (a café's NAT, every player of a host run
+// on loopback) each have their own ten; what they share is the address's
+// hundred, which a guest coming back again and again under new names
+// meets, while a guest from elsewhere never does.
+TEST_F(Game, GuestsBehindOneAddressEachHaveTheirOwnShare)
+{
+    std::vector<std::unique_ptr<recordingConnection>> conns;
+    auto guestAt = [&](const char* address) {
+        conns.push_back(std::make_unique<recordingConnection>());
+        recordingConnection* c = conns.back().get();
+        noteConnectionAddress(c, std::string("player@") + address + ":4100");
+        newPlayer(("Guest~" + std::to_string(conns.size() + 10)).c_str(), c, 0);
+        return c;
+    };
+    // Each choosing is of a machine the guest is not at: a new choosing.
+    auto chooses = [&](recordingConnection* c, uint32_t machine) {
+        auto* pl = static_cast<SlotsPlayer*>(userQueue::find(c, 0));
+        if (pl->machine && pl->machine->machineId == machine)
+            machine = machine == 1001 ? 3001 : 1001;
+        c->clear();
+        tag_SLOTS_REQMCHARTWORK r{machine, 0};
+        gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &r, c, 0);
+        return c->count(slotsMsg::SLOTS_MACHINEINFO) == 1;
+    };
+    // The honest guest is seated and plays one machine; a guest beside him,
+    // from his address, chooses as fast as he may.
+    recordingConnection* honest = guestAt("10.0.0.1");
+    ASSERT_TRUE(chooses(honest, 1001));
+    recordingConnection* greedy = guestAt("10.0.0.1");
+    size_t greedyGot = 0;
+    for (int i = 0; i < 20; ++i)
+        greedyGot += chooses(greedy, i % 2 ? 1001 : 3001);
+    EXPECT_EQ(greedyGot, size_t(kChoosingsPerWindow)) << "his own ten";
+    for (int i = 0; i < 9; ++i)
+        EXPECT_TRUE(chooses(honest, i % 2 ? 1001 : 3001)) << "the honest guest's choosing " << i + 2;
+    // Guest after guest from that address: the address's hundred, no more;
+    // a guest from elsewhere is not touched by it.
+    size_t spent = 20;
+    for (int g = 0; g < 10; ++g) {
+        recordingConnection* churner = guestAt("10.0.0.1");
+        for (int i = 0; i < 11; ++i)
+            spent += chooses(churner, i % 2 ? 3001 : 1001);
+    }
+    EXPECT_EQ(spent, size_t(kAddressChoosingsPerWindow));
+    EXPECT_FALSE(chooses(guestAt("10.0.0.1"), 1001)) << "the address's bound";
+    EXPECT_TRUE(chooses(guestAt("10.0.0.2"), 3001)) << "another address's guest";
+    for (auto& c : conns)
+        forgetConnectionAddress(c.get());
+}
+
+// A player who comes back (a new connection, a restart of the host) to the
+// machine he was at makes no new choosing: ten reconnects a minute leave
+// him his machine and his ten choosings of others. A client cannot make
+// another machine "the one he was at" by telling the server so.
+TEST_F(Game, ComingBackToOnesMachineIsNoNewChoosing)
+{
+    choose(2014);
+    ASSERT_EQ(p->machine->machineId, 2014u);
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        PlayerRecord rec = p->toRecord();
+        userQueue::remove(p, true, true);
+        conn.clear();
+        p = newPlayer("Ann", &conn, 0);
+        p->applyRecord(rec, 2);
+        choose(2014);
+        ASSERT_EQ(conn.count(slotsMsg::SLOTS_MACHINEINFO), 1u);
+        ASSERT_EQ(p->machine->machineId, 2014u);
+        // Asking again for the machine he is at costs nothing either.
+        choose(2014);
+        ASSERT_EQ(conn.count(slotsMsg::SLOTS_MACHINEINFO), 2u);
+    }
+    // Nine other machines are still his to choose (the first was 2014).
+    for (int i = 0; i < 9; ++i) {
+        conn.clear();
+        choose(i % 2 ? 2014 : 3001);
+        EXPECT_EQ(conn.count(slotsMsg::SLOTS_MACHINEINFO), 1u) << i;
+    }
+    conn.clear();
+    choose(1001);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_MACHINEINFO), 0u) << "his eleventh";
+    // The settings record names a machine: it is where the client shows
+    // him, not where he was.
+    world().now += kChoosingWindowMs;
+    for (int i = 0; i < 10; ++i)
+        choose(i % 2 ? 3001 : 1001);
+    PlayerRecord rec = p->toRecord();
+    userQueue::remove(p, true, true);
+    p = newPlayer("Ann", &conn, 0);
+    p->applyRecord(rec, 2);
+    tag_SLOTS_USERINFO told = info(0x40000000u | 0x10);
+    told.machineId = 7002;
+    send(slotsMsg::SLOTS_USERINFO.wire, &told);
+    conn.clear();
+    choose(7002);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_MACHINEINFO), 0u);
 }
 
 // A small request with a reply of many kilobytes: each connection (and

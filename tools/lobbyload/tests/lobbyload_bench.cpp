@@ -3,8 +3,9 @@
 // timing their lines meanwhile. Each run reports the host's memory per
 // client, its processor time while idle and the round trips; the second
 // states the bounds that must hold, from figures of this same run:
-//   RSS per client < 4 KB; idle host < 5 % of a core;
-//   chat p99 at the large crowd <= 2 x chat p99 at 1,000, and < 50 ms.
+//   RSS per client < 4 KB (a run past it is an error); idle host < 5 % of
+//   a core; chat p99 at the large crowd <= 2 x chat p99 at 1,000, and
+//   < 50 ms; keep-alive p99 < 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -46,6 +47,8 @@ void verdict(const LoadResult& small, const LoadResult& large)
     statement("idle host CPU < 5 % of a core (both crowds)", small.hostCpu < 0.05 && large.hostCpu < 0.05);
     statement("chat p99 at the large crowd <= 2 x chat p99 at 1,000", ratio <= 2.0);
     statement("chat p99 at the large crowd < 50 ms", large.chat.p99 < 50.0);
+    statement("keep-alive p99 < 20 ms (both crowds)",
+              small.keepAlive.p99 < kMaxKeepAliveP99Ms && large.keepAlive.p99 < kMaxKeepAliveP99Ms);
     std::fflush(stdout);
 }
 
@@ -69,6 +72,15 @@ void BM_LobbyCrowd(benchmark::State& state)
     }
     if (!r.ok) {
         state.SkipWithError(r.error.c_str());
+        return;
+    }
+    // What an idle client costs is a figure of memory, not of speed: a run
+    // past the stated bound is an error, so the run under CTest notices a
+    // regression (the timings are judged by the statements below).
+    static std::string broken;
+    broken = brokenBounds(r, false);
+    if (!broken.empty()) {
+        state.SkipWithError(broken.c_str());
         return;
     }
     state.counters["guests"] = double(r.guests);

@@ -336,6 +336,40 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
     EXPECT_EQ(conn.count(8022), 0u);
 }
 
+// Coming back to the machine last shown (a new session after the lobby, or
+// after a reconnection) is no choosing: it is sent past the count, and
+// counts nothing; another machine still counts and is still held back.
+TEST_F(ChoiceStep, ComingBackToTheMachineLastShownIsNoChoosing)
+{
+    machineListBuilder b;
+    installMachineList(b.add(5, "m0", "pack").add(6, "m1", "pack").record());
+    services.onlinePlay = true;
+    sessionDiscards().clear();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(takeDiscard());
+    machineLastShown() = 5;
+    struct row {
+        int16_t machine;
+        bool sent;
+    } const rows[] = {{5, true}, {6, false}};
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.machine);
+        session().awaitOnly(0x20);
+        conn.sent.clear();
+        seamsLog.log.clear();
+        tag_SLOTS_USERINFO r = info(0x4000FFFF);
+        r.machineId = c.machine;
+        r.credit = 10;
+        r.denomination = 25;
+        r.bankroll = 250;
+        deliver(r);
+        EXPECT_EQ(conn.count(8022), c.sent ? 1u : 0u);
+        EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|"), c.sent ? 0u : 1u);
+    }
+    EXPECT_EQ(sessionDiscards().count(Qor::mTimer::getCurTime()), 10u);
+    machineLastShown() = 0;
+}
+
 // A choosing the server refused after all (its clock ahead of the
 // client's) comes back as a non-fatal error: the client stops waiting for
 // the layout; with no machine shown the player chooses again.

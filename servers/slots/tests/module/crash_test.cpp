@@ -255,6 +255,47 @@ TEST_F(HostKills, NoMoneyAPlayerWasToldIsLost)
     net.unload();
 }
 
+// A player who comes back to the machine he was at, after leaving or after
+// the host was killed, makes no new choosing: more comebacks in a minute
+// than he has choosings still give him his machine each time, and his ten
+// choosings of other machines are still his.
+TEST_F(HostKills, ComingBackToOnesMachineIsNoChoosing)
+{
+    ASSERT_GT(startHost({"--port", "0", "Hallmoot3", "SpindrelTest"}), 0);
+    ASSERT_TRUE(net.load("Vorsk3OL"));
+    players.resize(1);
+    player& p = players[0];
+    p.name = "returner", p.machine = 1001;
+    ASSERT_NO_FATAL_FAILURE(join(p, true));
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        closeAll();
+        if (round == 12) {
+            ASSERT_EQ(kill(host.pid, SIGKILL), 0);
+            waitpid(host.pid, nullptr, 0);
+            host.pid = -1;
+            ASSERT_GT(restart(), 0) << host.printed;
+        }
+        ASSERT_NO_FATAL_FAILURE(join(p, false));
+    }
+    // The first choosing was his (unless the kill came before its count was
+    // written, some seconds' worth); nine more of other machines are
+    // allowed, and the limit still holds.
+    size_t layouts = p.slots->count(8030), refusals = p.slots->count(8018);
+    const size_t layoutsBefore = layouts;
+    for (int i = 0; i < 11; ++i) {
+        p.slots->sendRaw(8022, u32(i % 2 ? 1001 : 2001) + u32(0));
+        ASSERT_TRUE(loopUntil([&] { return p.slots->count(8030) + p.slots->count(8018) > layouts + refusals; }));
+        layouts = p.slots->count(8030);
+        refusals = p.slots->count(8018);
+    }
+    EXPECT_GE(layouts - layoutsBefore, 9u);
+    EXPECT_LE(layouts - layoutsBefore, 10u);
+    EXPECT_GE(refusals, 1u);
+    closeAll();
+    net.unload();
+}
+
 } // namespace
 
 } // namespace crash_test_unit

@@ -1,8 +1,8 @@
 // The slots server's per-player allowances in the server host, over TCP on
 // loopback: every new connection gets its machine list however many came
 // before it, one asking over the rate is told (and asks again later), and
-// the ten machine choosings a minute follow a guest's address across
-// logins and across a restart of the host.
+// each guest has ten machine choosings a minute of his own, and the guests
+// of one address a hundred together, across a restart of the host.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -23,6 +23,8 @@ using namespace wire;
 using namespace slotsmodtest;
 
 enum : unsigned long { kError = 8018, kAskList = 8020, kList = 8021, kChoose = 8022, kLayout = 8030 };
+// The choosings of all the guests of one address in a minute.
+constexpr size_t kAddressBound = 100;
 
 // A direct guest: a login with no GUID name and no reservation.
 std::string guestLogin()
@@ -90,35 +92,41 @@ TEST_F(SlotsOverTcp, EveryNewGuestGetsTheMachineList)
     net.unload();
 }
 
-TEST_F(SlotsOverTcp, ChoosingsFollowAGuestAcrossLoginsAndRestarts)
+TEST_F(SlotsOverTcp, EachGuestHasHisOwnChoosingsAndTheAddresssBoundOutlastsARestart)
 {
     std::vector<std::string> args = {"--port", "0", "SpindrelTest"};
     ASSERT_GT(startHost(args), 0);
     testkit::NetLibrary net;
     ASSERT_TRUE(net.load("Vorsk3OL"));
-    auto choose = [&](guest& g) {
-        size_t before = g.peer->count(kLayout) + g.peer->count(kError);
-        g.peer->sendRaw(kChoose, u32(1001) + u32(0));
+    // One choosing of another machine than the last; true when the layout came.
+    auto choose = [&](guest& g, uint32_t machine) {
+        size_t layouts = g.peer->count(kLayout), before = layouts + g.peer->count(kError);
+        g.peer->sendRaw(kChoose, u32(machine) + u32(0));
         EXPECT_TRUE(loopUntil([&] { return g.peer->count(kLayout) + g.peer->count(kError) > before; }));
+        return g.peer->count(kLayout) > layouts;
     };
-    {
-        guest first;
-        ASSERT_TRUE(first.connect(net));
+    // Every guest here comes from loopback, as under scripts/run. The first
+    // spends his ten; the guest beside him still gets his machine.
+    guest first, second;
+    ASSERT_TRUE(first.connect(net));
+    ASSERT_TRUE(second.connect(net));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(choose(first, i % 2 ? 3001 : 1001)) << i;
+    EXPECT_FALSE(choose(first, 1001));
+    EXPECT_NE(first.peer->last(kError)->body.find("chosen too often"), std::string::npos);
+    EXPECT_TRUE(choose(second, 1001)) << "the other guest's first machine";
+    // Guest after guest from the address: its bound is reached ...
+    size_t spent = 11;
+    for (int g = 0; g < 9 && spent < kAddressBound; ++g) {
+        guest next;
+        ASSERT_TRUE(next.connect(net));
         for (int i = 0; i < 10; ++i)
-            choose(first);
-        EXPECT_EQ(first.peer->count(kLayout), 10u);
-        EXPECT_EQ(first.peer->count(kError), 0u);
+            spent += choose(next, i % 2 ? 3001 : 1001);
     }
-    // A new login from the same address has no new allowance.
-    {
-        guest second;
-        ASSERT_TRUE(second.connect(net));
-        choose(second);
-        EXPECT_EQ(second.peer->count(kLayout), 0u);
-        ASSERT_EQ(second.peer->count(kError), 1u);
-        EXPECT_NE(second.peer->last(kError)->body.find("chosen too often"), std::string::npos);
-    }
-    // Nor after the host stopped and started again.
+    EXPECT_EQ(spent, kAddressBound);
+    // ... and outlasts the host's stop and start.
+    first.leave();
+    second.leave();
     ASSERT_EQ(kill(host.pid, SIGTERM), 0);
     ASSERT_EQ(host.waitExit(), 0);
     host.printed.clear();
@@ -126,9 +134,7 @@ TEST_F(SlotsOverTcp, ChoosingsFollowAGuestAcrossLoginsAndRestarts)
     {
         guest third;
         ASSERT_TRUE(third.connect(net));
-        choose(third);
-        EXPECT_EQ(third.peer->count(kLayout), 0u);
-        EXPECT_EQ(third.peer->count(kError), 1u);
+        EXPECT_FALSE(choose(third, 1001));
     }
     net.unload();
 }
