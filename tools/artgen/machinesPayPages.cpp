@@ -75,6 +75,13 @@ std::string coins(long long lo, long long hi)
 {
     return hi > lo ? std::to_string(lo) + "-" + std::to_string(hi) : std::to_string(lo);
 }
+
+// A coin column's cell: a row that wins the progressive in place of coins
+// at that bet says so there, where its coins would read 0.
+std::string coinCell(long long lo, long long hi, bool progressive)
+{
+    return progressive && lo <= 0 && hi <= lo ? "progressive" : coins(lo, hi);
+}
 class pageWriter {
 public:
     payPages out;
@@ -267,10 +274,13 @@ public:
         if (plan.rows.empty()) {
             h += "<p>This machine's pays are not listed here.</p>";
         } else {
-            h += std::string("<p>What each combination pays, in coins") + (plan.perLine ? " on a line" : "") +
-                 ", for one coin and for " + most + (plan.perLine ? " a line" : "") +
-                 ". Symbols on the line are read from reel 1 on the left; " + img(pack, kNoSymbolCell, kCellSide) +
-                 " is a reel without a symbol of the row, " + img(pack, kAnySymbolCell, kCellSide) +
+            const std::string bets = plan.mostCoins > 1
+                                         ? "for one coin and for " + most + (plan.perLine ? " a line" : "")
+                                         : std::string("for one coin") + (plan.perLine ? " a line" : "");
+            h += std::string("<p>What each combination pays, in coins") + (plan.perLine ? " on a line" : "") + ", " +
+                 bets + ". Symbols on the line are read from reel 1 on the left; " +
+                 img(pack, kNoSymbolCell, kCellSide) + " is a reel without a symbol of the row, " +
+                 img(pack, kAnySymbolCell, kCellSide) +
                  " a reel where any symbol will do; a range is a pay the spin draws, or one that differs with "
                  "which of the symbols stand there.</p>";
             // Three columns, so that the table keeps to the help window's
@@ -281,8 +291,9 @@ public:
             const int coinColumns = plan.mostCoins > 1 ? 2 : 1;
             size_t oneChars = 6, mostChars = most.size();
             for (const payEntry& e : plan.rows) {
-                oneChars = std::max(oneChars, coins(e.one, e.oneTo).size());
-                mostChars = std::max(mostChars, coins(e.most, e.mostTo).size());
+                const bool progressive = e.text.find("PROGRESSIVE") != std::string::npos;
+                oneChars = std::max(oneChars, coinCell(e.one, e.oneTo, progressive).size());
+                mostChars = std::max(mostChars, coinCell(e.most, e.mostTo, progressive).size());
             }
             const int coinsWidth = int(oneChars + (coinColumns > 1 ? mostChars : 0)) * kCharWidth + 16 * coinColumns;
             const int symbolsShare = std::clamp(100 * (kViewWidth - coinsWidth) / kViewWidth, 50, 75);
@@ -295,12 +306,13 @@ public:
                 h += "<tr><td>" + symbols(pack, e, all) + "</td>";
                 const bool coinless = e.one <= 0 && e.most <= 0 && e.oneTo <= 0 && e.mostTo <= 0;
                 const std::string text = escaped(lower(e.text));
-                if (coinless)
+                const bool progressive = e.text.find("PROGRESSIVE") != std::string::npos;
+                if (coinless && !progressive)
                     h += "<td align=right>-</td>" + std::string(coinColumns > 1 ? "<td align=right>-</td>" : "");
                 else {
-                    h += "<td align=right>" + coins(e.one, e.oneTo) + "</td>";
+                    h += "<td align=right>" + coinCell(e.one, e.oneTo, progressive) + "</td>";
                     if (coinColumns > 1)
-                        h += "<td align=right>" + coins(e.most, e.mostTo) + "</td>";
+                        h += "<td align=right>" + coinCell(e.most, e.mostTo, progressive) + "</td>";
                 }
                 h += "</tr>";
                 // A row needing a symbol on the line besides says so first.

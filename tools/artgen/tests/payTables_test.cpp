@@ -306,6 +306,26 @@ TEST(PayPages, OneTwoAndThreeBarsReadApart)
     EXPECT_EQ(seen, (std::set<std::string>{"bar:1", "bar:2", "bar:3"}));
 }
 
+// A page heads its coin columns as it has them (6003 and 9003 pay one
+// coin a line only: no "and for 1 coin a line"), and a row that wins the
+// progressive at the most coins says so in that column, not "0" (2001's
+// three crowns pay 5,000 at one coin).
+TEST(PayPages, TheHeadingNamesTheColumnsAndTheProgressiveIsNoZero)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{2001, 6003, 9003, 1001});
+    const payPages pages = planPayPages(*dump);
+    for (uint32_t id : {2001u, 6003u, 9003u, 1001u}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(pages.pageOf.count(id));
+        const std::string& page = pages.pages.at(pages.pageOf.at(id));
+        EXPECT_EQ(page.find("and for 1 coin"), std::string::npos);
+        EXPECT_EQ(page.find("<td align=right>0</td>"), std::string::npos);
+    }
+    const std::string& p2001 = pages.pages.at(pages.pageOf.at(2001));
+    EXPECT_NE(p2001.find("<td align=right>5000</td><td align=right>progressive</td>"), std::string::npos);
+    EXPECT_NE(pages.pages.at(pages.pageOf.at(6003)).find("for one coin a line."), std::string::npos);
+}
+
 // A pay page's symbols that carry a word (WILD, BONUS, SCATTER) are drawn
 // large enough for it: the word's white letters stand at least 7 pixels
 // high (a pixel for each row of a letter), where at 28 pixels the wild's

@@ -166,8 +166,8 @@ std::pair<int64_t, int64_t> fetched(placedMachine& m, uint32_t fetcher, const st
     both.below[size_t(at)] = other.below[size_t(at)] = bit;
     std::pair<int64_t, int64_t> range{INT64_MAX, 0};
     for (size_t i = 0; i < ws.size(); ++i) {
-        const int64_t extra = m.evaluate(both, 1, 1, ws[i]).pay - m.evaluate(alone, 1, 1, ws[i]).pay -
-                              m.evaluate(other, 1, 1, ws[i]).pay;
+        const int64_t extra =
+            m.evaluate(both, 1, 1, ws[i]).pay - m.evaluate(alone, 1, 1, ws[i]).pay - m.evaluate(other, 1, 1, ws[i]).pay;
         if (i == 0 && extra <= 0)
             return {0, 0};
         range.first = std::min(range.first, extra);
@@ -295,14 +295,13 @@ void wildScatterNotes(placedMachine& m, paySheet& s)
                 for (int r : on)
                     onLine.line[size_t(r)] = wild;
                 const bool lineToo = m.evaluate(onLine, 1, 1, base).pay == paid.pay;
-                s.notes.push_back({wild, std::to_string(on.size()) + " " + hexOf(wild) + " ALONE ON REELS " +
-                                             reelNames(on, " AND ") + (lineToo ? ", ON THE LINE OR OFF IT, PAY " : ", OFF THE LINE, PAY ") +
-                                             std::to_string(paid.pay) +
-                                             (byBet ? " TIMES THE TOTAL BET" : " COINS") +
-                                             (paid.feature ? " AND START A FEATURE" : "") + ", AS " +
-                                             std::to_string(on.size()) + " " + hexOf(row.symbol) +
-                                             " ANYWHERE DO: OFF THE LINE " + hexOf(wild) + " COUNTS AS " +
-                                             hexOf(row.symbol)});
+                s.notes.push_back(
+                    {wild, std::to_string(on.size()) + " " + hexOf(wild) + " ALONE ON REELS " + reelNames(on, " AND ") +
+                               (lineToo ? ", ON THE LINE OR OFF IT, PAY " : ", OFF THE LINE, PAY ") +
+                               std::to_string(paid.pay) + (byBet ? " TIMES THE TOTAL BET" : " COINS") +
+                               (paid.feature ? " AND START A FEATURE" : "") + ", AS " + std::to_string(on.size()) +
+                               " " + hexOf(row.symbol) + " ANYWHERE DO: OFF THE LINE " + hexOf(wild) + " COUNTS AS " +
+                               hexOf(row.symbol)});
                 break;
             }
         }
