@@ -108,13 +108,11 @@ void rowSharingNotes(placedMachine& m, paySheet& s)
         if (f.pays.empty())
             continue;
         const std::string sym = hexOf(bit);
-        std::string t = "WITH " + sym + " ON REEL " + std::to_string(f.reel + 1) + " THEY PAY BY HOW MANY OF THE " +
-                        "OTHERS STAND IN ITS ROW (NONE, 1, 2 AND SO ON):";
-        bool first = true;
-        for (const auto& [count, pays] : f.pays) {
-            t += std::string(first ? " " : "; ") + std::to_string(count) + " " + sym + " " + joined(pays);
-            first = false;
-        }
+        std::string t = "WITH ONE ON REEL " + std::to_string(f.reel + 1) + " THEY PAY BY HOW MANY OF THE OTHERS " +
+                        "STAND IN ITS ROW (NONE, 1, 2 AND SO ON).";
+        for (const auto& [count, pays] : f.pays)
+            t += " " + std::to_string(count) + " " + sym + ": " + joined(pays) + ".";
+        t.pop_back();
         t += f.byBet ? " TIMES THE TOTAL BET" : " COINS";
         s.notes.push_back({bit, t});
     }
@@ -248,9 +246,9 @@ void fetchedPrizeNotes(placedMachine& m, const std::vector<int>& choices, payShe
         if (sentTo.size() != choices.size() || choices.empty() || all.reels.empty())
             continue;
         const std::string sym = hexOf(d);
-        std::string t = "ONE " + sym + " ALONE ON REEL " + reelNames(on, " OR ") +
-                        " FETCHES THE PRIZE OF THE BEST SYMBOL ON THE REEL YOU SEND IT TO (" +
-                        reelNames(sentTo, " OR ") + "), WHEREVER THEY STAND; " + std::to_string(on.size()) +
+        std::string t = "ALONE ON REEL " + reelNames(on, " OR ") +
+                        " IT FETCHES THE PRIZE OF THE BEST SYMBOL ON THE REEL YOU SEND IT TO (" +
+                        reelNames(sentTo, " OR ") + "), WHEREVER THEY STAND. " + std::to_string(on.size()) +
                         " OF THEM FETCH ONE FROM EACH OF REELS " + reelNames(all.reels, " AND ") + ":";
         bool first = true;
         for (const auto& [bit, r] : lone.prizes) {
