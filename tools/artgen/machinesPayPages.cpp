@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 
 #include <mBitmap.h>
@@ -26,6 +27,11 @@ constexpr size_t kMostPictures = 4;
 // scroll bar; a digit or letter of its text is at most this wide.
 constexpr int kViewWidth = 460;
 constexpr int kCharWidth = 8;
+// A reel's tile in a row whose reels take choices: a light grey the
+// pictures' white stands out from, and the room its spacing and padding
+// take on either side.
+constexpr const char* kTileColour = "#dcdcdc";
+constexpr int kTileRoom = 3;
 
 // A row's or a note's symbol: bars as large as a symbol alone, so that one,
 // two and three bars read apart, and SCATTER too, whose word needs the
@@ -69,6 +75,26 @@ std::string reelList(const std::vector<int>& reels)
     for (size_t i = 0; i < reels.size(); ++i)
         s += (i == 0 ? "" : i + 1 == reels.size() ? " and " : ", ") + std::to_string(reels[i] + 1);
     return s;
+}
+
+// About how wide a piece of a row's HTML stands on one line: its
+// pictures' widths and a letter's width for each character of its text.
+int inlineWidth(const std::string& html)
+{
+    int w = 0;
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] != '<') {
+            w += kCharWidth;
+            continue;
+        }
+        const size_t end = html.find('>', i);
+        const std::string tag = html.substr(i, end - i);
+        const size_t at = tag.find(" width=");
+        if (tag.rfind("<img", 0) == 0 && at != std::string::npos)
+            w += std::atoi(tag.c_str() + at + 7);
+        i = end == std::string::npos ? html.size() : end;
+    }
+    return w;
 }
 
 std::string coins(long long lo, long long hi)
@@ -183,7 +209,8 @@ public:
     // row whose reels all take one choice of several symbols names the
     // choice once and how many of it ("any 3 of", "3 of any bar"), with
     // the reels unless they are the first.
-    std::string symbols(const std::string& pack, const payEntry& e, const std::vector<std::string>& all)
+    std::string symbols(const std::string& pack, const payEntry& e, const std::vector<std::string>& all,
+                        int columnWidth)
     {
         if (e.onLine)
             return motifs(pack, e.of) + " any " + std::to_string(e.count) + " on the line";
@@ -218,15 +245,29 @@ public:
             return (c.rfind("any ", 0) == 0 ? "" : "any ") + std::to_string(on.size()) + " of " + c +
                    (on.back() + 1 == int(on.size()) ? "" : reels);
         }
-        std::string h;
+        // Where a reel takes a choice (any symbol, several, "any but"), each
+        // reel stands on a tile of its own: where one reel's choice ends and
+        // the next one's begins reads at a glance, and pictures with words
+        // (BONUS, ANY) stand apart. Tiles do not share a line: a row whose
+        // tiles would not fit the column on one line keeps its reels inline,
+        // where it wraps over two.
+        std::vector<std::string> shown;
+        bool tiles = false;
         for (const std::string& cell : e.cells) {
-            h += h.empty() ? "" : " ";
-            if (cell.empty() || cell == "any")
-                h += img(pack, cell.empty() ? kNoSymbolCell : kAnySymbolCell, kCellSide);
-            else
-                h += choice(pack, cell, all);
+            tiles = tiles || cell == "any" || cell.find('/') != std::string::npos;
+            shown.push_back(cell.empty() || cell == "any"
+                                ? img(pack, cell.empty() ? kNoSymbolCell : kAnySymbolCell, kCellSide)
+                                : choice(pack, cell, all));
         }
-        return h;
+        int width = 0;
+        for (const std::string& r : shown)
+            width += inlineWidth(r) + 2 * kTileRoom;
+        tiles = tiles && width <= columnWidth;
+        std::string h = tiles ? "<table cellspacing=2 cellpadding=1><tr>" : "";
+        for (const std::string& r : shown)
+            h += tiles ? std::string("<td bgcolor=") + kTileColour + " align=center>" + r + "</td>"
+                       : (h.empty() ? "" : " ") + r;
+        return h + (tiles ? "</tr></table>" : "");
     }
 
     // Motifs joined by '/' as their pictures, '/' between.
@@ -303,7 +344,7 @@ public:
                 h += "<th align=right>" + most + "</th>";
             h += "</tr>";
             for (const payEntry& e : plan.rows) {
-                h += "<tr><td>" + symbols(pack, e, all) + "</td>";
+                h += "<tr><td>" + symbols(pack, e, all, kViewWidth * symbolsShare / 100) + "</td>";
                 const bool coinless = e.one <= 0 && e.most <= 0 && e.oneTo <= 0 && e.mostTo <= 0;
                 const std::string text = escaped(lower(e.text));
                 const bool progressive = e.text.find("PROGRESSIVE") != std::string::npos;
