@@ -211,6 +211,8 @@ fetching fetchedBy(placedMachine& m, uint32_t fetcher, const std::vector<int>& o
 
 void fetchedPrizeNotes(placedMachine& m, const std::vector<int>& choices, paySheet& s)
 {
+    if (choices.empty())
+        return;
     std::vector<words> ws = prizeWords();
     words base;
     base.fill(3);
