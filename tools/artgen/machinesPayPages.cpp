@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 
 #include <mBitmap.h>
@@ -26,6 +27,11 @@ constexpr size_t kMostPictures = 4;
 // scroll bar; a digit or letter of its text is at most this wide.
 constexpr int kViewWidth = 460;
 constexpr int kCharWidth = 8;
+// A reel's tile in a row whose reels take choices: a light grey the
+// pictures' white stands out from, and the room its spacing and padding
+// take on either side.
+constexpr const char* kTileColour = "#dcdcdc";
+constexpr int kTileRoom = 3;
 
 // A row's or a note's symbol: bars as large as a symbol alone, so that one,
 // two and three bars read apart, and SCATTER too, whose word needs the
@@ -71,9 +77,36 @@ std::string reelList(const std::vector<int>& reels)
     return s;
 }
 
+// About how wide a piece of a row's HTML stands on one line: its
+// pictures' widths and a letter's width for each character of its text.
+int inlineWidth(const std::string& html)
+{
+    int w = 0;
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] != '<') {
+            w += kCharWidth;
+            continue;
+        }
+        const size_t end = html.find('>', i);
+        const std::string tag = html.substr(i, end - i);
+        const size_t at = tag.find(" width=");
+        if (tag.rfind("<img", 0) == 0 && at != std::string::npos)
+            w += std::atoi(tag.c_str() + at + 7);
+        i = end == std::string::npos ? html.size() : end;
+    }
+    return w;
+}
+
 std::string coins(long long lo, long long hi)
 {
     return hi > lo ? std::to_string(lo) + "-" + std::to_string(hi) : std::to_string(lo);
+}
+
+// A coin column's cell: a row that wins the progressive in place of coins
+// at that bet says so there, where its coins would read 0.
+std::string coinCell(long long lo, long long hi, bool progressive)
+{
+    return progressive && lo <= 0 && hi <= lo ? "progressive" : coins(lo, hi);
 }
 class pageWriter {
 public:
@@ -176,7 +209,8 @@ public:
     // row whose reels all take one choice of several symbols names the
     // choice once and how many of it ("any 3 of", "3 of any bar"), with
     // the reels unless they are the first.
-    std::string symbols(const std::string& pack, const payEntry& e, const std::vector<std::string>& all)
+    std::string symbols(const std::string& pack, const payEntry& e, const std::vector<std::string>& all,
+                        int columnWidth)
     {
         if (e.onLine)
             return motifs(pack, e.of) + " any " + std::to_string(e.count) + " on the line";
@@ -211,15 +245,29 @@ public:
             return (c.rfind("any ", 0) == 0 ? "" : "any ") + std::to_string(on.size()) + " of " + c +
                    (on.back() + 1 == int(on.size()) ? "" : reels);
         }
-        std::string h;
+        // Where a reel takes a choice (any symbol, several, "any but"), each
+        // reel stands on a tile of its own: where one reel's choice ends and
+        // the next one's begins reads at a glance, and pictures with words
+        // (BONUS, ANY) stand apart. Tiles do not share a line: a row whose
+        // tiles would not fit the column on one line keeps its reels inline,
+        // where it wraps over two.
+        std::vector<std::string> shown;
+        bool tiles = false;
         for (const std::string& cell : e.cells) {
-            h += h.empty() ? "" : " ";
-            if (cell.empty() || cell == "any")
-                h += img(pack, cell.empty() ? kNoSymbolCell : kAnySymbolCell, kCellSide);
-            else
-                h += choice(pack, cell, all);
+            tiles = tiles || cell == "any" || cell.find('/') != std::string::npos;
+            shown.push_back(cell.empty() || cell == "any"
+                                ? img(pack, cell.empty() ? kNoSymbolCell : kAnySymbolCell, kCellSide)
+                                : choice(pack, cell, all));
         }
-        return h;
+        int width = 0;
+        for (const std::string& r : shown)
+            width += inlineWidth(r) + 2 * kTileRoom;
+        tiles = tiles && width <= columnWidth;
+        std::string h = tiles ? "<table cellspacing=2 cellpadding=1><tr>" : "";
+        for (const std::string& r : shown)
+            h += tiles ? std::string("<td bgcolor=") + kTileColour + " align=center>" + r + "</td>"
+                       : (h.empty() ? "" : " ") + r;
+        return h + (tiles ? "</tr></table>" : "");
     }
 
     // Motifs joined by '/' as their pictures, '/' between.
@@ -267,10 +315,13 @@ public:
         if (plan.rows.empty()) {
             h += "<p>This machine's pays are not listed here.</p>";
         } else {
-            h += std::string("<p>What each combination pays, in coins") + (plan.perLine ? " on a line" : "") +
-                 ", for one coin and for " + most + (plan.perLine ? " a line" : "") +
-                 ". Symbols on the line are read from reel 1 on the left; " + img(pack, kNoSymbolCell, kCellSide) +
-                 " is a reel without a symbol of the row, " + img(pack, kAnySymbolCell, kCellSide) +
+            const std::string bets = plan.mostCoins > 1
+                                         ? "for one coin and for " + most + (plan.perLine ? " a line" : "")
+                                         : std::string("for one coin") + (plan.perLine ? " a line" : "");
+            h += std::string("<p>What each combination pays, in coins") + (plan.perLine ? " on a line" : "") + ", " +
+                 bets + ". Symbols on the line are read from reel 1 on the left; " +
+                 img(pack, kNoSymbolCell, kCellSide) + " is a reel without a symbol of the row, " +
+                 img(pack, kAnySymbolCell, kCellSide) +
                  " a reel where any symbol will do; a range is a pay the spin draws, or one that differs with "
                  "which of the symbols stand there.</p>";
             // Three columns, so that the table keeps to the help window's
@@ -281,8 +332,9 @@ public:
             const int coinColumns = plan.mostCoins > 1 ? 2 : 1;
             size_t oneChars = 6, mostChars = most.size();
             for (const payEntry& e : plan.rows) {
-                oneChars = std::max(oneChars, coins(e.one, e.oneTo).size());
-                mostChars = std::max(mostChars, coins(e.most, e.mostTo).size());
+                const bool progressive = e.text.find("PROGRESSIVE") != std::string::npos;
+                oneChars = std::max(oneChars, coinCell(e.one, e.oneTo, progressive).size());
+                mostChars = std::max(mostChars, coinCell(e.most, e.mostTo, progressive).size());
             }
             const int coinsWidth = int(oneChars + (coinColumns > 1 ? mostChars : 0)) * kCharWidth + 16 * coinColumns;
             const int symbolsShare = std::clamp(100 * (kViewWidth - coinsWidth) / kViewWidth, 50, 75);
@@ -292,15 +344,16 @@ public:
                 h += "<th align=right>" + most + "</th>";
             h += "</tr>";
             for (const payEntry& e : plan.rows) {
-                h += "<tr><td>" + symbols(pack, e, all) + "</td>";
+                h += "<tr><td>" + symbols(pack, e, all, kViewWidth * symbolsShare / 100) + "</td>";
                 const bool coinless = e.one <= 0 && e.most <= 0 && e.oneTo <= 0 && e.mostTo <= 0;
                 const std::string text = escaped(lower(e.text));
-                if (coinless)
+                const bool progressive = e.text.find("PROGRESSIVE") != std::string::npos;
+                if (coinless && !progressive)
                     h += "<td align=right>-</td>" + std::string(coinColumns > 1 ? "<td align=right>-</td>" : "");
                 else {
-                    h += "<td align=right>" + coins(e.one, e.oneTo) + "</td>";
+                    h += "<td align=right>" + coinCell(e.one, e.oneTo, progressive) + "</td>";
                     if (coinColumns > 1)
-                        h += "<td align=right>" + coins(e.most, e.mostTo) + "</td>";
+                        h += "<td align=right>" + coinCell(e.most, e.mostTo, progressive) + "</td>";
                 }
                 h += "</tr>";
                 // A row needing a symbol on the line besides says so first.

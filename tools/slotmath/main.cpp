@@ -2,7 +2,7 @@
 //   slotmath rtp MACHINE_ID [--played N] [--spins N] [--seed S] [--json]
 //   slotmath rtp MACHINE_ID [--betpl B] [--lines L] [--spins N] [--seed S] [--json]   (second series)
 //   slotmath rtp --all [--spins N] [--jobs N] [--json]
-//   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]
+//   slotmath sim MACHINE_ID --spins N [--seed S] [--played P] [--json]         (every family)
 //   slotmath sim MACHINE_ID --spins N [--seed S] --check                     (second series)
 //   slotmath layout MACHINE_ID|--all [--seed S] (--json | --frames DIR)
 //   slotmath scriptdata MACHINE_ID | --all --dir DIR [--scripts SRC]
@@ -351,35 +351,108 @@ int runCheck(const options& o)
     return 0;
 }
 
+// A simulation's figures, as text or one JSON object; `bet` names the bet
+// ("played": 3, or "lines": 9, "betpl": 1).
+void printSim(const options& o, uint32_t id, const std::string& betJson, const std::string& betText,
+              const simFigures& f)
+{
+    if (o.json)
+        std::printf(
+            "{\"machine\": %u, %s, \"spins\": %llu, \"rtp\": %.12g, \"rtp_se\": %.12g, \"hit\": %.12g, "
+            "\"rtp_steered\": %.12g, \"rtp_steered_se\": %.12g, \"hit_steered\": %.12g}\n",
+            id, betJson.c_str(), (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered, f.rtpSteeredError,
+            f.hitSteered);
+    else
+        std::printf(
+            "machine %u %s, %llu spins each\nrtp %.6f +- %.6f, hit %.6f\n"
+            "rtp_steered %.6f +- %.6f, hit_steered %.6f\n",
+            id, betText.c_str(), (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered, f.rtpSteeredError,
+            f.hitSteered);
+}
+
+int simClassic(const options& o, const classicDesign& d)
+{
+    if (o.played > maxPlayed(d)) {
+        std::fprintf(stderr, "slotmath: machine %lld takes at most %d\n", o.id, maxPlayed(d));
+        return 1;
+    }
+    simFigures f = simulate(d.id, uint64_t(o.spins), uint32_t(o.seed), int(o.played));
+    printSim(o, d.id, "\"played\": " + std::to_string(f.played), "played " + std::to_string(f.played), f);
+    return 0;
+}
+
+// --played P is the bet's word 2: coins, lines or coins a line.
+int simShared(const options& o, uint32_t id)
+{
+    sharedBet b;
+    simFigures f = simulateShared(id, uint64_t(o.spins), uint32_t(o.seed), int(o.played), b);
+    if (b.charge < 1) {
+        std::fprintf(stderr, "slotmath: machine %u takes no bet of %lld\n", id, o.played);
+        return 1;
+    }
+    std::string json = "\"bet\": " + std::to_string(b.word2), text = "bet " + std::to_string(b.word2);
+    if (b.lines > 0) {
+        json += ", \"lines\": " + std::to_string(b.lines);
+        text += " on " + std::to_string(b.lines) + " lines";
+    }
+    printSim(o, id, json, text, f);
+    return 0;
+}
+
+// --played P is the coins a line, on every line.
+int simVideo(const options& o, const QV_SERVER_NS::videoMachineEntry& e)
+{
+    const uint32_t id = e.id;
+    if (e.series != QV_SERVER_NS::videoSeries::first) {
+        const QV_SERVER_NS::v2Data* d = QV_SERVER_NS::findVideo2Data(id);
+        if (!d) {
+            std::fprintf(stderr, "slotmath: no data for video machine %u\n", id);
+            return 1;
+        }
+        if (o.played > d->coinsPerLine) {
+            std::fprintf(stderr, "slotmath: machine %u takes at most %d coins a line\n", id, d->coinsPerLine);
+            return 1;
+        }
+        // Its steered play has no figure of its own (see `rtp`).
+        std::string r =
+            video2Report(*d, int(o.played > 0 ? o.played : 1), 0, uint64_t(o.spins), uint32_t(o.seed), o.json);
+        std::printf("%s\n", r.c_str());
+        return 0;
+    }
+    const QV_SERVER_NS::videoClass* c = QV_SERVER_NS::findVideoClass(id);
+    const int most = c ? std::max<int>(c->maxBet / std::max<int>(c->lines, 1), 1) : 1;
+    if (!c || o.played > most) {
+        std::fprintf(stderr, "slotmath: machine %u takes at most %d coins a line\n", id, most);
+        return 1;
+    }
+    const int betpl = int(o.played > 0 ? o.played : 1);
+    const std::vector<int> choices = videoChoices(id);
+    videoFigures v =
+        simulateVideo(id, c->lines, betpl, uint64_t(o.spins), uint32_t(o.seed), choices.empty() ? -1 : choices.front());
+    simFigures f;
+    f.spins = v.spins;
+    f.rtp = v.rtp, f.rtpError = v.rtpError, f.hit = v.hit;
+    f.rtpSteered = v.rtpSteered, f.rtpSteeredError = v.rtpSteeredError, f.hitSteered = v.hitSteered;
+    printSim(o, id, "\"lines\": " + std::to_string(c->lines) + ", \"betpl\": " + std::to_string(betpl),
+             std::to_string(c->lines) + " lines at " + std::to_string(betpl) + " a line (line return exact)", f);
+    return 0;
+}
+
 int runSim(const options& o)
 {
     if (!o.haveId || o.all || o.spins < 1)
         return usage();
     if (o.check)
         return runCheck(o);
-    const classicDesign* d = QV_SERVER_NS::findClassicDesign(uint32_t(o.id));
-    if (!d) {
-        std::fprintf(stderr, "slotmath: no machine %lld\n", o.id);
-        return 1;
-    }
-    if (o.played > maxPlayed(*d)) {
-        std::fprintf(stderr, "slotmath: machine %lld takes at most %d\n", o.id, maxPlayed(*d));
-        return 1;
-    }
-    simFigures f = simulate(uint32_t(o.id), uint64_t(o.spins), uint32_t(o.seed), int(o.played));
-    if (o.json)
-        std::printf(
-            "{\"machine\": %u, \"played\": %d, \"spins\": %llu, \"rtp\": %.12g, \"rtp_se\": %.12g, "
-            "\"hit\": %.12g, \"rtp_steered\": %.12g, \"rtp_steered_se\": %.12g, \"hit_steered\": %.12g}\n",
-            d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered, f.rtpSteeredError,
-            f.hitSteered);
-    else
-        std::printf(
-            "machine %u played %d, %llu spins each\nrtp %.6f +- %.6f, hit %.6f\n"
-            "rtp_steered %.6f +- %.6f, hit_steered %.6f\n",
-            d->id, f.played, (unsigned long long)f.spins, f.rtp, f.rtpError, f.hit, f.rtpSteered, f.rtpSteeredError,
-            f.hitSteered);
-    return 0;
+    const uint32_t id = uint32_t(o.id);
+    if (const classicDesign* d = QV_SERVER_NS::findClassicDesign(id))
+        return simClassic(o, *d);
+    if (const QV_SERVER_NS::videoMachineEntry* e = QV_SERVER_NS::findVideoMachine(id))
+        return simVideo(o, *e);
+    if (playedShared(QV_SERVER_NS::findSharedPayClass(id)))
+        return simShared(o, id);
+    std::fprintf(stderr, "slotmath: no machine %lld\n", o.id);
+    return 1;
 }
 
 // One machine's layout as JSON, or its frames written into the folder.

@@ -306,6 +306,57 @@ TEST(PayPages, OneTwoAndThreeBarsReadApart)
     EXPECT_EQ(seen, (std::set<std::string>{"bar:1", "bar:2", "bar:3"}));
 }
 
+// A page heads its coin columns as it has them (6003 and 9003 pay one
+// coin a line only: no "and for 1 coin a line"), and a row that wins the
+// progressive at the most coins says so in that column, not "0" (2001's
+// three crowns pay 5,000 at one coin).
+TEST(PayPages, TheHeadingNamesTheColumnsAndTheProgressiveIsNoZero)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{2001, 6003, 9003, 1001});
+    const payPages pages = planPayPages(*dump);
+    for (uint32_t id : {2001u, 6003u, 9003u, 1001u}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(pages.pageOf.count(id));
+        const std::string& page = pages.pages.at(pages.pageOf.at(id));
+        EXPECT_EQ(page.find("and for 1 coin"), std::string::npos);
+        EXPECT_EQ(page.find("<td align=right>0</td>"), std::string::npos);
+    }
+    const std::string& p2001 = pages.pages.at(pages.pageOf.at(2001));
+    EXPECT_NE(p2001.find("<td align=right>5000</td><td align=right>progressive</td>"), std::string::npos);
+    EXPECT_NE(pages.pages.at(pages.pageOf.at(6003)).find("for one coin a line."), std::string::npos);
+}
+
+// A row whose reels take choices stands each reel on a tile of its own:
+// 1001's mixed rows ("any but" beside "any bar or a seven") and 8014's
+// BONUS ANY BONUS ANY BONUS ran together reel into reel.
+TEST(PayPages, ReelsTakingAChoiceStandOnTilesOfTheirOwn)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{1001, 8014});
+    const payPages pages = planPayPages(*dump);
+    for (const jsonValue& m : dump->items) {
+        const uint32_t id = uint32_t(m["machineId"].integer());
+        SCOPED_TRACE(id);
+        // The rows of reels, one of which takes a choice.
+        size_t choices = 0, reels = 0;
+        for (const payEntry& e : planPays(m, m["pack"].text).rows)
+            if (!e.onLine && !e.anywhere && std::any_of(e.cells.begin(), e.cells.end(), [](const std::string& c) {
+                    return c == "any" || c.find('/') != std::string::npos;
+                }))
+                ++choices, reels = e.cells.size();
+        ASSERT_GT(choices, 0u);
+        const std::string& page = pages.pages.at(pages.pageOf.at(id));
+        size_t tiled = 0;
+        for (size_t at = 0; (at = page.find("<table cellspacing=2", at)) != std::string::npos; ++at, ++tiled) {
+            const std::string row = page.substr(at, page.find("</table>", at) - at);
+            size_t tiles = 0;
+            for (size_t t = 0; (t = row.find("<td bgcolor=", t)) != std::string::npos; ++t)
+                ++tiles;
+            EXPECT_EQ(tiles, reels) << row;
+        }
+        EXPECT_EQ(tiled, choices);
+    }
+}
+
 // A pay page's symbols that carry a word (WILD, BONUS, SCATTER) are drawn
 // large enough for it: the word's white letters stand at least 7 pixels
 // high (a pixel for each row of a letter), where at 28 pixels the wild's
@@ -378,15 +429,17 @@ TEST(PayPages, AReelsChoiceOfManySymbolsReadsShort)
     const wanted rows[] = {
         {4004, "<td>any 5 of <img", "<td align=right>250</td><td align=right>1250</td>"},
         {4004, "<td>any 3 of <img", "<td align=right>20</td><td align=right>100</td>"},
-        {4008, " any but <img", "<td align=right>1000</td><td align=right>5000</td>"},
-        {1017, "<td>any bar but <img", "<td align=right>5</td><td align=right>10</td>"},
+        {4008, ">any but <img", "<td align=right>1000</td><td align=right>5000</td>"},
+        {1017, ">any bar but <img", "<td align=right>5</td><td align=right>10</td>"},
     };
     for (const wanted& w : rows) {
         SCOPED_TRACE(std::to_string(w.id) + " " + w.said);
         const std::string& page = pages.pages.at(pages.pageOf.at(w.id));
         bool found = false;
         for (size_t at = page.find(w.said); at != std::string::npos && !found; at = page.find(w.said, at + 1)) {
-            const size_t end = page.find("</tr>", at);
+            // To the next row of the page's table (a row's reels' tiles
+            // are rows of a table of their own).
+            const size_t end = std::min(page.find("<tr><td>", at), page.find("<tr><td colspan", at));
             found = page.substr(at, end - at).find(w.coins) != std::string::npos;
         }
         EXPECT_TRUE(found) << page;
@@ -435,7 +488,8 @@ TEST(PayPages, AReelOfNoSymbolStandsInTheRowAsASymbolsCell)
         const std::string& page = pages.pages.at(pages.pageOf.at(w.id));
         int rowsWithIt = 0;
         for (size_t at = page.find("<tr><td>"); at != std::string::npos; at = page.find("<tr><td>", at + 1)) {
-            const size_t end = page.find("</td>", at);
+            // The row's symbols, its reels' tiles among them.
+            const size_t end = std::min(page.find("</td><td align=right>", at), page.find("</td></tr>", at));
             const std::string cell = page.substr(at + 8, end - at - 8);
             // The words between the row's pictures (each picture "#"): no
             // "-" and no "any" standing for a reel (before a picture or at

@@ -21,6 +21,7 @@
 #include "ownLineRows.h"
 #include "lineCountRows.h"
 #include "paySheetRulebook.h"
+#include "rowSharingNotes.h"
 #include "placedSpin.h"
 #include "sheetReturn.h"
 #include "sourcePayTables.h"
@@ -93,11 +94,14 @@ const std::vector<words>& rangeWords()
 // What a placement does at one coin and at the most, under the base words.
 struct probeValue {
     std::array<int64_t, 8> pays{};
+    // The most of each where the symbols off the line pay by which rows
+    // they share (`valueOverRows`); else the same as `pays`.
+    std::array<int64_t, 8> highs{};
     bool jackpot = false, feature = false;
 
     bool paysAnything() const
     {
-        return jackpot || feature || std::any_of(pays.begin(), pays.end(), [](int64_t p) { return p > 0; });
+        return jackpot || feature || std::any_of(highs.begin(), highs.end(), [](int64_t p) { return p > 0; });
     }
     bool drawn() const
     {
@@ -106,7 +110,7 @@ struct probeValue {
                 return true;
         return false;
     }
-    auto key() const { return std::tie(pays, jackpot, feature); }
+    auto key() const { return std::tie(pays, highs, jackpot, feature); }
     bool operator<(const probeValue& o) const { return key() < o.key(); }
     bool operator==(const probeValue& o) const { return key() == o.key(); }
 };
@@ -125,6 +129,24 @@ public:
             v.pays[2 * i + 1] = most.pay;
             v.jackpot = v.jackpot || one.jackpot || most.jackpot;
             v.feature = v.feature || one.feature || most.feature;
+        }
+        v.highs = v.pays;
+        return v;
+    }
+
+    // A placement off the line over the rows its symbols may share: each
+    // pay's least and most.
+    probeValue valueOverRows(const placedWindow& w)
+    {
+        probeValue v = value(w);
+        for (const placedWindow& mix : offLineRowMixes(w)) {
+            const probeValue o = value(mix);
+            for (size_t i = 0; i < v.pays.size(); ++i) {
+                v.pays[i] = std::min(v.pays[i], o.pays[i]);
+                v.highs[i] = std::max(v.highs[i], o.highs[i]);
+            }
+            v.jackpot = v.jackpot || o.jackpot;
+            v.feature = v.feature || o.feature;
         }
         return v;
     }
@@ -239,9 +261,11 @@ void nameRow(payLine& row, uint32_t wilds, uint32_t every, uint32_t blank)
 
 // What a row does besides the coins it shows: a feature paying a drawn
 // amount is a drawn prize.
-std::string rowText(bool jackpot, bool feature, const payLine& row, bool byTotalBet)
+std::string rowText(bool jackpot, bool feature, const payLine& row, bool byTotalBet, bool byRows = false)
 {
-    std::string t = jackpot ? kJackpotText : feature ? (row.oneTo > 0 ? kDrawnPrize : kFeature) : "";
+    std::string t = jackpot ? kJackpotText : feature ? (row.oneTo > 0 && !byRows ? kDrawnPrize : kFeature) : "";
+    if (byRows)
+        t += (t.empty() ? "" : ", ") + std::string(kByRows);
     if (byTotalBet)
         t += (t.empty() ? "" : ", ") + std::string(kTotalBet);
     return t;
@@ -280,16 +304,45 @@ public:
             jackpot = jackpot || v.jackpot;
             feature = feature || v.feature;
         }
-        probe.pays(ws, row, jackpot || feature);
+        // Counted anywhere: over the rows its symbols may share; where some
+        // rows pay nothing, over those holding them all in one row, which
+        // the row then needs.
+        std::vector<placedWindow> asked = ws;
+        bool oneRow = false;
+        for (size_t i = 0; anywhere && i < ws.size() && i < 8; ++i) {
+            const std::vector<placedWindow> mixes = offLineRowMixes(ws[i]);
+            for (const placedWindow& mix : mixes)
+                oneRow = oneRow || !probe.value(mix).paysAnything();
+            for (size_t k = 0; k < mixes.size(); ++k)
+                asked.push_back(mixes[k]);
+        }
+        if (oneRow) {
+            asked = ws;
+            for (size_t i = 0; i < ws.size() && i < 8; ++i) {
+                const std::vector<placedWindow> mixes = offLineRowMixes(ws[i]);
+                asked.insert(asked.end(), mixes.begin(),
+                             mixes.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(mixes.size())));
+            }
+        }
+        probe.pays(asked, row, jackpot || feature);
         if (row.one <= 0 && row.most <= 0 && row.oneTo <= 0 && row.mostTo <= 0 && !jackpot && !feature)
             return false;
+        // A range the rows alone make is no draw.
+        bool byRows = false;
+        if (asked.size() > ws.size() && (row.oneTo > 0 || row.mostTo > 0)) {
+            payLine fixed;
+            probe.pays(ws, fixed, jackpot || feature);
+            byRows = fixed.oneTo == 0 && fixed.mostTo == 0;
+        }
         // Symbols that pay wherever they stop are listed off the line only.
         if (!anywhere && ws.size() == 1 && probe.value(placements(placed, true, 1).front()) == probe.value(ws.front()))
             return false;
         nameRow(row, wildBits, everyBit, sheet.blank);
         if (anywhere && count > 0)
             row.count = count;
-        row.text = rowText(jackpot, feature, row, anywhere && probe.byTotalBet(ws.front()));
+        row.text = rowText(jackpot, feature, row, anywhere && probe.byTotalBet(ws.front()), byRows);
+        if (oneRow)
+            row.text = std::string(kOneRow) + (row.text.empty() ? "" : ", ") + row.text;
         sheet.rows.push_back(std::move(row));
         return true;
     }
@@ -993,7 +1046,7 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
             for (int r = 0; r < reels; ++r)
                 if (m >> r & 1)
                     cells[size_t(r)] = bit;
-            v[size_t(m)] = probe.value(placements(cells, true, 1).front());
+            v[size_t(m)] = probe.valueOverRows(placements(cells, true, 1).front());
             if (v[size_t(m)] == none)
                 v[size_t(m)] = probeValue{};
         }
@@ -2303,6 +2356,9 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     shownAmountRows(out, *m);
     addOwnLineRows(machineId, symbols, out);
     chosenReelNotes(machineId, reels, *m, probe, out);
+    rowSharingNotes(*m, out);
+    fetchedPrizeNotes(*m, videoReelChoices(machineId), out);
+    wildScatterNotes(*m, out);
     return true;
 }
 

@@ -66,6 +66,7 @@ struct placedMachine::impl {
     srv::SpinContext spin; // the last run's
     uint32_t filler = srv::kBlankSymbol;
     uint32_t stripBits = 0; // the machine's own strips'
+    std::array<uint32_t, kPlacedReels> reelBits{};
     int32_t spinbtn = 0;
 
     void run(const placedWindow& w, int32_t coins, int32_t lineCount, const std::array<int32_t, kPlacedWords>& words);
@@ -129,8 +130,10 @@ std::unique_ptr<placedMachine> placedMachine::of(uint32_t machineId)
         p->capacity = srv::kClassicNodes;
         p->strips.resize(size_t(srv::kClassicReels * srv::kClassicNodes));
         p->design = *c;
-        for (int i = 0; c->strips && i < srv::kClassicReels * srv::kClassicNodes; ++i)
+        for (int i = 0; c->strips && i < srv::kClassicReels * srv::kClassicNodes; ++i) {
             p->stripBits |= c->strips[i].symbol;
+            p->reelBits[size_t(i / srv::kClassicNodes)] |= c->strips[i].symbol;
+        }
         p->design.strips = p->strips.data();
         p->machine = std::make_unique<srv::classicMachine>(p->design);
     } else {
@@ -143,8 +146,11 @@ std::unique_ptr<placedMachine> placedMachine::of(uint32_t machineId)
             return nullptr;
         p->capacity = p->machine->reelCapacity;
         uint32_t stripBits = 0;
-        for (int i = 0; i < p->machine->reelCount * p->capacity && p->machine->reelStrips; ++i)
+        for (int i = 0; i < p->machine->reelCount * p->capacity && p->machine->reelStrips; ++i) {
             stripBits |= p->machine->reelStrips[i].symbol;
+            if (i / p->capacity < kPlacedReels)
+                p->reelBits[size_t(i / p->capacity)] |= p->machine->reelStrips[i].symbol;
+        }
         p->stripBits = stripBits;
         if (blankBitIsASymbol(machineId, stripBits))
             p->filler = freeBit(machineId, stripBits);
@@ -169,6 +175,11 @@ int placedMachine::lines() const
 uint32_t placedMachine::symbols() const
 {
     return d->stripBits;
+}
+
+uint32_t placedMachine::reelSymbols(int reel) const
+{
+    return reel >= 0 && reel < kPlacedReels ? d->reelBits[size_t(reel)] : 0;
 }
 
 uint32_t placedMachine::filler() const
@@ -212,7 +223,28 @@ placedOutcome placedMachine::linePart(const placedWindow& w, int32_t coins,
     const bool onLine = std::any_of(w.line.begin(), w.line.end(), [](uint32_t c) { return c != 0; });
     if (!onLine || (o.pay == 0 && !o.feature && !o.jackpot))
         return o;
-    const placedOutcome off = evaluate(offTheLine(w), coins, 1, words);
+    placedOutcome off = evaluate(offTheLine(w), coins, 1, words);
+    // Symbols that pay off the line by which of them share a row pay off it
+    // in one row, as they stand on the line, what they pay there: moved
+    // off it whole (above, or below where that row is taken).
+    if (off.pay > 0)
+        for (bool above : {true, false}) {
+            placedWindow whole = w;
+            bool free = true;
+            for (size_t r = 0; r < whole.line.size(); ++r)
+                if (whole.line[r]) {
+                    uint32_t& to = above ? whole.above[r] : whole.below[r];
+                    free = free && !to;
+                    to = whole.line[r];
+                    whole.line[r] = 0;
+                }
+            if (free) {
+                const placedOutcome together = evaluate(whole, coins, 1, words);
+                if (together.pay != off.pay)
+                    off = together;
+                break;
+            }
+        }
     o.pay -= off.pay;
     o.feature = o.feature && o.counts != off.counts;
     o.jackpot = o.jackpot && !off.jackpot;
@@ -261,6 +293,34 @@ placedWindow offTheLine(const placedWindow& w)
             off.line[r] = 0;
         }
     return off;
+}
+
+std::vector<placedWindow> offLineRowMixes(const placedWindow& w)
+{
+    std::array<uint32_t, kPlacedReels> cell{};
+    int shown = 0;
+    for (size_t r = 0; r < cell.size(); ++r) {
+        cell[r] = w.above[r] ? w.above[r] : w.below[r];
+        // One symbol a reel, off the line: else no mix of rows to make.
+        if (w.line[r] || (w.above[r] && w.below[r]))
+            return {};
+        shown += cell[r] != 0;
+    }
+    std::vector<placedWindow> out;
+    auto put = [&](int alone) {
+        for (bool rest : {true, false}) {
+            placedWindow m;
+            for (size_t r = 0; r < cell.size(); ++r)
+                if (cell[r])
+                    ((int(r) == alone) != rest ? m.above : m.below)[r] = cell[r];
+            out.push_back(m);
+        }
+    };
+    put(-1);
+    for (int r = 0; shown > 1 && r < kPlacedReels; ++r)
+        if (cell[size_t(r)])
+            put(r);
+    return out;
 }
 
 std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool anywhere, size_t cap)

@@ -43,6 +43,12 @@ std::vector<placedWindow> placements(const std::vector<uint32_t>& cells, bool an
 // line kept.
 placedWindow offTheLine(const placedWindow& w);
 
+// The same symbols of a window off the line (one a reel, above or below
+// it) stood in other rows: all above, all below, and each reel alone in
+// the other row than the rest (the first two: all in one row). A scatter that pays by which of its
+// symbols share a row (3003's cow on reel 3) pays its range over these.
+std::vector<placedWindow> offLineRowMixes(const placedWindow& w);
+
 class placedMachine {
 public:
     // The factory's machine of that id; null for an id it makes no machine of.
@@ -58,6 +64,8 @@ public:
     int mostCoins() const;
     // The bits the machine's own strips show (before they were swapped).
     uint32_t symbols() const;
+    // The bits one reel of the machine's own strips shows (0 up).
+    uint32_t reelSymbols(int reel) const;
     // What an empty cell shows: the blank, or on a machine whose tables
     // name the blank's bit as a symbol of its own, a bit nothing of the
     // machine uses.

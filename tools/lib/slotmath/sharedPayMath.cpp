@@ -10,6 +10,7 @@
 #include "rowJson.h"
 #include "sharedPayMachine.h"
 #include "sharedPayTables.h"
+#include "slotmathCore.h"
 #include "spinContext.h"
 #include "stopChances.h"
 
@@ -231,6 +232,27 @@ std::vector<sharedFigures> sharedExactFigures(uint32_t id)
     plain.jackpot = false;
     sharedPayMachine m(plain, *d);
     return sharedExactFigures(m);
+}
+
+simFigures simulateShared(uint32_t id, uint64_t spins, uint32_t seed, int word2, sharedBet& bet)
+{
+    const sharedPayClass* c = findSharedPayClass(id);
+    const sharedPayData* d = findSharedPayData(id);
+    if (!c || !d || !c->payout)
+        return {};
+    // The jackpot's amount is no coins, as in the exact figures.
+    sharedPayClass plain = *c;
+    plain.jackpot = false;
+    sharedPayMachine m(plain, *d);
+    const std::vector<sharedBet> bets = sharedBets(m);
+    bet = {};
+    for (const sharedBet& b : bets)
+        if (word2 <= 0 || b.word2 == word2)
+            bet = b;
+    if (bet.charge < 1)
+        return {};
+    const sharedBet b = bet;
+    return simulateSpins(m, spins, seed, b.charge, [&plain, b](SpinContext& spin) { setBet(spin, plain, b); });
 }
 
 std::vector<sharedFigures> sharedExactFigures(sharedPayMachine& machine)

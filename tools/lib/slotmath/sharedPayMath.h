@@ -13,6 +13,7 @@
 
 #include "sharedPayMachine.h"
 #include "slotsMachine.h"
+#include "slotmathCore.h"
 
 namespace slotmath {
 
@@ -48,6 +49,12 @@ std::vector<sharedFigures> sharedExactFigures(QV_SERVER_NS::sharedPayMachine& m)
 // rows walked placement by placement.
 std::vector<sharedFigures> sharedLineFigures(QV_SERVER_NS::sharedPayMachine& m,
                                              const QV_SERVER_NS::ownLineRules& rules);
+
+// `spins` plain and steered spins through the machine's result draw and
+// evaluation at the bet whose word 2 is `word2` (its most lines; 0: the
+// machine's most bet), which `bet` returns; no spins for a word 2 the
+// machine does not take. The jackpot pays no coins, as in the exact figures.
+simFigures simulateShared(uint32_t id, uint64_t spins, uint32_t seed, int word2, sharedBet& bet);
 
 // The lines a bet plays and the coins on a line (the most on one line where
 // the coins fill the lines one by one).

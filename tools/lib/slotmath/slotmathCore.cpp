@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "allMachines.h"
 #include "machineFactory.h"
@@ -82,27 +83,26 @@ std::vector<playedFigures> exactFigures(const classicDesign& d, int onlyPlayed)
     return rows;
 }
 
-simFigures simulate(uint32_t machineId, uint64_t spins, uint32_t seed, int bet)
+simFigures simulateSpins(SlotsMachine& m, uint64_t spins, uint32_t seed, int charge,
+                         const std::function<void(SpinContext&)>& bet)
 {
     simFigures f;
-    registerAllMachines();
-    const classicDesign* d = findClassicDesign(machineId);
-    if (!d || spins == 0)
+    f.played = charge;
+    f.spins = spins;
+    if (spins == 0 || charge < 1)
         return f;
-    std::unique_ptr<SlotsMachine> m = machineFactory::create(machineId);
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
-    f.played = bet > 0 ? bet : maxPlayed(*d);
-    f.spins = spins;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     SpinContext spin;
     for (int steer = 0; steer < 2; ++steer) {
         spinTally tally;
         for (uint64_t i = 0; i < spins; ++i) {
-            auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
-            spin.played = f.played;
-            m->CalcResult(spin, result.get());
-            tally.add(static_cast<long double>(spin.nPay) / f.played, spin.nPay > 0);
+            auto result = m.MakeResultItem(steer == 1, c1, c2, c3, n);
+            spin.nPay = spin.bHighestPay = spin.bJackpotHit = 0;
+            bet(spin);
+            m.CalcResult(spin, result.get());
+            tally.add(static_cast<long double>(spin.nPay) / charge, spin.nPay > 0);
             if (steer && spin.bHighestPay)
                 ++f.topSteered;
         }
@@ -111,6 +111,17 @@ simFigures simulate(uint32_t machineId, uint64_t spins, uint32_t seed, int bet)
         (steer ? f.hitSteered : f.hit) = tally.hitShare(spins);
     }
     return f;
+}
+
+simFigures simulate(uint32_t machineId, uint64_t spins, uint32_t seed, int bet)
+{
+    registerAllMachines();
+    const classicDesign* d = findClassicDesign(machineId);
+    if (!d || spins == 0)
+        return {};
+    std::unique_ptr<SlotsMachine> m = machineFactory::create(machineId);
+    const int played = bet > 0 ? bet : maxPlayed(*d);
+    return simulateSpins(*m, spins, seed, played, [played](SpinContext& spin) { spin.played = played; });
 }
 
 std::string figuresJson(const classicDesign& d, const std::vector<playedFigures>& rows)

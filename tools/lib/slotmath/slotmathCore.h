@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "classicMachine.h"
+#include "spinContext.h"
 
 namespace slotmath {
 
@@ -39,6 +41,12 @@ struct simFigures {
 
 // Plays `spins` results of each kind through the machine the factory makes.
 simFigures simulate(uint32_t machineId, uint64_t spins, uint32_t seed, int played);
+
+// Plays `spins` results of each kind (plain, then steered) through a
+// machine, `bet` writing the bet words of each spin, the pays per `charge`
+// coins staked.
+simFigures simulateSpins(QV_SERVER_NS::SlotsMachine& m, uint64_t spins, uint32_t seed, int charge,
+                         const std::function<void(QV_SERVER_NS::SpinContext&)>& bet);
 
 // The most a spin may bet: coins on one-line machines, lines on the others.
 int maxPlayed(const classicDesign& d);

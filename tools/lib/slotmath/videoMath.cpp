@@ -187,6 +187,11 @@ std::vector<int> videoChoices(uint32_t id)
     return {};
 }
 
+std::vector<int> videoReelChoices(uint32_t id)
+{
+    return id == 3004 || id == 7003 ? std::vector<int>{} : videoChoices(id);
+}
+
 namespace {
 
 // The request word that carries the choice, as the spin driver stores it.

@@ -41,6 +41,9 @@ videoFigures simulateVideo(uint32_t machineId, int lines, int betpl, uint64_t sp
 // 3009, the bonus game of 3004) or its reload request (7003's strip set);
 // empty for machines without one.
 std::vector<int> videoChoices(uint32_t machineId);
+// The choices that are the reel (0 up) a spin request sends a feature to
+// (3002, 3009, 2045, 2047); empty for the others.
+std::vector<int> videoReelChoices(uint32_t machineId);
 
 // Machines whose spins go on in the spin driver (respins, free games,
 // meters): they are simulated through a player of the server.

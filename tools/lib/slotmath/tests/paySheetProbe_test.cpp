@@ -23,6 +23,7 @@
 #include "ownLineRows.h"
 #include "paySheet.h"
 #include "placedSpin.h"
+#include "rowSharingNotes.h"
 #include "../../../../servers/slots/tests/testSpin.h"
 #include "stopChances.h"
 #include "videoEngine.h"
@@ -131,7 +132,7 @@ bool stands(const payLine& row, const placedWindow& w, bool anywhere, int reels)
     const std::vector<uint32_t> cells = cellsOf(row, reels);
     for (int r = 0; r < reels; ++r) {
         const uint32_t c = cells[size_t(r)];
-        const uint32_t s = anywhere ? (r % 2 ? w.below : w.above)[size_t(r)] : w.line[size_t(r)];
+        const uint32_t s = anywhere ? w.above[size_t(r)] | w.below[size_t(r)] : w.line[size_t(r)];
         if (c ? !(c & s) : shows(s))
             return false;
     }
@@ -204,6 +205,15 @@ std::vector<placedWindow> rowLines(const payLine& row, int reels)
                 w.line[size_t(r)] = row.withOne & (~row.withOne + 1), with = true;
         if (with)
             out.push_back(w);
+    }
+    // Counted anywhere, the symbols stand in any rows off the line: all in
+    // one, and each reel's apart from the rest too (all in one row only
+    // where the row says it needs that).
+    const bool oneRow = row.text.find(kOneRow) != std::string::npos;
+    for (size_t i = 0, placed = out.size(); row.anywhere && i < placed && i < 8; ++i) {
+        const std::vector<placedWindow> mixes = offLineRowMixes(out[i]);
+        out.insert(out.end(), mixes.begin(),
+                   oneRow ? mixes.begin() + std::min<ptrdiff_t>(2, ptrdiff_t(mixes.size())) : mixes.end());
     }
     return out;
 }
@@ -319,6 +329,13 @@ struct findingRow {
 // 4008's and 3018's runs with a symbol after them that lowers the pay;
 // 2048's and 3013's rows read in their table's order.
 const findingRow kFindings[] = {
+    // 3003's cows pay times 2 to 10 with one on reel 3, by how many of the
+    // others share its row (the old row read 400 for the rows it was put in).
+    {3003, {0x400, 0x400, 0x400, 0x400, 0x400}, true, 200, 1000, 1000, 5000, "BY WHICH OF THEM SHARE A ROW"},
+    {3003, {0x400, 0, 0x400, 0, 0}, true, 4, 6, 20, 30, "BY WHICH OF THEM SHARE A ROW"},
+    {3003, {0x200, 0x200, 0x200, 0x200, 0x200}, true, 100, 0, 500, 0, "TIMES THE TOTAL BET"},
+    // 8113's lances joust only in one row.
+    {8113, {0x4, 0, 0, 0, 0x8}, true, 1, 63, 5, 315, "ALL IN ONE ROW"},
     {4017, {0x20, 0x20, 0x20, 0x20, 0x20}, false, 200, 350, 1000, 1750, "DRAWN PRIZE"},
     {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 300, 0, 1500, 0, "TIMES THE TOTAL BET"},
     {4017, {0x2, 0x2, 0x2, 0x2, 0x2}, true, 10, 0, 50, 0, "TIMES THE TOTAL BET"},
@@ -447,6 +464,20 @@ struct findingNote {
 
 // What pays otherwise than a row, said in words.
 const findingNote kNotes[] = {
+    {3003, 0x400,
+     "WITH ONE ON REEL 3 THEY PAY BY HOW MANY OF THE OTHERS STAND IN ITS ROW (NONE, 1, 2 AND SO ON). 5 {0x400}: "
+     "200, 300, 400, 500, 1000. 4 {0x400}: 20, 30, 40, 50. 3 {0x400}: 10, 15, 20. 2 {0x400}: 4, 6 TIMES THE TOTAL "
+     "BET"},
+    // The lone diver's prize beside the line: 0x8 0x1 on reels 1 and 2 pay
+    // 3 on the line and 3-20 times the total bet more.
+    {2045, 0x1,
+     "ALONE ON REEL 2 OR 4 IT FETCHES THE PRIZE OF THE BEST SYMBOL ON THE REEL YOU SEND IT TO (1, 3 OR 5), "
+     "WHEREVER THEY STAND. 2 OF THEM FETCH ONE FROM EACH OF REELS 1, 3 AND 5: {0x8} 3-20, {0x4} 2-15, {0x2} 1-10 "
+     "TIMES THE TOTAL BET"},
+    {2047, 0x1, "ALONE ON REEL 2 OR 4 IT FETCHES THE PRIZE OF THE BEST SYMBOL ON THE REEL YOU SEND IT TO"},
+    {8004, 0x80,
+     "3 {0x80} ALONE ON REELS 3, 4 AND 5, ON THE LINE OR OFF IT, PAY 2 TIMES THE TOTAL BET AND START A FEATURE, AS 3 "
+     "{0x100} ANYWHERE DO: OFF THE LINE {0x80} COUNTS AS {0x100}"},
     {2050, 0, "RUNS PAY FROM EITHER END OF A LINE"},
     {2050, 0x1, "STANDS IN FOR EVERY SYMBOL, ON REELS 2 AND 4 ONLY"},
     {7003, 0x1, "STANDS IN FOR EVERY SYMBOL BUT {0x2}"},

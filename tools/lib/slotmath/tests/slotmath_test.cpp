@@ -8,6 +8,7 @@
 
 #include "allMachines.h"
 #include "machineFactory.h"
+#include "sharedPayMath.h"
 #include "slotmathCore.h"
 #include "../../../../servers/slots/tests/testSpin.h"
 #include "testSamples.h"
@@ -126,6 +127,31 @@ TEST(SlotmathSim, AgreesWithExactOnEveryMachine)
         EXPECT_NEAR(sim.rtpSteered, double(exact.rtpSteered), 4 * double(exact.spreadSteered) / std::sqrt(n)) << d.id;
         EXPECT_NEAR(sim.hit, double(exact.hit), 0.01) << d.id;
         EXPECT_GT(sim.topSteered, 0u) << d.id << ": row 0 never came up";
+    }
+}
+
+// The shared-pay machines' spins through their own result draw agree with
+// their exact figures at the bet played, plain and steered (within six
+// standard errors: a rare top pay leaves the error of a sample too small;
+// the hit share, with no such tail, close).
+TEST(SlotmathSim, SharedPayAgreesWithExact)
+{
+    registerAllMachines();
+    for (uint32_t id : {2001u, 2022u, 2044u, 3032u, 3040u, 6003u}) {
+        SCOPED_TRACE(id);
+        sharedBet bet;
+        const simFigures sim = simulateShared(id, qvtest::kSanitized ? 20000 : 100000, 7, 0, bet);
+        ASSERT_GT(bet.charge, 0);
+        ASSERT_GT(sim.spins, 0u);
+        const std::vector<sharedFigures> exact = sharedExactFigures(id);
+        const auto at = std::find_if(exact.begin(), exact.end(), [&](const sharedFigures& f) {
+            return f.bet.word2 == bet.word2 && f.bet.lines == bet.lines;
+        });
+        ASSERT_NE(at, exact.end());
+        EXPECT_NEAR(sim.rtp, double(at->rtp), 6 * sim.rtpError + 1e-9);
+        EXPECT_NEAR(sim.rtpSteered, double(at->rtpSteered), 6 * sim.rtpSteeredError + 1e-9);
+        EXPECT_NEAR(sim.hit, double(at->hit), 0.01);
+        EXPECT_NEAR(sim.hitSteered, double(at->hitSteered), 0.01);
     }
 }
 
