@@ -419,10 +419,10 @@ TEST_F(Host, RefusesServerKeysShorterThan128BitsOrPlain)
     EXPECT_EQ(log.find(hex32.substr(0, 31)), std::string::npos);
 }
 
-// Guessing keys against a running host: after the free guesses the right
-// key too waits its turn, then passes; the host's log holds one line per
-// kind, however many guesses came.
-TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute)
+// Guessing keys against a running host: every guess is checked and refused,
+// the right key passes at once after any number of them, and the host's log
+// holds one line of them however many came.
+TEST_F(Host, KeyGuessesNeverHoldUpTheRightKeyAndAreLoggedOnceAMinute)
 {
     writePref(dir, kKeyedPref);
     int port = start({"--port", "0", "NetEcho"});
@@ -441,27 +441,17 @@ TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute)
         c->release();
         return r.events.empty() ? std::string() : r.events[0];
     };
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(attempt("guess"), "failed 4") << i;
-    // The host's second of waiting starts at the sixth failure, which it
-    // saw after this attempt began: when the next attempt has ended within
-    // a second of that, the host saw it inside the wait. A machine too busy
-    // for that leaves the right key's early try unjudged, never misjudged.
-    auto const sixthBegan = std::chrono::steady_clock::now();
-    EXPECT_EQ(attempt("guess"), "failed 4") << 5;
-    auto afterSixth = std::chrono::steady_clock::now();
-    std::string const early = attempt(kKeyA);
-    if (std::chrono::steady_clock::now() - sixthBegan < std::chrono::milliseconds(1000))
-        EXPECT_EQ(early, "failed 4") << "the right key waits too";
-    else
-        std::printf("the right key's try inside the wait ended too late to be judged\n");
-    std::this_thread::sleep_until(afterSixth + std::chrono::milliseconds(1100));
-    EXPECT_EQ(attempt(kKeyA), "up 0") << "after the first wait of a second";
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ(attempt("guess"), "failed 4") << round << " " << i;
+        EXPECT_EQ(attempt(kKeyA), "up 0") << "after " << 40 * (round + 1) << " guesses";
+    }
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(waitExit(), 0);
     std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
-    EXPECT_EQ(linesWith(log, "rejected a server key proof"), 1u) << log;
-    EXPECT_EQ(linesWith(log, "too many failed proofs"), 1u) << log;
+    EXPECT_EQ(linesWith(log, "rejected a server key proof ("), 1u) << log;
+    // The count not yet written when the host stopped is written at the stop.
+    EXPECT_EQ(linesWith(log, "rejected a server key proof: 119 more before the stop"), 1u) << log;
     EXPECT_EQ(log.find(kKeyA), std::string::npos);
 }
 
