@@ -249,7 +249,8 @@ void Server::onUserTimeout(userQueue* u)
 void Server::flushDropLogs(uint32_t now, bool atStop)
 {
     for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins,
-                          &unexpectedTexts, &untrustedRequests, &ignoredRemakes(), &machineListDrops()})
+                          &unexpectedTexts, &untrustedRequests, &ignoredRemakes(), &machineListDrops(),
+                          &listFloodCloses})
         d->flush(now, atStop);
 }
 
