@@ -223,6 +223,8 @@ private:
     bool pendingCapReached(const std::string& host) const;
     void stopPending(Sock& s);
     void waitForPlace(int fd, const std::string& peer);
+    // Past the waiting ones too: answered "busy" and closed.
+    void refuseBusy(int fd, const std::string& peer);
     Sock& addAccepted(int fd, const std::string& peer, bool waiting);
     void admitWaiting(const std::string& host);
     // Every connection of an address but proved servers.

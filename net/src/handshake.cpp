@@ -208,7 +208,9 @@ void Core::onWelcome(Sock& s, Conn* c, std::string& payload)
     if (!r.u8(status) || !r.str(info, 65535) || !r.atEnd())
         return sockFailed(s, vorskUnreachable);
     if (status != 0) {
-        int reason = status == vorskNameRejected || status == vorskKeyRejected ? int(status) : int(vorskUnreachable);
+        int reason = status == vorskNameRejected || status == vorskKeyRejected || status == vorskBusy
+                         ? int(status)
+                         : int(vorskUnreachable);
         return sockFailed(s, reason);
     }
     if (s.phase != Sock::waitWelcome)

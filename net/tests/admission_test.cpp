@@ -22,6 +22,15 @@ size_t countContaining(const std::vector<std::string>& lines, const std::string&
     return n;
 }
 
+// Answered "busy" (so that it waits and tries again) and closed.
+bool toldBusy(RawPeer& p)
+{
+    uint8_t type = 0;
+    std::string payload;
+    return p.readFrame(type, payload) && type == fWelcome && !payload.empty() && payload[0] == char(vorskBusy) &&
+           p.closedByPeer();
+}
+
 class Admission : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,7 +64,7 @@ protected:
 // One address holds at most its cap of connections that have not logged in
 // (silent, mid-handshake, or through the handshake without a login); past it
 // a connection waits unread, and past a second cap's worth of waiting ones
-// it is closed at once and logged once a minute. A login, a proved server
+// it is told the host is busy, closed, and logged once a minute. A login, a proved server
 // key or a close gives the place to the oldest waiting one, whose hello is
 // then answered; other addresses have caps of their own.
 TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
@@ -95,7 +104,8 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
         EXPECT_TRUE(waiting[0]->quietFor(50)) << "no answer while it waits";
         {
             RawPeer over(server, server.boundPort());
-            EXPECT_TRUE(over.closedByPeer()) << "past the waiting ones";
+            over.sendHello("player", "svc");
+            EXPECT_TRUE(toldBusy(over)) << "past the waiting ones";
         }
         EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 1);
         EXPECT_TRUE(held[0]->openAfter(20)) << "the ones held are not touched";
@@ -110,8 +120,10 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
         EXPECT_EQ(type, fChallenge);
         waiting.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
         EXPECT_TRUE(waiting.back()->openAfter(20)) << "a place to wait in came free";
-        RawPeer over(server, server.boundPort());
-        EXPECT_TRUE(over.closedByPeer()) << "and the caps hold again";
+        {
+            RawPeer over(server, server.boundPort());
+            EXPECT_TRUE(toldBusy(over)) << "and the caps hold again";
+        }
         EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 2);
 
         held.clear();
