@@ -167,7 +167,10 @@ void Core::clientFrame(Sock& s, uint8_t type, std::string& payload)
         return onLookupReply(s, payload);
     if (s.phase == Sock::waitChallenge && type == fChallenge)
         return onChallenge(s, payload);
-    if ((s.phase == Sock::waitChallenge || s.phase == Sock::waitWelcome) && type == fWelcome)
+    // A host with no place for this address says so at once, to a look-up
+    // as to a hello.
+    if ((s.phase == Sock::nsWaitReply || s.phase == Sock::waitChallenge || s.phase == Sock::waitWelcome) &&
+        type == fWelcome)
         return onWelcome(s, c, payload);
     sockFailed(s, vorskUnreachable);
 }
