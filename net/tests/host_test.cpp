@@ -664,8 +664,8 @@ TEST_F(Host, AFloodFromManyAddressesPushesNoOtherEventOutOfTheLog)
         int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in from{}, to{};
         from.sin_family = to.sin_family = AF_INET;
-        from.sin_addr.s_addr = htonl(uint32_t(127) << 24 | uint32_t(8 + i / 400) << 16 | uint32_t(i % 400 / 2) << 8 |
-                                     uint32_t(1 + i % 2));
+        from.sin_addr.s_addr =
+            htonl(uint32_t(127) << 24 | uint32_t(8 + i / 400) << 16 | uint32_t(i % 400 / 2) << 8 | uint32_t(1 + i % 2));
         to.sin_port = htons(uint16_t(port));
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);

@@ -248,9 +248,9 @@ void Server::onUserTimeout(userQueue* u)
 
 void Server::flushDropLogs(uint32_t now, bool atStop)
 {
-    for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins,
-                          &unexpectedTexts, &untrustedRequests, &ignoredRemakes(), &machineListDrops(),
-                          &listFloodCloses})
+    for (srvDropLog* d :
+         {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins, &unexpectedTexts,
+          &untrustedRequests, &ignoredRemakes(), &machineListDrops(), &listFloodCloses})
         d->flush(now, atStop);
 }
 

@@ -258,9 +258,10 @@ TEST_F(SessionTest, ABusyHostIsWaitedForWithBackOffUntilThePlayerCancels)
             calls.clear();
             client->onConnectionFailed(reason);
             ASSERT_EQ(texts.size(), 1u);
-            EXPECT_EQ(texts[0], "message:The Tavrel games server is busy, so we are waiting for a place. Trying again "
-                                "in " + std::to_string(delay / 1000) +
-                                    " seconds... Close this message to stop waiting.");
+            EXPECT_EQ(texts[0],
+                      "message:The Tavrel games server is busy, so we are waiting for a place. Trying again "
+                      "in " +
+                          std::to_string(delay / 1000) + " seconds... Close this message to stop waiting.");
             EXPECT_EQ(calls, std::vector<std::string>{"release"});
             EXPECT_EQ(client->connection(), nullptr);
             advance(delay - 1);

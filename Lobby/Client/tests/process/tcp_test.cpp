@@ -140,8 +140,8 @@ TEST_F(OverTcp, BehindACrowdAtItsAddressThePlayerWaitsAndGetsInOnceItLeaves)
     ASSERT_TRUE(addClient(true, "Ann", "pw", false));
     const std::string waiting = "message:The Tavrel games server is busy, so we are waiting for a place.";
     auto waits = [&] {
-        return size_t(std::count_if(texts.begin(), texts.end(),
-                                    [&](std::string const& t) { return t.rfind(waiting, 0) == 0; }));
+        return size_t(
+            std::count_if(texts.begin(), texts.end(), [&](std::string const& t) { return t.rfind(waiting, 0) == 0; }));
     };
     ASSERT_TRUE(loopUntil([&] { return waits() >= 2; })) << ::testing::PrintToString(texts);
     EXPECT_EQ(waits(), texts.size()) << "nothing but waiting: " << ::testing::PrintToString(texts);

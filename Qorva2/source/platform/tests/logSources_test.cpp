@@ -92,8 +92,9 @@ TEST(LogSources, ManySourcesAreBoundedTogetherAndNoCountIsLost)
         r.lines("a" + std::to_string(i), 1000, 1);
     r.shares.flush(1000 + logSources::kWindowMs, false, r.sink);
     ASSERT_FALSE(r.told.empty());
-    EXPECT_EQ(r.told.front(),
-              "780 more log lines caused by outside addresses left out (at most 240 a minute from all of them together)");
+    EXPECT_EQ(
+        r.told.front(),
+        "780 more log lines caused by outside addresses left out (at most 240 a minute from all of them together)");
 }
 
 } // namespace

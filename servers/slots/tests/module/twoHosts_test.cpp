@@ -162,8 +162,8 @@ protected:
         const auto asked = std::chrono::steady_clock::now();
         tag_lobbyRequestGame2 ask{0, const_cast<char*>("x"), 0};
         lobby.conn->sendMessage(qvIdOf<tag_lobbyRequestGame2>.wire, &ask);
-        const bool toldToGo = loopUntil([&] { return !lobby.reservation.empty() || !lobby.texts.empty(); }) &&
-                              !lobby.reservation.empty();
+        const bool toldToGo =
+            loopUntil([&] { return !lobby.reservation.empty() || !lobby.texts.empty(); }) && !lobby.reservation.empty();
         EXPECT_TRUE(toldToGo) << name << (lobby.texts.empty() ? "" : ": " + lobby.texts.back());
         long ms = -1;
         if (toldToGo) {
@@ -177,9 +177,9 @@ protected:
             EXPECT_TRUE(loopUntil([&] { return slots.up || slots.failed; }));
             slots.sendRaw(8003, user3(name, lobby.reservation));
             if (loopUntil([&] { return slots.count(kSeated) > 0 || slots.dropped; }) && slots.count(kSeated) > 0)
-                ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                                asked)
-                              .count());
+                ms =
+                    long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked)
+                             .count());
             slots.conn->disconnect(0);
             slots.conn->release();
         }
