@@ -154,12 +154,14 @@ protected:
         EXPECT_TRUE(testkit::pointClientsAt(lobbyPort));
         lobby.conn->setName("player");
         lobby.conn->setKey("pw");
+        const auto began = std::chrono::steady_clock::now();
         lobby.conn->connect("Hallmoot3", &lobby, &lobbyCodec, &lobby, 0, 0);
         EXPECT_TRUE(loopUntil([&] { return lobby.up || lobby.failed; }));
         tag_lobbyUser2 login{0, const_cast<char*>(name.c_str()), false, 3u << 24 | 2u << 16 | 1u << 8 | 9u, 3};
         lobby.conn->sendMessage(qvIdOf<tag_lobbyUser2>.wire, &login);
         EXPECT_TRUE(loopUntil([&] { return lobby.count(qvIdOf<tag_lobbyGameList2>.wire) > 0; }));
         const auto asked = std::chrono::steady_clock::now();
+        loginMs.push_back(long(std::chrono::duration_cast<std::chrono::milliseconds>(asked - began).count()));
         tag_lobbyRequestGame2 ask{0, const_cast<char*>("x"), 0};
         lobby.conn->sendMessage(qvIdOf<tag_lobbyRequestGame2>.wire, &ask);
         const bool toldToGo =
@@ -193,6 +195,7 @@ protected:
     int lobbyPort = 0, slotsPort = 0;
     std::vector<pid_t> guessers;
     int tally[2] = {-1, -1};
+    std::vector<long> loginMs; // each player's lobby login, beside the flood that goes elsewhere
     size_t hundreds = 0;
 };
 
@@ -237,7 +240,11 @@ TEST_F(TwoHosts, WrongKeyProofsFromAnyAddressHoldUpNoHandOver)
         shown += std::to_string(t) + " ";
     std::printf("hand-over to seat (ms): %s; %zu00 wrong proofs meanwhile\n", shown.c_str(), guessed);
     EXPECT_EQ(std::count(times.begin(), times.end(), -1L), 0) << shown;
-    EXPECT_LE(*std::max_element(times.begin(), times.end()), 2000L) << shown;
+    // Within 2 s; on a machine so slow that a lobby login (which the flood
+    // does not touch) takes over a tenth of that, within twenty logins.
+    std::sort(loginMs.begin(), loginMs.end());
+    const long bound = std::max(2000L, 20 * loginMs[loginMs.size() / 2]);
+    EXPECT_LE(*std::max_element(times.begin(), times.end()), bound) << shown;
     EXPECT_GT(guessed, before) << "the flood went on meanwhile";
 }
 
