@@ -9,8 +9,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -134,7 +136,8 @@ double medianOf(std::vector<double> v)
 // then ignored, and closed when it goes on (a refusal answered each time
 // cost the host a core and the honest spin a hundredfold); the honest spin's round trip
 // stays within twice its quiet figure of the same run, and the host spends
-// under a quarter of a core meanwhile.
+// under a quarter of a core meanwhile (the player spinning at a hand's pace
+// for over a second while the flooders write).
 TEST_F(SlotsOverTcp, AMachineListFloodCostsTheHostWhatIgnoringItCosts)
 {
     ASSERT_GT(startHost({"--port", "0", "SpindrelTest"}), 0);
@@ -144,9 +147,14 @@ TEST_F(SlotsOverTcp, AMachineListFloodCostsTheHostWhatIgnoringItCosts)
     ASSERT_TRUE(honest.connect(net)) << host.printed;
     honest.peer->sendRaw(kChoose, u32(1001) + u32(0));
     ASSERT_TRUE(loopUntil([&] { return honest.peer->count(kResult) >= 10; }));
-    auto spins = [&](int n) {
+    // Each spin at a player's pace, so that the host's share of a core is
+    // measured over a second or more, not over a few clock ticks, and the
+    // quiet figure and the one beside the flood are taken alike.
+    auto spins = [&](int n, const std::function<void()>& first) {
         std::vector<double> ms;
         for (int i = 0; i < n; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            first();
             const size_t before = honest.peer->count(kResult);
             const auto t0 = std::chrono::steady_clock::now();
             honest.peer->sendRaw(kScript, u16(3) + u32(110) + u32(0) + u32(1));
@@ -155,7 +163,7 @@ TEST_F(SlotsOverTcp, AMachineListFloodCostsTheHostWhatIgnoringItCosts)
         }
         return medianOf(ms);
     };
-    const double quiet = spins(40);
+    const double quiet = spins(40, [] {});
 
     std::vector<std::unique_ptr<guest>> flooders;
     for (int i = 0; i < 4; ++i) {
@@ -166,8 +174,9 @@ TEST_F(SlotsOverTcp, AMachineListFloodCostsTheHostWhatIgnoringItCosts)
     const long ticks0 = hostTicks(host.pid);
     const auto wall0 = std::chrono::steady_clock::now();
     size_t asked = 0;
-    std::vector<double> floodMs;
-    for (int round = 0; round < 40; ++round) {
+    // Each flooder that is still open writes two hundred requests just
+    // before each of the player's spins.
+    const double flooded = spins(40, [&] {
         for (auto& f : flooders) {
             if (f->peer->dropped)
                 continue;
@@ -175,9 +184,7 @@ TEST_F(SlotsOverTcp, AMachineListFloodCostsTheHostWhatIgnoringItCosts)
                 f->peer->sendRaw(kAskList, u16(0));
             asked += 200;
         }
-        floodMs.push_back(spins(1));
-    }
-    const double flooded = medianOf(floodMs);
+    });
     const double wallTicks =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count() * double(sysconf(_SC_CLK_TCK));
     const double coreShare = double(hostTicks(host.pid) - ticks0) / wallTicks;
@@ -192,7 +199,7 @@ TEST_F(SlotsOverTcp, AMachineListFloodCostsTheHostWhatIgnoringItCosts)
     EXPECT_LE(flooded, 2 * quiet + 0.05) << "within twice the quiet round trip";
     EXPECT_LT(coreShare, 0.25);
     // The honest player is still served.
-    EXPECT_GT(spins(1), 0);
+    EXPECT_GT(spins(1, [] {}), 0);
     for (auto& f : flooders)
         f->leave();
     honest.leave();
