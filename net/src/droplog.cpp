@@ -27,7 +27,7 @@ const char* DropLog::what(Kind kind)
     case silent:
         return "closed a connection that sent nothing in time";
     case perAddress:
-        return "refused a connection past the per-address cap on connections not yet logged in and waiting";
+        return "answered busy a connection past the per-address cap on connections not yet logged in and waiting";
     case keyRejected:
         return "rejected a server key proof";
     case perAddressHeld:
