@@ -24,7 +24,7 @@ public:
         memoryBound,    // a partial frame dropped to keep within the input memory bound
         outputBound,    // a peer dropped to keep the host's queued output within its bound
         silent,         // an accepted connection that sent nothing within its short time
-        perAddress, // a connection answered busy past the per-address caps on connections not yet logged in and waiting
+        perAddress,     // a connection answered busy past its address's caps on pending and waiting ones
         keyRejected,    // a server name that did not prove a configured key
         perAddressHeld, // a connection turned away past the per-address cap on all connections
         waitedTooLong,  // a connection that waited for a place under the per-address cap past its handshake time
