@@ -42,6 +42,7 @@ enum VorskReason : int {
     vorskTimedOut = 2,     // the peer did not answer in time
     vorskNameRejected = 3, // the connection's name was refused
     vorskKeyRejected = 4,  // the connection's key did not prove itself
+    vorskBusy = 5,         // the host has no place for another connection from this address now; try later
     // dropped only:
     vorskPeerClosed = 1, // the peer disconnected or the link closed
     vorskBadFrame = 2,   // the peer broke the framing rules

@@ -42,23 +42,6 @@ struct Limits {
     uint32_t closingMs = 5000;       // flushing after a disconnect
     size_t readPerPump = 256u << 10; // fairness between sockets
     size_t sendAtOnce = 64u << 10;   // queued bytes that leave before the end of the pump
-    // Failed server-key proofs from one address: the first few are checked
-    // at once; after each further one the address waits twice as long before
-    // its next proof is checked, up to proofLockoutMs. Its failures are
-    // forgotten after proofForgetMs without one, or when it proves a key.
-    uint32_t proofFailuresFree = 5;
-    uint32_t proofBackoffMs = 1000;
-    uint32_t proofLockoutMs = 600000;
-    uint32_t proofForgetMs = 3600000;
-    size_t proofAddressesKept = 4096; // addresses remembered at most
-    // Failed proofs of the whole host, from any address: proofHostWideFree at
-    // once, then one more each proofHostWideMs. Past that, proofs are checked
-    // only from addresses that proved a key before (at most
-    // proofGoodAddressesKept of them), so that guesses spread over many
-    // addresses neither go fast nor lock out the key's owner.
-    uint32_t proofHostWideFree = 60;
-    uint32_t proofHostWideMs = 1000;
-    size_t proofGoodAddressesKept = 256;
 };
 
 struct Stats {
@@ -75,7 +58,6 @@ struct Stats {
     size_t refusedPerAddress = 0; // closed at once past the per-address caps
     size_t waitedForPlace = 0;    // accepted past the pending cap and held until a place came free
     size_t rejectedProofs = 0;    // server-key proofs that failed
-    size_t refusedBackoff = 0;    // server names refused unchecked while their address waits
 };
 
 class Core;
@@ -244,17 +226,13 @@ private:
     bool pendingCapReached(const std::string& host) const;
     void stopPending(Sock& s);
     void waitForPlace(int fd, const std::string& peer);
+    // Past the waiting ones too: answered "busy" and closed.
+    void refuseBusy(int fd, const std::string& peer);
     Sock& addAccepted(int fd, const std::string& peer, bool waiting);
     void admitWaiting(const std::string& host);
     // Every connection of an address but proved servers.
     size_t perAddressCap() const;
     void stopHeld(Sock& s);
-    // The back-off of addresses whose server-key proofs fail, and of the
-    // host as a whole.
-    bool proofsRefused(const std::string& host);
-    bool hostWideProofsRefused(const std::string& host);
-    void proofFailed(const std::string& host);
-    void proofPassed(const std::string& host);
     // The epoll set, made on first use.
     int epollFd();
     void watchListener();
@@ -322,16 +300,6 @@ private:
     std::unordered_map<std::string, size_t> heldByHost_;
     std::unordered_map<std::string, std::deque<uint64_t>> waitingByHost_; // oldest first
     size_t waitingCount(const std::string& host) const;
-    struct ProofFailures {
-        uint32_t count = 0;
-        uint32_t last = 0;      // time of the latest failure
-        uint32_t waitUntil = 0; // no proof is checked before this (once count passed the free ones)
-    };
-    std::unordered_map<std::string, ProofFailures> proofFailures_;
-    uint32_t hostProofTokens_ = 0;   // failures the host may still take at once
-    uint32_t hostProofTokensAt_ = 0; // when they were last topped up
-    bool hostProofTokensSet_ = false;
-    std::deque<std::string> goodAddresses_; // addresses that proved a key, latest last
 };
 
 } // namespace vorsk

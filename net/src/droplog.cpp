@@ -27,13 +27,9 @@ const char* DropLog::what(Kind kind)
     case silent:
         return "closed a connection that sent nothing in time";
     case perAddress:
-        return "refused a connection past the per-address cap on connections not yet logged in and waiting";
+        return "answered busy a connection past the per-address cap on connections not yet logged in and waiting";
     case keyRejected:
         return "rejected a server key proof";
-    case keyBackoff:
-        return "refused a server key proof unchecked: too many failed proofs from its address";
-    case keyBackoffHost:
-        return "refused a server key proof unchecked: too many failed proofs host-wide";
     case perAddressHeld:
         return "refused a connection past the per-address cap on connections (maxPerAddress)";
     case waitedTooLong:
@@ -73,6 +69,19 @@ void DropLog::flush(uint32_t now, const Sink& sink)
         std::string line = std::string(what(Kind(k))) + ": " + std::to_string(s.pending) + " times in the last minute";
         s.pending = 0;
         s.lastReport = now;
+        if (sink)
+            sink(line);
+    }
+}
+
+void DropLog::flushAll(const Sink& sink)
+{
+    for (int k = 0; k < kindCount; ++k) {
+        State& s = kinds_[k];
+        if (!s.pending)
+            continue;
+        std::string line = std::string(what(Kind(k))) + ": " + std::to_string(s.pending) + " more before the stop";
+        s.pending = 0;
         if (sink)
             sink(line);
     }

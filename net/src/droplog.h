@@ -24,10 +24,8 @@ public:
         memoryBound,    // a partial frame dropped to keep within the input memory bound
         outputBound,    // a peer dropped to keep the host's queued output within its bound
         silent,         // an accepted connection that sent nothing within its short time
-        perAddress,     // a connection turned away past the per-address cap on connections not yet logged in
+        perAddress,     // a connection answered busy past its address's caps on pending and waiting ones
         keyRejected,    // a server name that did not prove a configured key
-        keyBackoff,     // a server name refused unchecked: its address failed too many proofs of late
-        keyBackoffHost, // a server name refused unchecked: the host failed too many proofs of late
         perAddressHeld, // a connection turned away past the per-address cap on all connections
         waitedTooLong,  // a connection that waited for a place under the per-address cap past its handshake time
         kindCount
@@ -41,6 +39,8 @@ public:
     void note(Kind kind, uint32_t now, const std::string& detail, const Sink& sink);
     // Reports the counts whose minute has passed.
     void flush(uint32_t now, const Sink& sink);
+    // Reports every count not yet written, whatever its minute: at the stop.
+    void flushAll(const Sink& sink);
     // Milliseconds until flush has a report to make; -1 when none is pending.
     int32_t msUntilReport(uint32_t now) const;
     size_t total(Kind kind) const { return kinds_[kind].total; }

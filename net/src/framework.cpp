@@ -277,6 +277,9 @@ public:
                         Qor::mApp::app->writeLog("Vorsk: a module's cleanup failed; the others still end");
                 }
             }
+        // What was counted and not yet written is written now: a host that
+        // stops within a minute of a flood still tells how big it was.
+        core.drops.flushAll(core.hooks.log);
         core.cleanup();
         for (auto it = modules.rbegin(); it != modules.rend(); ++it)
             it->module->release();

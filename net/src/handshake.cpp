@@ -102,19 +102,6 @@ void Core::acceptHello(Sock& s, std::string& payload)
         return refuse(s, vorskUnreachable);
     if (!validName(s.name))
         return refuse(s, vorskNameRejected);
-    if (s.name[0] == '#' && proofsRefused(s.peerHost)) {
-        // No challenge, no check: guessing keys from this address has to wait.
-        ++stats.refusedBackoff;
-        logDrop(DropLog::keyBackoff, s.name + " from " + s.peerAddr);
-        return refuse(s, vorskKeyRejected);
-    }
-    if (s.name[0] == '#' && hostWideProofsRefused(s.peerHost)) {
-        // Guesses spread over many addresses: only addresses that proved a
-        // key before are checked until the host's failures have calmed.
-        ++stats.refusedBackoff;
-        logDrop(DropLog::keyBackoffHost, s.name + " from " + s.peerAddr);
-        return refuse(s, vorskKeyRejected);
-    }
     s.listening = l->serial_;
     s.nonce = makeNonce();
     appendFrame(s.out, fChallenge, 0, s.nonce);
@@ -135,13 +122,15 @@ void Core::acceptProof(Sock& s, std::string& payload)
     if (s.name[0] == '#') {
         proved = proofMatchesAny(settings.serverKeys, payload, s.nonce, s.name, s.service);
         if (!proved) {
-            // Through the drop log: a guesser must not be able to fill the disk.
+            // Every proof is checked, however many wrong ones came before:
+            // a check costs an HMAC per key, and slowing the checks would
+            // let a flood of guesses hold up the key's owner. Guessing stays
+            // hopeless because a key is long and random. Only the log line
+            // is bounded, so that a guesser cannot fill the disk.
             ++stats.rejectedProofs;
-            proofFailed(s.peerHost);
             logDrop(DropLog::keyRejected, s.name + " from " + s.peerAddr);
             return refuse(s, vorskKeyRejected);
         }
-        proofPassed(s.peerHost);
     }
     if (proved) {
         // A proved server is no player of its address.
@@ -167,81 +156,6 @@ void Core::acceptProof(Sock& s, std::string& payload)
     onWritable(s);
 }
 
-bool Core::proofsRefused(const std::string& host)
-{
-    auto it = proofFailures_.find(host);
-    if (it == proofFailures_.end())
-        return false;
-    ProofFailures& f = it->second;
-    uint32_t t = now();
-    if (reached(t, f.last + limits.proofForgetMs)) {
-        proofFailures_.erase(it); // quiet long enough: forgotten
-        return false;
-    }
-    return f.count > limits.proofFailuresFree && !reached(t, f.waitUntil);
-}
-
-bool Core::hostWideProofsRefused(const std::string& host)
-{
-    uint32_t t = now();
-    if (!hostProofTokensSet_) {
-        hostProofTokensSet_ = true;
-        hostProofTokens_ = limits.proofHostWideFree;
-        hostProofTokensAt_ = t;
-    } else if (limits.proofHostWideMs > 0) {
-        uint32_t more = (t - hostProofTokensAt_) / limits.proofHostWideMs;
-        if (more > 0) {
-            hostProofTokens_ =
-                uint32_t(std::min<uint64_t>(limits.proofHostWideFree, uint64_t(hostProofTokens_) + more));
-            hostProofTokensAt_ += more * limits.proofHostWideMs;
-        }
-        if (hostProofTokens_ >= limits.proofHostWideFree)
-            hostProofTokensAt_ = t;
-    }
-    if (hostProofTokens_ > 0)
-        return false;
-    return std::find(goodAddresses_.begin(), goodAddresses_.end(), host) == goodAddresses_.end();
-}
-
-void Core::proofPassed(const std::string& host)
-{
-    proofFailures_.erase(host);
-    if (auto it = std::find(goodAddresses_.begin(), goodAddresses_.end(), host); it != goodAddresses_.end())
-        goodAddresses_.erase(it);
-    goodAddresses_.push_back(host);
-    while (goodAddresses_.size() > limits.proofGoodAddressesKept)
-        goodAddresses_.pop_front();
-}
-
-void Core::proofFailed(const std::string& host)
-{
-    uint32_t t = now();
-    // The host's count: hostWideProofsRefused topped it up when the hello came.
-    if (hostProofTokens_ > 0)
-        --hostProofTokens_;
-    if (!proofFailures_.count(host) && proofFailures_.size() >= limits.proofAddressesKept) {
-        // Full: the forgotten go first, else the quietest.
-        std::erase_if(proofFailures_, [&](const auto& e) { return reached(t, e.second.last + limits.proofForgetMs); });
-        if (proofFailures_.size() >= limits.proofAddressesKept) {
-            auto quietest = std::min_element(
-                proofFailures_.begin(), proofFailures_.end(),
-                [](const auto& a, const auto& b) { return int32_t(a.second.last - b.second.last) < 0; });
-            proofFailures_.erase(quietest);
-        }
-    }
-    ProofFailures& f = proofFailures_[host];
-    if (f.count > 0 && reached(t, f.last + limits.proofForgetMs))
-        f = ProofFailures{};
-    ++f.count;
-    f.last = t;
-    if (f.count <= limits.proofFailuresFree)
-        return;
-    // 1, 2, 4 ... times the first wait, at most the lock-out.
-    uint32_t doublings = std::min<uint32_t>(f.count - limits.proofFailuresFree - 1, 31);
-    uint64_t wait = uint64_t(limits.proofBackoffMs) << doublings;
-    f.waitUntil = t + uint32_t(std::min<uint64_t>(wait, limits.proofLockoutMs));
-}
-
 // ---------------------------------------------------------------- connecting side
 
 void Core::clientFrame(Sock& s, uint8_t type, std::string& payload)
@@ -253,7 +167,10 @@ void Core::clientFrame(Sock& s, uint8_t type, std::string& payload)
         return onLookupReply(s, payload);
     if (s.phase == Sock::waitChallenge && type == fChallenge)
         return onChallenge(s, payload);
-    if ((s.phase == Sock::waitChallenge || s.phase == Sock::waitWelcome) && type == fWelcome)
+    // A host with no place for this address says so at once, to a look-up
+    // as to a hello.
+    if ((s.phase == Sock::nsWaitReply || s.phase == Sock::waitChallenge || s.phase == Sock::waitWelcome) &&
+        type == fWelcome)
         return onWelcome(s, c, payload);
     sockFailed(s, vorskUnreachable);
 }
@@ -294,7 +211,9 @@ void Core::onWelcome(Sock& s, Conn* c, std::string& payload)
     if (!r.u8(status) || !r.str(info, 65535) || !r.atEnd())
         return sockFailed(s, vorskUnreachable);
     if (status != 0) {
-        int reason = status == vorskNameRejected || status == vorskKeyRejected ? int(status) : int(vorskUnreachable);
+        int reason = status == vorskNameRejected || status == vorskKeyRejected || status == vorskBusy
+                         ? int(status)
+                         : int(vorskUnreachable);
         return sockFailed(s, reason);
     }
     if (s.phase != Sock::waitWelcome)

@@ -67,6 +67,7 @@ struct Core::Sock {
     std::string key;         // client side only, wiped as soon as the proof is sent
     uint64_t listening = 0;  // server side: the listening connection asked for
     bool peerEof = false;    // closing: the peer closed its side too
+    bool awaitEof = false;   // closing: once flushed, waits for the peer's close (no reset cuts our answer)
     bool loginBound = false; // an unproved client whose server has not accepted a login: small output bound
     size_t counted = 0;      // bytes of this socket's output in the core's host-wide total
     size_t countedIn = 0;    // bytes of this socket's input in the core's running total

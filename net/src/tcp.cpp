@@ -222,7 +222,8 @@ void Core::onWritable(Sock& s)
         s.outPos = 0;
         if (s.phase == Sock::closing) {
             ::shutdown(s.fd, SHUT_WR);
-            closeSock(s.id);
+            if (!s.awaitEof || s.peerEof)
+                closeSock(s.id);
         }
     } else if (s.outPos > (1u << 20) && s.outPos * 2 > s.out.size()) {
         s.out.erase(0, s.outPos);
@@ -564,10 +565,11 @@ void Core::acceptPending()
                 // gets in turn by turn. Past a second cap's worth of
                 // waiting ones it is turned away.
                 if (waitingCount(host) >= settings.maxPendingPerAddress) {
-                    ::close(fd);
                     ++stats.refusedPerAddress;
                     logDrop(DropLog::perAddress, peer + ", " + std::to_string(settings.maxPendingPerAddress) +
                                                      " not yet logged in and as many waiting (maxPendingPerAddress)");
+                    setSockOpts(fd);
+                    refuseBusy(fd, peer);
                     continue;
                 }
                 setSockOpts(fd);
@@ -627,6 +629,27 @@ void Core::acceptSocket(int fd, const std::string& peer)
     s.pending = true;
     ++pendingByHost_[s.peerHost];
     touch(s);
+}
+
+void Core::refuseBusy(int fd, const std::string& peer)
+{
+    // Told, not just closed: a client that hears "busy" waits and tries
+    // again, where a bare close looks like a host that is not there. It
+    // counts towards its address's connections until the peer closes (the
+    // 5 s of closing at most), so the answers cost a bounded number of
+    // sockets.
+    Sock& s = addAccepted(fd, peer, false);
+    s.phase = Sock::closing;
+    s.awaitEof = true;
+    s.deadline = now() + limits.closingMs;
+    std::string p;
+    p.push_back(char(vorskBusy));
+    putStr(p, "");
+    appendFrame(s.out, fWelcome, 0, p);
+    const uint64_t id = s.id;
+    onWritable(s);
+    if (auto it = socks_.find(id); it != socks_.end())
+        touch(*it->second);
 }
 
 void Core::waitForPlace(int fd, const std::string& peer)

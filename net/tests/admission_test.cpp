@@ -22,6 +22,15 @@ size_t countContaining(const std::vector<std::string>& lines, const std::string&
     return n;
 }
 
+// Answered "busy" (so that it waits and tries again) and closed.
+bool toldBusy(RawPeer& p)
+{
+    uint8_t type = 0;
+    std::string payload;
+    return p.readFrame(type, payload) && type == fWelcome && !payload.empty() && payload[0] == char(vorskBusy) &&
+           p.closedByPeer();
+}
+
 class Admission : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,7 +64,7 @@ protected:
 // One address holds at most its cap of connections that have not logged in
 // (silent, mid-handshake, or through the handshake without a login); past it
 // a connection waits unread, and past a second cap's worth of waiting ones
-// it is closed at once and logged once a minute. A login, a proved server
+// it is told the host is busy, closed, and logged once a minute. A login, a proved server
 // key or a close gives the place to the oldest waiting one, whose hello is
 // then answered; other addresses have caps of their own.
 TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
@@ -95,7 +104,8 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
         EXPECT_TRUE(waiting[0]->quietFor(50)) << "no answer while it waits";
         {
             RawPeer over(server, server.boundPort());
-            EXPECT_TRUE(over.closedByPeer()) << "past the waiting ones";
+            over.sendHello("player", "svc");
+            EXPECT_TRUE(toldBusy(over)) << "past the waiting ones";
         }
         EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 1);
         EXPECT_TRUE(held[0]->openAfter(20)) << "the ones held are not touched";
@@ -110,8 +120,10 @@ TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
         EXPECT_EQ(type, fChallenge);
         waiting.push_back(std::make_unique<RawPeer>(server, server.boundPort()));
         EXPECT_TRUE(waiting.back()->openAfter(20)) << "a place to wait in came free";
-        RawPeer over(server, server.boundPort());
-        EXPECT_TRUE(over.closedByPeer()) << "and the caps hold again";
+        {
+            RawPeer over(server, server.boundPort());
+            EXPECT_TRUE(toldBusy(over)) << "and the caps hold again";
+        }
         EXPECT_EQ(server.stats.refusedPerAddress, refusedBefore + 2);
 
         held.clear();
@@ -196,43 +208,39 @@ TEST_F(Admission, OneAddressHoldsAtMostItsShareOfTheHostLoggedInOrNot)
     EXPECT_EQ(countContaining(logged, "(maxPerAddress)"), 1u) << "once a minute";
 }
 
-// Guesses spread over many addresses: past the host's free failures each
-// further address is refused unchecked, one more guess a second; the key's
-// owner, from an address that proved it before, is still checked and let in.
-TEST_F(Admission, FailedKeyProofsAreLimitedHostWideButNotForTheKeysOwner)
+// Wrong key proofs, however many and from wherever, never hold up the key's
+// owner: every proof is checked (the right one passes at once, from the
+// guessers' own address or a fresh one), and a player is never held up.
+TEST_F(Admission, WrongKeyProofsNeverHoldUpTheRightKey)
 {
-    server.limits.proofHostWideFree = 4;
-    ASSERT_EQ(RawPeer(server, server.boundPort(), "127.0.0.1").handshake("#Owner", kKey, "svc"), 0);
-    bool challenged = false;
-    for (int i = 0; i < 4; ++i) {
-        const std::string from = "127.0.0." + std::to_string(10 + i);
-        RawPeer guesser(server, server.boundPort(), from.c_str());
-        EXPECT_EQ(guesser.handshake("#Guesser", "guess", "svc", &challenged), vorskKeyRejected);
-        EXPECT_TRUE(challenged) << "checked: " << from;
-    }
     const struct {
         const char* what;
-        const char* from;
-        const char* key;
-        uint32_t after;
-        bool checked;
-        int status;
-    } tries[] = {
-        {"a guess from a fresh address", "127.0.0.20", "guess", 0, false, vorskKeyRejected},
-        {"the right key from a fresh address", "127.0.0.21", kKey, 0, false, vorskKeyRejected},
-        {"the owner from the address it proved on", "127.0.0.1", kKey, 0, true, 0},
-        {"a guess a second later", "127.0.0.22", "guess", 1000, true, vorskKeyRejected},
-        {"and the next at once", "127.0.0.23", "guess", 0, false, vorskKeyRejected},
-        {"a player is never held up", "127.0.0.24", "", 0, true, 0},
+        std::function<std::string(int)> guessFrom; // the address of the i-th guess
+    } floods[] = {
+        {"from the owner's own address", [](int) { return std::string("127.0.0.1"); }},
+        {"spread over many addresses",
+         [](int i) { return "127.0." + std::to_string(1 + i / 50) + "." + std::to_string(1 + i % 50); }},
     };
-    for (const auto& t : tries) {
-        SCOPED_TRACE(t.what);
-        clock += t.after;
-        RawPeer p(server, server.boundPort(), t.from);
-        EXPECT_EQ(p.handshake(t.key[0] ? "#Peer" : "player", t.key, "svc", &challenged), t.status);
-        EXPECT_EQ(challenged, t.checked);
+    bool challenged = false;
+    for (const auto& f : floods) {
+        SCOPED_TRACE(f.what);
+        const size_t rejectedBefore = server.stats.rejectedProofs;
+        for (int i = 0; i < 100; ++i) {
+            RawPeer guesser(server, server.boundPort(), f.guessFrom(i).c_str());
+            ASSERT_EQ(guesser.handshake("#Guesser", "guess", "svc", &challenged), vorskKeyRejected);
+            ASSERT_TRUE(challenged) << "guess " << i << " was checked";
+        }
+        EXPECT_EQ(server.stats.rejectedProofs, rejectedBefore + 100);
+        for (const char* from : {"127.0.0.1", "127.0.0.250", "127.9.9.9"}) {
+            SCOPED_TRACE(from);
+            RawPeer owner(server, server.boundPort(), from);
+            EXPECT_EQ(owner.handshake("#Owner", kKey, "svc", &challenged), 0);
+            EXPECT_TRUE(challenged);
+            RawPeer player(server, server.boundPort(), from);
+            EXPECT_EQ(player.handshake("player", "", "svc"), 0);
+        }
     }
-    EXPECT_EQ(countContaining(logged, "too many failed proofs host-wide"), 1u);
+    EXPECT_EQ(countContaining(logged, "rejected a server key proof"), 1u) << "once a minute";
 }
 
 // A connection that has sent nothing is closed after the short silent time;
@@ -257,61 +265,10 @@ TEST_F(Admission, ASilentConnectionIsClosedSoonerThanAHandshakeUnderWay)
     EXPECT_EQ(server.stats.droppedSilent, 1u);
 }
 
-// Key guessing: the first failed proofs of an address are checked at once;
-// after them each failure makes the address wait twice as long before its
-// next proof is even looked at (the right key too), up to the lock-out; a
-// player from the same address is not held up, and the right key after the
-// wait clears the record.
-TEST_F(Admission, FailedKeyProofsFromOneAddressAreSlowedThenRefused)
-{
-    server.limits.proofLockoutMs = 4000;
-    const uint32_t firstWait = server.limits.proofBackoffMs;
-    struct Try {
-        const char* what;
-        uint32_t after; // ms on the clock since the previous try
-        const char* key;
-        bool checked; // got a challenge
-        int status;
-    };
-    std::vector<Try> tries;
-    for (uint32_t i = 0; i < server.limits.proofFailuresFree; ++i)
-        tries.push_back({"a free guess", 0, "guess", true, vorskKeyRejected});
-    const Try rest[] = {
-        {"the guess that starts the wait", 0, "guess", true, vorskKeyRejected},
-        {"the right key, too soon", 0, kKey, false, vorskKeyRejected},
-        {"a guess, too soon", firstWait - 1, "guess", false, vorskKeyRejected},
-        {"a guess after the wait", 1, "guess", true, vorskKeyRejected},
-        {"the right key within the doubled wait", 2 * firstWait - 1, kKey, false, vorskKeyRejected},
-        {"a guess after it", 1, "guess", true, vorskKeyRejected},
-        {"a guess after the doubled wait", 4 * firstWait, "guess", true, vorskKeyRejected},
-        {"a guess at the lock-out, less a little", 4000 - 1, "guess", false, vorskKeyRejected},
-        {"the right key after the lock-out", 1, kKey, true, 0},
-        {"a guess after the right key: free again", 0, "guess", true, vorskKeyRejected},
-    };
-    tries.insert(tries.end(), std::begin(rest), std::end(rest));
-    for (const Try& t : tries) {
-        SCOPED_TRACE(t.what);
-        clock += t.after;
-        // A player from the same address is never held up.
-        RawPeer bystander(server, server.boundPort());
-        bool challenged = false;
-        EXPECT_EQ(bystander.handshake("player", "", "svc", &challenged), 0);
-        RawPeer guesser(server, server.boundPort());
-        EXPECT_EQ(guesser.handshake("#Guesser", t.key, "svc", &challenged), t.status);
-        EXPECT_EQ(challenged, t.checked);
-    }
-    // Each kind reached the log once; the rest are counted for the minute's line.
-    EXPECT_EQ(countContaining(logged, "rejected a server key proof"), 1u);
-    EXPECT_EQ(countContaining(logged, "too many failed proofs"), 1u);
-    EXPECT_EQ(server.stats.rejectedProofs, server.limits.proofFailuresFree + 5);
-    EXPECT_EQ(server.stats.refusedBackoff, 4u);
-}
-
 // Refusals of server keys reach the log through the drop log only: a burst
 // of bad proofs makes one line, and one more with its count a minute later.
 TEST_F(Admission, KeyRejectionsReachTheLogOnceAMinute)
 {
-    server.limits.proofFailuresFree = 1000; // no back-off: every proof is checked
     for (int i = 0; i < 60; ++i) {
         RawPeer guesser(server, server.boundPort());
         ASSERT_EQ(guesser.handshake("#Guesser", "z7", "svc"), vorskKeyRejected);

@@ -419,10 +419,10 @@ TEST_F(Host, RefusesServerKeysShorterThan128BitsOrPlain)
     EXPECT_EQ(log.find(hex32.substr(0, 31)), std::string::npos);
 }
 
-// Guessing keys against a running host: after the free guesses the right
-// key too waits its turn, then passes; the host's log holds one line per
-// kind, however many guesses came.
-TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute)
+// Guessing keys against a running host: every guess is checked and refused,
+// the right key passes at once after any number of them, and the host's log
+// holds one line of them however many came.
+TEST_F(Host, KeyGuessesNeverHoldUpTheRightKeyAndAreLoggedOnceAMinute)
 {
     writePref(dir, kKeyedPref);
     int port = start({"--port", "0", "NetEcho"});
@@ -441,27 +441,17 @@ TEST_F(Host, KeyGuessesAreSlowedAndLoggedOnceAMinute)
         c->release();
         return r.events.empty() ? std::string() : r.events[0];
     };
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(attempt("guess"), "failed 4") << i;
-    // The host's second of waiting starts at the sixth failure, which it
-    // saw after this attempt began: when the next attempt has ended within
-    // a second of that, the host saw it inside the wait. A machine too busy
-    // for that leaves the right key's early try unjudged, never misjudged.
-    auto const sixthBegan = std::chrono::steady_clock::now();
-    EXPECT_EQ(attempt("guess"), "failed 4") << 5;
-    auto afterSixth = std::chrono::steady_clock::now();
-    std::string const early = attempt(kKeyA);
-    if (std::chrono::steady_clock::now() - sixthBegan < std::chrono::milliseconds(1000))
-        EXPECT_EQ(early, "failed 4") << "the right key waits too";
-    else
-        std::printf("the right key's try inside the wait ended too late to be judged\n");
-    std::this_thread::sleep_until(afterSixth + std::chrono::milliseconds(1100));
-    EXPECT_EQ(attempt(kKeyA), "up 0") << "after the first wait of a second";
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 40; ++i)
+            ASSERT_EQ(attempt("guess"), "failed 4") << round << " " << i;
+        EXPECT_EQ(attempt(kKeyA), "up 0") << "after " << 40 * (round + 1) << " guesses";
+    }
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(waitExit(), 0);
     std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
-    EXPECT_EQ(linesWith(log, "rejected a server key proof"), 1u) << log;
-    EXPECT_EQ(linesWith(log, "too many failed proofs"), 1u) << log;
+    EXPECT_EQ(linesWith(log, "rejected a server key proof ("), 1u) << log;
+    // The count not yet written when the host stopped is written at the stop.
+    EXPECT_EQ(linesWith(log, "rejected a server key proof: 119 more before the stop"), 1u) << log;
     EXPECT_EQ(log.find(kKeyA), std::string::npos);
 }
 
@@ -502,7 +492,8 @@ TEST_F(Host, OneAddressIsCappedAndItsSilentConnectionsGoSoon)
     EXPECT_EQ(waitExit(), 0);
     std::string log = slurp(dir + "/config/Tavrel/serverhost.log");
     EXPECT_EQ(linesWith(log, "maxPendingPerAddress"), 0u) << "none turned away: " << log;
-    EXPECT_EQ(linesWith(log, "closed a connection that sent nothing in time"), 1u) << log;
+    EXPECT_EQ(linesWith(log, "closed a connection that sent nothing in time ("), 1u) << log;
+    EXPECT_EQ(linesWith(log, "closed a connection that sent nothing in time: 3 more before the stop"), 1u) << log;
 }
 
 // The profile's rotation size: a log that the next line would take past it
@@ -638,6 +629,74 @@ TEST_F(Host, AFloodFromOneClientPushesNoOtherEventOutOfTheLog)
     EXPECT_EQ(linesWith(all, "more bytes cut]"), 20u);
     EXPECT_EQ(linesWith(all, "2980 more log lines like these from 127.0.0.2 left out"), 1u) << "told at the stop";
     EXPECT_LT(all.size(), size_t(64) << 10);
+}
+
+// Clients spread over many addresses, each within its own share, cannot
+// push the events of others out of the log either: all outside addresses
+// together write a bounded number of lines a minute, the rest told in one
+// line; a rejected key proof from before the flood is still in the log or
+// its rotations after it.
+TEST_F(Host, AFloodFromManyAddressesPushesNoOtherEventOutOfTheLog)
+{
+    writePref(dir, kKeyedPref + "[Log]\nrotateMB=1\n");
+    int port = start({"--port", "0", "NetEcho"});
+    ASSERT_GT(port, 0) << printed;
+    Core idle(Mode::online);
+    {
+        nettest::RawPeer guesser(idle, port, "127.0.0.3");
+        ASSERT_EQ(guesser.handshake("#Marker", "not-the-key", "NetEcho"), vorskKeyRejected);
+    }
+    // Each flooder's hello, proof (a player's is not checked) and its share
+    // of lines in one write, without waiting for the host's answers.
+    std::string hello, bytes;
+    hello.push_back(char(kProtocolVersion));
+    putStr(hello, "flooder");
+    putStr(hello, "NetEcho");
+    appendFrame(bytes, fHello, 0, hello);
+    appendFrame(bytes, fProof, 0, std::string(kMacSize, 'p'));
+    const std::string junk(4000, '\x01');
+    for (int i = 0; i < 22; ++i)
+        appendFrame(bytes, fText, 0, "log " + junk);
+    appendFrame(bytes, fText, 0, "done"); // echoed once all before it was read
+    std::vector<int> flooders;
+    const int kAddresses = 1600;
+    for (int i = 0; i < kAddresses; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in from{}, to{};
+        from.sin_family = to.sin_family = AF_INET;
+        from.sin_addr.s_addr =
+            htonl(uint32_t(127) << 24 | uint32_t(8 + i / 400) << 16 | uint32_t(i % 400 / 2) << 8 | uint32_t(1 + i % 2));
+        to.sin_port = htons(uint16_t(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        ASSERT_EQ(::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+        flooders.push_back(fd);
+    }
+    const std::string logPath = dir + "/config/Tavrel/serverhost.log";
+    // Every flooder's lines were read: each got its last text back.
+    for (int fd : flooders) {
+        std::string got;
+        ASSERT_TRUE(testwait::until(
+            [&] {
+                char buf[256];
+                ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+                if (n > 0)
+                    got.append(buf, size_t(n));
+                return got.size() >= 4 && got.compare(got.size() - 4, 4, "done") == 0;
+            },
+            [] { usleep(1000); }));
+        ::close(fd);
+    }
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitExit(), 0);
+    std::string all;
+    for (const char* suffix : {".3", ".2", ".1", ""})
+        all += slurp(logPath + suffix);
+    EXPECT_EQ(linesWith(all, "rejected a server key proof (#Marker from 127.0.0.3:"), 1u) << "the event stayed";
+    EXPECT_LE(linesWith(all, "NetEcho: a client says \x01"), 240u) << "the outside's share of a minute";
+    EXPECT_EQ(linesWith(all, "caused by outside addresses left out"), 1u) << "told at the stop";
+    EXPECT_LT(all.size(), size_t(256) << 10);
 }
 
 } // namespace

@@ -61,23 +61,34 @@ TEST(Settings, PlainServerKeysAreToldFromRandomOnes)
         {"a run down", "zyxwvutsrqponmlkjihgfedcba987654", true},
         {"two letters taking turns", "abababababababababababababababab", true},
         {"seven kinds of character", "a1b2c3da1b2c3dab1c2d3a1b2c3d1aba", true},
+        {"a word four times and a digit", "passwordpasswordpasswordpassword1", true},
+        {"a word three times and digits", "secretkeysecretkeysecretkey12345", true},
+        {"the keyboard's rows", "qwertyuiopasdfghjklzxcvbnm123456", true},
+        {"the keyboard's rows in capitals", "QWERTYUIOPASDFGHJKLZXCVBNM098765", true},
+        {"letters doubled", "aabbccddeeffgghhiijjkkllmmnnoopp", true},
+        {"a digit between letters", "0a0b0c0d0e0f0g0h0i0j0k0l0m0n0o0p", true},
+        {"a phrase with its number", "correcthorsebatterystaple1234567", false},
         {"random hex", "5f0c2a9e81d4b7364ac0e95d12f8b3a7", false},
         {"random letters", "QmT7vRzK2pXw9LcYhN4sJd8FgB6eA3uW", false},
         {"eight kinds of character, no pattern", "a1b2c3d4d3c2b1a44a1bb2c3dd1c2a3b", false},
+        {"random hex, 64 digits", "9c41e07b2fd85a36c0e17f94b2d6a85e3f09c1b74d2e68a5f130b9c7e4d28a61", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(plainServerKey(c.key), c.plain) << c.key;
     }
-    EXPECT_EQ(plainServerKeys(cases[0].key + "," + cases[9].key + ",z7," + cases[2].key), 2u)
+    EXPECT_EQ(plainServerKeys(cases[0].key + ",5f0c2a9e81d4b7364ac0e95d12f8b3a7,z7," + cases[2].key), 2u)
         << "short ones are counted as short";
     std::mt19937_64 rng(20261216);
-    const char* hex = "0123456789abcdef";
-    for (int i = 0; i < 100000; ++i) {
-        std::string key;
-        for (int k = 0; k < 32; ++k)
-            key.push_back(hex[rng() % 16]);
-        ASSERT_FALSE(plainServerKey(key)) << key;
+    const std::string hex = "0123456789abcdef",
+                      letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (const std::string* alphabet : {&hex, &letters}) {
+        for (int i = 0; i < 50000; ++i) {
+            std::string key;
+            for (int k = 0; k < 32; ++k)
+                key.push_back((*alphabet)[rng() % alphabet->size()]);
+            ASSERT_FALSE(plainServerKey(key)) << key;
+        }
     }
 }
 

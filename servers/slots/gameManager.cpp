@@ -56,7 +56,7 @@ void GameManager::forgetConnection(Connection3* conn, unsigned long connId)
     listRates.erase(first, last);
 }
 
-bool GameManager::listRateAllows(Connection3* conn, unsigned long connId, uint32_t now)
+GameManager::listAnswer GameManager::listRateAnswer(Connection3* conn, unsigned long connId, uint32_t now)
 {
     // Entries of connections gone are swept once the map has doubled: a
     // sweep costs one pass, and the map stays within twice the connections
@@ -70,13 +70,20 @@ bool GameManager::listRateAllows(Connection3* conn, unsigned long connId, uint32
     if (r.count == 0 || uint32_t(now - r.windowStart) >= kListWindowMs) {
         r.windowStart = now;
         r.count = 0;
+        r.refused = 0;
     }
     if (r.count >= kListsPerWindow) {
         machineListDrops().note(now);
-        return false;
+        return r.refused++ == 0 ? listAnswer::tell : listAnswer::ignore;
     }
     ++r.count;
-    return true;
+    return listAnswer::send;
+}
+
+bool GameManager::listFlooding(Connection3* conn, unsigned long connId) const
+{
+    auto it = listRates.find({conn, connId});
+    return it != listRates.end() && it->second.refused > kListRefusalsBeforeClose;
 }
 
 int GameManager::refillCount(uint32_t machineId)
@@ -90,13 +97,17 @@ int GameManager::onMessage(unsigned long id, void* record, Connection3* conn, un
         slotsServerNS::qvDispatch(id, record,
                                   qvOverload{
                                       [&](tag_SLOTS_REQMCHLIST&) {
-                                          // A small request with a large reply: rated. One
-                                          // over the rate gets a short refusal, after
-                                          // which the client asks again.
-                                          if (listRateAllows(conn, connId, srvEnv().curTime()))
-                                              SendMachineList(conn, connId);
-                                          else
-                                              sendRefusal(conn, connId, kMachineListRefused);
+                                          // A small request with a large reply: rated. The
+                                          // first over the rate gets a short refusal, after
+                                          // which the client asks again now and then.
+                                          switch (listRateAnswer(conn, connId, srvEnv().curTime())) {
+                                          case listAnswer::send:
+                                              return SendMachineList(conn, connId);
+                                          case listAnswer::tell:
+                                              return sendRefusal(conn, connId, kMachineListRefused);
+                                          case listAnswer::ignore:
+                                              return;
+                                          }
                                       },
                                       [&](tag_SLOTS_REQMCHARTWORK& r) {
                                           if (SlotsPlayer* p = playerOn(conn, connId))

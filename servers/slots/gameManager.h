@@ -35,7 +35,15 @@ public:
     static int refillCount(uint32_t machineId);
 
     // Machine lists one connection (or routed player) may ask for in a window.
-    enum : uint32_t { kListsPerWindow = 4, kListWindowMs = 60000 };
+    // The first request over them in a window is told so; the rest are
+    // ignored, and one that goes on asking past kListRefusalsBeforeClose in
+    // the window (a client told asks again every 10 seconds: six a minute)
+    // is closed, so that a refused request costs what ignoring it costs.
+    enum : uint32_t { kListsPerWindow = 4, kListWindowMs = 60000, kListRefusalsBeforeClose = 16 };
+
+    // Whether the connection asked for so many lists past its refusal that
+    // its server should close it.
+    bool listFlooding(Connection3* conn, unsigned long connId) const;
 
 private:
     void chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& req, Connection3* conn, unsigned long connId);
@@ -56,13 +64,15 @@ private:
             p.bHighPay = 0;
     }
 
-    // Whether one more machine list may go to the connection at `now`.
-    bool listRateAllows(Connection3* conn, unsigned long connId, uint32_t now);
+    enum class listAnswer { send, tell, ignore };
+    // What a request for a machine list gets at `now`.
+    listAnswer listRateAnswer(Connection3* conn, unsigned long connId, uint32_t now);
 
     const slotsSettings& settings;
     struct listRate {
         uint32_t windowStart = 0;
         uint32_t count = 0;
+        uint32_t refused = 0; // in this window
     };
     std::map<std::pair<Connection3*, unsigned long>, listRate> listRates;
     size_t sweepListRatesAt = 1024;

@@ -257,8 +257,13 @@ int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn,
                 earlyRecords.note(srvEnv().curTime());
             return 1;
         }
-        if (!dispatch(id, record, conn, rid))
+        if (!dispatch(id, record, conn, rid)) {
             gameManager->onMessage(id, record, conn, rid);
+            if (gameManager->listFlooding(conn, rid)) {
+                listFloodCloses.note(srvEnv().curTime());
+                dropConnection(conn, rid);
+            }
+        }
     } catch (const std::bad_alloc&) {
         srvLog("ERROR: out of memory while handling message %lu", id);
     }

@@ -248,8 +248,9 @@ void Server::onUserTimeout(userQueue* u)
 
 void Server::flushDropLogs(uint32_t now, bool atStop)
 {
-    for (srvDropLog* d : {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins,
-                          &unexpectedTexts, &untrustedRequests, &ignoredRemakes(), &machineListDrops()})
+    for (srvDropLog* d :
+         {&chatFloodDrops, &longChatLines, &earlyRecords, &secondLogins, &repeatedLogins, &unexpectedTexts,
+          &untrustedRequests, &ignoredRemakes(), &machineListDrops(), &listFloodCloses})
         d->flush(now, atStop);
 }
 

@@ -2,7 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "blowfish.h"
@@ -321,6 +323,21 @@ void Client::restartNetworking(std::uint32_t delay)
     netRestart_ = new netRestartTimer(this, delay);
 }
 
+void Client::cancelWaiting()
+{
+    waitingShown = false;
+    waitTries = 0;
+    if (netRestart_) {
+        netRestart_->cancel();
+        netRestart_ = nullptr;
+    }
+    if (lobby) {
+        lobby->enableControls(false, 0, false);
+        lobby->setConnection(this, nullptr);
+    }
+    startRestart();
+}
+
 void Client::changePlayer()
 {
     if (lobby)
@@ -331,7 +348,12 @@ void Client::changePlayer()
 void Client::systemMessageUp(bool up, systemMessage* d)
 {
     if (!up) {
+        // The waiting notice closed by the player (not replaced, not
+        // closed by the connect that got in) ends the waiting.
+        bool const cancelled = waitingShown && dialogs_.kept<systemMessage>() == d;
         dialogs_.keep<systemMessage>(nullptr);
+        if (cancelled)
+            cancelWaiting();
         return;
     }
     if (systemMessage* older = dialogs_.kept<systemMessage>(); older && older != d) {
@@ -407,9 +429,8 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
     conn = c;
     waitTries = 0;
     // The wait is over: its notice goes.
-    if (waitingShown)
+    if (std::exchange(waitingShown, false))
         delete dialogs_.kept<systemMessage>();
-    waitingShown = false;
     if (lobby)
         lobby->setConnection(this, c);
     if (cmdLine().g_reservationID[0]) {
@@ -444,10 +465,11 @@ void Client::onConnectionSucceeded(Connection3* c, unsigned long id, std::string
 void Client::onConnectionFailed(int reason)
 {
     connectFailed_ = true;
-    if (online && reason == vorskTimedOut && waitTries < kWaitTries) {
-        std::uint32_t const delay = kWaitDelayMs << waitTries++;
+    if (online && (reason == vorskTimedOut || reason == vorskBusy)) {
+        std::uint32_t const delay = std::min<std::uint32_t>(kWaitDelayMs << std::min(waitTries, 4), kWaitLongestMs);
+        ++waitTries;
         std::string line = "The Tavrel games server is busy, so we are waiting for a place. Trying again in " +
-                           std::to_string(delay / 1000) + " seconds...";
+                           std::to_string(delay / 1000) + " seconds... Close this message to stop waiting.";
         onMessageReceived(&line, conn, connId);
         waitingShown = true;
         if (conn) {

@@ -264,10 +264,10 @@ public:
     Qor::mSprite* reconnectSign() const { return reconnectSprite; }
     Qor::mSprite* listSign() const { return getListSprite; }
 
-    // Connects that may time out in a row before the session gives up, and
-    // the first wait before the next (it doubles each time).
-    static constexpr int kWaitTries = 4;
+    // The first wait before a connect the host turned away as busy is tried
+    // again; it doubles each time up to the longest.
     static constexpr std::uint32_t kWaitDelayMs = 2000;
+    static constexpr std::uint32_t kWaitLongestMs = 32000;
 
     // Game modules (gameModules.cpp).
     void startChildGame(char const* module, char const* service);
@@ -354,6 +354,8 @@ private:
     friend class netRestartTimer;
     friend class prettyNameTimer;
     void restartNetworking(std::uint32_t delay);
+    // The player closed the waiting notice: no more tries, the login again.
+    void cancelWaiting();
     void handleChallenge(tag_lobbyConfirmation& r);
     int handleOrderRecord(unsigned long id, void* record);
     int handleGameRecord(unsigned long id, void* record);
@@ -388,10 +390,12 @@ private:
     MessageFactory* msgFactory = nullptr;
     bool online = false;
     std::string authTicket;
-    // Connects that ran out of time in a row: a host with a crowd behind
-    // this player's address keeps newcomers waiting for a place, so the
-    // session waits and tries again, kWaitDelayMs doubling each time, before
-    // it gives up; waitingShown: its notice is the system message showing.
+    // Connects in a row that the host turned away as busy or kept waiting
+    // past their time: a host with a crowd behind this player's address has
+    // no place for him yet, so the session waits and tries again,
+    // kWaitDelayMs doubling each time up to kWaitLongestMs, until a connect
+    // succeeds or the player closes the notice; waitingShown: its notice is
+    // the system message showing.
     int waitTries = 0;
     bool waitingShown = false;
     bool reconnecting = false;

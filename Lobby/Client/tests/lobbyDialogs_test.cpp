@@ -198,6 +198,30 @@ TEST_F(Dialogs, TheMediaCentreStartReadsWhatTheProgramWrites)
     }
 }
 
+// The player closing the notice of a wait for a busy host ends the
+// waiting: no more connects, and the login is asked for again; the notice
+// replaced by the next wait's, or closed by the connect that got in, ends
+// nothing.
+TEST_F(Dialogs, ClosingTheBusyHostNoticeEndsTheWaiting)
+{
+    recordNextSession();
+    ASSERT_TRUE(addClient(true, "Ann", "", false));
+    seams().text = [](textKind, char const* text) { showSystemMessage(client, text); }; // the program's own box
+    Client* session = client;
+    session->onConnectionFailed(vorskBusy);
+    ASSERT_NE(session->dialogs().kept<systemMessage>(), nullptr);
+    testkit::advance(2000);
+    session->onConnectionFailed(vorskBusy); // a new notice replaces the first: still waiting
+    systemMessage* notice = session->dialogs().kept<systemMessage>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(session->timedOutConnects(), 2);
+    notice->handleCtlEvent(notice->getCtl(systemMessage::kOkId), 2);
+    EXPECT_EQ(session->dialogs().kept<systemMessage>(), nullptr);
+    EXPECT_EQ(session->timedOutConnects(), 0) << "the waiting ended";
+    testkit::advance(600);
+    EXPECT_NE(client, session) << "the session restarted for the login";
+}
+
 TEST_F(Dialogs, ANewerSystemMessageReplacesTheOlder)
 {
     recordNextSession();

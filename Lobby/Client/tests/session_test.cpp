@@ -200,6 +200,7 @@ TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
         {true, vorskKeyRejected, "Your user name or password was incorrect."},
         {true, vorskUnreachable, "The Tavrel games server can't be located."},
         {true, vorskTimedOut, "The Tavrel games server is busy, so we are waiting for a place."},
+        {true, vorskBusy, "The Tavrel games server is busy, so we are waiting for a place."},
         {false, vorskUnreachable, "The Tavrel games server still can't be located."},
     };
     for (auto const& c : cases) {
@@ -240,24 +241,27 @@ TEST_F(SessionTest, ADroppedConnectionSaysSoUnlessTold)
     c->release();
 }
 
-// A connect that runs out of time (a host keeps newcomers from a crowded
-// address waiting for a place) is tried again after 2, 4, 8 and 16 s, each
-// wait told; after that the session gives up as before. A connect that
-// succeeds ends the wait and starts the count again.
-TEST_F(SessionTest, ATimedOutConnectWaitsAndTriesAgainWithBackOff)
+// A connect the host turned away as busy (a crowd behind the player's
+// address), or one that ran out of time waiting for a place, is tried again
+// after 2, 4, 8, 16 and then every 32 s, each wait told, for as long as it
+// takes: the session never gives up by itself. A connect that succeeds ends
+// the wait and starts the count again; the player closing the notice ends
+// the waiting, and the login is asked for again.
+TEST_F(SessionTest, ABusyHostIsWaitedForWithBackOffUntilThePlayerCancels)
 {
     startRecorded(true);
-    for (int round = 0; round < 2; ++round) {
-        for (std::uint32_t delay : {2000u, 4000u, 8000u, 16000u}) {
+    for (int reason : {int(vorskBusy), int(vorskTimedOut)}) {
+        SCOPED_TRACE(reason);
+        for (std::uint32_t delay : {2000u, 4000u, 8000u, 16000u, 32000u, 32000u, 32000u, 32000u}) {
             SCOPED_TRACE(delay);
             texts.clear();
             calls.clear();
-            client->onConnectionFailed(vorskTimedOut);
+            client->onConnectionFailed(reason);
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_EQ(texts[0],
                       "message:The Tavrel games server is busy, so we are waiting for a place. Trying again "
                       "in " +
-                          std::to_string(delay / 1000) + " seconds...");
+                          std::to_string(delay / 1000) + " seconds... Close this message to stop waiting.");
             EXPECT_EQ(calls, std::vector<std::string>{"release"});
             EXPECT_EQ(client->connection(), nullptr);
             advance(delay - 1);
@@ -266,19 +270,19 @@ TEST_F(SessionTest, ATimedOutConnectWaitsAndTriesAgainWithBackOff)
             advance(1);
             EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect lobbyServer"), 1);
         }
-        if (round == 0) {
-            // In at last: the next wait starts from the first delay again.
-            client->onConnectionSucceeded(client->connection(), 0, nullptr);
-            EXPECT_EQ(client->timedOutConnects(), 0);
-        }
+        // In at last: the next wait starts from the first delay again.
+        client->onConnectionSucceeded(client->connection(), 0, nullptr);
+        EXPECT_EQ(client->timedOutConnects(), 0);
     }
+    // The player closes the notice while the session waits: no more tries.
     texts.clear();
-    client->onConnectionFailed(vorskTimedOut);
+    calls.clear();
+    client->onConnectionFailed(vorskBusy);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind("message:The Tavrel games server", 0), 0u) << texts[0];
-    EXPECT_EQ(texts[0].find("busy"), std::string::npos) << "given up: " << texts[0];
-    advance(500);
-    EXPECT_EQ(asks, 1) << "the login is asked for again, as before";
+    client->systemMessageUp(false, nullptr);
+    advance(60000);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "connect lobbyServer"), 0) << "the waiting ended";
+    EXPECT_EQ(asks, 1) << "the login is asked for again";
 }
 
 TEST_F(SessionTest, ReconnectDelays)

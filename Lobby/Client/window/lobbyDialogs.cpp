@@ -103,8 +103,9 @@ systemMessage::systemMessage(Qor::mSuitCase* archive, Client* s, char const* mes
 
 systemMessage::~systemMessage()
 {
+    // Which one went: the player closing the waiting notice ends the wait.
     if (session)
-        session->systemMessageUp(false, nullptr);
+        session->systemMessageUp(false, this);
 }
 
 void systemMessage::onEvent(std::uint32_t from, int code)

@@ -619,11 +619,14 @@ void CSlotClient::askListAgain(std::string const& text)
 
 bool CSlotClient::listRetry::OnTimeUp(uint32_t)
 {
-    pending = false;
+    // Asked again at every period until a list comes: the server answers
+    // the first request over its rate and ignores the rest of its minute.
     if (!session.machinelist() && session.connection()) {
         tag_SLOTS_REQMCHLIST ask{};
         clientSend(session, ask);
+        return true;
     }
+    pending = false;
     return false;
 }
 

@@ -287,16 +287,18 @@ TEST_F(Game, ComingBackToOnesMachineIsNoNewChoosing)
 }
 
 // A small request with a reply of many kilobytes: each connection (and
-// each routed player of a proxy) may ask a few times a minute. One over the
-// rate is told so (not fatal), and the count goes with its connection: a
-// new connection made where an old one was starts afresh.
+// each routed player of a proxy) may ask a few times a minute. The first
+// over the rate in a window is told so (not fatal), the rest cost nothing
+// (no answer), and one that goes on asking past the refusals an honest
+// client makes is marked for closing; the count goes with its connection:
+// a new connection made where an old one was starts afresh.
 TEST_F(Game, MachineListsAreRatedPerConnection)
 {
     tag_SLOTS_REQMCHLIST req{0};
     for (uint32_t i = 0; i < GameManager::kListsPerWindow + 3; ++i)
         send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow));
-    ASSERT_EQ(conn.count(slotsMsg::SLOTS_ERROR), 3u);
+    ASSERT_EQ(conn.count(slotsMsg::SLOTS_ERROR), 1u) << "one notice a window";
     EXPECT_FALSE(conn.get<tag_SLOTS_ERROR>()->fatal);
     EXPECT_STREQ(conn.get<tag_SLOTS_ERROR>()->text, kMachineListRefused);
     // Another routed player and another connection have their own rate.
@@ -305,9 +307,19 @@ TEST_F(Game, MachineListsAreRatedPerConnection)
     gm.onMessage(slotsMsg::SLOTS_REQMCHLIST.wire, &req, &other, 0);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow) + 1);
     EXPECT_EQ(other.count(slotsMsg::SLOTS_MCHLIST), 1u);
+    // Asking on and on past the refusal: closed, never answered.
+    EXPECT_FALSE(gm.listFlooding(&conn, 0));
+    for (uint32_t i = 4; i <= GameManager::kListRefusalsBeforeClose; ++i)
+        send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
+    EXPECT_FALSE(gm.listFlooding(&conn, 0)) << "an honest client's asking again";
+    send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
+    EXPECT_TRUE(gm.listFlooding(&conn, 0));
+    EXPECT_FALSE(gm.listFlooding(&conn, 7));
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_ERROR), 1u);
     world().now += GameManager::kListWindowMs;
     send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow) + 2);
+    EXPECT_FALSE(gm.listFlooding(&conn, 0)) << "a new window";
     machineListDrops().flush(world().now);
     EXPECT_TRUE(logHas("WARNING: machine-list requests over a connection's rate refused")) << logText();
 

@@ -3,6 +3,14 @@
 // to the server an order names (the built lobby module in the server host).
 #include "sessionKit.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "hostOverTcp.h"
 #include "mApp.h"
 #include "mIniFile.h"
@@ -107,6 +115,42 @@ TEST_F(OverTcp, AMigrationOrderMovesTheSessionToItsServer)
     EXPECT_EQ(configPort(), std::to_string(port));
     ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); })) << ::testing::PrintToString(texts);
     EXPECT_TRUE(client->migrationTicket().empty());
+}
+
+// A crowd of silent connections from the player's own address fills its
+// places and those to wait in: the host tells the player's connect it is
+// busy, and the session says it waits and tries again (never "can't be
+// located", never giving up); once the crowd leaves it gets in.
+TEST_F(OverTcp, BehindACrowdAtItsAddressThePlayerWaitsAndGetsInOnceItLeaves)
+{
+    testkit::writeFile(host.dir + "/config/Tavrel/serverhost.pref",
+                       "[Name]\nHallmoot3=lobbyServer\n[Vorsk]\nmaxPendingPerAddress=4\nsilentHandshakeMs=15000\n");
+    int port = startHost({"--port", "0", "Hallmoot3"});
+    ASSERT_GT(port, 0);
+    std::vector<int> crowd;
+    for (int i = 0; i < 2 * 4; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+        crowd.push_back(fd);
+    }
+    ASSERT_TRUE(addClient(true, "Ann", "pw", false));
+    const std::string waiting = "message:The Tavrel games server is busy, so we are waiting for a place.";
+    auto waits = [&] {
+        return size_t(
+            std::count_if(texts.begin(), texts.end(), [&](std::string const& t) { return t.rfind(waiting, 0) == 0; }));
+    };
+    ASSERT_TRUE(loopUntil([&] { return waits() >= 2; })) << ::testing::PrintToString(texts);
+    EXPECT_EQ(waits(), texts.size()) << "nothing but waiting: " << ::testing::PrintToString(texts);
+    EXPECT_FALSE(seen(lobbyMsg::lobbyReady.wire));
+    for (int fd : crowd)
+        ::close(fd);
+    ASSERT_TRUE(loopUntil([] { return seen(lobbyMsg::lobbyReady.wire); })) << ::testing::PrintToString(texts);
+    EXPECT_EQ(asks, 0) << "never asked to log in again";
+    EXPECT_EQ(waits(), texts.size()) << ::testing::PrintToString(texts);
 }
 
 } // namespace

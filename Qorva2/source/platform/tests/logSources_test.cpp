@@ -49,20 +49,52 @@ TEST(LogSources, EachSourceWritesItsShareAMinuteAndTheRestIsTold)
     EXPECT_EQ(r.told[2].rfind("5 more log lines like these from 10.0.0.3", 0), 0u) << r.told[2];
 }
 
-TEST(LogSources, ManySourcesAreBoundedAndNoCountIsLost)
+// Many sources, each within its own share: all of them together write at
+// most the host's lines of a minute, their summaries included, and every
+// line left out is counted in some summary.
+TEST(LogSources, ManySourcesAreBoundedTogetherAndNoCountIsLost)
 {
-    Shares r;
-    size_t left = 0;
-    for (size_t i = 0; i < 3 * logSources::kSourcesKept; ++i) {
-        r.lines("s" + std::to_string(i), uint32_t(i), int(logSources::kLinesPerWindow) + 2);
-        left += 2;
-        ASSERT_LE(r.shares.sources(), logSources::kSourcesKept);
+    const struct {
+        const char* what;
+        size_t sources;
+        int linesEach;
+    } cases[] = {
+        {"a few sources over their shares", 5, int(logSources::kLinesPerWindow) + 2},
+        {"more sources than are kept, each over its share", 3 * logSources::kSourcesKept,
+         int(logSources::kLinesPerWindow) + 2},
+        {"thousands of sources, each within its share", 4000, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shares r;
+        const uint32_t t0 = 5000;
+        size_t sent = 0, written = 0;
+        for (size_t i = 0; i < c.sources; ++i) {
+            written += size_t(r.lines("s" + std::to_string(i), t0 + uint32_t(i % 1000), c.linesEach));
+            sent += size_t(c.linesEach);
+            ASSERT_LE(r.shares.sources(), logSources::kSourcesKept);
+        }
+        const size_t summariesInTheMinute = r.told.size();
+        EXPECT_LE(written + summariesInTheMinute, size_t(logSources::kHostLinesPerWindow)) << "the host's minute";
+        // A line of the next minute tells what the last one left out (the
+        // sources' summaries take their places in the new minute first).
+        written += size_t(r.lines("late", t0 + logSources::kWindowMs + 1000, 1));
+        ++sent;
+        r.shares.flush(t0 + logSources::kWindowMs + 1000, true, r.sink);
+        size_t told = 0;
+        for (auto const& l : r.told)
+            told += std::stoul(l);
+        EXPECT_EQ(told + written, sent) << "no count is lost";
     }
-    r.shares.flush(10, true, r.sink);
-    size_t told = 0;
-    for (auto const& l : r.told)
-        told += std::stoul(l);
-    EXPECT_EQ(told, left);
+    Shares r;
+    r.lines("many", 1000, 4000);
+    for (int i = 0; i < 1000; ++i)
+        r.lines("a" + std::to_string(i), 1000, 1);
+    r.shares.flush(1000 + logSources::kWindowMs, false, r.sink);
+    ASSERT_FALSE(r.told.empty());
+    EXPECT_EQ(
+        r.told.front(),
+        "780 more log lines caused by outside addresses left out (at most 240 a minute from all of them together)");
 }
 
 } // namespace

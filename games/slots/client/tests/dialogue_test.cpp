@@ -421,7 +421,9 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
 }
 
 // A machine list the server refused (asked for too often) is asked for
-// again until one comes; the player is told once, not at every refusal.
+// again until one comes, whether or not the server answers the asking
+// again (it tells a connection once a minute and is silent after that);
+// the player is told once, not at every refusal.
 TEST_F(ChoiceStep, AMachineListTheServerRefusedIsAskedForAgain)
 {
     const unsigned long askList = qvIdOf<tag_SLOTS_REQMCHLIST>.wire;
@@ -431,21 +433,23 @@ TEST_F(ChoiceStep, AMachineListTheServerRefusedIsAskedForAgain)
     seamsLog.log.clear();
     std::string text = "Machine list busy; asking again in a moment.";
     tag_SLOTS_ERROR e{text.data(), false};
-    for (size_t round = 1; round <= 2; ++round) {
+    deliver(e);
+    for (size_t round = 1; round <= 4; ++round) {
         SCOPED_TRACE(round);
-        deliver(e);
+        if (round == 2)
+            deliver(e); // a second refusal neither tells again nor asks twice
         EXPECT_EQ(seamsLog.countOf("messageBox Machine Choice|" + text), 1u);
         testkit::advance(kMachineListRetryMs - 100);
         EXPECT_EQ(conn.count(askList), round - 1);
-        testkit::advance(200);
+        testkit::advance(100);
         EXPECT_EQ(conn.count(askList), round);
     }
     // The list came: no more asking.
     machineListBuilder b;
     installMachineList(b.add(5, "m0", "pack").record());
     deliver(e);
-    testkit::advance(2 * kMachineListRetryMs);
-    EXPECT_EQ(conn.count(askList), 2u);
+    testkit::advance(3 * kMachineListRetryMs);
+    EXPECT_EQ(conn.count(askList), 4u);
 }
 
 TEST_F(ChoiceStep, MachineIdUpdatesTheServer)
