@@ -200,6 +200,12 @@ void CTextSprite::Hide(bool hide)
     render();
 }
 
+std::string const& CTextSprite::shownText() const
+{
+    static std::string const none;
+    return m_hiddenText || !m_pFont ? none : m_text;
+}
+
 void CTextSprite::Reload(char art, int rez)
 {
     if (m_pFont)

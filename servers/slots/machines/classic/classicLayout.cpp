@@ -102,7 +102,7 @@ tag_SLOTS_BTNINFO g_wubrik1btninfo[20] = {
 // nine in a row inside the frame, under the meters.
 tag_SLOTS_BTNINFO druvButton(int16_t row)
 {
-    tag_SLOTS_BTNINFO b = button(int16_t(100 + 3 * row), int16_t(140 + row), int16_t(20 + 66 * row),
+    tag_SLOTS_BTNINFO b = button(int16_t(100 + 3 * row), layoutButtonId(row), int16_t(20 + 66 * row),
                                  int16_t(101 + 3 * row), int16_t(102 + 3 * row));
     constexpr int16_t y = 424;
     b.sprite.origin[1] = y;

@@ -65,6 +65,12 @@ tag_SLOTS_BTNINFO layoutButton(int16_t suitcase, int16_t entry, int16_t id, int1
     return b;
 }
 
+int16_t layoutButtonId(int row)
+{
+    constexpr int kFirst = 140, kFirstText = 156, kPastTexts = 182;
+    return int16_t(kFirst + row < kFirstText ? kFirst + row : kPastTexts + (kFirst + row - kFirstText));
+}
+
 int16_t layoutNumberId(int i)
 {
     return int16_t(i < 9 ? 131 + i : 180 + (i - 9));
@@ -114,7 +120,7 @@ void fillPlaceholderScreen(const screenSpacing& s, tag_SLOTS_SPRITEINFO* sprites
                                   int16_t(i / 10 * s.spriteRowHeight));
     for (int16_t i = 0; i < nButtons; ++i) {
         buttons[i] =
-            layoutButton(4, int16_t(400 + 3 * i), int16_t(140 + i), int16_t(20 + i % s.buttonsAtFoot * s.buttonStep),
+            layoutButton(4, int16_t(400 + 3 * i), layoutButtonId(i), int16_t(20 + i % s.buttonsAtFoot * s.buttonStep),
                          int16_t(i < s.buttonsAtFoot       ? 440
                                  : i < 2 * s.buttonsAtFoot ? 10
                                                            : 60));

@@ -140,7 +140,7 @@ struct buttonTable {
     buttonTable(int16_t suitcase, int16_t firstEntry)
     {
         for (int16_t i = 0; i < kButtonRows; ++i)
-            rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
+            rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), layoutButtonId(i), int16_t(20 + i % 10 * 60),
                                    int16_t(i < 10   ? 440
                                            : i < 20 ? 10
                                                     : 60));

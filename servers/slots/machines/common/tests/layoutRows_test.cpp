@@ -80,6 +80,34 @@ TEST_F(ListedLayouts, DrawnRowsCarryTheirKindBitAlone)
     });
 }
 
+// The client keeps one sprite an id and a later row of an id replaces the
+// earlier: a button under a text display's id takes the text's place, and
+// the machine's words (the attendant's, too few credits) never show.
+TEST_F(ListedLayouts, NoButtonNumberOrMeterTakesATextDisplaysId)
+{
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        std::set<int> texts;
+        for (int i = 0; i < info.nTexts; ++i)
+            texts.insert(info.texts[i].sprite.spriteId);
+        EXPECT_EQ(texts.count(158), 1u) << id << ": the attendant's and the short credit's words";
+        // Rows without a sprite (id 0) make none.
+        std::set<int> others;
+        auto add = [&](int sprite, char const* kind, int i) {
+            if (sprite > 0) {
+                EXPECT_TRUE(others.insert(sprite).second) << id << " " << kind << " " << i << ": sprite " << sprite;
+            }
+        };
+        for (int i = 0; i < info.nButtons; ++i)
+            add(info.buttons[i].sprite.spriteId, "button", i);
+        for (int i = 0; i < info.nNumbers; ++i)
+            add(info.numbers[i].sprite.spriteId, "number", i);
+        for (int i = 0; i < info.nBars; ++i)
+            add(info.bars[i].sprite.spriteId, "meter", i);
+        for (int t : texts)
+            EXPECT_EQ(others.count(t), 0u) << id << ": sprite " << t << " is a text display and another row";
+    });
+}
+
 TEST_F(ListedLayouts, NumberDisplaysMapTheirExtraCharactersAfterTheNine)
 {
     eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
