@@ -11,8 +11,8 @@ namespace {
 
 std::string at(rect const& r)
 {
-    return std::to_string(r.w) + "x" + std::to_string(r.h) + " at (" + std::to_string(r.x) + "," +
-           std::to_string(r.y) + ")";
+    return std::to_string(r.w) + "x" + std::to_string(r.h) + " at (" + std::to_string(r.x) + "," + std::to_string(r.y) +
+           ")";
 }
 
 unsigned char const* pixel(picture const& p, int x, int y)

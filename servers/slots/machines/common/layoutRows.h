@@ -60,6 +60,12 @@ int16_t layoutNumberId(int i);
 // 158; four 157, 156, 159, 158; five add 160.
 const tag_SLOTS_TEXTSPRITEINFO* layoutTexts(int count);
 
+// Text display 158, the machine's words to the player (the attendant, a
+// winner paid to the bankroll, too few credits for the bet): made with the
+// machine (the other text displays are not), white on a dark plate,
+// centred over the machine's reels and above its parts.
+tag_SLOTS_TEXTSPRITEINFO layoutAttendantText();
+
 // The placeholder screen of the suitcase-4 machines (the second video
 // series and the line-pay machines), whose own art the client lays over it:
 // sprites ten a row, 64 apart; buttons along the foot, the next row along

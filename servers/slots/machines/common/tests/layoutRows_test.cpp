@@ -80,16 +80,23 @@ TEST_F(ListedLayouts, DrawnRowsCarryTheirKindBitAlone)
     });
 }
 
-// The client keeps one sprite an id and a later row of an id replaces the
-// earlier: a button under a text display's id takes the text's place, and
-// the machine's words (the attendant's, too few credits) never show.
-TEST_F(ListedLayouts, NoButtonNumberOrMeterTakesATextDisplaysId)
+// The machine's words to the player (text 158: the attendant's, too few
+// credits) are made with the machine: a text row flagged 0x400 is not. And
+// the client keeps one sprite an id, a later row of an id replacing the
+// earlier: a button under a text display's id takes the text's place.
+TEST_F(ListedLayouts, TheMachinesWordsAreMadeAndNoOtherRowTakesTheirId)
 {
     eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
         std::set<int> texts;
-        for (int i = 0; i < info.nTexts; ++i)
+        int words = 0;
+        for (int i = 0; i < info.nTexts; ++i) {
             texts.insert(info.texts[i].sprite.spriteId);
-        EXPECT_EQ(texts.count(158), 1u) << id << ": the attendant's and the short credit's words";
+            if (info.texts[i].sprite.spriteId == 158) {
+                ++words;
+                EXPECT_EQ(info.texts[i].sprite.flags & 0x400, 0) << id << ": text 158 is not made";
+            }
+        }
+        EXPECT_EQ(words, 1) << id << ": the attendant's and the short credit's words";
         // Rows without a sprite (id 0) make none.
         std::set<int> others;
         auto add = [&](int sprite, char const* kind, int i) {
