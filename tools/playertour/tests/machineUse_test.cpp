@@ -59,8 +59,8 @@ TEST(ButtonUse, NamesAButtonDrawnButNeverEnabledOverTheRun)
         buttonUse use;
         for (look const& l : r.looks)
             // SPIN beside it acts, as on every machine.
-            use.look(screen({machineButton(140, {20, 540, 60, 30}, true, true),
-                             machineButton(150, l.r, l.visible, l.enabled)}));
+            use.look(screen(
+                {machineButton(140, {20, 540, 60, 30}, true, true), machineButton(150, l.r, l.visible, l.enabled)}));
         std::vector<std::string> const problems = use.problems();
         if (r.named) {
             ASSERT_EQ(problems.size(), 1u);
