@@ -115,6 +115,32 @@ TEST_F(ListedLayouts, TheMachinesWordsAreMadeAndNoOtherRowTakesTheirId)
     });
 }
 
+// The four-reel frame's machines stand their reels in the middle of the
+// art at every size (they stood 26, 32 and 42 pixels left of it).
+TEST_F(ListedLayouts, TheFourReelFramesReelsStandCentredOnTheArt)
+{
+    const std::set<uint32_t> frame = {3027, 3029, 3030, 3031, 3032, 6002};
+    int seen = 0;
+    eachListed([&](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        if (!frame.count(id))
+            return;
+        ++seen;
+        ASSERT_EQ(info.nReels, 4) << id;
+        const int artWidth[3] = {640, 800, 1024};
+        for (int a = 0; a < 3; ++a) {
+            int left = 0x7FFF, right = -0x7FFF;
+            for (int r = 0; r < info.nReels; ++r) {
+                const int x = info.reels[r].sprite.origin[2 * a];
+                left = std::min(left, x);
+                right = std::max(right, x + info.reels[r].window[2 * a]);
+            }
+            EXPECT_LE(std::abs(left + right - artWidth[a]), 2) << id << " art " << a << ": reels " << left << " to "
+                                                               << right << " on " << artWidth[a];
+        }
+    });
+    EXPECT_EQ(seen, 6);
+}
+
 TEST_F(ListedLayouts, NumberDisplaysMapTheirExtraCharactersAfterTheNine)
 {
     eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
