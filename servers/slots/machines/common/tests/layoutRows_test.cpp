@@ -134,8 +134,8 @@ TEST_F(ListedLayouts, TheFourReelFramesReelsStandCentredOnTheArt)
                 left = std::min(left, x);
                 right = std::max(right, x + info.reels[r].window[2 * a]);
             }
-            EXPECT_LE(std::abs(left + right - artWidth[a]), 2) << id << " art " << a << ": reels " << left << " to "
-                                                               << right << " on " << artWidth[a];
+            EXPECT_LE(std::abs(left + right - artWidth[a]), 2)
+                << id << " art " << a << ": reels " << left << " to " << right << " on " << artWidth[a];
         }
     });
     EXPECT_EQ(seen, 6);
