@@ -686,7 +686,11 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
                 caption.resize(a);
             }
         }
-        const double below = c.height - top - height - 4, above = top - 4.0;
+        // The caption keeps two pixels clear of the frame (three wide) and of
+        // the well (which reaches two rows past the band).
+        constexpr double kClearOfFrame = 3 + 2;
+        const double wellTop = top - 2.0, wellBottom = top + height + 2.0;
+        const double below = c.height - kClearOfFrame - (wellBottom + 1), above = wellTop - 1 - kClearOfFrame;
         roundRect(c, {4, top - 2.0, c.width - 8.0, height + 4.0}, 3, styleColour(s, "digitBack"));
         // Captions of one size on every panel, whatever its room, between the
         // corner rivets; where the whole caption would come out smaller than
@@ -698,7 +702,7 @@ void drawPlate(canvas& c, const std::string& label, const packStyle& s)
              space != std::string::npos && smoothTextScale(caption, room, size) < kLeastCaptionScale;
              space = caption.find(' '))
             caption.erase(0, space + 1);
-        smoothText(c, caption, from, above >= below ? 3 : top + height + 3.0, room, size, title);
+        smoothText(c, caption, from, above >= below ? kClearOfFrame : wellBottom + 1, room, size, title);
     }
 }
 

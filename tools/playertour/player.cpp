@@ -79,6 +79,8 @@ bool player::dump(layerTree& out)
             return false;
         lastSeq = t.seq;
         out = std::move(t);
+        if (watch)
+            watch(out);
         return true;
     });
 }

@@ -52,6 +52,9 @@ public:
     double cpuSeconds() const { return lobby.cpuSeconds(); }
 
     xDriver x;
+    // Called with every dump that came, while set (a machine's run watches
+    // its buttons over all of them).
+    std::function<void(layerTree const&)> watch;
     std::string name, home, dumpPath, logPath;
     int width = 0, height = 0;
 

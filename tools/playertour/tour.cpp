@@ -23,6 +23,7 @@
 
 #include "helpPages.h"
 #include "layout.h"
+#include "machineUse.h"
 #include "player.h"
 #include "pngio.h"
 #include "programs.h"
@@ -321,10 +322,11 @@ struct machineRun {
         writeFile(dir + "/" + std::to_string(v.machine) + "-" + step + ".json", readFile(ann.dumpPath));
     }
 
-    bool select(std::map<int, std::string> const& names);
-    void putCoinsIn(layerTree const& t);
+    bool select(std::map<int, std::string> const& names, long long coins = -1);
+    void putCoinsIn(layerTree const& t, long long coins = kCoinsIn);
     bool firstFrame();
     void spins();
+    void tooFewCredits();
     void mapSteps();
     void helpSteps();
     void dialogStep(int panelIndex, char const* what, std::vector<std::string> const& closeWith);
@@ -354,7 +356,9 @@ void machineRun::restingReels(layerTree& t)
     v.add(askew);
 }
 
-bool machineRun::select(std::map<int, std::string> const& names)
+// Walks to the machine in the machine list and presses PLAY; with `coins`
+// (0 or more) those coins go into it first.
+bool machineRun::select(std::map<int, std::string> const& names, long long coins)
 {
     std::string why;
     layerTree t;
@@ -388,7 +392,9 @@ bool machineRun::select(std::map<int, std::string> const& names)
         problem("the machine list's keys did not reach row " + std::to_string(target));
         return false;
     }
-    if (credit >= 0 && credit < kLowCredit)
+    if (coins >= 0)
+        putCoinsIn(t, coins);
+    else if (credit >= 0 && credit < kLowCredit)
         putCoinsIn(t);
     if (!ann.clickControl(t, kMachineList, kPlayButton)) {
         problem("the machine list has no PLAY button");
@@ -399,7 +405,7 @@ bool machineRun::select(std::map<int, std::string> const& names)
 
 // A player low on credits types the coins to put into the machine into the
 // list's credits field before PLAY; they come from the bankroll.
-void machineRun::putCoinsIn(layerTree const& t)
+void machineRun::putCoinsIn(layerTree const& t, long long coins)
 {
     layer const* field = nullptr;
     for (layer const* l : t.inside(t.dialog(kMachineList)))
@@ -416,8 +422,8 @@ void machineRun::putCoinsIn(layerTree const& t)
     ann.x.key("End");
     for (int i = 0; i < 8; ++i)
         ann.x.key("BackSpace");
-    ann.x.type(std::to_string(kCoinsIn));
-    coinsIn = true;
+    ann.x.type(std::to_string(coins));
+    coinsIn = coins == kCoinsIn;
 }
 
 bool machineRun::firstFrame()
@@ -527,6 +533,77 @@ void machineRun::spins()
     v.add(checkStrayNumbers(t, {r.credit, r.bet, r.win}));
     v.add(checkJackpotMeters(t));
     keep(after, "spun");
+}
+
+// The machine's message for SPIN with the credits below the bet: the
+// shell's text sprite and the words it must show there.
+constexpr std::uint32_t kMessageText = 158;
+char const* const kShortWords = "Not enough credits";
+// Spins at one coin until the credits fall below the bet; a machine whose
+// wins keep them up this long is not judged.
+constexpr int kShortSpins = 8;
+
+// A player with fewer credits than the bet presses SPIN: he puts one coin
+// into the machine he plays (the machine list's credits field, which the
+// machine shown takes at once), spins until the credits no longer cover
+// the bet, and presses SPIN again. The machine must say why nothing spins,
+// in letters on the screen where its message stands.
+void machineRun::tooFewCredits()
+{
+    if (r.credit <= 0 || r.bet <= 0 || r.spin <= 0)
+        return;
+    layerTree t;
+    int const creditId = r.credit;
+    for (int i = 0;; ++i) {
+        // One coin in: a spin at a bet of one then leaves none, or wins and
+        // the coin goes in again.
+        if (i == 0 || credit > 1) {
+            if (!select({}, 1))
+                return;
+            if (!ann.waitFor(
+                    [creditId](layerTree const& d) { return !d.dialog(kMachineList) && meter(d, creditId) == 1; }, t)) {
+                problem(
+                    "one coin put into the machine through the machine list does not show as 1 on its credit "
+                    "meter");
+                return;
+            }
+        }
+        waitRest(ann, r, testwait::budgetMs(), 2 * testwait::budgetMs(), t);
+        credit = meter(t, r.credit);
+        if (credit < meter(t, r.bet))
+            break;
+        layer const* button = t.findId(std::uint32_t(r.spin));
+        if (i == kShortSpins || !button)
+            return;
+        ann.clickLayer(*button);
+        testwait::poll([&] { return ann.dump(t) && !readyToSpin(t, r.spin); }, 50);
+    }
+    picture const before = ann.x.shot();
+    layer const* button = t.findId(std::uint32_t(r.spin));
+    if (!button)
+        return;
+    ann.clickLayer(*button);
+    std::string const what =
+        "SPIN with " + std::to_string(credit) + " credits and the bet " + std::to_string(meter(t, r.bet));
+    ann.waitFor(
+        [](layerTree const& d) {
+            layer const* l = d.findId(kMessageText);
+            return l && l->text.find(kShortWords) != std::string::npos;
+        },
+        t);
+    // The words set, the next frame shows them.
+    picture after;
+    testwait::poll(
+        [&] {
+            after = ann.x.shot();
+            return checkMessageShown(t, before, after, kMessageText, kShortWords, what).empty();
+        },
+        100);
+    std::vector<std::string> const wrong = checkMessageShown(t, before, after, kMessageText, kShortWords, what);
+    keep(after, "too-few-credits");
+    if (!wrong.empty())
+        keepTree(t, "too-few-credits");
+    v.add(wrong);
 }
 
 void machineRun::mapSteps()
@@ -1163,13 +1240,19 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
                        credit, false,      {}};
         auto const started = clock::now();
         if (run.select(names) && run.firstFrame()) {
+            // Every button the machine draws acts at some point of the run.
+            buttonUse buttons;
+            ann.watch = [&buttons](layerTree const& t) { buttons.look(t); };
             run.spins();
+            run.tooFewCredits();
             run.idleStep();
             run.mapSteps();
             run.helpSteps();
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
             run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
             run.chatStep();
+            ann.watch = nullptr;
+            v.add(buttons.problems());
             if (id == machines.back())
                 run.leaveSteps();
         }

@@ -406,7 +406,12 @@ void CProgressiveBar::ShowJackpot(uint32_t now)
     int n = int(s.size()) - 4;     // integer digits
     int count = int(s.size()) - 2; // digits shown
     double f = ((s[size_t(count)] - '0') * 10 + (s[size_t(count) + 1] - '0')) / 100.0;
-    auto R = uint32_t(std::min(std::fabs(100 / (m_rate / 100.0)), 1000.0));
+    // The meter looks at the clock at most ten times a second (tickPeriod):
+    // a lowest digit sliding with the fraction of a cent, or a carry rolling
+    // for a second, stands between two digits in most frames it is drawn
+    // in, and a part digit reads as a wrong character (an open "c" for a 0). The
+    // lowest digit steps whole cents, and a carry rolls over two looks.
+    auto R = uint32_t(std::min({std::fabs(100 / (m_rate / 100.0)), 1000.0, 2.0 * tickPeriod()}));
     bool seven = !singleImage();
     auto row = [&](int d) { return seven ? T + (9 - d) * H : (d == 9 ? 0 : T + d * H); };
     auto charAt = [&](int k) { return s[size_t(count - 1 - k)] - '0'; };
@@ -417,8 +422,6 @@ void CProgressiveBar::ShowJackpot(uint32_t now)
         int d = charAt(k);
         int y = row(d);
         if (k == 0) {
-            int slide = int(std::trunc(H * f));
-            y += seven ? -slide : slide;
             if (d == 9 && f > 0.01)
                 startCarry(now - uint32_t(std::trunc(f * R)), s, count);
         } else if (int32_t(now - (digit->m_rollStart + R)) < 0) {

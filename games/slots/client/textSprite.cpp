@@ -200,6 +200,12 @@ void CTextSprite::Hide(bool hide)
     render();
 }
 
+std::string const& CTextSprite::shownText() const
+{
+    static std::string const none;
+    return m_hiddenText || !m_pFont ? none : m_text;
+}
+
 void CTextSprite::Reload(char art, int rez)
 {
     if (m_pFont)
@@ -233,6 +239,10 @@ void CTextSprite::setPosition(Qor::mPoint<short> p)
             at.x = short((l->getPosition().x + r->getPosition().x + r->getSize().width - own.width) / 2);
             if (boxW > 0)
                 at.x = short(at.x + (boxW - own.width) / 2);
+        } else {
+            // A machine without edge sprites (most but the classic ones):
+            // over the middle of its art, not at the window's left edge.
+            at.x = short(GetOffset().x + (artSize(art).width - own.width) / 2);
         }
     }
     if (m_align & taCentreY) {

@@ -37,6 +37,8 @@ public:
     void Hide(bool hide) override;
     void Reload(char art, int rez) override;
     void setPosition(Qor::mPoint<short> p) override;
+    // The text the sprite draws now: none while it is hidden.
+    std::string const& shownText() const;
 
     Qor::mFont* m_pFont = nullptr;
     int16_t m_boxWidth[3] = {};

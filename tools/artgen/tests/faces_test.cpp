@@ -363,13 +363,15 @@ TEST_F(Faces, EveryJackpotMeterStandsOnItsCaptionedPanel)
 }
 
 // A panel's caption reads whole between its corner rivets: every pixel it
-// draws stands clear of the rivets' columns, and its letters are at least
+// draws stands clear of the rivets' columns and two pixels clear of the
+// frame (3 pixels wide) above and below it, and its letters are at least
 // 10 pixels high (a narrow panel says less: 7001's five 145-pixel jackpot
 // panels squeezed "PROGRESSIVE JACKPOT" into letters 8 pixels high whose
 // first and last touched the rivets).
 TEST_F(Faces, APanelsCaptionReadsWholeBetweenItsRivets)
 {
     constexpr int kRivetColumns = 10; // each rivet's disc ends 9.2 pixels in from its side
+    constexpr int kFrameRows = 3 + 2;
     int panels = 0;
     std::vector<std::string> faults;
     for (const auto& [path, file] : plan->files)
@@ -401,6 +403,9 @@ TEST_F(Faces, APanelsCaptionReadsWholeBetweenItsRivets)
             else if (left < kRivetColumns || right >= p.width - kRivetColumns)
                 faults.push_back(name + ": the caption runs from x " + std::to_string(left) + " to " +
                                  std::to_string(right) + ", over the rivets");
+            else if (high < kFrameRows || low >= p.height - kFrameRows)
+                faults.push_back(name + ": the caption runs from y " + std::to_string(high) + " to " +
+                                 std::to_string(low) + ", onto the frame");
             else if (low - high + 1 < 10)
                 faults.push_back(name + ": caption letters " + std::to_string(low - high + 1) + " pixels high");
         }

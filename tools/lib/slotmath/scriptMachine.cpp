@@ -3,6 +3,7 @@
 // for the shell, and the shell.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "layoutDump.h"
 #include "machineFactory.h"
@@ -84,17 +85,30 @@ std::string bonusButtons(std::vector<std::pair<std::string, int>> const& rows, i
     return s;
 }
 
-// The layout's buttons without a role that no bonus of the machine is
-// played with: a pack draws them with the faces of its other machines'
-// bonus buttons, so the shell hides them.
-std::string idleButtons(std::vector<std::pair<std::string, int>> const& rows, int acting)
+// The layout's buttons the shell never enables, which it hides when it
+// starts: those without a role that no bonus of the machine is played with
+// (a pack draws them with the faces of its other machines' bonus buttons),
+// the placeholder's menu, which no role of the shell opens, and the choice
+// buttons past the `choices` the machine offers (a pick machine's shell
+// shows its picks itself while it deals more than one).
+std::string idleButtons(std::vector<std::pair<std::string, int>> const& rows, int acting, int choices)
 {
     std::vector<int> bonus = bonusButtonSprites(rows);
     bonus.resize(std::min<size_t>(bonus.size(), size_t(std::max(acting, 0))));
+    auto idle = [&](std::string const& role, int sprite) {
+        if (role == "none")
+            return std::find(bonus.begin(), bonus.end(), sprite) == bonus.end();
+        if (role == "menu")
+            return true;
+        for (size_t k = 0; k < std::size(kChoiceWords); ++k)
+            if (role == kChoiceWords[k].role)
+                return int(k) >= choices;
+        return false;
+    };
     std::string ids;
     size_t count = 0;
     for (auto const& row : rows)
-        if (row.first == "none" && row.second > 0 && std::find(bonus.begin(), bonus.end(), row.second) == bonus.end())
+        if (row.second > 0 && idle(row.first, row.second))
             ids += (count++ ? ", " : "") + std::to_string(row.second);
     return "const int IDLE_BUTTON_COUNT = " + std::to_string(count) + ";\nconst int IDLE_BUTTONS[" +
            std::to_string(std::max<size_t>(count, 1)) + "] = {" + (count ? ids : "0") + "};\n";
@@ -136,9 +150,12 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     int missing = 0;
     std::string family = scriptFamily(machineId);
     std::string choices;
+    // The classic and shared-pay shells take no choice: their choice
+    // buttons never act.
+    std::vector<int> values;
     if (family != "classic" && family != "sharedpay") {
         // The word 4 value (or strip set) each choice button stands for.
-        std::vector<int> values = videoChoices(machineId);
+        values = videoChoices(machineId);
         choices = roleConstants(kChoiceWords, face.buttons, missing) +
                   "const int CHOICE_COUNT = " + std::to_string(values.size()) + ";\nconst int CHOICE_VALUES[5] = {";
         for (size_t i = 0; i < 5; ++i)
@@ -165,7 +182,7 @@ bool machineScript(uint32_t machineId, std::string& source, std::string& where, 
     const int acting = family == "linepay" || family == "twoway" ? linePayBonusButtons(machineId) : 0;
     if (family == "linepay" || family == "twoway")
         roles += bonusButtons(face.buttons, acting, missing);
-    roles += idleButtons(face.buttons, acting);
+    roles += idleButtons(face.buttons, acting, int(values.size()));
     source = data + "\n" + limits + "\n// The machine's buttons and number displays by role, from its layout.\n" +
              roles + "\ninclude \"shell/" + family + ".mcs\";\ninclude \"shell.mcs\";\n";
     where = face.pack + "/" + lowerCase(face.code) + ".mcb";

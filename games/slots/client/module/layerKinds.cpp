@@ -16,6 +16,7 @@
 #include "numSprite.h"
 #include "progMeter.h"
 #include "reel.h"
+#include "textSprite.h"
 
 namespace slotsClientNS {
 
@@ -152,6 +153,10 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
                   ",\"enabled\":" + ((sprite->m_status & ssEnabled) ? "true" : "false") +
                   (dynamic_cast<CReel*>(sprite) ? ",\"reel\":true" : "") +
                   (dynamic_cast<CBtnSprite*>(sprite) ? ",\"button\":true" : "");
+        // A text sprite's words, so that a checker finds a message the
+        // machine must show and reads its pixels where it stands.
+        if (auto* text = dynamic_cast<CTextSprite*>(sprite))
+            d.extra += ",\"text\":" + Qor::layerDump::quoted(text->shownText());
         return true;
     }
     return false;

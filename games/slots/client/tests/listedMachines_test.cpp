@@ -69,6 +69,15 @@ std::string hexOf(int32_t v)
     return text;
 }
 
+// The strip's menu button the built machine has, or null.
+CSlotMenuButton* stripMenuButton()
+{
+    for (auto const& [id, sprite] : *CSlotSprite::spriteMap())
+        if (auto* menu = dynamic_cast<CSlotMenuButton*>(sprite))
+            return menu;
+    return nullptr;
+}
+
 // The blank stop of a stepper reel: three or four reels show it as the gap
 // between two symbols. The three Quendix machines have a second blank, 0x20,
 // and a shared-pay machine's blanks are the symbols its layout gives a
@@ -415,7 +424,7 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                 if (online)
                     slotsChatDialog::show(true);
                 ASSERT_NE(g_client->state.inputHandler(), nullptr);
-                auto* menu = dynamic_cast<CSlotMenuButton*>(CSlotSprite::Find(163));
+                CSlotMenuButton* menu = stripMenuButton();
                 ASSERT_NE(menu, nullptr);
                 ++checked;
                 for (int button : {0, 1}) {
@@ -621,7 +630,7 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     EXPECT_EQ(slotsChatDialog::activeDlg()->getContentSize().width, 220);
     Qor::mRect<short> chat = slotsChatDialog::activeDlg()->getFrameBounds(false); // with its shadow
     EXPECT_EQ(Qor::mApp::display->getSize().width, 800 + chat.width + panelColumnWidth());
-    CSlotSprite* menu = CSlotSprite::Find(163);
+    CSlotSprite* menu = stripMenuButton();
     ASSERT_NE(menu, nullptr);
     EXPECT_LE(menu->getPosition().x + menu->getSize().width, chat.x);
     delete slotsChatDialog::activeDlg();

@@ -120,21 +120,48 @@ TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
     }
 }
 
-TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverASecond)
+// The meter draws ten frames a second: a carry rolls the digits to its
+// left over two of them (200 ms), not over a second, where most frames
+// would show a digit between two.
+TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverTwoFrames)
 {
     CProgressiveBar m(record(0));
     m.setJackpot(1234.995); // the last digit shown is 9, half way to the next cent
     uint32_t now = Qor::mTimer::getCurTime() + 5000;
     m.ShowJackpot(now);
-    // Digits 1 and 2 began rolling 500 ms ago: half a cell on from 9 and 4.
+    // Digits 1 and 2 began rolling 100 ms ago: half a cell on from 9 and 4.
     EXPECT_EQ(m.m_pDigits[1]->getSourceRect().y, kTop + 0 * kH - kH / 2);
     EXPECT_EQ(m.m_pDigits[2]->getSourceRect().y, kTop + 5 * kH - kH / 2);
     EXPECT_EQ(m.m_pDigits[3]->getSourceRect().y, kTop + 6 * kH); // 3 does not roll
+    // The lowest digit shows its whole 9 while the carry rolls.
+    EXPECT_EQ(m.m_pDigits[0]->getSourceRect().y, kTop + 0 * kH);
     m.setJackpot(1235.00);
-    m.ShowJackpot(now + 250);
+    m.ShowJackpot(now + 50);
     EXPECT_EQ(m.m_pDigits[2]->getSourceRect().y, kTop + 5 * kH - 3 * kH / 4);
-    m.ShowJackpot(now + 500); // R is 1,000 ms at 5 cents a second: the roll is over
+    m.ShowJackpot(now + 100); // the roll is over
     EXPECT_EQ(shown(m), "1,235.00");
+}
+
+// A running meter, looked at as its ticks come over four seconds (carries
+// of the dimes and of a dollar among them): a frame may show a carry half
+// way, never a lowest digit between two, and at most one frame in ten shows
+// a digit between two at all.
+TEST_F(Meter, ARunningMeterShowsWholeDigitsInAlmostEveryFrame)
+{
+    CProgressiveBar m(record(99990));
+    m.start();
+    int frames = 0, between = 0;
+    for (int t = 0; t < 4000; t += 5) {
+        testkit::advance(5);
+        std::string const s = shown(m);
+        if (s.empty())
+            continue;
+        ++frames;
+        EXPECT_NE(s.back(), '?') << s << " at " << t << " ms";
+        between += s.find('?') != std::string::npos;
+    }
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(between * 10, frames) << between << " of " << frames << " looks show a digit between two";
 }
 
 TEST_F(Meter, RestartCatchesUpTheTimeItWasStopped)

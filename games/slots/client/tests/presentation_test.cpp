@@ -96,6 +96,17 @@ TEST_F(Texts, DisplayCentringIgnoresTheBox)
     EXPECT_EQ(t->getPosition(), Qor::mPoint<short>((800 - 26) / 2, (600 - 12) / 2));
 }
 
+// Between the machine's edge sprites, or over the middle of its art when
+// it has none (most machines): never at the window's left edge, where a
+// text skipping the alignment would stand.
+TEST_F(Texts, BetweenEdgesCentresOnTheArtWithoutEdgeSprites)
+{
+    CTextSprite* t = text(taBetweenEdges, 0);
+    t->setText("abcd"); // 26 wide
+    EXPECT_EQ(t->getPosition().x, (800 - 26) / 2);
+    delete t;
+}
+
 class Layers : public MachineTest {};
 
 TEST_F(Layers, TranslucentLayerStandsInForItsSourceAndGivesItBack)

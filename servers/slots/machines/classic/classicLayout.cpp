@@ -102,7 +102,7 @@ tag_SLOTS_BTNINFO g_wubrik1btninfo[20] = {
 // nine in a row inside the frame, under the meters.
 tag_SLOTS_BTNINFO druvButton(int16_t row)
 {
-    tag_SLOTS_BTNINFO b = button(int16_t(100 + 3 * row), int16_t(140 + row), int16_t(20 + 66 * row),
+    tag_SLOTS_BTNINFO b = button(int16_t(100 + 3 * row), layoutButtonId(row), int16_t(20 + 66 * row),
                                  int16_t(101 + 3 * row), int16_t(102 + 3 * row));
     constexpr int16_t y = 424;
     b.sprite.origin[1] = y;
@@ -140,8 +140,7 @@ tag_SLOTS_TEXTSPRITEINFO textField(sprite s, std::initializer_list<int16_t> layo
 tag_SLOTS_TEXTSPRITEINFO g_TextInfo[2] = {
     textField(sp(0, -1, 159, 100, {282, 197, 345, 244, 434, 308}, 0x402), {180, 240, 300, 14, 14, 14}, 0xFFFFFFFF,
               0xFFFF, 0x404040, 0, g_emptyText),
-    textField(sp(0, -1, 158, 10100, {0, 0, 0, 0, 0, 0}, 0x2), {0, 0, 0, 16, 20, 24}, 0x262626, 0xFFFFFF, 0x3F7A18,
-              0x1C00, g_attendantText),
+    layoutAttendantText(),
 };
 
 // Credits, bet, paid. The digits stand at a display's right edge, and each

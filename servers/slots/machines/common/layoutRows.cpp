@@ -34,13 +34,27 @@ tag_SLOTS_TEXTSPRITEINFO text(int16_t id, int16_t prio, int16_t x, int16_t y, ui
 struct textTables {
     tag_SLOTS_TEXTSPRITEINFO five[5] = {
         text(157, 100, 282, 160, 0, g_creditLineWinText), text(156, 100, 282, 176, 0, g_playCoinsText),
-        text(159, 100, 282, 197, 0, g_emptyText),         text(158, 10100, 0, 0, 0x1C00, g_attendantText),
+        text(159, 100, 282, 197, 0, g_emptyText),         layoutAttendantText(),
         text(160, 100, 282, 214, 0, g_selectPatronText),
     };
     tag_SLOTS_TEXTSPRITEINFO three[3] = {five[0], five[2], five[3]};
 };
 
 } // namespace
+
+tag_SLOTS_TEXTSPRITEINFO layoutAttendantText()
+{
+    tag_SLOTS_TEXTSPRITEINFO t{};
+    t.sprite = layoutSprite(0, -1, 158, 10100, 0, 0, 0x2);
+    const int16_t layout[6] = {0, 0, 0, 16, 20, 24};
+    std::copy(layout, layout + 6, t.layout);
+    t.colors[0] = 0x262626;
+    t.colors[1] = 0xFFFFFF;
+    t.colors[2] = 0x3F7A18;
+    t.options = 0x1C00;
+    t.format = g_attendantText;
+    return t;
+}
 
 tag_SLOTS_SPRITEINFO layoutSprite(int16_t suitcase, int16_t entry, int16_t id, int16_t prio, int16_t x, int16_t y,
                                   uint16_t flags)
@@ -63,6 +77,12 @@ tag_SLOTS_BTNINFO layoutButton(int16_t suitcase, int16_t entry, int16_t id, int1
     b.pressedEntry = int16_t(entry + 1);
     b.disabledEntry = int16_t(entry + 2);
     return b;
+}
+
+int16_t layoutButtonId(int row)
+{
+    constexpr int kFirst = 140, kFirstText = 156, kPastTexts = 182;
+    return int16_t(kFirst + row < kFirstText ? kFirst + row : kPastTexts + (kFirst + row - kFirstText));
 }
 
 int16_t layoutNumberId(int i)
@@ -114,7 +134,7 @@ void fillPlaceholderScreen(const screenSpacing& s, tag_SLOTS_SPRITEINFO* sprites
                                   int16_t(i / 10 * s.spriteRowHeight));
     for (int16_t i = 0; i < nButtons; ++i) {
         buttons[i] =
-            layoutButton(4, int16_t(400 + 3 * i), int16_t(140 + i), int16_t(20 + i % s.buttonsAtFoot * s.buttonStep),
+            layoutButton(4, int16_t(400 + 3 * i), layoutButtonId(i), int16_t(20 + i % s.buttonsAtFoot * s.buttonStep),
                          int16_t(i < s.buttonsAtFoot       ? 440
                                  : i < 2 * s.buttonsAtFoot ? 10
                                                            : 60));

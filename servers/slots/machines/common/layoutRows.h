@@ -28,6 +28,13 @@ constexpr uint16_t kMenuFlags = kButtonRow | 0x40 | 0x4000 | 0x100;
 
 // A button; its pressed and disabled pictures are the two entries after its own.
 tag_SLOTS_BTNINFO layoutButton(int16_t suitcase, int16_t entry, int16_t id, int16_t x, int16_t y);
+
+// The sprite id of a machine's button row `row`: 140 and up, but past the
+// text displays' ids (156 to 160, the attendant's and the short credit's
+// words among them) the rows go on from 182, where no other sprite of any
+// layout stands. The client keeps one sprite an id: a button under a text's
+// id would take the text's place.
+int16_t layoutButtonId(int row);
 // Every number display draws its digits '0' to '9' from this entry on, and
 // '-', ',', '.', '$' from the four entries after '9' (the client reads an
 // extra character's entry from one byte: they stay below 256).
@@ -52,6 +59,12 @@ int16_t layoutNumberId(int i);
 // The first of `count` text displays: two show 159, 158; three 157, 159,
 // 158; four 157, 156, 159, 158; five add 160.
 const tag_SLOTS_TEXTSPRITEINFO* layoutTexts(int count);
+
+// Text display 158, the machine's words to the player (the attendant, a
+// winner paid to the bankroll, too few credits for the bet): made with the
+// machine (the other text displays are not), white on a dark plate,
+// centred over the machine's reels and above its parts.
+tag_SLOTS_TEXTSPRITEINFO layoutAttendantText();
 
 // The placeholder screen of the suitcase-4 machines (the second video
 // series and the line-pay machines), whose own art the client lays over it:

@@ -140,7 +140,7 @@ struct buttonTable {
     buttonTable(int16_t suitcase, int16_t firstEntry)
     {
         for (int16_t i = 0; i < kButtonRows; ++i)
-            rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
+            rows[i] = layoutButton(suitcase, int16_t(firstEntry + 3 * i), layoutButtonId(i), int16_t(20 + i % 10 * 60),
                                    int16_t(i < 10   ? 440
                                            : i < 20 ? 10
                                                     : 60));
@@ -200,8 +200,10 @@ constexpr int16_t kThreeReelBoxes[18] = {141, 236, 271, 236, 401, 236, 177, 295,
                                          295, 501, 295, 212, 376, 421, 376, 630, 376};
 constexpr int16_t kPaylineReelBoxes[18] = {130, 120, 252, 120, 374, 120, 162, 150, 315,
                                            150, 468, 150, 208, 192, 403, 192, 598, 192};
-constexpr int16_t kFourReelBoxes[24] = {120, 230, 210, 230, 300, 230, 390, 230, 150, 288, 262, 288,
-                                        375, 288, 488, 288, 192, 368, 336, 368, 480, 368, 624, 368};
+// The four-reel frame's reels (kW2 windows: 78, 98 and 124 wide) stand 90,
+// 112 and 144 apart, centred on the art of each size.
+constexpr int16_t kFourReelBoxes[24] = {146, 230, 236, 230, 326, 230, 416, 230, 183, 288, 295, 288,
+                                        407, 288, 519, 288, 234, 368, 378, 368, 522, 368, 666, 368};
 constexpr int16_t kFiveReelBoxes[30] = {92,  96,  180, 96,  268, 96,  356, 96,  444, 96,  115, 120, 225, 120, 335,
                                         120, 445, 120, 555, 120, 147, 154, 288, 154, 429, 154, 570, 154, 711, 154};
 

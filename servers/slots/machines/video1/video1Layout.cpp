@@ -84,7 +84,7 @@ struct buttonTable {
     buttonTable()
     {
         for (int16_t i = 0; i < kButtonRows; ++i)
-            rows[i] = layoutButton(29, int16_t(500 + 3 * i), int16_t(140 + i), int16_t(20 + i % 10 * 60),
+            rows[i] = layoutButton(29, int16_t(500 + 3 * i), layoutButtonId(i), int16_t(20 + i % 10 * 60),
                                    int16_t(i < 10   ? 440
                                            : i < 20 ? 10
                                                     : 60));

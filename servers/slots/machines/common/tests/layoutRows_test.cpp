@@ -80,6 +80,67 @@ TEST_F(ListedLayouts, DrawnRowsCarryTheirKindBitAlone)
     });
 }
 
+// The machine's words to the player (text 158: the attendant's, too few
+// credits) are made with the machine: a text row flagged 0x400 is not. And
+// the client keeps one sprite an id, a later row of an id replacing the
+// earlier: a button under a text display's id takes the text's place.
+TEST_F(ListedLayouts, TheMachinesWordsAreMadeAndNoOtherRowTakesTheirId)
+{
+    eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        std::set<int> texts;
+        int words = 0;
+        for (int i = 0; i < info.nTexts; ++i) {
+            texts.insert(info.texts[i].sprite.spriteId);
+            if (info.texts[i].sprite.spriteId == 158) {
+                ++words;
+                EXPECT_EQ(info.texts[i].sprite.flags & 0x400, 0) << id << ": text 158 is not made";
+            }
+        }
+        EXPECT_EQ(words, 1) << id << ": the attendant's and the short credit's words";
+        // Rows without a sprite (id 0) make none.
+        std::set<int> others;
+        auto add = [&](int sprite, char const* kind, int i) {
+            if (sprite > 0) {
+                EXPECT_TRUE(others.insert(sprite).second) << id << " " << kind << " " << i << ": sprite " << sprite;
+            }
+        };
+        for (int i = 0; i < info.nButtons; ++i)
+            add(info.buttons[i].sprite.spriteId, "button", i);
+        for (int i = 0; i < info.nNumbers; ++i)
+            add(info.numbers[i].sprite.spriteId, "number", i);
+        for (int i = 0; i < info.nBars; ++i)
+            add(info.bars[i].sprite.spriteId, "meter", i);
+        for (int t : texts)
+            EXPECT_EQ(others.count(t), 0u) << id << ": sprite " << t << " is a text display and another row";
+    });
+}
+
+// The four-reel frame's machines stand their reels in the middle of the
+// art at every size (they stood 26, 32 and 42 pixels left of it).
+TEST_F(ListedLayouts, TheFourReelFramesReelsStandCentredOnTheArt)
+{
+    const std::set<uint32_t> frame = {3027, 3029, 3030, 3031, 3032, 6002};
+    int seen = 0;
+    eachListed([&](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
+        if (!frame.count(id))
+            return;
+        ++seen;
+        ASSERT_EQ(info.nReels, 4) << id;
+        const int artWidth[3] = {640, 800, 1024};
+        for (int a = 0; a < 3; ++a) {
+            int left = 0x7FFF, right = -0x7FFF;
+            for (int r = 0; r < info.nReels; ++r) {
+                const int x = info.reels[r].sprite.origin[2 * a];
+                left = std::min(left, x);
+                right = std::max(right, x + info.reels[r].window[2 * a]);
+            }
+            EXPECT_LE(std::abs(left + right - artWidth[a]), 2)
+                << id << " art " << a << ": reels " << left << " to " << right << " on " << artWidth[a];
+        }
+    });
+    EXPECT_EQ(seen, 6);
+}
+
 TEST_F(ListedLayouts, NumberDisplaysMapTheirExtraCharactersAfterTheNine)
 {
     eachListed([](uint32_t id, const tag_SLOTS_MACHINEINFO& info) {
