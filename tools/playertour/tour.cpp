@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dialogCover.h"
 #include "helpPages.h"
 #include "layout.h"
 #include "player.h"
@@ -1169,6 +1170,7 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
             run.helpSteps();
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
             run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
+            v.add(dialogCoverSteps(ann, [&run](picture const& s, std::string const& step) { run.keep(s, step.c_str()); }));
             run.chatStep();
             if (id == machines.back())
                 run.leaveSteps();

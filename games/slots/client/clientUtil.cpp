@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "clientFiles.h"
+#include "clientMachineList.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
@@ -17,8 +18,8 @@ std::string GetWindowTitle(SlotsSession const& session)
 {
     std::string title = session.version_info.title + " [ ";
     tag_SLOTS_MCHLISTNODE const* entry = session.builtEntry();
-    if (entry && entry->title)
-        title += entry->title;
+    if (entry)
+        title += MachineName(session, *entry);
     return title + " ]";
 }
 

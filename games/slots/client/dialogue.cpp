@@ -380,6 +380,7 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList(state);
+    NameMachines(state);
     bool favouritesOnly = state.favouritesOnly();
     SyncHotList(state, false, &favouritesOnly);
     state.setFavouritesOnly(favouritesOnly);

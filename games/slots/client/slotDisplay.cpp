@@ -457,6 +457,20 @@ int horizontalOffset(sessionParts const& p, char art, artExtent const& extent)
     return std::max(std::min(x, w - r), -l);
 }
 
+// A window taller than the art's frame holds the whole machine: the frame
+// stands in the middle of the window's height, whatever the machine was
+// moved to at a smaller size (what moves it, the map and the arrow keys,
+// scrolls a machine the window cannot hold). False when the window is no
+// taller than the frame.
+bool centredInHeight(char art, int& y)
+{
+    int const h = displaySizeNow().height, frame = artSize(art).height;
+    if (frame <= 0 || h <= frame)
+        return false;
+    y = (h - frame) / 2;
+    return true;
+}
+
 // Moves every sprite by the change of offset; the tile's id, when met, is
 // returned (0 without one).
 short moveAll(sessionParts& p, CSlotSprite::offset32 old)
@@ -492,7 +506,10 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     int result = 0;
     sessionParts& p = parts();
     artExtent extent = measureArt(p);
-    int y = p.placed.restoring ? want.y : verticalOffset(p, want.y, rez, extent, result);
+    int y = 0;
+    bool const centred = centredInHeight(a, y);
+    if (!centred)
+        y = p.placed.restoring ? want.y : verticalOffset(p, want.y, rez, extent, result);
     int x = horizontalOffset(p, a, extent);
     if (short(x) != short(p.offset.x) || short(y) != short(p.offset.y)) {
         offset32 old = p.offset;
@@ -533,8 +550,10 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     short const placedY = short(s.parts.offset.y);
     if (shown)
         s.parts.placed.record(placedMachine(s), displaySizeNow().height, placedY);
+    // The player's kept offset is where he scrolled a machine the window
+    // cannot hold: a centred machine leaves it as it is.
     int m = GetMismatchOffsetY(s.machinfo(), rez, a), kept = storedOffsetPreference(s);
-    if (m + kept != placedY)
+    if (!centred && m + kept != placedY)
         ChangeOffsetPreference(s, placedY - m - kept, send);
     return result ? result : placedY;
 }

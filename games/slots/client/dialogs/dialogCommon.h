@@ -39,6 +39,8 @@ Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority);
 Qor::mSprite* backgroundSprite();
 Qor::mSprite* backgroundSprite(sessionParts const& session);
 void centerSpriteOnScreen(Qor::mSprite* sprite);
+// The background made again at the display's new size, and centred.
+void fitBackground(Qor::mSprite* sprite);
 void deleteBackground();
 void deleteBackground(sessionParts& session);
 // Makes the background when none exists (the selection and options dialogs).

@@ -253,7 +253,7 @@ void DRUVLobbyDlg::OffsetLobbyMovie(Qor::mAnimStream2* stream)
 void DRUVLobbyDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite(own.parts));
+    fitBackground(backgroundSprite(own.parts));
 }
 
 int DRUVLobbyDlg::GetWhichLobbyOccurrence(SlotsSession& s)

@@ -197,7 +197,7 @@ void CMachineDlg::ConvertPushButtons()
 void CMachineDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite(own.parts));
+    fitBackground(backgroundSprite(own.parts));
 }
 
 void CMachineDlg::ListReplaced(tag_SLOTS_MCHLIST* replacement)
@@ -450,16 +450,15 @@ void CMachineDlg::machineSelected()
     }
     UpdateTabs();
     showArt(int(entry->machineId));
-    showCaption(entry->title);
+    showCaption(MachineName(own, *entry));
 }
 
 // Most machines share the generic art: the title under it tells which one
 // the preview stands for, and changes with every choice.
-void CMachineDlg::showCaption(char const* title)
+void CMachineDlg::showCaption(std::string const& wanted)
 {
     if (!viewer)
         return;
-    std::string wanted = title ? title : "";
     if (caption && wanted == captionText)
         return;
     captionText = wanted;
