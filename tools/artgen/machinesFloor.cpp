@@ -16,7 +16,9 @@ namespace machineart {
 namespace {
 
 constexpr uint32_t kFirstPreviewed = 8101, kLastPreviewed = 8120;
-const char* const kGenericTitle = "CHOOSE A MACHINE";
+// The preview of a machine without a card of its own names no machine:
+// the caption under it does.
+const char* const kGenericTitle = "";
 
 } // namespace
 

@@ -22,7 +22,8 @@ constexpr largeDialog kLarge[] = {
 
 } // namespace
 
-std::vector<std::string> dialogCoverSteps(player& p, std::function<void(picture const&, std::string const&)> const& keep)
+std::vector<std::string> dialogCoverSteps(player& p,
+                                          std::function<void(picture const&, std::string const&)> const& keep)
 {
     std::vector<std::string> out;
     auto problem = [&out](char const* step, std::vector<std::string> const& found) {
@@ -49,6 +50,7 @@ std::vector<std::string> dialogCoverSteps(player& p, std::function<void(picture 
         keep(over, std::string("cover-") + l.step);
         problem(l.step, checkDialogCovers(open, id, under, over));
         problem(l.step, checkMachineStill(before, open, "when the dialog opened"));
+        problem(l.step, checkListNames(open));
         if (!p.clickControl(open, id, l.closeControl))
             p.x.key("Escape");
         if (!p.waitFor([id](layerTree const& d) { return !d.dialog(id) && !d.findId(kBackdropId); }, after)) {

@@ -43,8 +43,8 @@ std::vector<std::string> checkDialogCovers(layerTree const& open, long long dial
     std::vector<std::string> out;
     int bare = 0, points = 0, unchanged = 0, outside = 0;
     std::string first;
-    bool const pictures = !under.empty() && !over.empty() && under.width == over.width &&
-                          under.height == over.height && over.width >= open.width && over.height >= open.height;
+    bool const pictures = !under.empty() && !over.empty() && under.width == over.width && under.height == over.height &&
+                          over.width >= open.width && over.height >= open.height;
     for (int y = kGrid / 2; y < open.height; y += kGrid)
         for (int x = kGrid / 2; x < open.width; x += kGrid) {
             ++points;
@@ -68,6 +68,31 @@ std::vector<std::string> checkDialogCovers(layerTree const& open, long long dial
         out.push_back(name + ": around it " + std::to_string(unchanged * 100 / outside) +
                       " % of the window shows what it showed before the dialog opened");
     return out;
+}
+
+std::vector<std::string> checkListNames(layerTree const& open)
+{
+    layer const* list = open.find("machine list");
+    if (!list)
+        return {};
+    std::map<std::string, std::vector<int>> byName;
+    for (auto const& [id, name] : list->rows)
+        byName[name].push_back(id);
+    std::string twice;
+    int names = 0;
+    for (auto const& [name, ids] : byName)
+        if (ids.size() > 1) {
+            ++names;
+            if (names <= 3) {
+                twice += (twice.empty() ? "" : "; ") + std::string("\"") + name + "\" (";
+                for (std::size_t i = 0; i < ids.size(); ++i)
+                    twice += (i ? ", " : "") + std::to_string(ids[i]);
+                twice += ")";
+            }
+        }
+    if (!names)
+        return {};
+    return {"the machine list shows " + std::to_string(names) + " names on more than one machine: " + twice};
 }
 
 std::vector<std::string> checkMachineStill(layerTree const& before, layerTree const& after, std::string const& when)

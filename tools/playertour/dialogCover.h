@@ -33,9 +33,14 @@ std::vector<std::string> checkDialogCovers(layerTree const& open, long long dial
 // sprite shown in both stands where it stood; `when` says at what step.
 std::vector<std::string> checkMachineStill(layerTree const& before, layerTree const& after, std::string const& when);
 
+// Names the machine list shows more than once (a player cannot tell those
+// machines apart): one problem naming them, or none.
+std::vector<std::string> checkListNames(layerTree const& open);
+
 // Opens the casino floor, the machine list and the options from the panel
 // in turn, judges each (the two checks above), closes it, and judges the
 // machine again. `keep` keeps a picture under a step's name.
-std::vector<std::string> dialogCoverSteps(player& p, std::function<void(picture const&, std::string const&)> const& keep);
+std::vector<std::string> dialogCoverSteps(player& p,
+                                          std::function<void(picture const&, std::string const&)> const& keep);
 
 } // namespace playertour

@@ -1170,7 +1170,8 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
             run.helpSteps();
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
             run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
-            v.add(dialogCoverSteps(ann, [&run](picture const& s, std::string const& step) { run.keep(s, step.c_str()); }));
+            v.add(dialogCoverSteps(ann,
+                                   [&run](picture const& s, std::string const& step) { run.keep(s, step.c_str()); }));
             run.chatStep();
             if (id == machines.back())
                 run.leaveSteps();

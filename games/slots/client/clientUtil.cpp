@@ -16,11 +16,10 @@ namespace slotsClientNS {
 
 std::string GetWindowTitle(SlotsSession const& session)
 {
-    std::string title = session.version_info.title + " [ ";
     tag_SLOTS_MCHLISTNODE const* entry = session.builtEntry();
-    if (entry)
-        title += MachineName(session, *entry);
-    return title + " ]";
+    if (!entry)
+        return session.version_info.title;
+    return session.version_info.title + " [ " + MachineName(session, *entry) + " ]";
 }
 
 void util_ShowControlBar()

@@ -176,7 +176,10 @@ int GetMismatchOffsetY(tag_SLOTS_MACHINEINFO_LOC const* layout, int rez, char ar
 {
     if (!layout)
         return 0;
-    bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32;
+    // The code 2 stands for the window as it is: one of 768 lines or more
+    // is large whatever size it was opened at, so that the art stands where
+    // its layout puts it there (the middle of the height) on every way in.
+    bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32 || (rez == 2 && displaySizeNow().height >= 768);
     if (large && art == '8')
         return layout->mismatchOffsetY[0];
     if (large && art == '6')
@@ -381,6 +384,10 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList(state);
     NameMachines(state);
+    // The game's window is the game's from the start: before a machine is
+    // built (offline, the casino floor) it is named by the game.
+    if (!state.machinfo())
+        seams().setWindowTitle(GetWindowTitle(state));
     bool favouritesOnly = state.favouritesOnly();
     SyncHotList(state, false, &favouritesOnly);
     state.setFavouritesOnly(favouritesOnly);
@@ -473,6 +480,12 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 
 void CSlotClient::afterBuild(int location, int locationOffset)
 {
+    // Where the player's kept offset and the art's place for this window
+    // put the machine (what its script asks for at its start), so that the
+    // offsets applied later keep it there.
+    CSlotSprite::SetOffset(mpoint<short>(CSlotSprite::GetOffset().x, short(storedOffsetPreference(state) +
+                                                                           GetMismatchOffsetY(2, currentArtLetter()))),
+                           0, 0, false);
     setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
                        [](int dy) { util_OffsetDisplay(false, 0, dy); });
     seams().updateMagnify();
@@ -486,16 +499,19 @@ void CSlotClient::afterBuild(int location, int locationOffset)
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.inputHandler()->onSysEvent(e);
     }
-    bool warn = state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !state.hasFlag(sfPayoutWarned);
-    if (state.userinfo.magnifyHint != 0 && !state.hasFlag(sfMagnifyOffered)) {
-        state.setFlag(sfMagnifyOffered);
-        if (state.version_info.edition != 32 && state.version_info.edition < 256) {
-            seams().openMagnifyDialog(state, warn);
-            return;
-        }
-    }
-    if (warn)
+    // The magnify hint waits for a machine that has the magnifier it names
+    // (OfferMagnifyHint): a machine without one offers nothing to click.
+    if (state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !state.hasFlag(sfPayoutWarned))
         seams().openPayoutWarning(state);
+}
+
+void OfferMagnifyHint(SlotsSession& state)
+{
+    if (state.userinfo.magnifyHint == 0 || state.hasFlag(sfMagnifyOffered))
+        return;
+    state.setFlag(sfMagnifyOffered);
+    if (state.version_info.edition != 32 && state.version_info.edition < 256)
+        seams().openMagnifyDialog(state, false);
 }
 
 void CSlotClient::UpdateMachineId(short machineId)

@@ -168,7 +168,8 @@ void NameMachines(SlotsSession& session)
         return;
     std::vector<machinenames::listedMachine> listed;
     for (uint16_t i = 0; i < list->count; ++i)
-        listed.push_back({uint32_t(list->machines[i].machineId), list->machines[i].title ? list->machines[i].title : ""});
+        listed.push_back(
+            {uint32_t(list->machines[i].machineId), list->machines[i].title ? list->machines[i].title : ""});
     std::vector<std::string> const names = machinenames::distinctNames(listed);
     for (std::size_t i = 0; i < listed.size(); ++i)
         session.machineNames[listed[i].id] = names[i];

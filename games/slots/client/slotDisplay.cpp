@@ -194,13 +194,14 @@ void followDisplaySize(SlotsSession& s)
     int const height = displaySizeNow().height;
     machinePlacement& placed = s.parts.placed;
     if (placed.machine == placedMachine(s) && placed.height > 0 && placed.height != height) {
-        // Back at a height it stood at: where it stood. At a new height it
-        // keeps its distance to the window's bottom, where its buttons and
-        // meters are.
+        // Back at a height it stood at: where it stood. At a new height
+        // where the player's kept offset and the art's place for the
+        // window put it (a window taller than the art holds it in its
+        // middle), as a machine built at that height stands.
         short const* kept = placed.at(height);
-        short const* last = placed.at(placed.height);
         mpoint<short> want = CSlotSprite::GetOffset();
-        want.y = kept ? *kept : short((last ? *last : want.y) + height - placed.height);
+        want.y =
+            kept ? *kept : short(storedOffsetPreference(s) + GetMismatchOffsetY(s.machinfo(), 2, char(resolveArt(0))));
         placed.restoring = kept != nullptr;
         CSlotSprite::SetOffset(want, 0, 0, true);
         placed.restoring = false;
@@ -409,6 +410,18 @@ namespace {
 int verticalOffset(sessionParts const& p, int wantY, int rez, artExtent const& art, int& result)
 {
     result = 0;
+    // A window taller than the art's frame that holds all the machine shows
+    // (the 800 x 600 art at 768 lines): the machine stands where it is asked
+    // to (its layout's place for that window, the middle, plus the player's
+    // offset), kept whole in the window; the edge rules below, which pin the
+    // art's top or bottom to the window's, are for art the window cannot
+    // hold, and would pull it to the bottom at the next offset applied.
+    int const windowH = rez == 2 ? displaySizeNow().height : rezSize(rez).height;
+    if (art.any && windowH > artSize(char(resolveArt(0))).height && art.bottom - art.top <= windowH) {
+        int const y = std::clamp(wantY, -art.top, windowH - art.bottom);
+        result = y > wantY ? -10000 : y < wantY ? 10000 : 0;
+        return y;
+    }
     if (wantY > 0) {
         CSlotSprite* top = edge(p.spidTopmost);
         if (!top && !art.any)
@@ -457,20 +470,6 @@ int horizontalOffset(sessionParts const& p, char art, artExtent const& extent)
     return std::max(std::min(x, w - r), -l);
 }
 
-// A window taller than the art's frame holds the whole machine: the frame
-// stands in the middle of the window's height, whatever the machine was
-// moved to at a smaller size (what moves it, the map and the arrow keys,
-// scrolls a machine the window cannot hold). False when the window is no
-// taller than the frame.
-bool centredInHeight(char art, int& y)
-{
-    int const h = displaySizeNow().height, frame = artSize(art).height;
-    if (frame <= 0 || h <= frame)
-        return false;
-    y = (h - frame) / 2;
-    return true;
-}
-
 // Moves every sprite by the change of offset; the tile's id, when met, is
 // returned (0 without one).
 short moveAll(sessionParts& p, CSlotSprite::offset32 old)
@@ -506,10 +505,7 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     int result = 0;
     sessionParts& p = parts();
     artExtent extent = measureArt(p);
-    int y = 0;
-    bool const centred = centredInHeight(a, y);
-    if (!centred)
-        y = p.placed.restoring ? want.y : verticalOffset(p, want.y, rez, extent, result);
+    int y = p.placed.restoring ? want.y : verticalOffset(p, want.y, rez, extent, result);
     int x = horizontalOffset(p, a, extent);
     if (short(x) != short(p.offset.x) || short(y) != short(p.offset.y)) {
         offset32 old = p.offset;
@@ -550,10 +546,8 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     short const placedY = short(s.parts.offset.y);
     if (shown)
         s.parts.placed.record(placedMachine(s), displaySizeNow().height, placedY);
-    // The player's kept offset is where he scrolled a machine the window
-    // cannot hold: a centred machine leaves it as it is.
     int m = GetMismatchOffsetY(s.machinfo(), rez, a), kept = storedOffsetPreference(s);
-    if (!centred && m + kept != placedY)
+    if (m + kept != placedY)
         ChangeOffsetPreference(s, placedY - m - kept, send);
     return result ? result : placedY;
 }

@@ -15,7 +15,7 @@ TEST(MachineNames, SharedTitlesCarryTheNumberOthersStayAsTheyAre)
 {
     std::vector<listedMachine> const list{{8102, "Grundel Vasko"}, {8101, "Aurel Spin"},   {9003, "Grundel Vasko"},
                                           {1014, "Grundel Vasko"}, {8109, "Peska Vasko"},  {1039, "Peska Vasko"},
-                                          {2001, "Grundel"},        {2002, "grundel vasko"}};
+                                          {2001, "Grundel"},       {2002, "grundel vasko"}};
     std::vector<std::string> const want{"Grundel Vasko (machine 8102)",
                                         "Aurel Spin",
                                         "Grundel Vasko (machine 9003)",

@@ -33,7 +33,8 @@ layerTree screen(std::vector<layer> const& over)
     layerTree t;
     t.width = 970;
     t.height = 600;
-    layer a = coverLayer("machine sprite", 10, {0, 0, 800, 600}, 1), b = coverLayer("machine sprite", 11, {50, 500, 80, 40}, 1);
+    layer a = coverLayer("machine sprite", 10, {0, 0, 800, 600}, 1),
+          b = coverLayer("machine sprite", 11, {50, 500, 80, 40}, 1);
     a.spriteId = 10;
     b.spriteId = 11;
     t.layers = {a, b, coverLayer("panel", 703, {800, 0, 170, 310}, 1)};
@@ -63,13 +64,17 @@ TEST(DialogCover, WhatTheDialogAndItsBackdropLeaveOfTheWindow)
         {"a backdrop as wide as the art in the widened window",
          {coverLayer("sprite", kBackdropId, {85, 0, 800, 600}, 1), list, button},
          "dialog 54 leaves"},
-        {"a backdrop over the whole window", {coverLayer("sprite", kBackdropId, {0, 0, 970, 600}, 1), list, button}, ""},
+        {"a backdrop over the whole window",
+         {coverLayer("sprite", kBackdropId, {0, 0, 970, 600}, 1), list, button},
+         ""},
         {"a framed dialog over the machine, no backdrop", {list, button}, ""},
         {"the floor unframed, as large as the art, no backdrop",
          {coverLayer("dialog", 902, {85, 0, 800, 600}, 1, 72, false)},
          "dialog 72 leaves"},
-        {"the backdrop under the panel", {list, coverLayer("sprite", kBackdropId, {0, 0, 970, 600}, 1), 
-                                          coverLayer("panel", 703, {800, 0, 170, 310}, 1)}, "panel 703"},
+        {"the backdrop under the panel",
+         {list, coverLayer("sprite", kBackdropId, {0, 0, 970, 600}, 1),
+          coverLayer("panel", 703, {800, 0, 170, 310}, 1)},
+         "panel 703"},
     };
     for (coverCase const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,10 +110,24 @@ TEST(DialogCover, AMachineThatMovesIsNamedWithHowFar)
             l.r.y += 168;
     std::vector<std::string> const found = checkMachineStill(before, moved, "when the dialog opened");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_NE(found.front().find("moved when the dialog opened: 2 of its sprites, most by (0, 168)"),
-              std::string::npos)
+    EXPECT_NE(found.front().find("moved when the dialog opened: 2 of its sprites, most by (0, 168)"), std::string::npos)
         << found.front();
     EXPECT_TRUE(checkMachineStill(before, before, "when the dialog opened").empty());
+}
+
+TEST(DialogCover, NamesTheListShowsOnMoreThanOneMachine)
+{
+    layerTree t = screen({});
+    layer list = coverLayer("machine list", 6, {20, 40, 224, 300}, 2);
+    list.rows = {{8102, "Grundel Vasko"}, {8101, "Aurel"}, {9003, "Grundel Vasko"}, {1014, "Grundel Vasko"}};
+    t.layers.push_back(list);
+    std::vector<std::string> const found = checkListNames(t);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NE(found.front().find("1 names on more than one machine: \"Grundel Vasko\" (8102, 9003, 1014)"),
+              std::string::npos)
+        << found.front();
+    t.layers.back().rows = {{8102, "Grundel Vasko (machine 8102)"}, {9003, "Grundel Vasko (machine 9003)"}};
+    EXPECT_TRUE(checkListNames(t).empty());
 }
 
 } // namespace coverTest

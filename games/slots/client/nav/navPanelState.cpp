@@ -250,7 +250,8 @@ void NavPanel::showQuitTip(bool on)
         quit.parentToDisplay(at);
         Qor::mPoint<short> const corner = layer->getPosition();
         short const h = quitTip->getSize().height, b = quit.getSize().height;
-        quitTip->setPosition(Qor::mPoint<short>(short(corner.x - quitTip->getSize().width - 2), short(at.y + (b - h) / 2)));
+        quitTip->setPosition(
+            Qor::mPoint<short>(short(corner.x - quitTip->getSize().width - 2), short(at.y + (b - h) / 2)));
     }
     quitTip->setVisible(on);
 }
