@@ -16,9 +16,9 @@ namespace machineart {
 namespace {
 
 constexpr uint32_t kFirstPreviewed = 8101, kLastPreviewed = 8120;
-// The preview of a machine without a card of its own names no machine:
-// the caption under it does.
-const char* const kGenericTitle = "";
+// The preview of a machine without a card of its own: the game's name, no
+// machine's and no bidding (the caption under it names the machine picked).
+const char* const kGenericTitle = "TAVREL SLOTS";
 
 } // namespace
 

@@ -1104,7 +1104,10 @@ bool enterGame(player& p, bool offline, std::string& why, std::vector<std::strin
         why = p.name + " saw neither the casino floor nor a machine after the login";
         return false;
     }
-    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, t)) {
+    // The hint comes only for a machine with a magnifier: the machine itself
+    // may come first.
+    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) || anyMachineSprite(d); }, t) &&
+        t.dialog(kMagnifyHint)) {
         layer const hint = *t.dialog(kMagnifyHint);
         if (notes)
             for (std::string const& n : checkDialogs(t, picture(), picture()))
