@@ -93,7 +93,6 @@ namespace {
 // the archive or its picture is missing.
 Qor::mBitmap* backdropPicture()
 {
-    constexpr uint32_t kFloorColour = 0xFF101828;
     Qor::mSuitCase archive("DRUVSlots/DRUV_UIBG.sui");
     Qor::mBitmap* picture = archive.loadBitmap(0, false);
     if (!picture)
