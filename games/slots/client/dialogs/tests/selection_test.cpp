@@ -432,6 +432,19 @@ TEST_F(Selection, ThePreviewAndTheListShowEveryChosenMachine)
     font->release();
 }
 
+// The coins a player types in stand on white as in every field he types
+// in: on the dialog's grey they looked disabled.
+TEST_F(Selection, TheCoinsFieldLooksAsEditableAsItIs)
+{
+    CMachineDlg* d = open();
+    auto* credits = dynamic_cast<Qor::mNumEdit*>(d->getCtl(5));
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(credits->getEdit(), nullptr);
+    EXPECT_TRUE(credits->isEnabled());
+    EXPECT_EQ(credits->getEdit()->getColor().value, 0xFFFFFFFFu);
+    delete d;
+}
+
 TEST_F(Selection, MachinesThatShareATitleAreListedWithTheirNumbers)
 {
     machineListBuilder shared;
