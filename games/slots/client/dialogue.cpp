@@ -176,10 +176,7 @@ int GetMismatchOffsetY(tag_SLOTS_MACHINEINFO_LOC const* layout, int rez, char ar
 {
     if (!layout)
         return 0;
-    // The code 2 stands for the window as it is: one of 768 lines or more
-    // is large whatever size it was opened at, so that the art stands where
-    // its layout puts it there (the middle of the height) on every way in.
-    bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32 || (rez == 2 && displaySizeNow().height >= 768);
+    bool large = rez == 4 || rez == 8 || rez == 16 || rez == 32;
     if (large && art == '8')
         return layout->mismatchOffsetY[0];
     if (large && art == '6')
@@ -481,8 +478,8 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 void CSlotClient::afterBuild(int location, int locationOffset)
 {
     // Where the player's kept offset and the art's place for this window
-    // put the machine (what its script asks for at its start), so that the
-    // offsets applied later keep it there.
+    // put the machine (what its script asks for at its start; in a window
+    // taller than the art, its middle).
     CSlotSprite::SetOffset(mpoint<short>(CSlotSprite::GetOffset().x, short(storedOffsetPreference(state) +
                                                                            GetMismatchOffsetY(2, currentArtLetter()))),
                            0, 0, false);
