@@ -10,7 +10,7 @@ add_library(artgen_machines_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/machinesPayTable.cpp ${CMAKE_CURRENT_LIST_DIR}/machinesFloor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/machinesPayPages.cpp)
 target_include_directories(artgen_machines_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(artgen_machines_core PUBLIC artgen_machines_json slots_client_core Qorva21)
+target_link_libraries(artgen_machines_core PUBLIC artgen_machines_json slots_client_core Qorva21 qv_machine_names)
 
 target_link_libraries(artgen PRIVATE artgen_machines_core)
 

@@ -7,6 +7,7 @@
 
 #include "floorDialog.h"
 #include "machineDialog.h"
+#include "machineNames.h"
 #include "machinesDraw.h"
 #include "machinesMotif.h"
 
@@ -15,7 +16,9 @@ namespace machineart {
 namespace {
 
 constexpr uint32_t kFirstPreviewed = 8101, kLastPreviewed = 8120;
-const char* const kGenericTitle = "CHOOSE A MACHINE";
+// The preview of a machine without a card of its own: the game's name, no
+// machine's and no bidding (the caption under it names the machine picked).
+const char* const kGenericTitle = "TAVREL SLOTS";
 
 } // namespace
 
@@ -138,19 +141,37 @@ void shade(canvas& c, int num, int den, uint32_t towards)
 
 } // namespace
 
+std::map<uint32_t, std::string> listedNames(const jsonValue& dump)
+{
+    std::vector<machinenames::listedMachine> listed;
+    for (const jsonValue& m : dump.items)
+        if (m["listed"].flag)
+            listed.push_back({uint32_t(m["machineId"].integer()), m["title"].text});
+    const std::vector<std::string> names = machinenames::distinctNames(listed);
+    std::map<uint32_t, std::string> byId;
+    for (size_t i = 0; i < listed.size(); ++i)
+        byId[listed[i].id] = names[i];
+    return byId;
+}
+
 floorPlan planFloor(const jsonValue& dump)
 {
     floorPlan plan;
     std::map<uint32_t, const jsonValue*> byId;
     for (const jsonValue& m : dump.items)
         byId[uint32_t(m["machineId"].integer())] = &m;
+    const std::map<uint32_t, std::string> names = listedNames(dump);
     auto face = [&](uint32_t id) {
         auto it = byId.find(id);
         if (it == byId.end()) {
             plan.problems.push_back("machine " + std::to_string(id) + " of the floor is not in the dump");
             return genericFace();
         }
-        return faceOfMachine(*it->second);
+        machineFace f = faceOfMachine(*it->second);
+        // A cabinet's topper names its machine as the machine list does.
+        if (auto n = names.find(id); n != names.end() && !(*it->second)["title"].text.empty())
+            f.title = n->second;
+        return f;
     };
     for (int p = 0; p < kFloorPlaces; ++p)
         plan.places[size_t(p)] = face(uint32_t(slotsClientNS::gMachineMap[p].machineId));

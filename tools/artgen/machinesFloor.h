@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "machinesJson.h"
@@ -31,6 +32,10 @@ constexpr int kFloorPlaces = 26, kViewerCards = 43;
 
 // A machine's face from its row of the layout dump.
 machineFace faceOfMachine(const jsonValue& machine);
+
+// The names the dump's listed machines go by where a player picks one
+// (machineNames.h), by machine id.
+std::map<uint32_t, std::string> listedNames(const jsonValue& dump);
 
 struct floorPlan {
     std::array<machineFace, kFloorPlaces> places;

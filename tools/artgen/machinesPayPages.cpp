@@ -10,6 +10,7 @@
 #include <mSuitCase.h>
 
 #include "machinesDraw.h"
+#include "machinesFloor.h"
 #include "machinesMotif.h"
 #include "machinesPayTable.h"
 
@@ -401,14 +402,10 @@ payPages planPayPages(const jsonValue& dump)
     // The index by name, as a player looks a machine up; the pages by id. A
     // title that several machines carry names each by its number too, on
     // the index and on its page, so that no line of the index repeats another.
-    std::map<std::string, int> carriers;
-    for (const jsonValue* m : machines)
-        ++carriers[(*m)["title"].text];
+    const std::map<uint32_t, std::string> listedName = listedNames(dump);
     std::vector<std::pair<std::string, size_t>> names;
     for (const jsonValue* m : machines) {
-        const std::string title = (*m)["title"].text;
-        const std::string name =
-            carriers[title] > 1 ? title + " (machine " + std::to_string((*m)["machineId"].integer()) + ")" : title;
+        const std::string name = listedName.at(uint32_t((*m)["machineId"].integer()));
         w.out.pageOf[uint32_t((*m)["machineId"].integer())] = pages.size() + 1;
         names.emplace_back(name, pages.size() + 1);
         pages.push_back(w.machinePage(*m, name));

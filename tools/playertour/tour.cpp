@@ -21,6 +21,7 @@
 #include <sstream>
 #include <thread>
 
+#include "dialogCover.h"
 #include "helpPages.h"
 #include "layout.h"
 #include "machineUse.h"
@@ -1180,7 +1181,10 @@ bool enterGame(player& p, bool offline, std::string& why, std::vector<std::strin
         why = p.name + " saw neither the casino floor nor a machine after the login";
         return false;
     }
-    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) != nullptr; }, t)) {
+    // The hint comes only for a machine with a magnifier: the machine itself
+    // may come first.
+    if (p.waitFor([](layerTree const& d) { return d.dialog(kMagnifyHint) || anyMachineSprite(d); }, t) &&
+        t.dialog(kMagnifyHint)) {
         layer const hint = *t.dialog(kMagnifyHint);
         if (notes)
             for (std::string const& n : checkDialogs(t, picture(), picture()))
@@ -1250,6 +1254,8 @@ void playTable(tourOptions const& o, player& ann, std::string const& home, std::
             run.helpSteps();
             run.dialogStep(kPanelOptions, "options", {"Cancel", "OK"});
             run.dialogStep(kPanelAbout, "about", {"OK", "Close"});
+            v.add(dialogCoverSteps(ann,
+                                   [&run](picture const& s, std::string const& step) { run.keep(s, step.c_str()); }));
             run.chatStep();
             ann.watch = nullptr;
             v.add(buttons.problems());

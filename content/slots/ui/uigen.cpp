@@ -251,15 +251,15 @@ void floorPictures()
 }
 
 // The floor's buttons 1-6.
-char const* const kFloor[6] = {"LIST", "NEXT", "OPTIONS", "PREV", "EXIT", "BACK"};
+char const* const kFloor[6] = {"LIST", "NEXT", "OPTIONS", "PREV", "QUIT", "BACK"};
 // Their hover (13-18) and pressed (19-24) pictures in the statics stand in
 // the order the floor takes them: buttons 1, 3, 4, 2, 6, 5.
-char const* const kFloorStatics[6] = {"LIST", "OPTIONS", "PREV", "NEXT", "BACK", "EXIT"};
+char const* const kFloorStatics[6] = {"LIST", "OPTIONS", "PREV", "NEXT", "BACK", "QUIT"};
 
 void statics()
 {
     // Buttons of the selection dialog (UI2_statics) and of the floor (UI1_statics).
-    static char const* const kSelection[5] = {"OPTIONS", "EXIT", "CLOSE", "PLAY", "RESET"};
+    static char const* const kSelection[5] = {"OPTIONS", "QUIT", "CLOSE", "PLAY", "RESET"};
     for (int i = 0; i < 5; ++i) {
         button("sel_press" + std::to_string(i) + ".png", 90, 28, 0xFF806010, kSelection[i], 0xFFFFFFFF);
         button("sel_hover" + std::to_string(i) + ".png", 90, 28, 0xFFE0C040, kSelection[i], 0xFF202020);
@@ -279,7 +279,7 @@ void statics()
 void dialogPictures()
 {
     // Normal, pressed and disabled states of the image-theme buttons.
-    static char const* const kSelection[9] = {"", "OPTIONS", "EXIT", "", "CLOSE", "", "", "PLAY", "RESET"};
+    static char const* const kSelection[9] = {"", "OPTIONS", "QUIT", "", "CLOSE", "", "", "PLAY", "RESET"};
     for (int i = 1; i < 9; ++i)
         if (*kSelection[i]) {
             button("button" + std::to_string(i) + ".png", 90, 28, 0xFF3050A0, kSelection[i], 0xFFFFFFFF);

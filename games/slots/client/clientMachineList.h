@@ -2,6 +2,8 @@
 // and the filters a received list goes through before the client keeps it.
 #pragma once
 
+#include <string>
+
 #include "slotsClientCodec.h"
 
 namespace slotsClientNS {
@@ -17,6 +19,12 @@ tag_SLOTS_MCHLISTNODE* GetMachineDesc(int machineId);
 void CheckMachineNames(tag_SLOTS_MCHLIST* list);
 // Drops entries without a script and art in any search directory.
 void RemoveNonExistentMachinesFromList(tag_SLOTS_MCHLIST* list);
+// Names the session's machines as players tell them apart: a title that
+// several machines of the list carry comes with each one's number.
+void NameMachines(SlotsSession& session);
+// The name a machine of the session's list goes by (its title before
+// NameMachines named it).
+std::string MachineName(SlotsSession const& session, tag_SLOTS_MCHLISTNODE const& entry);
 // The older online edition keeps only machines whose 800 x 600 art exists.
 void Wubrik5CheckMachineList(SlotsSession& session);
 

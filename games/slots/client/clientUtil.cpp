@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "clientFiles.h"
+#include "clientMachineList.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
@@ -15,11 +16,10 @@ namespace slotsClientNS {
 
 std::string GetWindowTitle(SlotsSession const& session)
 {
-    std::string title = session.version_info.title + " [ ";
     tag_SLOTS_MCHLISTNODE const* entry = session.builtEntry();
-    if (entry && entry->title)
-        title += entry->title;
-    return title + " ]";
+    if (!entry)
+        return session.version_info.title;
+    return session.version_info.title + " [ " + MachineName(session, *entry) + " ]";
 }
 
 void util_ShowControlBar()

@@ -382,6 +382,11 @@ int CSlotClient::handle(tag_SLOTS_MCHLIST& r)
     for (uint16_t i = 0; i < r.count; ++i)
         r.machines[i].flags = uint16_t(r.machines[i].flags & ~mlFavourite);
     Wubrik5CheckMachineList(state);
+    NameMachines(state);
+    // The game's window is the game's from the start: before a machine is
+    // built (offline, the casino floor) it is named by the game.
+    if (!state.machinfo())
+        seams().setWindowTitle(GetWindowTitle(state));
     bool favouritesOnly = state.favouritesOnly();
     SyncHotList(state, false, &favouritesOnly);
     state.setFavouritesOnly(favouritesOnly);
@@ -475,6 +480,12 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
 
 void CSlotClient::afterBuild(int location, int locationOffset)
 {
+    // Where the player's kept offset and the art's place for this window
+    // put the machine (what its script asks for at its start; in a window
+    // taller than the art, its middle).
+    CSlotSprite::SetOffset(mpoint<short>(CSlotSprite::GetOffset().x, short(storedOffsetPreference(state) +
+                                                                           GetMismatchOffsetY(2, currentArtLetter()))),
+                           0, 0, false);
     setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
                        [](int dy) { util_OffsetDisplay(false, 0, dy); });
     seams().updateMagnify();
@@ -488,16 +499,19 @@ void CSlotClient::afterBuild(int location, int locationOffset)
         Qor::mSysEvent e(Qor::mSysEvent::seDisplayChanged, nullptr);
         state.inputHandler()->onSysEvent(e);
     }
-    bool warn = state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !state.hasFlag(sfPayoutWarned);
-    if (state.userinfo.magnifyHint != 0 && !state.hasFlag(sfMagnifyOffered)) {
-        state.setFlag(sfMagnifyOffered);
-        if (state.version_info.edition != 32 && state.version_info.edition < 256) {
-            seams().openMagnifyDialog(state, warn);
-            return;
-        }
-    }
-    if (warn)
+    // The magnify hint waits for a machine that has the magnifier it names
+    // (OfferMagnifyHint): a machine without one offers nothing to click.
+    if (state.userinfo.highPay != 0 && state.userinfo.highPayWarning != 0 && !state.hasFlag(sfPayoutWarned))
         seams().openPayoutWarning(state);
+}
+
+void OfferMagnifyHint(SlotsSession& state)
+{
+    if (state.userinfo.magnifyHint == 0 || state.hasFlag(sfMagnifyOffered))
+        return;
+    state.setFlag(sfMagnifyOffered);
+    if (state.version_info.edition != 32 && state.version_info.edition < 256)
+        seams().openMagnifyDialog(state, false);
 }
 
 void CSlotClient::UpdateMachineId(short machineId)

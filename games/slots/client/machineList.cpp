@@ -8,8 +8,10 @@
 #include <cctype>
 #include <cstring>
 #include <sys/stat.h>
+#include <vector>
 
 #include "clientFiles.h"
+#include "machineNames.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
@@ -167,6 +169,29 @@ void Wubrik5CheckMachineList(SlotsSession& session)
     keepEntries(session.machinelist(), [](tag_SLOTS_MCHLISTNODE& m) {
         return CSlotSuitcase::IsArtworkAvailable('8', m.code, false, nullptr);
     });
+}
+
+void NameMachines(SlotsSession& session)
+{
+    session.machineNames.clear();
+    tag_SLOTS_MCHLIST const* list = session.machinelist();
+    if (!list || !list->machines)
+        return;
+    std::vector<machinenames::listedMachine> listed;
+    for (uint16_t i = 0; i < list->count; ++i)
+        listed.push_back(
+            {uint32_t(list->machines[i].machineId), list->machines[i].title ? list->machines[i].title : ""});
+    std::vector<std::string> const names = machinenames::distinctNames(listed);
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        session.machineNames[listed[i].id] = names[i];
+}
+
+std::string MachineName(SlotsSession const& session, tag_SLOTS_MCHLISTNODE const& entry)
+{
+    auto named = session.machineNames.find(entry.machineId);
+    if (named != session.machineNames.end())
+        return named->second;
+    return entry.title ? entry.title : "";
 }
 
 void BindUserinfoToHolding()

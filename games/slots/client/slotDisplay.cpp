@@ -457,6 +457,25 @@ int horizontalOffset(sessionParts const& p, char art, artExtent const& extent)
     return std::max(std::min(x, w - r), -l);
 }
 
+// A window taller than the 800 x 600 or larger art's frame that holds all
+// the machine shows with the frame in its middle (the 800 x 600 art at 768
+// lines): the frame stands there, whatever it was asked to (the moves of
+// the map and the arrow keys, the offset kept for smaller windows, the
+// edge rules that would pull it to the window's bottom scroll art a window
+// cannot hold). The smaller art's place in a larger window is its layout's
+// (the mismatch offsets), as is the place of art taller than the window.
+bool centredInHeight(char art, artExtent const& extent, int& y)
+{
+    int const h = displaySizeNow().height, frame = artSize(art).height;
+    if (art == '6' || frame <= 0 || h <= frame)
+        return false;
+    int const at = (h - frame) / 2;
+    if (extent.any && (extent.top + at < 0 || extent.bottom + at > h))
+        return false;
+    y = at;
+    return true;
+}
+
 // Moves every sprite by the change of offset; the tile's id, when met, is
 // returned (0 without one).
 short moveAll(sessionParts& p, CSlotSprite::offset32 old)
@@ -492,7 +511,10 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     int result = 0;
     sessionParts& p = parts();
     artExtent extent = measureArt(p);
-    int y = p.placed.restoring ? want.y : verticalOffset(p, want.y, rez, extent, result);
+    int y = 0;
+    bool const centred = centredInHeight(a, extent, y);
+    if (!centred)
+        y = p.placed.restoring ? want.y : verticalOffset(p, want.y, rez, extent, result);
     int x = horizontalOffset(p, a, extent);
     if (short(x) != short(p.offset.x) || short(y) != short(p.offset.y)) {
         offset32 old = p.offset;
@@ -533,8 +555,10 @@ int CSlotSprite::SetOffset(mpoint<short> const& want, char art, int rez, bool se
     short const placedY = short(s.parts.offset.y);
     if (shown)
         s.parts.placed.record(placedMachine(s), displaySizeNow().height, placedY);
+    // The player's kept offset is where he scrolled a machine the window
+    // cannot hold: a centred machine leaves it as it is.
     int m = GetMismatchOffsetY(s.machinfo(), rez, a), kept = storedOffsetPreference(s);
-    if (m + kept != placedY)
+    if (!centred && m + kept != placedY)
         ChangeOffsetPreference(s, placedY - m - kept, send);
     return result ? result : placedY;
 }

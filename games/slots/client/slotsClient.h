@@ -325,6 +325,10 @@ void util_ShowControlBar();
 // The vertical correction for art shown on a display it was not drawn for:
 // the layout's (0 for none), or the running session's built machine's.
 int GetMismatchOffsetY(tag_SLOTS_MACHINEINFO_LOC const* layout, int rez, char art);
+// Once a session, where the player has not turned it off: the hint that the
+// built machine's magnifier shows it larger, offered when the machine's
+// script names its magnifier buttons.
+void OfferMagnifyHint(SlotsSession& session);
 int GetMismatchOffsetY(int rez, char art);
 // The vertical offset preference the player keeps for the built machine: its
 // own, unless its list entry says it uses the global one; 0 without a session.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -198,6 +199,9 @@ struct SlotsSession {
     // none) and forgets the built machine's entry; gives back the list it
     // replaces, for a caller that must keep it a while.
     std::unique_ptr<char[]> replaceMachineList(tag_SLOTS_MCHLIST* decoded);
+    // The name each machine of the list goes by (machineNames.h), made
+    // again for each list the client keeps; by machine id.
+    std::map<uint32_t, std::string> machineNames;
     // Whether the selection dialog showed favourites only when it last
     // wrote the hot list, as read back with the machine list (never while
     // the list marks no machine of it).

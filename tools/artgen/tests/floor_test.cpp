@@ -94,6 +94,8 @@ TEST_F(Floor, EachPreviewCardShowsTheMachineItIsPlayedFor)
         SCOPED_TRACE(n);
         EXPECT_EQ(plan->cards[size_t(n)].machineId, 0u);
         expectReadableFace(plan->cards[size_t(n)]);
+        // Shown under a machine already picked: it bids the player choose nothing.
+        EXPECT_EQ(plan->cards[size_t(n)].title.find("CHOOSE"), std::string::npos) << plan->cards[size_t(n)].title;
     }
 }
 

@@ -127,6 +127,8 @@ void MagnifyArtwork(ClientScript& c)
         return;
     s->parts.caches->idMagnify = w(c, 2);
     s->parts.caches->idUnmagnify = w(c, 3);
+    if (CSlotSprite::Find(short(w(c, 2))) && CSlotSprite::Find(short(w(c, 3))))
+        OfferMagnifyHint(*s);
     int32_t mode = w(c, 1);
     if (mode == 0) {
         UpdateMagnify(*s, false);

@@ -84,11 +84,42 @@ void centerSpriteOnScreen(Qor::mSprite* sprite)
     sprite->setPosition(Qor::mPoint<short>(short((port.width - s.width) / 2), short((port.height - s.height) / 2)));
 }
 
+namespace {
+
+// The backdrop as large as the display's port: the archive's picture in
+// its middle on the floor's colour, so that a window wider or taller than
+// the picture (a docked chat, a pinned panel, 1024 x 768) shows nothing of
+// the machine around the dialog. One reference for the caller; null when
+// the archive or its picture is missing.
+Qor::mBitmap* backdropPicture()
+{
+    Qor::mSuitCase archive("DRUVSlots/DRUV_UIBG.sui");
+    Qor::mBitmap* picture = archive.loadBitmap(0, false);
+    if (!picture)
+        return nullptr;
+    Qor::mSize<short> const art = picture->getSize();
+    Qor::mSize<short> port = Qor::mApp::display ? Qor::mApp::display->getPortSize() : art;
+    port = Qor::mSize<short>(std::max(port.width, art.width), std::max(port.height, art.height));
+    Qor::mBitmap* whole = nullptr;
+    try {
+        whole = Qor::mBitmap::create(port, Qor::mColorSpec(kFloorColour), Qor::mBitmap::pf32Bit, nullptr);
+    } catch (Qor::mError const&) {
+        picture->release();
+        throw;
+    }
+    whole->copyFrom(*picture, Qor::mPoint<short>(),
+                    Qor::mPoint<short>(short((port.width - art.width) / 2), short((port.height - art.height) / 2)),
+                    art);
+    picture->release();
+    return whole;
+}
+
+} // namespace
+
 Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority)
 {
     try {
-        Qor::mSuitCase archive("DRUVSlots/DRUV_UIBG.sui");
-        Qor::mBitmap* picture = archive.loadBitmap(0, false);
+        Qor::mBitmap* picture = backdropPicture();
         if (!picture)
             return nullptr;
         auto* sprite = new Qor::mSprite(kBackSpriteId, picture, nullptr);
@@ -101,6 +132,23 @@ Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority)
     } catch (Qor::mError const&) {
         return nullptr;
     }
+}
+
+void fitBackground(Qor::mSprite* sprite)
+{
+    if (!sprite || !Qor::mApp::display)
+        return;
+    if (sprite->getSize() != Qor::mApp::display->getPortSize()) {
+        try {
+            if (Qor::mBitmap* picture = backdropPicture()) {
+                sprite->setBitmap(picture, nullptr);
+                picture->release();
+            }
+        } catch (Qor::mError const& e) {
+            clientLog("The dialogs' backdrop keeps its size: %s", e.getMessage());
+        }
+    }
+    centerSpriteOnScreen(sprite);
 }
 
 Qor::mSprite* backgroundSprite()

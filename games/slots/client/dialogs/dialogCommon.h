@@ -30,6 +30,9 @@ constexpr int32_t dlgOptionsEvent = slotsvm::scriptEvent::optionsDialog;
 constexpr uint32_t kBackSpriteId = 0x4241434B; // "BACK"
 constexpr short kBackPriority = 31013;
 constexpr short kDialogPriority = 32100;
+// The casino floor's colour: round the backdrop's picture and round the
+// floor's bank picture.
+constexpr uint32_t kFloorColour = 0xFF101828;
 
 // The background sprite on the display, centred; null when the archive or
 // its picture is missing.
@@ -39,6 +42,8 @@ Qor::mSprite* AddBackground(Qor::mCompLayer* parent, short priority);
 Qor::mSprite* backgroundSprite();
 Qor::mSprite* backgroundSprite(sessionParts const& session);
 void centerSpriteOnScreen(Qor::mSprite* sprite);
+// The background made again at the display's new size, and centred.
+void fitBackground(Qor::mSprite* sprite);
 void deleteBackground();
 void deleteBackground(sessionParts& session);
 // Makes the background when none exists (the selection and options dialogs).

@@ -170,7 +170,7 @@ void dialogSeams::layoutChanged()
         DRUVLobbyDlg::activeDlg()->OnLayoutChanged();
     if (CSlotOptionsDlg::activeDlg())
         CSlotOptionsDlg::activeDlg()->OnLayoutChanged();
-    centerSpriteOnScreen(backgroundSprite());
+    fitBackground(backgroundSprite());
 }
 
 void dialogSeams::sessionEnding()

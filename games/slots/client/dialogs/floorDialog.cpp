@@ -194,6 +194,10 @@ DRUVLobbyDlg::DRUVLobbyDlg(SlotsSession& session, CSlotSuitcase* archive)
       own(session)
 {
     closeHelpAndAbout();
+    // Round the bank's picture the floor is the floor's own dark colour, as
+    // the backdrop round it is (the archive's theme would paint it light).
+    setTheme(Qor::mCtl::stdTheme);
+    setColor(Qor::mColorSpec(kFloorColour));
     ClientSoundMgr::startLobbySound();
     quietAndAnnounce(dlgMachineEvent);
     anchorToDisplay(0, true);
@@ -253,7 +257,7 @@ void DRUVLobbyDlg::OffsetLobbyMovie(Qor::mAnimStream2* stream)
 void DRUVLobbyDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite(own.parts));
+    fitBackground(backgroundSprite(own.parts));
 }
 
 int DRUVLobbyDlg::GetWhichLobbyOccurrence(SlotsSession& s)

@@ -13,15 +13,23 @@ std::string fitRowText(Qor::mFont const& font, std::string const& text, int widt
     auto fits = [&](std::string const& t) { return font.getWidth(t.c_str(), int(t.size()), 0) <= width; };
     if (fits(text))
         return text;
+    // A name's closing part in brackets, "(machine 8102)", is what tells it
+    // from others of the same title: it stays whole, the title before it is
+    // cut.
+    std::string kept = text, tail;
+    if (std::size_t open = text.rfind(" (");
+        open != std::string::npos && open > 0 && text.back() == ')' && fits("..." + text.substr(open))) {
+        kept = text.substr(0, open);
+        tail = text.substr(open);
+    }
     // One byte a character: the three dots stand for the cut (the text's
     // character set has no ellipsis of its own).
-    std::string kept = text;
     while (!kept.empty()) {
         kept.pop_back();
         while (!kept.empty() && kept.back() == ' ')
             kept.pop_back();
-        if (fits(kept + "..."))
-            return kept + "...";
+        if (fits(kept + "..." + tail))
+            return kept + "..." + tail;
     }
     return fits("...") ? "..." : "";
 }

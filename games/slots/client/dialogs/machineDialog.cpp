@@ -125,6 +125,10 @@ CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOT
         int32_t c = own.userinfo.credit() ? own.userinfo.credit() : (g_nLastCredit ? *g_nLastCredit : 0);
         credits->setValue(std::clamp(c, 0, kMaxCredits));
         creditsAtOpening = c;
+        // Its digits stand on white as every field a player types in does
+        // (on the dialog's grey they would look disabled).
+        if (Qor::mEditCtl* digits = credits->getEdit())
+            digits->setColor(Qor::mColorSpec(0xFFFFFFFFu));
     }
     previousBankroll = g_userinfoSnapshot.bankroll;
     if (auto* bankroll = dynamic_cast<Qor::mEnhEditCtl*>(getCtl(3))) {
@@ -139,7 +143,7 @@ CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOT
         listBox->setAttrib(0x4);
     }
     m_bInHotList = !startInHotList;
-    handleCtlEvent(getCtl(10), 0);
+    toggleTabs();
     anchorToDisplay(0, true);
 
     if (g_client && g_client->services && g_client->services->onlinePlay) {
@@ -197,7 +201,7 @@ void CMachineDlg::ConvertPushButtons()
 void CMachineDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite(own.parts));
+    fitBackground(backgroundSprite(own.parts));
 }
 
 void CMachineDlg::ListReplaced(tag_SLOTS_MCHLIST* replacement)
@@ -283,7 +287,11 @@ bool CMachineDlg::handleCtlEvent(Qor::mLayer* ctl, int code)
         return code == 2;
     case 9:
     case 10:
-        toggleTabs();
+        // The shown list's own tab changes nothing.
+        if (m_bInHotList == (ctl->getId() == 9))
+            toggleTabs();
+        else
+            UpdateTabs();
         return false;
     case 11:
         // Stakes changed: the credits follow the new stake.
@@ -328,14 +336,16 @@ void CMachineDlg::UpdateTabs()
     bool anyHot = false;
     for (uint16_t i = 0; list && i < list->count; ++i)
         anyHot = anyHot || (list->machines[i].flags & mlFavourite);
-    Qor::mCtl* all = getCtl(9);
-    Qor::mCtl* hot = getCtl(10);
-    if (hot) {
-        hot->setEnabled(!m_bInHotList && anyHot);
-        hot->setSelected(!m_bInHotList && !anyHot);
+    // The tab of the list shown stands pressed; a tab is greyed only where
+    // it leads nowhere (the favourites while none is marked).
+    if (Qor::mCtl* all = getCtl(9)) {
+        all->setEnabled(true);
+        all->setSelected(!m_bInHotList);
     }
-    if (all)
-        all->setEnabled(m_bInHotList);
+    if (Qor::mCtl* hot = getCtl(10)) {
+        hot->setEnabled(m_bInHotList || anyHot);
+        hot->setSelected(m_bInHotList);
+    }
 }
 
 void CMachineDlg::filterBankroll()
@@ -450,16 +460,15 @@ void CMachineDlg::machineSelected()
     }
     UpdateTabs();
     showArt(int(entry->machineId));
-    showCaption(entry->title);
+    showCaption(MachineName(own, *entry));
 }
 
 // Most machines share the generic art: the title under it tells which one
 // the preview stands for, and changes with every choice.
-void CMachineDlg::showCaption(char const* title)
+void CMachineDlg::showCaption(std::string const& wanted)
 {
     if (!viewer)
         return;
-    std::string wanted = title ? title : "";
     if (caption && wanted == captionText)
         return;
     captionText = wanted;

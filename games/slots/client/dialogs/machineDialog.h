@@ -140,7 +140,7 @@ private:
     void machineSelected();
     void refillStakes(uint32_t mask);
     void showArt(int machineId);
-    void showCaption(char const* title);
+    void showCaption(std::string const& title);
     bool refuse(char const* title, std::string const& l1, std::string const& l2, std::string const& l3,
                 Qor::mCtl* focus);
     bool tellCreditsRefused(machineDecision const& d);

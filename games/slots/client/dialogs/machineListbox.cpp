@@ -10,6 +10,7 @@
 #include <cctype>
 
 #include "clientFiles.h"
+#include "clientMachineList.h"
 #include "listPainting.h"
 #include "machineDialog.h"
 #include "slotsClient.h"
@@ -128,7 +129,7 @@ void CMachineListbox::Init()
             tag_SLOTS_MCHLISTNODE& e = list->machines[i];
             if (dialog->m_bInHotList && !(e.flags & mlFavourite))
                 continue;
-            insert(kFirstItem + i, e.title ? e.title : "", &e, -1);
+            insert(kFirstItem + i, MachineName(dialog->ownSession(), e).c_str(), &e, -1);
             bool loaded = built && int(e.machineId) == built->MachineID;
             if (!select || loaded)
                 select = kFirstItem + i;

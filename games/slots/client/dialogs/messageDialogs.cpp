@@ -6,6 +6,7 @@
 #include <mDisplay.h>
 #include <mError.h>
 
+#include "optionsDialog.h"
 #include "scriptEvents.h"
 #include "slotSuitcase.h"
 #include "slotsClient.h"
@@ -138,6 +139,9 @@ settingDialog::settingDialog(SlotsSession& session, CSlotSuitcase* archive, int1
                              uint32_t flags)
     : Qor::mDialog2(*archive, 1, true), own(session), setting(&(session.userinfo.*value)), changeFlags(flags)
 {
+    // The box as the options draw theirs: whole, its words a static beside
+    // it, a click anywhere on the line ticks it.
+    replaceChoiceButtons(*this, {}, {1});
 }
 
 void settingDialog::apply()

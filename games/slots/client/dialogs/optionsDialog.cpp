@@ -267,7 +267,7 @@ CSlotOptionsDlg::~CSlotOptionsDlg()
 void CSlotOptionsDlg::OnLayoutChanged()
 {
     anchorToDisplay(0, true);
-    centerSpriteOnScreen(backgroundSprite(own.parts));
+    fitBackground(backgroundSprite(own.parts));
 }
 
 void CSlotOptionsDlg::fillListBox(bool fullScreen)

@@ -44,6 +44,8 @@ void NavButton::setState(int s)
     state = s;
     setBitmap(pictures[s], nullptr);
     setPriority(kPriority[s]);
+    if (index == navIds::quitButton)
+        panel.showQuitTip(s == 1 || s == 2);
 }
 
 void NavButton::setEnabled(bool on)
@@ -60,7 +62,7 @@ bool NavButton::forwardMouseEvent(Qor::mMouseEvent const& e)
 {
     if (!enabled)
         return true;
-    bool hit = e.target == this;
+    bool hit = hitBy(e);
     switch (e.type) {
     case Qor::mMouseEvent::meLeftDown:
         if (hit && (state == 0 || state == 1)) {
@@ -100,6 +102,23 @@ bool NavButton::forwardMouseEvent(Qor::mMouseEvent const& e)
     default:
         return false;
     }
+}
+
+bool NavButton::hitBy(Qor::mMouseEvent const& e)
+{
+    // The captioned rows: the panel's buttons 3-9 (floor to help).
+    constexpr int kFirstCaptioned = 3, kLastCaptioned = 9;
+    if (e.target == this)
+        return true;
+    NavPanelLayer* on = panel.layer;
+    if (index < kFirstCaptioned || index > kLastCaptioned || !isVisible() || !on || !on->unfolded ||
+        (e.target != on && e.target != on->background))
+        return false;
+    Qor::mPoint<short> at = getPosition();
+    parentToDisplay(at);
+    int const right = on->getPosition().x + panel.unfoldedWidth;
+    return e.position.y >= at.y && e.position.y < at.y + getSize().height && e.position.x >= at.x &&
+           e.position.x < right;
 }
 
 void NavButton::doEvent()

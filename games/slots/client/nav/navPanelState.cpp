@@ -118,6 +118,13 @@ void NavPanel::Create(tag_SLOTS_MACHINEINFO const&)
     createBankrollSprite();
     if (bankroll)
         bankroll->setVisibleAbs(false);
+    if (Qor::mBitmap* tip = archive->loadBitmap(navIds::quitTipEntry, true)) {
+        quitTip = new Qor::mSprite(navIds::quitTip, tip, nullptr);
+        tip->release();
+        quitTip->setPriority(navIds::quitTipPriority);
+        if (Qor::mDisplay* d = clientDisplay())
+            quitTip->setParent(d);
+    }
     pinned = !user.navCollapsed;
     layer->setExpanded(restsOpen());
     if (Qor::mDisplay* d = clientDisplay())
@@ -131,6 +138,8 @@ void NavPanel::Dispose()
 {
     delete bankroll;
     bankroll = nullptr;
+    delete quitTip;
+    quitTip = nullptr;
     delete layer;
     layer = nullptr;
     for (NavButton*& b : buttons)
@@ -231,8 +240,26 @@ bool NavPanel::restsOpen() const
     return pinned && pinnedPanelFits(unfoldedWidth);
 }
 
+void NavPanel::showQuitTip(bool on)
+{
+    if (!quitTip || !layer)
+        return;
+    if (on && buttons[navIds::quitButton]) {
+        NavButton& quit = *buttons[navIds::quitButton];
+        Qor::mPoint<short> at = quit.getPosition();
+        quit.parentToDisplay(at);
+        Qor::mPoint<short> const corner = layer->getPosition();
+        short const h = quitTip->getSize().height, b = quit.getSize().height;
+        quitTip->setPosition(
+            Qor::mPoint<short>(short(corner.x - quitTip->getSize().width - 2), short(at.y + (b - h) / 2)));
+    }
+    quitTip->setVisible(on);
+}
+
 void NavPanel::changeExpanded(bool unfold)
 {
+    if (!unfold)
+        showQuitTip(false);
     for (NavButton* b : buttons)
         if (b)
             b->setVisible(unfold);

@@ -32,7 +32,7 @@ namespace navIds {
 constexpr short stripArchive = 67, panelArchive = 75, mapArchive = 78;
 constexpr short stripEntry = 8;
 constexpr uint32_t strip = 301, panelBackground = 700, audioIndicator = 701, bankroll = 702, panelLayer = 703,
-                   firstPanelButton = 704, mapLayer = 720, mapBackground = 721, firstMapButton = 722;
+                   firstPanelButton = 704, quitTip = 717, mapLayer = 720, mapBackground = 721, firstMapButton = 722;
 // The chat window (31003) and its tab (31004) stand between the strip with
 // its menu buttons and the panel: opened over the machine, nothing of the
 // machine draws over the chat, and the panel unfolds over both.
@@ -41,6 +41,10 @@ constexpr short stripPriority = 31001, menuButtonPriority = 31002, panelPriority
 constexpr int panelButtons = 13, mapButtons = 6;
 // Panel buttons with an action of their own before the event.
 constexpr int unpinButton = 0, pinButton = 1, soundOnButton = 7, soundOffButton = 8;
+// Quit ends the whole program: under the pointer it says so, and names the
+// way back to the lobby, in a tip beside the panel (the panel's picture 85).
+constexpr int quitButton = 10;
+constexpr short quitTipEntry = 85, quitTipPriority = 31007;
 } // namespace navIds
 
 // One piece of a composite picture: its entry and where it goes.
@@ -81,6 +85,10 @@ public:
     void setEnabled(bool on);
     // True when the event was a press or release it took.
     bool forwardMouseEvent(Qor::mMouseEvent const& e);
+    // Whether the event's point is on the button: its picture, or for the
+    // icons of the unfolded panel the caption beside it too (a player
+    // clicks the words, "All machines", as readily as the icon).
+    bool hitBy(Qor::mMouseEvent const& e);
     void doEvent();
     void releaseHover() { setState(0); }
     void releaseClicked()
@@ -165,6 +173,8 @@ public:
     void buttonHover(int index);
     void forwardMouseEvent(Qor::mMouseEvent const& e);
     void createBankrollSprite();
+    // Shows or hides the tip of Quit beside the panel, level with the button.
+    void showQuitTip(bool on);
     // Whether the panel rests unfolded: pinned by the player, and the window
     // can hold it beside the machine's art (else it rests folded and unfolds
     // under the pointer, so that it never lies over the machine for good).
@@ -180,6 +190,7 @@ public:
     short unfoldedWidth = 0;
     short foldedWidth = 0;
     NavBankrollSprite* bankroll = nullptr;
+    Qor::mSprite* quitTip = nullptr; // on the display: the panel's layer clips what lies outside it
 
 private:
     void buildButtons(CSlotSuitcase& archive);

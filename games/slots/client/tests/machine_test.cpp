@@ -275,7 +275,10 @@ TEST_F(Machine, SystemEventForTheFifthLineOnly)
     }
 }
 
-TEST_F(Machine, MagnifyIsOfferedOnceAndNeverInEditionThirtyTwo)
+// The hint names the machine's magnifier: a machine without one (its
+// script names none) offers nothing; one with it, once a session, never in
+// edition 32 or the editions from 256.
+TEST_F(Machine, MagnifyIsOfferedOnceForAMachineWithAMagnifier)
 {
     struct editionCase {
         int32_t edition;
@@ -289,8 +292,48 @@ TEST_F(Machine, MagnifyIsOfferedOnceAndNeverInEditionThirtyTwo)
         session().userinfo.magnifyHint = 1;
         build(1001);
         build(1002);
+        EXPECT_EQ(seams.countOf("magnify 0") + seams.countOf("magnify 1"), 0u) << "no magnifier, no hint";
+        OfferMagnifyHint(session());
+        OfferMagnifyHint(session());
         EXPECT_EQ(seams.countOf("magnify 0"), c.offers) << c.edition;
     }
+    // Turned off by the player: never.
+    seams.log.clear();
+    session().setFlag(sfMagnifyOffered, false);
+    session().version_info.edition = 0;
+    session().userinfo.magnifyHint = 0;
+    OfferMagnifyHint(session());
+    EXPECT_EQ(seams.countOf("magnify 0"), 0u);
+}
+
+// A window of 768 lines holds the 800 x 600 art where its layout puts it
+// there (84 lines down: the middle), whether the machine was built at that
+// height or the window grew to it; a dialog's opening (the offset applied
+// again) leaves it there, and the player's kept offset is not changed by it.
+TEST_F(Machine, AWindowOf768LinesHoldsTheArtInItsMiddle)
+{
+    for (bool grown : {false, true}) {
+        SCOPED_TRACE(grown ? "grown to 768" : "built at 768");
+        Qor::mApp::display->setSize(Qor::mSize<short>(800, grown ? 600 : 768));
+        session().userinfo.displayOffset = 0;
+        session().userinfo.machineDisplayOffset = 0;
+        session().awaitOnly(wfLayout);
+        tag_SLOTS_MACHINEINFO r = parts.record(1001);
+        r.mismatchOffsetY[0] = 84;
+        deliver(r);
+        if (grown) {
+            EXPECT_EQ(CSlotSprite::GetOffset().y, 0);
+            Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
+            followDisplaySize();
+        }
+        EXPECT_EQ(CSlotSprite::GetOffset().y, 84);
+        conn.sent.clear();
+        CSlotSprite::SetOffset(CSlotSprite::GetOffset(), 0, 0, true);
+        EXPECT_EQ(CSlotSprite::GetOffset().y, 84);
+        EXPECT_EQ(storedOffsetPreference(), 0);
+        EXPECT_EQ(conn.count(qvIdOf<tag_SLOTS_USERINFO>.wire), 0u);
+    }
+    Qor::mApp::display->setSize(Qor::mSize<short>(800, 600));
 }
 
 TEST_F(Machine, OnlyLargeArtSwitchesTheDisplayFirst)

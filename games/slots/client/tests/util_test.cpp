@@ -130,12 +130,17 @@ TEST(WindowTitle, EditionAndMachine)
     SlotsSession held;
     heldSession running(held);
     held.version_info = MakeVersionInfo(&s);
-    EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [  ]");
+    // Before any machine (offline, the casino floor) the window is the game's.
+    EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots");
     char title[] = "Melpo Kins";
     tag_SLOTS_MCHLISTNODE node{};
     node.title = title;
+    node.machineId = 8102;
     held.setBuiltEntry(&node);
     EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [ Melpo Kins ]");
+    // A title that other machines of the list carry comes with the number.
+    held.machineNames[8102] = "Melpo Kins (machine 8102)";
+    EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [ Melpo Kins (machine 8102) ]");
 }
 
 TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)
@@ -160,6 +165,20 @@ TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)
     EXPECT_EQ(w.bankroll2, 55);
     EXPECT_EQ(w.billions2, 66);
     EXPECT_FALSE(w.highPayOffered);
+}
+
+} // namespace util_test_unit
+
+namespace util_test_unit {
+
+// The machine list names the game's window before any machine is built (the
+// casino floor offline): the lobby's title does not stay on it.
+TEST_F(Layout, TheMachineListNamesTheWindowBeforeAnyMachine)
+{
+    machineListBuilder b;
+    tag_SLOTS_MCHLIST& list = b.add(5000, "abc", "wubrik5", 0x0100, "Melpo Kins").record();
+    deliver(list);
+    EXPECT_EQ(seamsLog.countOf("title Tavrel Slots"), 1u);
 }
 
 } // namespace util_test_unit

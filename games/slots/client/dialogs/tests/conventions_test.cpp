@@ -137,15 +137,17 @@ TEST_F(Conventions, SelectionClosesWithItsMachineEventAndNoneWhileTheClientEnds)
     }
 }
 
-TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
+TEST_F(Conventions, OptionsOverSelectionShareOneBackgroundOverTheWholeWindow)
 {
     auto* selection = new CMachineDlg(session(), CSlotSuitcase::Load(54), session().machinelist(), false);
     ASSERT_NE(backgroundSprite(), nullptr);
     Qor::mSprite* back = backgroundSprite();
     EXPECT_EQ(back->getId(), kBackSpriteId);
     EXPECT_EQ(back->getPriority(), kBackPriority);
-    EXPECT_EQ(back->getSize(), Qor::mSize<short>(800, 600));
-    EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(112, 84));
+    // It covers the whole window, wider and taller than its picture: no part
+    // of the machine shows round the dialogs.
+    EXPECT_EQ(back->getSize(), display.getPortSize());
+    EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(0, 0));
     auto* options = new CSlotOptionsDlg(session(), CSlotSuitcase::Load(77));
     EXPECT_EQ(backgroundSprite(), back) << "one background, not two";
     size_t backs = 0;
@@ -156,10 +158,11 @@ TEST_F(Conventions, OptionsOverSelectionShareOneCentredBackground)
     delete options;
     EXPECT_TRUE(selection->isVisible());
     EXPECT_EQ(backgroundSprite(), back);
-    // A new display size centres it again.
+    // A new display size: it covers the new window.
     display.setSize(Qor::mSize<short>(1280, 1024));
     dseams.layoutChanged();
-    EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(240, 212));
+    EXPECT_EQ(back->getSize(), Qor::mSize<short>(1280, 1024));
+    EXPECT_EQ(back->getPosition(), Qor::mPoint<short>(0, 0));
     delete selection;
     EXPECT_EQ(backgroundSprite(), nullptr);
 }

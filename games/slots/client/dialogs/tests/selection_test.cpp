@@ -11,6 +11,7 @@
 #include <mList.h>
 #include <mNumEdit.h>
 
+#include "clientMachineList.h"
 #include "coinShower.h"
 #include "dialogKit.h"
 #include "listPainting.h"
@@ -425,7 +426,42 @@ TEST_F(Selection, ThePreviewAndTheListShowEveryChosenMachine)
     EXPECT_EQ(fitRowText(*font, longTitle, 120), "Riddles of the...");
     EXPECT_EQ(fitRowText(*font, "Melpo", 120), "Melpo");
     EXPECT_EQ(fitRowText(*font, "Melpo Nights Golden", 119), "Melpo Nights G...");
+    // A name's number in brackets stays whole; its title is cut.
+    EXPECT_EQ(fitRowText(*font, "Grundel Vasko (machine 8102)", 140), "Gr... (machine 8102)");
+    EXPECT_EQ(fitRowText(*font, "Riddles (of the Seven Lanterns)", 120), "Riddles (of th...");
     font->release();
+}
+
+// The coins a player types in stand on white as in every field he types
+// in: on the dialog's grey they looked disabled.
+TEST_F(Selection, TheCoinsFieldLooksAsEditableAsItIs)
+{
+    CMachineDlg* d = open();
+    auto* credits = dynamic_cast<Qor::mNumEdit*>(d->getCtl(5));
+    ASSERT_NE(credits, nullptr);
+    ASSERT_NE(credits->getEdit(), nullptr);
+    EXPECT_TRUE(credits->isEnabled());
+    EXPECT_EQ(credits->getEdit()->getColor().value, 0xFFFFFFFFu);
+    delete d;
+}
+
+TEST_F(Selection, MachinesThatShareATitleAreListedWithTheirNumbers)
+{
+    machineListBuilder shared;
+    installMachineList(shared.add(8102, "grunvask", "zobtest", 0x000F, "Grundel Vasko")
+                           .add(1001, "zobkin2", "zobtest", 0x0004, "Zobble Kins - 2 Coin")
+                           .add(9003, "gv9k", "zobtest", 0x000F, "Grundel Vasko")
+                           .record());
+    NameMachines(session());
+    CMachineDlg* d = open();
+    std::vector<std::string> rows;
+    for (auto const& item : listOf(d)->getItems())
+        rows.push_back(item->text);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Grundel Vasko (machine 8102)", "Zobble Kins - 2 Coin",
+                                              "Grundel Vasko (machine 9003)"}));
+    choose(d, 2);
+    EXPECT_EQ(d->previewTitle(), "Grundel Vasko (machine 9003)");
+    delete d;
 }
 
 TEST_F(Selection, AnEmptyHotListShowsAllMachines)
@@ -433,14 +469,24 @@ TEST_F(Selection, AnEmptyHotListShowsAllMachines)
     CMachineDlg* d = open(true);
     EXPECT_FALSE(d->m_bInHotList);
     EXPECT_EQ(listOf(d)->getItems().size(), 4u);
-    EXPECT_FALSE(d->getCtl(9)->isEnabled());
-    EXPECT_TRUE(d->getCtl(10)->isSelected());
+    // The shown list's tab stands pressed, not greyed; the favourites', with
+    // none marked, lead nowhere and are greyed.
+    EXPECT_TRUE(d->getCtl(9)->isEnabled());
+    EXPECT_TRUE(d->getCtl(9)->isSelected());
+    EXPECT_FALSE(d->getCtl(10)->isEnabled());
+    press(d, 9); // its own tab changes nothing
+    EXPECT_FALSE(d->m_bInHotList);
     // Marking one favourite and showing the favourites, then removing it,
     // comes back to all machines.
     d->ToggleHot(100);
+    EXPECT_TRUE(d->getCtl(10)->isEnabled());
+    EXPECT_FALSE(d->getCtl(10)->isSelected());
     press(d, 10);
     EXPECT_TRUE(d->m_bInHotList);
     EXPECT_EQ(listOf(d)->getItems().size(), 1u);
+    EXPECT_TRUE(d->getCtl(10)->isSelected());
+    EXPECT_TRUE(d->getCtl(9)->isEnabled());
+    EXPECT_FALSE(d->getCtl(9)->isSelected());
     d->ToggleHot(100);
     EXPECT_FALSE(d->m_bInHotList);
     EXPECT_EQ(listOf(d)->getItems().size(), 4u);

@@ -5,6 +5,7 @@
 #include "aboutDialog.h"
 #include "dialogKit.h"
 #include "messageDialogs.h"
+#include "optionsDialog.h"
 
 namespace smallDialogs_test_unit {
 
@@ -118,6 +119,37 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         EXPECT_EQ(*r.setting, r.after);
     }
     EXPECT_TRUE(session().hasFlag(sfPayoutWarned));
+}
+
+// The hint and the warning draw their box as the options draw theirs:
+// whole, with no caption of its own for the focus frame to run through, its
+// words a static beside it on its line; the hint names the magnifier on the
+// machine it is offered for.
+TEST_F(SmallDialogs, TheirBoxIsWholeWithItsWordsBeside)
+{
+    struct boxCase {
+        short archive;
+        uint32_t words;
+    } const cases[] = {{55, 5}, {57, 4}};
+    for (boxCase const& c : cases) {
+        SCOPED_TRACE(c.archive);
+        Qor::mDialog2* d = c.archive == 57
+                               ? static_cast<Qor::mDialog2*>(new CHighPayWarningDlg(session(), CSlotSuitcase::Load(57)))
+                               : new CMagnifyDlg(session(), CSlotSuitcase::Load(55), false);
+        auto* box = dynamic_cast<my2StateButton*>(d->getCtl(1));
+        ASSERT_NE(box, nullptr);
+        EXPECT_STREQ(box->getText(), "");
+        Qor::mCtl* words = d->getCtl(c.words);
+        ASSERT_NE(words, nullptr);
+        EXPECT_STREQ(words->getText(), "Do not show this again");
+        Qor::mRect<short> const b = box->getBounds(), w = words->getBounds();
+        EXPECT_GE(w.x, b.x + my2StateButton::kBoxSide);
+        EXPECT_TRUE(w.y >= b.y && w.y + w.height <= b.y + b.height);
+        if (c.archive == 55) {
+            EXPECT_NE(std::string(d->getCtl(3)->getText()).find("the magnifier on the machine"), std::string::npos);
+        }
+        delete d;
+    }
 }
 
 TEST_F(SmallDialogs, MagnifyOpensTheWarningAfterItUnlessTheClientEnds)

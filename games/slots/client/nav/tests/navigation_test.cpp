@@ -556,7 +556,11 @@ TEST(PanelArt, EveryButtonSaysWhatItDoes)
         std::string word;
     } const kButtons[] = {
         {"button 10, unfolded", {30, 43, 56, 69}, "Quit"},
-        {"button 10, folded", {18}, "EXIT"},
+        // One name for what ends the program, folded or not; the folded
+        // strip's words are the panel's.
+        {"button 10, folded", {18}, "Quit"},
+        {"buttons 7 and 8, folded", {15, 16}, "Sound"},
+        {"buttons 11 and 12, folded", {19, 10}, "Prev Next"},
         {"button 11", {31, 44, 57, 70}, "< Prev"},
         {"button 12", {32, 45, 58, 71}, "Next >"},
         {"button 9, folded", {17, 8}, "HLP"},
@@ -564,6 +568,65 @@ TEST(PanelArt, EveryButtonSaysWhatItDoes)
     for (says const& b : kButtons)
         for (int e : b.entries)
             EXPECT_EQ(label[e], b.word) << b.what << ", entry " << e;
+    // Quit's tip says it ends the program and names the way back to the lobby.
+    for (char const* words : {"ends the program", "LOBBY", "Ctrl+X"})
+        EXPECT_NE(label[navIds::quitTipEntry].find(words), std::string::npos) << words;
+}
+
+} // namespace navigation_test_unit
+
+namespace navigation_test_unit {
+
+// The unfolded panel's words beside an icon are its button too: a click on
+// "All machines" posts what a click on its icon posts; a click on the
+// panel's empty part, or on a row of the folded strip, posts nothing more.
+TEST_F(Navigation, ACaptionPressesItsButton)
+{
+    build(false);
+    ASSERT_TRUE(nav->panel.layer->unfolded);
+    postedEvents posted;
+    NavButton* all = nav->panel.buttons[4];
+    Qor::mPoint<short> icon = centre(all);
+    Qor::mPoint<short> const words(short(nav->panel.layer->getPosition().x + nav->panel.unfoldedWidth - 30), icon.y);
+    ASSERT_EQ(display.findLayer(words), nav->panel.layer->background) << "the words lie on the panel's picture";
+    mouse(Qor::mMouseEvent::meMove, words);
+    EXPECT_EQ(all->state, 1) << "the pointer on the words lights the button";
+    mouse(Qor::mMouseEvent::meLeftDown, words);
+    mouse(Qor::mMouseEvent::meLeftUp, words);
+    ASSERT_EQ(posted.seen.size(), 1u);
+    EXPECT_EQ(posted.seen[0].code, uint32_t(slotsvm::appCode::navPanel));
+    EXPECT_EQ(posted.seen[0].value, 4);
+    // Between the rows (the bankroll's line) nothing is pressed.
+    Qor::mPoint<short> const bankroll(words.x, short(nav->panel.layer->getPosition().y + 30));
+    mouse(Qor::mMouseEvent::meMove, bankroll);
+    mouse(Qor::mMouseEvent::meLeftDown, bankroll);
+    mouse(Qor::mMouseEvent::meLeftUp, bankroll);
+    EXPECT_EQ(posted.seen.size(), 1u);
+}
+
+// Quit says under the pointer that it ends the program and names the way
+// back to the lobby, in a tip beside the panel and whole in the window;
+// the tip goes when the pointer leaves.
+TEST_F(Navigation, QuitSaysWhatItDoes)
+{
+    build(false);
+    Qor::mSprite* tip = nav->panel.quitTip;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->isVisible());
+    NavButton* quit = nav->panel.buttons[navIds::quitButton];
+    mouse(Qor::mMouseEvent::meMove, centre(quit));
+    ASSERT_TRUE(tip->isVisible());
+    Qor::mRect<short> const t(tip->getPosition().x, tip->getPosition().y, tip->getSize().width, tip->getSize().height);
+    EXPECT_GE(t.x, 0);
+    EXPECT_LE(t.x + t.width, nav->panel.layer->getPosition().x) << "beside the panel, not over it";
+    Qor::mPoint<short> const q = centre(quit);
+    EXPECT_TRUE(q.y >= t.y && q.y < t.y + t.height) << "level with Quit";
+    EXPECT_EQ(display.findLayer(centre(tip)), tip) << "drawn over what lies under it";
+    mouse(Qor::mMouseEvent::meMove, centre(nav->panel.buttons[4]));
+    EXPECT_FALSE(tip->isVisible());
+    mouse(Qor::mMouseEvent::meMove, centre(quit));
+    mouse(Qor::mMouseEvent::meMove, Qor::mPoint<short>(300, 300));
+    EXPECT_FALSE(tip->isVisible());
 }
 
 } // namespace navigation_test_unit
