@@ -1,6 +1,7 @@
 #include "chatSmileys.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -101,6 +102,28 @@ void appendText(std::string& out, char c)
     }
 }
 
+// The mark-up starting at `at` in a line that is already HTML: a tag to its
+// '>' or an entity to its ';'. A smiley code is looked for only in the text
+// between them: the '>' closing "<i>" followed by ":o" is not the code ">:o",
+// and the ';' ending "&lt;" followed by ')' is not ";)". 0 when `at` starts
+// text.
+std::size_t markupAt(char const* at)
+{
+    if (*at == '<') {
+        char const* end = std::strchr(at, '>');
+        return end ? std::size_t(end - at) + 1 : std::strlen(at);
+    }
+    if (*at != '&')
+        return 0;
+    std::size_t k = 1;
+    if (at[k] == '#')
+        ++k;
+    std::size_t const name = k;
+    while (std::isalnum(static_cast<unsigned char>(at[k])))
+        ++k;
+    return k > name && at[k] == ';' ? k + 1 : 0;
+}
+
 } // namespace
 
 std::string chatNameText(std::string const& text)
@@ -116,7 +139,10 @@ std::string smileyHTML(char const* text, bool plainText)
     std::string html;
     for (char const* at = text ? text : ""; *at;) {
         int index = 0;
-        if (std::size_t n = smileyAt(at, index)) {
+        if (std::size_t m = plainText ? 0 : markupAt(at)) {
+            html.append(at, m);
+            at += m;
+        } else if (std::size_t n = smileyAt(at, index)) {
             char tag[32];
             std::snprintf(tag, sizeof tag, "<img src=\"smiley%d\">", index);
             html += tag;

@@ -37,8 +37,9 @@ std::string chatNameText(std::string const& text);
 
 // A chat line for a chat view with each smiley code as the tag of its
 // picture, "<img src=\"smiley<n>\">". The other characters stay as they are
-// in a line that is already HTML; in plain text (as a player typed it) they
-// are text (see chatNameText).
+// in a line that is already HTML, where codes are looked for only in the
+// text between its tags and entities; in plain text (as a player typed it)
+// they are text (see chatNameText).
 std::string smileyHTML(char const* text, bool plainText);
 
 } // namespace lobbyClientNS

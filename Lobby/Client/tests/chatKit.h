@@ -7,8 +7,10 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "MHTMLDrawState.h"
+#include "MHTMLText.h"
 #include "chatQueue.h"
 #include "mFont.h"
 #include "lobbyKit.h"
@@ -58,6 +60,31 @@ inline Qor::html::MHTMLChatCtl* newView()
 inline std::string page(Qor::html::MHTMLChatCtl* view)
 {
     return view->chatView().source();
+}
+
+// The view's parsed page in document order: an element as its name, a run of
+// text in single quotes ("'hi'").
+inline std::vector<std::string> pageNodes(Qor::html::MHTMLChatCtl* view)
+{
+    using Qor::html::MHTMLNode;
+    std::vector<std::string> out;
+    std::vector<MHTMLNode const*> todo;
+    auto const& roots = view->chatView().htmlNodes();
+    for (auto r = roots.rbegin(); r != roots.rend(); ++r)
+        todo.push_back(*r);
+    while (!todo.empty()) {
+        MHTMLNode const* n = todo.back();
+        todo.pop_back();
+        if (n->kind == MHTMLNode::kText)
+            out.push_back("'" + static_cast<Qor::html::MHTMLTextNode const*>(n)->Text() + "'");
+        else
+            out.emplace_back(n->getName());
+        std::vector<MHTMLNode const*> children;
+        for (MHTMLNode const* c = n->firstChild; c; c = c->next)
+            children.push_back(c);
+        todo.insert(todo.end(), children.rbegin(), children.rend());
+    }
+    return out;
 }
 
 inline int occurrences(std::string const& text, std::string const& what)

@@ -174,6 +174,37 @@ TEST_F(ChatQueueTest, ALineIsAColouredNameAndItsMessageWithSmileys)
               "plain<resettext><br></BODY></HTML>");
 }
 
+// A smiley code is looked for only in the text between tags and entities:
+// the '>' that closes "<i>" is not the start of ">:o", nor the ';' of "&lt;"
+// the start of ";)". The page then names no element a chat line may not
+// hold.
+TEST_F(ChatQueueTest, SmileysAreFoundBetweenTagsOnly)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    struct Case {
+        char const* line;
+        char const* body;
+    } const cases[] = {
+        {"<i>:o", "<i>:o</i>"},
+        {"(0-) Oe,elolhl 0-) O<i>:o ", "(0-) Oe,elolhl 0-) O<i>:o </i>"},
+        {"<b>>:o</b>", "<b><img src=\"smiley9\"></b>"},
+        {"<)", "&lt;)"},
+        {"&gt;-)", "&gt;-)"},
+        {"<font color=\":-)\">x", "<font color=\":-)\">x</font>"},
+        {":-)<b>:-)", "<img src=\"smiley0\"><b><img src=\"smiley0\"></b>"},
+        {"a & ;)", "a & <img src=\"smiley8\">"},
+    };
+    for (Case const& c : cases) {
+        queue->clearMessages();
+        queue->appendChat("", c.line, false, 0);
+        EXPECT_EQ(page(view), std::string("<HTML><BODY>") + c.body + "<resettext><br></BODY></HTML>") << c.line;
+        view->chatView().CalculateHTML(300, 200);
+        for (std::string const& node : pageNodes(view))
+            EXPECT_TRUE(node[0] == '\'' || node.find_first_of("<>\" =") == std::string::npos)
+                << c.line << ": element " << node;
+    }
+}
+
 // A relayed 64 KB line of smileys reaches the view as its first 512 bytes:
 // 128 pictures, in one line.
 TEST_F(ChatQueueTest, AHugeLineOfSmileysIsCutBeforeItReachesTheView)

@@ -5,6 +5,7 @@
 // chat back to its maker.
 #include "sessionKit.h"
 
+#include "chatKit.h"
 #include "chatQueue.h"
 #include "hostOverTcp.h"
 #include "lobbyControls.h"
@@ -74,6 +75,31 @@ TEST_F(ChatOverTcp, TwoPlayersSeeEachOthersLines)
     EXPECT_STREQ(w->chatEdit->getText(), "");
     ASSERT_TRUE(loopUntil([&] { return bob.heard("Ann: hello bob"); })) << ::testing::PrintToString(bob.lines);
     ASSERT_TRUE(loopUntil([&] { return keeps(w->chatQueue, "Ann", "hello bob"); }));
+}
+
+// Bob's "<i>:o" (italic, then the letters ":o") reaches Ann's page as an
+// italic ":o": no smiley taken from the tag's '>', no element but the ones a
+// chat line holds.
+TEST_F(ChatOverTcp, AnItalicLineReachesTheOtherPlayerAsItalicText)
+{
+    bothIn();
+    lobbyControls* w = client->lobbyWindow();
+    for (char const* text : {"(0-) Oe,elolhl 0-) O<i>:o ", "<i>:o"}) {
+        tag_lobbyChat line{0, const_cast<char*>("bob"), const_cast<char*>(text)};
+        bob.conn->sendMessage(qvIdOf<tag_lobbyChat>.wire, &line);
+    }
+    ASSERT_TRUE(loopUntil([&] { return keeps(w->chatQueue, "bob", "<i>:o</i>"); })) << host.printed;
+    // The lobby drops the blank at the line's end.
+    EXPECT_TRUE(keeps(w->chatQueue, "bob", "(0-) Oe,elolhl 0-) O<i>:o</i>"));
+    w->chatView->chatView().CalculateHTML(300, 200);
+    std::vector<std::string> const nodes = chatkit::pageNodes(w->chatView);
+    std::vector<std::string> italic;
+    for (std::size_t k = 0; k + 1 < nodes.size(); ++k) {
+        EXPECT_TRUE(nodes[k] != "img" && nodes[k].find('<') == std::string::npos) << nodes[k];
+        if (nodes[k] == "i" && nodes[k + 1][0] == '\'')
+            italic.push_back(nodes[k + 1]);
+    }
+    EXPECT_EQ(italic, (std::vector<std::string>{"':o'", "':o'"})) << ::testing::PrintToString(nodes);
 }
 
 TEST_F(ChatOverTcp, ANewGroupComesBackToItsMaker)
