@@ -224,7 +224,7 @@ void checkOnline::sayRefusal(std::uint32_t field)
     if (edit->lastRefusal() == Qor::mEnhEditCtl::rfFull)
         line = "A " + what + " has at most " + std::to_string(kMaxLoginText) + " characters.";
     else
-        line = std::string("\"") + edit->refusedCharacter() + "\" cannot be part of a " + what +
+        line = edit->refusedCharacterText() + " cannot be part of a " + what +
                ": it holds the letters A to Z, digits, spaces and the signs of plain text.";
     if (line == lastRefusal && typed == refusedText)
         return;

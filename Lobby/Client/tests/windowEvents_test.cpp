@@ -330,13 +330,19 @@ TEST_F(Window, AnEntryRefusesInWordsWhatItCannotTake)
     pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
     ASSERT_EQ(wire->sent.size(), 1u);
     EXPECT_EQ(std::string(decoded<tag_lobbyChat>(wire->sent[0])->text), full);
-    // A character the entry does not hold is named, not dropped in silence;
-    // after a sent line the entry says so again.
-    typeKeys(shown, "caf\xE9");
-    EXPECT_EQ(text(w->chatEdit), "caf");
+    // Every letter of ISO 8859-1 goes in as typed and is sent so; a
+    // character it has no byte for (the mark the window gives it) is named,
+    // not dropped in silence; after a sent line the entry says so again.
+    typeKeys(shown, "caf\xE9 \xEB\x1A \xE9");
+    EXPECT_EQ(text(w->chatEdit), "caf\xE9 \xEB \xE9");
     lines = said();
     ASSERT_EQ(lines.size(), before + 2);
-    EXPECT_NE(lines.back().find("\"\xE9\" cannot be typed here"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("A character outside ISO 8859-1 (the letters of Western Europe) cannot be typed here"),
+              std::string::npos)
+        << lines.back();
+    pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
+    ASSERT_EQ(wire->sent.size(), 2u);
+    EXPECT_EQ(std::string(decoded<tag_lobbyChat>(wire->sent[1])->text), "caf\xE9 \xEB \xE9");
 }
 
 TEST_F(Window, QualifiedKeysAndKeyUpsDoNothing)

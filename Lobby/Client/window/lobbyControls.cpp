@@ -199,10 +199,13 @@ lobbyControls::lobbyControls(char const* userName, bool onl, Client* session, bo
         reposition();
         enableControls(false, 0, false);
         Qor::mEvent::addHandler(*this, true);
-        if (chatEdit)
-            chatEdit->setTextLimit(kTextLimit);
-        if (groupChatEdit)
-            groupChatEdit->setTextLimit(kTextLimit);
+        // Chat carries every letter of ISO 8859-1 as typed.
+        for (Qor::mEditCtl* entry : {chatEdit, groupChatEdit}) {
+            if (entry) {
+                entry->setTextLimit(kTextLimit);
+                entry->holdLatin1(true);
+            }
+        }
     } catch (...) {
         // The session sees the archive's error; nothing of the window stays.
         if (theme)

@@ -227,9 +227,9 @@ void lobbyControls::sayRefusal(Qor::mEditCtl* entry)
         line = "Your line is full: a chat line holds " + std::to_string(entry->getTextLimit()) +
                " characters. Send it with Return and go on in the next line.";
     } else {
-        line = std::string("\"") + entry->refusedCharacter() +
-               "\" cannot be typed here: a chat line holds the letters A to Z, digits, spaces and the signs "
-               "of plain text.";
+        line = entry->refusedCharacterText() +
+               " cannot be typed here: a chat line holds the letters of ISO 8859-1 (English and Western "
+               "Europe, accents too), digits, spaces and the signs of plain text.";
     }
     queue->appendChat(nullptr, line.c_str(), false, kRefusalRed);
     redrawDisplay();
@@ -251,10 +251,10 @@ bool lobbyControls::onKbdEvent(Qor::mKbdEvent const& e)
     if (client)
         client->setLastUserEventTime();
     if (e.count > 0 && e.chars) {
-        // Printable text, and the characters of ISO 8859-1 that the entry
-        // refuses with a word.
+        // Printable text of ISO 8859-1, and a character it has no byte for,
+        // which the entry refuses with a word.
         auto const first = static_cast<unsigned char>(e.chars[0]);
-        if ((first >= 32 && first <= 127) || first >= 0xA0)
+        if ((first >= 32 && first <= 127) || first >= 0xA0 || e.chars[0] == Qor::mKbdEvent::kUnheldChar)
             typeIntoEntry(e);
     }
     if (!e.down)

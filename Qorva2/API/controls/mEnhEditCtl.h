@@ -122,6 +122,13 @@ public:
     // The last refusal of a typed character, and the character (ISO 8859-1).
     refusal lastRefusal() const { return refused; }
     char refusedCharacter() const { return refusedChar; }
+    // The refused character as a message names it: in quotes, or words for
+    // a character ISO 8859-1 has no byte for (mKbdEvent::kUnheldChar).
+    std::string refusedCharacterText() const;
+    // A field that holds every printable character of ISO 8859-1 (letters
+    // with accents too), not only those of ASCII.
+    void holdLatin1(bool on) { latin1 = on; }
+    bool holdsLatin1() const { return latin1; }
     // Replaces count characters at pos (-1 appends); the characters inserted.
     int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify);
     void removeText(int pos, int count);
@@ -302,6 +309,7 @@ protected:
     int textLimit = 0;
     refusal refused = rfNone;
     char refusedChar = 0;
+    bool latin1 = false;
     int topLine = 0;
     int visibleLines = 0;
     int leftColumn = 0;

@@ -194,6 +194,10 @@ public:
     };
     enum kbdAction : std::int32_t { kaDown = 0, kaUp = 1, kaNone = 2 };
 
+    // A typed character that ISO 8859-1, the programs' text, has no byte for
+    // (ASCII SUB): a field refuses it in words rather than losing it unseen.
+    static constexpr char kUnheldChar = '\x1A';
+
     mKbdEvent();
     // Copies count characters from chars (none when count is 0 or less).
     mKbdEvent(bool down, bool repeat, mVirtkey key, keyQualState qualifiers, int count, char const* chars);

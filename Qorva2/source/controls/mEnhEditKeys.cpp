@@ -464,7 +464,9 @@ bool mEnhEditCtl::HandleChar(mKbdEvent const& e)
                 return false;
             }
             out += static_cast<char>(c);
-        } else if (c >= 0xA0 && !unheld) {
+        } else if (c >= 0xA0 && latin1) {
+            out += static_cast<char>(c);
+        } else if ((c >= 0xA0 || c == static_cast<unsigned char>(mKbdEvent::kUnheldChar)) && !unheld) {
             // A printable character of the typed text that the field cannot
             // hold: said, not dropped in silence.
             unheld = static_cast<char>(c);
@@ -488,6 +490,13 @@ bool mEnhEditCtl::HandleChar(mKbdEvent const& e)
     sendEvent(evKeyHandled);
     keepOffsetVisible(s + n);
     return true;
+}
+
+std::string mEnhEditCtl::refusedCharacterText() const
+{
+    if (refusedChar == mKbdEvent::kUnheldChar)
+        return "A character outside ISO 8859-1 (the letters of Western Europe)";
+    return std::string("\"") + refusedChar + "\"";
 }
 
 void mEnhEditCtl::refuse(refusal why, char c)

@@ -187,7 +187,7 @@ void macDisplay::handleSDLEvent(SDL_Event const& e)
         break;
     case SDL_TEXTINPUT: {
         // Text without a key of its own (composed input): one key press per character.
-        std::string text = utf8ToLatin1(e.text.text);
+        std::string text = utf8ToLatin1(e.text.text, mKbdEvent::kUnheldChar);
         for (char c : text) {
             mKbdEvent k(true, false, mKbdEvent::vkNone, mEvent::kqNone, 1, &c);
             handleKbd(k);
@@ -278,7 +278,7 @@ void macDisplay::handleKeyEvent(SDL_Event const& e)
         SDL_Event t;
         if (SDL_PeepEvents(&t, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && t.type == SDL_TEXTINPUT) {
             SDL_PeepEvents(&t, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-            text = utf8ToLatin1(t.text.text);
+            text = utf8ToLatin1(t.text.text, mKbdEvent::kUnheldChar);
         }
         if (text.empty() && controlChar(vk))
             text = std::string(1, controlChar(vk));

@@ -135,7 +135,7 @@ std::string latin1ToUtf8(std::string const& text)
     return out;
 }
 
-std::string utf8ToLatin1(char const* text)
+std::string utf8ToLatin1(char const* text, char unheld)
 {
     std::string out;
     auto const* p = reinterpret_cast<unsigned char const*>(text ? text : "");
@@ -153,6 +153,8 @@ std::string utf8ToLatin1(char const* text)
         p += i;
         if (i == extra + 1 && code < 0x100)
             out += static_cast<char>(code);
+        else if (i == extra + 1 && unheld)
+            out += unheld;
     }
     return out;
 }

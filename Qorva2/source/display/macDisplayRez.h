@@ -49,8 +49,10 @@ bool isDoubleClick(std::uint32_t prevTime, mPoint<short> prev, std::uint32_t tim
                    std::uint32_t doubleClickTime);
 
 // Program text is one byte per character (ISO 8859-1); the window system's
-// is UTF-8. Characters without a byte are dropped.
+// is UTF-8. A character without a byte becomes `unheld`, or is dropped when
+// that is 0 (typed text keeps it as mKbdEvent::kUnheldChar, so that the
+// field it was typed into can say it cannot hold it).
 std::string latin1ToUtf8(std::string const& text);
-std::string utf8ToLatin1(char const* text);
+std::string utf8ToLatin1(char const* text, char unheld = 0);
 
 } // namespace Qor

@@ -192,7 +192,18 @@ TEST_P(EditKeys, TextLimitRefusesTheKeyThatDoesNotFit)
     EXPECT_FALSE(e->handleKbd(accented));
     EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfCharacter);
     EXPECT_EQ(e->refusedCharacter(), '\xE9');
+    EXPECT_EQ(e->refusedCharacterText(), "\"\xE9\"");
     EXPECT_STREQ(e->getText(), "abcdx");
+    // A field of ISO 8859-1 takes the letter; a character with no byte
+    // (the window's mark for it) it refuses, named in words.
+    e->holdLatin1(true);
+    EXPECT_TRUE(e->handleKbd(accented));
+    EXPECT_STREQ(e->getText(), "\xE9");
+    char const unheld = Qor::mKbdEvent::kUnheldChar;
+    EXPECT_FALSE(e->handleKbd(Qor::mKbdEvent(true, false, K::vkNone, Qor::mEvent::kqNone, 1, &unheld)));
+    EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfCharacter);
+    EXPECT_EQ(e->refusedCharacterText(), "A character outside ISO 8859-1 (the letters of Western Europe)");
+    EXPECT_STREQ(e->getText(), "\xE9");
 }
 
 TEST_P(EditKeys, ClipboardCopyCutAndPaste)

@@ -157,6 +157,9 @@ TEST(WindowRez, TextCrossesBetweenUtf8AndOneBytePerCharacter)
     };
     for (Case const& c : cases)
         EXPECT_EQ(Qor::utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
+    // Typed text keeps a character without a byte as the mark a field
+    // refuses in words; what is not a character stays dropped.
+    EXPECT_EQ(Qor::utf8ToLatin1("caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80\x80\xC3", '\x1A'), "caf\xE9 \x1A\x1A");
     EXPECT_EQ(Qor::latin1ToUtf8("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9");
 }
 
