@@ -3,7 +3,8 @@
 The view shows two lines of one player, "cafe creme" and then "café crème"
 (the tour's `shot layer 1105`). In DejaVu Sans an accented e is as wide as
 e, so the two lines stand letter over letter: below the letters' middle
-they must be the same pixels, and above it they must differ in exactly two
+they must be the same pixels (but for an accented letter's own body, which
+may be drawn a shade apart), and above it they must differ in exactly two
 places no wider than a letter (the two accents). A letter drawn as a box,
 dropped or replaced fails the first test; accents not drawn fail the
 second. Exits 1 naming what it saw, 2 for a picture it cannot read."""
@@ -12,8 +13,8 @@ from collections import Counter
 
 import pngPixels
 
-LOWER = 5        # rows above a line's bottom that only the letters' bodies fill
-UPPER = (7, 16)  # rows above the bottom, from-to, where accents stand
+LOWER = 6        # rows above a line's bottom that only the letters' bodies fill
+UPPER = (7, 16)  # rows above the bottom, from-to, where accents may stand
 MERGE_GAP = 1    # an accent may stand a row apart from its letter
 
 
@@ -30,8 +31,16 @@ def main(path):
 
     ground = Counter(pixel(x, y) for y in range(height) for x in range(0, width, 3)).most_common(1)[0][0]
 
+    def far(x, y):
+        return sum(abs(a - b) for a, b in zip(pixel(x, y), ground)) > 60
+
+    # The view's frame and scroll bar: columns and rows of ink nearly all
+    # along are not text.
+    columns = [x for x in range(width) if sum(far(x, y) for y in range(height)) < height // 2]
+    framed = {y for y in range(height) if sum(far(x, y) for x in range(width)) > width * 4 // 5}
+
     def inked(y):
-        return any(sum(abs(a - b) for a, b in zip(pixel(x, y), ground)) > 60 for x in range(width))
+        return y not in framed and any(far(x, y) for x in columns)
 
     bands = []
     for y in range(height):
@@ -46,30 +55,35 @@ def main(path):
         return 1
 
     def row(y):
-        return [pixel(x, y) for x in range(width)] if 0 <= y < height else None
+        return [pixel(x, y) for x in columns] if 0 <= y < height else None
+
+    def differing(a, b, ks):
+        out = set()
+        for k in ks:
+            ra, rb = row(a - k), row(b - k)
+            if ra is not None and rb is not None:
+                out |= {columns[i] for i in range(len(columns)) if ra[i] != rb[i]}
+        return out
 
     seen = []
     for plain, accented in zip(bands, bands[1:]):
         a, b = plain[1], accented[1]
-        if any(row(a - k) != row(b - k) for k in range(LOWER)):
-            seen.append("lines %d and %d differ below the letters' middle" % (a, b))
-            continue
-        columns = set()
-        for k in range(UPPER[0], UPPER[1]):
-            ra, rb = row(a - k), row(b - k)
-            if ra is None or rb is None:
-                continue
-            columns |= {x for x in range(width) if ra[x] != rb[x]}
         groups = []
-        for x in sorted(columns):
+        # Above the letters' middle, up to the accented line's top and never
+        # into the line above the plain one.
+        top = min(UPPER[1], b - accented[0] + 1, b - a - 1)
+        for x in sorted(differing(a, b, range(UPPER[0], top))):
             if groups and x - groups[-1][1] <= 2:
                 groups[-1][1] = x
             else:
                 groups.append([x, x])
-        if len(groups) == 2 and all(g[1] - g[0] < 12 for g in groups):
+        # An accented letter's body may be drawn a shade apart from the
+        # plain one's, under its accent; anywhere else the letters differ.
+        below = {x for x in differing(a, b, range(LOWER)) if not any(g[0] - 3 <= x <= g[1] + 3 for g in groups)}
+        if len(groups) == 2 and all(g[1] - g[0] < 12 for g in groups) and not below:
             print("lettersInk: %s: the two accents stand over columns %s" % (path, groups))
             return 0
-        seen.append("lines %d and %d differ above in %s" % (a, b, groups))
+        seen.append("lines %d and %d differ above in %s and below elsewhere in %d columns" % (a, b, groups, len(below)))
     print("lettersInk: %s: no line shows the accents of the line before it: %s" % (path, "; ".join(seen)))
     return 1
 

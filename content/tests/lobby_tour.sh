@@ -136,8 +136,8 @@ write_sheet() {
 }
 captions="ann/players.png|Ann sees herself, Bob and Carol in the Players list, under the notice of the day
 ann/chat.png|the lobby chat with each player's hello and smiley
-ann/letters.png|Ann's lobby chat: Bob's "cafe creme" and "café crème", the accents drawn
-bob/letterstyped.png|Bob's entry holds "café crème" as he typed it
+ann/letters.png|Ann's lobby chat: Bob's \"cafe creme\" and \"café crème\", the accents drawn
+bob/letterstyped.png|Bob's entry holds \"café crème\" as he typed it
 ann/group.png|Ann leads the group \"tour\"; Bob has joined it
 ann/atgame.png|while Carol plays Tavrel Slots, Who's Playing lists her under the game
 ann/confirm.png|after the switch to a window of 1024x768: keep it, or it reverts in 10 seconds
