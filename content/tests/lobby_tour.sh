@@ -151,6 +151,8 @@ write_sheet() {
 }
 captions="ann/players.png|Ann sees herself, Bob and Carol in the Players list, under the notice of the day
 ann/chat.png|the lobby chat with each player's hello and smiley
+ann/letters.png|Ann's lobby chat: Bob's \"cafe creme\" and \"café crème\", the accents drawn
+bob/letterstyped.png|Bob's entry holds \"café crème\" as he typed it
 ann/group.png|Ann leads the group \"tour\"; Bob has joined it
 ann/atgame.png|while Carol plays Tavrel Slots, Who's Playing lists her under the game
 ann/confirm.png|after the switch to a window of 1024x768: keep it, or it reverts in 10 seconds
@@ -204,6 +206,17 @@ if ! checkEntries "$dir/shots"; then
   failed=1
 fi
 if ! checkJoinScenes "$dir/shots"; then
+  failed=1
+fi
+# Accented letters typed by Bob: in his entry as typed, and drawn in Ann's
+# chat view (read from the pictures).
+checkLetters() {
+  local shots=$1 bad=0
+  python3 "$plays/entryInk.py" "$shots/bob/letterstyped.png" "$shots/bob/lentry.txt" text || bad=1
+  python3 "$plays/lettersInk.py" "$shots/ann/letters.png" || bad=1
+  return $bad
+}
+if ! checkLetters "$dir/shots"; then
   failed=1
 fi
 # Every log of the tour: the host's console and log, the players' output

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 #include "mBitmap.h"
@@ -231,8 +232,18 @@ cChatQueue::~cChatQueue()
 
 bool cChatQueue::appendChat(char const* name, char const* text, bool redName, unsigned long color)
 {
+    // Every line ends with the queue's own line end: the line ends a text
+    // brings at either end (the lobby's refusals end with one) would stand
+    // as empty lines around it, and a notice with nothing to say is none.
+    std::string_view body = text ? text : "";
+    while (!body.empty() && (body.front() == '\r' || body.front() == '\n'))
+        body.remove_prefix(1);
+    while (!body.empty() && (body.back() == '\r' || body.back() == '\n'))
+        body.remove_suffix(1);
+    if (body.empty() && (!name || !*name))
+        return true;
     std::string clean;
-    fixChat(clean, text);
+    fixChat(clean, std::string(body).c_str());
     auto* item = new cChatQueueItem(name, clean.c_str(), redName, color);
     if (firstItem) {
         firstItem->append(item);
@@ -262,7 +273,9 @@ void cChatQueue::updateEditCtl(cChatQueueItem* item)
 {
     view->UpdateHTML(false);
     bool rebuild = false;
-    if (itemCount >= maxItems && ++appendsSinceRebuild >= maxItems / 2) {
+    // A reader scrolled up to older lines keeps them where they are: the
+    // page is rebuilt once he is back at the newest line.
+    if (itemCount >= maxItems && ++appendsSinceRebuild >= maxItems / 2 && view->followsNewLines()) {
         appendsSinceRebuild = 0;
         rebuild = true;
     }

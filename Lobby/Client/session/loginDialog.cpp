@@ -232,10 +232,8 @@ void checkOnline::sayRefusal(std::uint32_t field)
     std::string line;
     if (edit->lastRefusal() == Qor::mEnhEditCtl::rfFull)
         line = "A " + what + " has at most " + std::to_string(kMaxLoginText) + " characters.";
-    else if (edit->refusedCharacter() == Qor::kNoLatin1Char)
-        line = "That character cannot be part of a " + what + ": " + kLettersHeld;
     else
-        line = std::string("\"") + edit->refusedCharacter() + "\" cannot be part of a " + what + ": " + kLettersHeld;
+        line = edit->refusedCharacterText() + " cannot be part of a " + what + ": " + kLettersHeld;
     if (line == lastRefusal && typed == refusedText)
         return;
     lastRefusal = line;

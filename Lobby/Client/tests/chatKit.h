@@ -2,6 +2,8 @@
 // the test home's parts archive, and counting on a view's page text.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "MHTMLDrawState.h"
+#include "mBitmap.h"
 #include "MHTMLText.h"
 #include "chatQueue.h"
 #include "mFont.h"
@@ -85,6 +88,32 @@ inline std::vector<std::string> pageNodes(Qor::html::MHTMLChatCtl* view)
         todo.insert(todo.end(), children.rbegin(), children.rend());
     }
     return out;
+}
+
+// The view's page drawn alone on its white, `width` wide: the rows that hold
+// ink, as bands [top, bottom).
+inline std::vector<std::pair<int, int>> inkBands(Qor::html::MHTMLChatCtl* view, int width = 300)
+{
+    Qor::html::MHTMLChatView& v = view->chatView();
+    v.CalculateHTML(width, width);
+    int const h = std::max(v.pageHeight(), 1);
+    std::uint32_t const white = 0xFFFFFFFFu;
+    Qor::mBitmap* bm = Qor::mBitmap::create(Qor::mSize<short>(short(width), short(h)), Qor::mColorSpec(white),
+                                            Qor::mBitmap::pf32Bit, nullptr);
+    v.topLine = v.leftColumn = 0;
+    v.RenderHTML(*bm, Qor::mRect<short>(0, 0, short(width), short(h)));
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < h; ++y) {
+        bool ink = false;
+        for (int x = 0; x < width && !ink; ++x)
+            ink = bm->getPixel(Qor::mPoint<short>(short(x), short(y))).value != white;
+        if (ink && (bands.empty() || bands.back().second != y))
+            bands.emplace_back(y, y + 1);
+        else if (ink)
+            bands.back().second = y + 1;
+    }
+    bm->release();
+    return bands;
 }
 
 inline int occurrences(std::string const& text, std::string const& what)

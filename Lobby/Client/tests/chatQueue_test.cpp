@@ -243,6 +243,57 @@ TEST_F(ChatQueueTest, AFullQueueDropsTheOldestAndRebuildsEveryHalfQueue)
     EXPECT_STREQ(queue->oldest()->text.c_str(), "line 30.");
 }
 
+// A reader scrolled up to older lines keeps them: the page is not rebuilt
+// under him (which would drop the oldest lines and move the rest up) until
+// he is back at the newest line.
+TEST_F(ChatQueueTest, NoRebuildUnderAReaderScrolledUp)
+{
+    queue = std::make_unique<cChatQueue>(view, 20, nullptr);
+    view->chatView().CalculateHTML(300, 200);
+    auto line = [&](int n) { queue->appendChat("u", ("line " + std::to_string(n) + ".").c_str(), false, 0); };
+    for (int n = 1; n <= 20; ++n)
+        line(n);
+    view->ScrollUp();
+    ASSERT_FALSE(view->followsNewLines());
+    for (int n = 21; n <= 45; ++n)
+        line(n);
+    EXPECT_EQ(occurrences(page(view), "<resetText>"), 0);
+    EXPECT_NE(page(view).find("line 1."), std::string::npos);
+    EXPECT_TRUE(view->showsNewLinesSign());
+    view->goToNewest();
+    line(46);
+    EXPECT_EQ(occurrences(page(view), "<resetText>"), 20);
+    EXPECT_EQ(page(view).find("line 26."), std::string::npos);
+    EXPECT_NE(page(view).find("line 27."), std::string::npos);
+}
+
+// Notices come with line ends of their own (the lobby's refusals end with
+// one, a group's member list with an empty notice): none of them stands as
+// an empty line in the view, which shows one line of ink after another.
+TEST_F(ChatQueueTest, NoEmptyLineStandsBeforeANotice)
+{
+    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue->appendChat("ann", "hello", false, 0);
+    queue->appendChat(nullptr, "Sorry, but you can't join group tour because it's currently full.\n", false, 0xFF0000);
+    queue->appendChat(nullptr, "Members of group \"tour\":", false, 0xFF0000);
+    queue->appendChat(nullptr, "     Ann", false, 0xFF0000);
+    queue->appendChat(nullptr, "", false, 0xFF0000);
+    queue->appendChat(nullptr, "\r\nBob went to play Tavrel Slots.", false, 0);
+    queue->appendChat("bob", "hi\r\n", false, 0);
+    std::vector<std::pair<int, int>> const bands = inkBands(view, 600);
+    ASSERT_EQ(bands.size(), 6u) << page(view);
+    // From a line's foot to the next: about a line's height (letters below
+    // the line move a foot a little), never two.
+    std::vector<int> steps;
+    for (std::size_t k = 1; k < bands.size(); ++k)
+        steps.push_back(bands[k].second - bands[k - 1].second);
+    std::vector<int> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    int const line = sorted[sorted.size() / 2];
+    for (int step : steps)
+        EXPECT_LT(step, line * 3 / 2) << "a line's height (" << line << ") between every two lines of ink";
+}
+
 // Every line ends with a style reset, and a rebuild lays out all 50 lines
 // again: each TrueType font the lines use is still loaded only once.
 TEST_F(ChatQueueTest, AFiftyLineRebuildLoadsEachFontOnce)

@@ -125,9 +125,10 @@ TEST_F(MessageTest, JoiningLeadingAndListingAGroup)
     tag_lobbyGroupList list{s("g"), 2, members};
     deliver(list);
     Strings shown = lines(w->chatQueue);
+    // The list's closing empty notice stands as no empty line.
     EXPECT_EQ(shown, (Strings{"|You are now a member of group \"" + longName + "\"|FF0000",
                               "|You are now the leader of group \"g\"|FF0000", "|Members of group \"g\":|FF0000",
-                              "|     ann|FF0000", "|     bob|FF0000", "||FF0000"}));
+                              "|     ann|FF0000", "|     bob|FF0000"}));
     tag_lobbyLeaveGroup leave{s("")};
     deliver(leave);
     EXPECT_EQ(client->group().state, 0u);

@@ -28,8 +28,8 @@ TEST_F(MessageTest, TheLobbysNoticesShowInTheChat)
         std::string text = line;
         client->onMessageReceived(&text, client->connection(), 5);
     }
-    EXPECT_EQ(lines(w->chatQueue),
-              (Strings{"|Welcome to the lobby|000000", "|The lobby restarts soon|FF0000", "||FF0000"}));
+    // A notice with no text stands as no empty line.
+    EXPECT_EQ(lines(w->chatQueue), (Strings{"|Welcome to the lobby|000000", "|The lobby restarts soon|FF0000"}));
     EXPECT_TRUE(texts.empty()) << "a notice is no message box";
 }
 

@@ -334,17 +334,20 @@ TEST_F(Window, AnEntryRefusesInWordsWhatItCannotTake)
     pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
     ASSERT_EQ(wire->sent.size(), 1u);
     EXPECT_EQ(std::string(decoded<tag_lobbyChat>(wire->sent[0])->text), full);
-    // ISO 8859-1 letters are typed as they are; a character without a byte
-    // (the window system hands it on as the substitute) is refused in
-    // words, not dropped in silence; after a sent line the entry says so
-    // again.
+    // ISO 8859-1 letters are typed as they are and sent so; a character
+    // without a byte (the window system hands it on as the substitute) is
+    // refused in words, not dropped in silence, and typing goes on after
+    // it; after a sent line the entry says so again.
     typeKeys(shown, "caf\xE9 \xEB");
     EXPECT_EQ(text(w->chatEdit), "caf\xE9 \xEB");
-    typeKeys(shown, std::string(1, Qor::kNoLatin1Char).c_str());
-    EXPECT_EQ(text(w->chatEdit), "caf\xE9 \xEB");
+    typeKeys(shown, (std::string(1, Qor::kNoLatin1Char) + " \xE9").c_str());
+    EXPECT_EQ(text(w->chatEdit), "caf\xE9 \xEB \xE9");
     lines = said();
     ASSERT_EQ(lines.size(), before + 2);
     EXPECT_NE(lines.back().find("That character cannot be typed here"), std::string::npos) << lines.back();
+    pressKey(shown, Qor::mKbdEvent::vkReturn, '\r');
+    ASSERT_EQ(wire->sent.size(), 2u);
+    EXPECT_EQ(std::string(decoded<tag_lobbyChat>(wire->sent[1])->text), "caf\xE9 \xEB \xE9");
 }
 
 TEST_F(Window, QualifiedKeysAndKeyUpsDoNothing)

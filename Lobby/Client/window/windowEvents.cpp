@@ -231,10 +231,7 @@ void lobbyControls::sayRefusal(Qor::mEditCtl* entry)
         line = "Your line is full: a chat line holds " + std::to_string(entry->getTextLimit()) +
                " characters. Send it with Return and go on in the next line.";
     } else {
-        // A character with no byte in the program's text has no picture of
-        // its own to name it by.
-        char const c = entry->refusedCharacter();
-        line = (c == Qor::kNoLatin1Char ? std::string("That character") : std::string("\"") + c + "\"") +
+        line = entry->refusedCharacterText() +
                " cannot be typed here: a chat line holds the letters of Western European languages (accented "
                "ones too), digits, spaces and signs.";
     }
@@ -258,10 +255,10 @@ bool lobbyControls::onKbdEvent(Qor::mKbdEvent const& e)
     if (client)
         client->setLastUserEventTime();
     if (e.count > 0 && e.chars) {
-        // Printable text, and the characters of ISO 8859-1 that the entry
-        // refuses with a word.
+        // Printable text of ISO 8859-1, and a character it has no byte for,
+        // which the entry refuses with a word.
         auto const first = static_cast<unsigned char>(e.chars[0]);
-        if ((first >= 32 && first <= 127) || first >= 0xA0)
+        if ((first >= 32 && first <= 127) || first >= 0xA0 || e.chars[0] == Qor::kNoLatin1Char)
             typeIntoEntry(e);
     }
     if (!e.down)

@@ -37,8 +37,8 @@ TEST(Texts, EveryEntryHasItsShape)
                                           txtJoinPlayerGameGoneTail,
                                           txtJoinPlayerPrivateTail};
     // Plain lines the client shows in a box: the join-a-player refusals among them.
-    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,        txtUserAddFailed,
-                                         txtNameRefused,     txtConfirmInvalidRecord,  txtConfirmWrongCode,
+    const std::set<lobbyTextId> plain = {txtAlreadyLoggedIn, txtGuestAddFailed,         txtUserAddFailed,
+                                         txtNameRefused,     txtConfirmInvalidRecord,   txtConfirmWrongCode,
                                          txtJoinPlayerSelf,  txtJoinPlayerGameGoneHead, txtNameInUse};
     for (int i = 0; i < txtCount; ++i) {
         auto id = lobbyTextId(i);

@@ -122,6 +122,10 @@ public:
     // The last refusal of a typed character, and the character (ISO 8859-1).
     refusal lastRefusal() const { return refused; }
     char refusedCharacter() const { return refusedChar; }
+    // The refused character as a message names it: in quotes, or in words
+    // for one without an ISO 8859-1 byte (kNoLatin1Char), which has no
+    // picture of its own to show.
+    std::string refusedCharacterText() const;
     // Replaces count characters at pos (-1 appends); the characters inserted.
     int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify);
     void removeText(int pos, int count);

@@ -32,6 +32,15 @@ public:
     // Hue 0-239, lightness and saturation 0-240.
     void getHLS(int& hue, int& lightness, int& saturation) const;
     static mColorSpec colorFromHLS(int hue, int lightness, int saturation, std::uint8_t alpha);
+    // How far apart two colours are for reading: the ratio of their relative
+    // luminances (sRGB, each plus 0.05), from 1 (the same) to 21 (black and
+    // white); alpha is not looked at.
+    double contrastWith(mColorSpec other) const;
+    // This colour when it has `ratio` contrast with `ground`; else the
+    // nearest shade of it (percent) toward black or white, whichever stands
+    // further from the ground, that has. Any ratio up to 4.5 is reached on
+    // every ground.
+    mColorSpec readableOn(mColorSpec ground, double ratio) const;
 
     std::uint32_t value;
 };

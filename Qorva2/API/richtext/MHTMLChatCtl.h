@@ -19,6 +19,7 @@ public:
                  mColorSpec textColour, std::uint32_t attrib, mColorSpec colour, mFont* font);
 
     void setText(char const* t) override;
+    void setAttrib(std::uint32_t bits) override;
     // In HTML mode the text goes in as HTML (coloured by font tags); the
     // length of the text given.
     int insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify);
@@ -38,14 +39,38 @@ public:
     void CalculateHTML(int width, mRect<short>& rect, std::vector<int>* lines) override;
     void RenderHTML(mBitmap& target, mRect<short>& rect) override;
 
+    bool handleMouse(mMouseEvent const& e) override;
+
     MHTMLChatView& chatView() { return view; }
+
+    // A reader at the newest line is kept there as lines come; one who
+    // scrolled up stays where he is, and a band at the view's foot says
+    // that new lines came below: a click on it (or scrolling down to the
+    // end) goes back to them.
+    bool followsNewLines();
+    bool showsNewLinesSign() const { return newBelow; }
+    void goToNewest();
+    static constexpr char const* kNewLinesText = "New lines below: click here to read them";
+    // The band's height and colours.
+    static constexpr int kSignHeight = 20;
+    static constexpr std::uint32_t kSignColour = 0xFF1F3F8Fu, kSignTextColour = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kScrollBarColour = 0xFF5A5A5Au;
 
 private:
     void init();
+    void colourScrollBar();
     // After the page grew: the control's source, lines, links and scroll.
     void pageChanged();
+    // Where the reader is, from where he scrolled since the page last changed.
+    void noteReader();
+    int newestTop() const;
+    void drawNewLinesSign(mBitmap& target, mRect<short> const& rect);
 
     MHTMLChatView view;
+    bool following = true;
+    bool newBelow = false;
+    bool readerKept = false; // a new page keeps the reader's place until it is shown
+    int lastNewestTop = 0;
 };
 
 } // namespace Qor::html

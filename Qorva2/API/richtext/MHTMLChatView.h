@@ -112,6 +112,11 @@ public:
     mBitmap* loadImage(const char* name, int& w, int& h) override;
     void saveState(MHTMLDrawState& state) override;
     void selectionRect(mRect<int> const& rect) override;
+    bool breaksLongWords() const override { return true; }
+    // Text reads at 4.5:1 at least on what it stands on: a line in the
+    // page's own colour, or a red too light for it, is shaded until it does.
+    mColorSpec inkOn(mColorSpec ink, mColorSpec ground) const override;
+    static constexpr double kLeastContrast = 4.5;
 
 private:
     MHTMLNode* FindBodyNode();

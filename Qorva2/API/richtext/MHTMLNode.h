@@ -95,6 +95,16 @@ public:
     virtual void saveState(MHTMLDrawState& state) { (void)state; }
     // The chat view takes the selection rectangles (document pixels).
     virtual void selectionRect(mRect<int> const& rect) { (void)rect; }
+    // Whether a word wider than a whole line is broken where the line ends
+    // (the chat view: a line other players send must never run out of it).
+    virtual bool breaksLongWords() const { return false; }
+    // The colour text of `ink` is drawn in over `ground` (alpha 0: the
+    // page's own background); the chat view keeps it readable.
+    virtual mColorSpec inkOn(mColorSpec ink, mColorSpec ground) const
+    {
+        (void)ground;
+        return ink;
+    }
 };
 
 // The node the controls see (mHTMLHook.h) is this class's base; its four

@@ -494,6 +494,13 @@ bool mEnhEditCtl::HandleChar(mKbdEvent const& e)
     return true;
 }
 
+std::string mEnhEditCtl::refusedCharacterText() const
+{
+    if (refusedChar == kNoLatin1Char)
+        return "That character";
+    return std::string("\"") + refusedChar + "\"";
+}
+
 void mEnhEditCtl::refuse(refusal why, char c)
 {
     refused = why;

@@ -53,6 +53,40 @@ mColorSpec mColorSpec::percent(int n) const
     return mColorSpec((value & 0xFF000000u) | (shade(red()) << 16) | (shade(green()) << 8) | shade(blue()));
 }
 
+namespace {
+
+double luminance(mColorSpec c)
+{
+    auto channel = [](std::uint8_t v) {
+        double const s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+} // namespace
+
+double mColorSpec::contrastWith(mColorSpec other) const
+{
+    double const a = luminance(*this) + 0.05, b = luminance(other) + 0.05;
+    return a > b ? a / b : b / a;
+}
+
+mColorSpec mColorSpec::readableOn(mColorSpec ground, double ratio) const
+{
+    if (contrastWith(ground) >= ratio)
+        return *this;
+    // The least shade toward black or toward white that reads, the lesser
+    // of the two (a shade may first pass the ground's own lightness, so
+    // each side is walked, not halved).
+    for (int n = 1; n <= 100; ++n)
+        for (int toward : {-1, 1})
+            if (percent(toward * n).contrastWith(ground) >= ratio)
+                return percent(toward * n);
+    return percent(mColorSpec(0xFF000000u).contrastWith(ground) >= mColorSpec(0xFFFFFFFFu).contrastWith(ground) ? -100
+                                                                                                                : 100);
+}
+
 void mColorSpec::getHLS(int& hue, int& lightness, int& saturation) const
 {
     double r = red() / 255.0, g = green() / 255.0, b = blue() / 255.0;

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "mApp.h"
+#include "mBitmap.h"
 #include "mDisplay.h"
+#include "mFont.h"
+#include "mSlider.h"
 
 namespace Qor::html {
 
@@ -27,17 +31,38 @@ MHTMLChatCtl::MHTMLChatCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRe
     setText(t);
 }
 
+void MHTMLChatCtl::colourScrollBar()
+{
+    // A grey whose thumb (drawn in it) stands out from its track (drawn half
+    // way to white), whatever the view's own colour: a black view made a
+    // black thumb beside black arrows, read as track.
+    if (mScrollBar* bar = getVScrollBar(); bar && bar->getColor() != mColorSpec(kScrollBarColour))
+        bar->setColor(mColorSpec(kScrollBarColour));
+}
+
+void MHTMLChatCtl::setAttrib(std::uint32_t bits)
+{
+    mEnhEditCtl2::setAttrib(bits);
+    colourScrollBar(); // the bar comes with the multi-line attribute
+}
+
 void MHTMLChatCtl::init()
 {
+    colourScrollBar();
     view.textColor = textColor;
     view.notify = [this](int code) { sendEvent(code); };
 }
 
 void MHTMLChatCtl::setText(char const* t)
 {
+    noteReader();
+    int const readerTop = topLine;
     // The page first: the theme's layout below asks it for the lines.
     view.setText(t);
     mEnhEditCtl::setText(t);
+    if (!following)
+        topLine = readerTop;
+    readerKept = true;
 }
 
 int MHTMLChatCtl::insertText(char const* t, int pos, int count, mColorSpec const* fg, mColorSpec const* bg, bool notify)
@@ -113,8 +138,39 @@ void MHTMLChatCtl::OpenHTMLPage(std::string& target, int entry, bool)
         view.OpenLink(target, entry);
 }
 
+int MHTMLChatCtl::newestTop() const
+{
+    return std::max(0, view.pageHeight() - visibleLines);
+}
+
+void MHTMLChatCtl::noteReader()
+{
+    if (readerKept)
+        return;
+    following = topLine >= lastNewestTop;
+    if (following)
+        newBelow = false;
+}
+
+bool MHTMLChatCtl::followsNewLines()
+{
+    noteReader();
+    return following;
+}
+
+void MHTMLChatCtl::goToNewest()
+{
+    topLine = lastNewestTop = newestTop();
+    following = true;
+    newBelow = false;
+    internalSetSBar();
+    setDirty();
+}
+
 void MHTMLChatCtl::pageChanged()
 {
+    noteReader();
+    readerKept = false;
     text = view.source();
     if (!lineStarts)
         lineStarts = new std::vector<int>;
@@ -122,10 +178,58 @@ void MHTMLChatCtl::pageChanged()
     auto* found = new std::vector<HTMLLinkRec*>(view.links());
     internalSetLinks(found);
     leftColumn = 0;
-    topLine = std::max(0, view.pageHeight() - visibleLines);
+    int const newest = newestTop();
+    if (following) {
+        topLine = newest;
+    } else {
+        topLine = std::min(topLine, newest);
+        newBelow = newest > topLine;
+    }
+    lastNewestTop = newest;
     selStartColumn = selStartLine = selEndColumn = selEndLine = 0;
     internalSetSBar();
     setDirty();
+}
+
+bool MHTMLChatCtl::handleMouse(mMouseEvent const& e)
+{
+    if (newBelow && e.type == mMouseEvent::meLeftDown && !IsOffControl(e)) {
+        mPoint<short> p = e.position;
+        mRect<short> area;
+        GetClientMouse(p, area);
+        if (p.y >= area.height - kSignHeight) {
+            goToNewest();
+            return true;
+        }
+    }
+    return mEnhEditCtl2::handleMouse(e);
+}
+
+void MHTMLChatCtl::drawNewLinesSign(mBitmap& target, mRect<short> const& rect)
+{
+    int const h = std::min<int>(kSignHeight, rect.height);
+    mRect<short> const band(rect.x, static_cast<short>(rect.y + rect.height - h), rect.width, static_cast<short>(h));
+    target.fill(mColorSpec(kSignColour), band);
+    mFont* f = mApp::app ? mApp::app->getDefaultFont() : nullptr;
+    if (!f)
+        return;
+    mFont* oldFont = target.getFont();
+    if (oldFont)
+        oldFont->addRef();
+    mColorSpec const oldText = target.getTextColor(), oldBack = target.getBackColor();
+    target.setFont(f);
+    target.setTextColor(mColorSpec(kSignTextColour));
+    target.setBackColor(mColorSpec(0));
+    target.pushClip(band);
+    target.setPenPos(mPoint<short>(static_cast<short>(band.x + 6),
+                                   static_cast<short>(band.y + std::max(0, (h - f->getHeight()) / 2))));
+    target.textOut(kNewLinesText, 0);
+    target.popClip();
+    target.setFont(oldFont);
+    if (oldFont)
+        oldFont->release();
+    target.setTextColor(oldText);
+    target.setBackColor(oldBack);
 }
 
 void MHTMLChatCtl::CalculateHTML(int width, mRect<short>& rect, std::vector<int>* lines)
@@ -151,6 +255,9 @@ void MHTMLChatCtl::RenderHTML(mBitmap& target, mRect<short>& rect)
     view.selection = nullptr;
     if (sel.collect)
         SetSelectedHTMLText(view.selectedText);
+    noteReader();
+    if (newBelow)
+        drawNewLinesSign(target, rect);
 }
 
 } // namespace Qor::html

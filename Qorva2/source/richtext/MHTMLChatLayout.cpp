@@ -37,6 +37,11 @@ void MHTMLChatView::saveState(MHTMLDrawState& state)
     ++linesStartedLastLayout;
 }
 
+mColorSpec MHTMLChatView::inkOn(mColorSpec ink, mColorSpec ground) const
+{
+    return ink.readableOn(ground.alpha() ? ground : background, kLeastContrast);
+}
+
 void MHTMLChatView::selectionRect(mRect<int> const& rect)
 {
     highlights.push_back(rect);

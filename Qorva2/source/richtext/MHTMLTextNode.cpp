@@ -37,6 +37,21 @@ int lineBreak(mFont* f, std::string const& text, std::size_t at, int width)
     }
 }
 
+// How many letters of text[at, end) fit in width.
+std::size_t fittingLetters(mFont* f, std::string const& text, std::size_t at, std::size_t end, int width)
+{
+    std::size_t n = 0;
+    int sum = 0;
+    while (at + n < end) {
+        int const w = f->getWidth(text.data() + at + n, 1, 0);
+        if (sum + w > width)
+            break;
+        sum += w;
+        ++n;
+    }
+    return n;
+}
+
 } // namespace
 
 MHTMLTextNode::MHTMLTextNode() : MHTMLNode("", kText) {}
@@ -258,6 +273,20 @@ void MHTMLTextNode::Place(MHTMLHost* host, MHTMLDrawState& ds, bool pre, std::si
                 continue;
             }
         }
+        if (!pre && w > avail && host && host->breaksLongWords()) {
+            // A word wider than the line: as much as the room holds, the
+            // rest on the next line; a line already begun with no room
+            // for one letter more ends first.
+            std::size_t const cut = fittingLetters(font, text, at, pe, avail);
+            if (cut == 0 && !ds.lineEmpty) {
+                ds.StartNewLine(host, this, static_cast<int>(pieces.size()));
+                ds.y += ds.previousLineHeight;
+                continue;
+            }
+            end = pe = at + std::max<std::size_t>(cut, 1);
+            endsLine = end < text.size();
+            w = font->getWidth(text.data() + at, static_cast<int>(pe - at), 0);
+        }
         ds.SetUseEmptyText(pe == at || (text[pe - 1] != ' ' && text[pe - 1] != '\t'));
         MHTMLTextNodeData p;
         p.x = ds.x;
@@ -391,6 +420,8 @@ void MHTMLTextNode::DrawPieces(MHTMLHost* host, mBitmap& bm, mRect<short> const&
         mColorSpec colour(0xFF000000u), back(0);
         ds.GetColor(colour);
         ds.GetBackgroundColor(back);
+        if (host)
+            colour = host->inkOn(colour, back);
         mColorSpec oldText = bm.getTextColor(), oldBack = bm.getBackColor();
         mFont* oldFont = bm.getFont();
         if (oldFont)

@@ -197,7 +197,24 @@ TEST_P(EditKeys, TextLimitRefusesTheKeyThatDoesNotFit)
     EXPECT_FALSE(e->handleKbd(noByte));
     EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfCharacter);
     EXPECT_EQ(e->refusedCharacter(), Qor::kNoLatin1Char);
+    // A character with no byte has no picture to show: it is named in words.
+    EXPECT_EQ(e->refusedCharacterText(), "That character");
     EXPECT_STREQ(e->getText(), "abcdx");
+    // The field takes an ISO 8859-1 letter over its selection; after it the
+    // character with no byte is still refused.
+    Qor::mKbdEvent accented(true, false, K::vkNone, Qor::mEvent::kqNone, 1, "\xE9");
+    EXPECT_TRUE(e->handleKbd(accented));
+    EXPECT_STREQ(e->getText(), "\xE9");
+    EXPECT_FALSE(e->handleKbd(noByte));
+    EXPECT_EQ(e->lastRefusal(), mEnhEditCtl::rfCharacter);
+    EXPECT_EQ(e->refusedCharacterText(), "That character");
+    EXPECT_STREQ(e->getText(), "\xE9");
+    // A field of capitals refuses the letter, named in quotes.
+    e->setAttrib(mEnhEditCtl::eaUpper);
+    EXPECT_FALSE(e->handleKbd(accented));
+    EXPECT_EQ(e->refusedCharacter(), '\xE9');
+    EXPECT_EQ(e->refusedCharacterText(), "\"\xE9\"");
+    EXPECT_STREQ(e->getText(), "\xE9");
 }
 
 TEST_P(EditKeys, ClipboardCopyCutAndPaste)
