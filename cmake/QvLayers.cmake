@@ -2,12 +2,18 @@
 # or program links only what its folder's row in the written order of
 # layers (docs/layers.md) reaches, and a target compiles only sources of its
 # own folder, so that a library shared by several folders is a target of its
-# own rather than a file compiled by path into each. Configuring fails on a
-# breach, naming it.
+# own rather than a file compiled by path into each, and names include
+# folders of its own folder only (another folder's headers come with its
+# target). Configuring fails on a breach, naming it. It also writes what it
+# knows of every target (qv-layer-map.cmake in the build folder) for the
+# check of the compilers' recorded header dependencies
+# (cmake/layerHeaders.cmake), which the configure cannot see.
 #
 #   qv_layers(<file>)
 #     reads the order: each table row "| `folder` | `used`, ... | what |",
-#     from the bottom up; a row may use only folders listed above it. A Uses
+#     from the bottom up; a row may use only folders listed above it. The
+#     first cell may name further folders after the row's own, whose files
+#     belong to the row ("| `folder`, `its/headers` | ..."). A Uses
 #     cell "(test support)" makes every target of the folder test support.
 #   qv_test_support(<target>...)
 #     the targets serve tests only: exempt from the order, and no program
@@ -18,12 +24,21 @@
 #     run once, after every folder was added.
 
 function(qv_layers file)
-  file(STRINGS ${file} _lines REGEX "^\\| *`[^`]+` *\\|")
+  file(STRINGS ${file} _lines REGEX "^\\| *`[^`]+`[^|]*\\|")
   set(_folders)
+  set(_paths)
   foreach(_line IN LISTS _lines)
-    string(REGEX MATCH "^\\| *`([^`]+)` *\\|([^|]*)\\|" _ "${_line}")
-    set(_folder ${CMAKE_MATCH_1})
+    # The first cell names the row's folder, and after it any further
+    # folders whose files belong to the row (an area's public headers).
+    string(REGEX MATCH "^\\|([^|]*)\\|([^|]*)\\|" _ "${_line}")
     set(_cell "${CMAKE_MATCH_2}")
+    string(REGEX MATCHALL "`[^`]+`" _names "${CMAKE_MATCH_1}")
+    string(REPLACE "`" "" _names "${_names}")
+    list(GET _names 0 _folder)
+    foreach(_p IN LISTS _names)
+      list(APPEND _paths ${_p})
+      set_property(GLOBAL PROPERTY QV_LAYER_ROW_OF_${_p} ${_folder})
+    endforeach()
     if(_folder IN_LIST _folders)
       message(FATAL_ERROR "${file}: ${_folder} has two rows")
     endif()
@@ -48,6 +63,7 @@ function(qv_layers file)
     message(FATAL_ERROR "${file}: no layer rows")
   endif()
   set_property(GLOBAL PROPERTY QV_LAYER_FOLDERS ${_folders})
+  set_property(GLOBAL PROPERTY QV_LAYER_PATHS ${_paths})
   set_property(GLOBAL PROPERTY QV_LAYER_FILE ${file})
 endfunction()
 
@@ -105,24 +121,36 @@ function(_qv_targets_of dir out)
   set(${out} ${_targets} PARENT_SCOPE)
 endfunction()
 
-# The folder of the layer table that holds <target> (its longest row
-# prefix; the row "." holds the top folder only) into out, empty when none.
-function(_qv_layer_of target out)
-  get_target_property(_home ${target} SOURCE_DIR)
-  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_home})
+# The row of the layer table that holds the source path <path> (its longest
+# row prefix) into out, empty when none.
+function(_qv_row_of_path path out)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${path})
   if(_rel STREQUAL "")
     set(_rel ".")
   endif()
-  get_property(_folders GLOBAL PROPERTY QV_LAYER_FOLDERS)
+  get_property(_paths GLOBAL PROPERTY QV_LAYER_PATHS)
   set(_best "")
-  foreach(_f IN LISTS _folders)
+  foreach(_f IN LISTS _paths)
     string(LENGTH "${_f}" _n)
     string(LENGTH "${_best}" _b)
     if((_rel STREQUAL _f OR (NOT _f STREQUAL "." AND _rel MATCHES "^${_f}/")) AND _n GREATER _b)
       set(_best ${_f})
     endif()
   endforeach()
-  set(${out} "${_best}" PARENT_SCOPE)
+  set(_row "")
+  if(_best)
+    get_property(_row GLOBAL PROPERTY QV_LAYER_ROW_OF_${_best})
+  endif()
+  set(${out} "${_row}" PARENT_SCOPE)
+endfunction()
+
+# The folder of the layer table that holds <target> (its longest row
+# prefix; the row "." holds the top folder only) into out, empty when none.
+function(_qv_layer_of target out)
+  get_target_property(_home ${target} SOURCE_DIR)
+  _qv_row_of_path(${_home} _row)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_home})
+  set(${out} "${_row}" PARENT_SCOPE)
   set(${out}_rel "${_rel}" PARENT_SCOPE)
 endfunction()
 
@@ -180,6 +208,71 @@ function(_qv_link_breaches target row out)
   set(${out} "${_found}" PARENT_SCOPE)
 endfunction()
 
+# Appends to <out> a line for each include folder in the source tree that
+# <target> names itself, directly or for its users, outside its own row's
+# folder: another folder's headers are reached by linking its target.
+function(_qv_include_breaches target row out)
+  set(_found "${${out}}")
+  get_target_property(_type ${target} TYPE)
+  set(_dirs)
+  if(NOT _type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(_own ${target} INCLUDE_DIRECTORIES)
+    if(_own)
+      list(APPEND _dirs ${_own})
+    endif()
+  endif()
+  get_target_property(_theirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  if(_theirs)
+    list(APPEND _dirs ${_theirs})
+  endif()
+  list(REMOVE_DUPLICATES _dirs)
+  foreach(_d IN LISTS _dirs)
+    string(REGEX REPLACE "^\\$<BUILD_INTERFACE:(.*)>$" "\\1" _d "${_d}")
+    if(_d MATCHES "^\\$<")
+      continue()
+    endif()
+    string(FIND "${_d}/" "${CMAKE_SOURCE_DIR}/" _in_tree)
+    string(FIND "${_d}/" "${CMAKE_BINARY_DIR}/" _in_build)
+    if(NOT _in_tree EQUAL 0 OR _in_build EQUAL 0)
+      continue()
+    endif()
+    _qv_row_of_path("${_d}" _drow)
+    if(NOT _drow STREQUAL row)
+      if(_drow STREQUAL "")
+        set(_drow "no row")
+      endif()
+      file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_d})
+      string(APPEND _found "\n  ${target} (${row}) includes ${_rel} of ${_drow} by path: link its target")
+    endif()
+  endforeach()
+  set(${out} "${_found}" PARENT_SCOPE)
+endfunction()
+
+
+# What the header check needs of every target: its row, whether it serves
+# tests only, and what each row reaches.
+function(_qv_write_layer_map targets file)
+  set(_text "# Written by qv_check_layers (cmake/QvLayers.cmake); read by cmake/layerHeaders.cmake.\n")
+  get_property(_folders GLOBAL PROPERTY QV_LAYER_FOLDERS)
+  get_property(_paths GLOBAL PROPERTY QV_LAYER_PATHS)
+  string(APPEND _text "set(QV_MAP_SOURCE \"${CMAKE_SOURCE_DIR}\")\nset(QV_MAP_BINARY \"${CMAKE_BINARY_DIR}\")\n")
+  string(APPEND _text "set(QV_MAP_PATHS \"${_paths}\")\n")
+  foreach(_p IN LISTS _paths)
+    get_property(_row GLOBAL PROPERTY QV_LAYER_ROW_OF_${_p})
+    string(APPEND _text "set(\"QV_MAP_PATH_${_p}\" \"${_row}\")\n")
+  endforeach()
+  foreach(_f IN LISTS _folders)
+    get_property(_reach GLOBAL PROPERTY QV_LAYER_REACH_${_f})
+    string(APPEND _text "set(\"QV_MAP_REACH_${_f}\" \"${_reach}\")\n")
+  endforeach()
+  foreach(_t IN LISTS targets)
+    _qv_layer_of(${_t} _row)
+    _qv_is_test_support(${_t} _test)
+    string(APPEND _text "set(\"QV_MAP_ROW_${_t}\" \"${_row}\")\nset(\"QV_MAP_TEST_${_t}\" ${_test})\n")
+  endforeach()
+  file(WRITE ${file} "${_text}")
+endfunction()
+
 function(qv_check_layers)
   set(_breaches "")
   get_property(_file GLOBAL PROPERTY QV_LAYER_FILE)
@@ -200,6 +293,7 @@ function(qv_check_layers)
     _qv_is_test_support(${_t} _test)
     if(NOT _test)
       _qv_link_breaches(${_t} ${_row} _breaches)
+      _qv_include_breaches(${_t} ${_row} _breaches)
     endif()
   endforeach()
   foreach(_t IN LISTS _all)
@@ -230,4 +324,5 @@ function(qv_check_layers)
   if(_breaches)
     message(FATAL_ERROR "The layers are breached:${_breaches}")
   endif()
+  _qv_write_layer_map("${_all}" ${CMAKE_BINARY_DIR}/qv-layer-map.cmake)
 endfunction()

@@ -1,6 +1,6 @@
 # The check for empty catch blocks (cmake/catchBlocks.cmake): it names the
 # fixture's swallowed block by file and line, passes a folder whose blocks
-# handle, log or say why, and passes the client, server and network code.
+# handle, log or say why, and passes every source folder of the tree.
 # Run with -DCHECK=<catchBlocks.cmake> -DTREE=<source tree>.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/judgeCase.cmake)
@@ -9,7 +9,7 @@ set(_fixtures ${CMAKE_CURRENT_LIST_DIR}/catches)
 set(_cases
   "${_fixtures}|swallowed|0|swallowed/reader.cpp:13: an empty catch block"
   "${_fixtures}|handled|1|"
-  "${TREE}|Lobby,games/slots/client,servers,net|1|")
+  "${TREE}|Qorva2,Lobby,games,servers,net,protocol,tools,testkits,cmdline,content|1|")
 set(_failed "")
 foreach(_case IN LISTS _cases)
   string(REPLACE "|" ";" _fields "${_case}")

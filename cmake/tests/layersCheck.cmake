@@ -3,7 +3,8 @@
 # breach stops the configure, naming it: a link upward (through a middle
 # target) or beside, a folder without a place in the order, an order whose
 # row uses one below it, a library linking the test kit, a source compiled by
-# path from another folder.
+# path from another folder, an include folder of another folder named by
+# path.
 # Run with -DLAYERS=<QvLayers.cmake> -DWORK=<scratch folder>.
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/judgeCase.cmake)
@@ -16,7 +17,8 @@ set(_cases
   "unplaced|0|stray (stray) has no place in the layers"
   "order|0|low uses high, which is not listed above it"
   "kit|0|high links kit, which serves tests only: high -> kit"
-  "bypath|0|low (low) compiles high/high.c of another folder")
+  "bypath|0|low (low) compiles high/high.c of another folder"
+  "rawpath|0|low (low) includes high of high by path: link its target")
 set(_failed "")
 foreach(_case IN LISTS _cases)
   string(REPLACE "|" ";" _fields "${_case}")

@@ -8,6 +8,7 @@
 // clang-format off
 
 #include "slotsLayout.h"
+#include "slotsUserInfoFlags.h"
 
 // Nested records.
 #define QV_REC_SlotsGroupName QV_F(cString, name)
@@ -72,7 +73,8 @@
     QV_F(mShort, payLineLayerId) QV_F(mShort, payLineLayerPriority)                 \
     QV_V(mLong, mUByte, scriptLength, scriptData)
 #define QV_REC_SLOTS_SCRIPTMSG QV_V(mShort, mLong, count, words)
-// Field groups by flag bit: the server's player settings and balances.
+// Field groups by flag bit (slotsUserInfoFlags.h): the server's player
+// settings and balances.
 // `highPayOffered` has no bit of its own: in a server's record that carries
 // high pay (bit 0x1) it says whether the server takes a change of it from
 // this player; a client sends it false, and an older server echoes that.

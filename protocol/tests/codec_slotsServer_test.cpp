@@ -133,6 +133,41 @@ TEST(SlotsServerCodec, GoldenBytes)
     }
 }
 
+// The user-information flag names against the bits the record's peers
+// send: a name that drifts from its bit changes what both sides apply.
+TEST(SlotsServerCodec, UserInfoFlagNamesAreTheWireBits)
+{
+    namespace f = slotsUserInfoFlag;
+    struct named {
+        char const* name;
+        uint32_t value, wire;
+    } const cases[] = {
+        {"get form", f::getForm, 0x80000000},
+        {"set form", f::setForm, 0x40000000},
+        {"high pay", f::highPay, 0x1},
+        {"denomination", f::denomination, 0x2},
+        {"credit", f::credit, 0x4},
+        {"bankroll", f::bankroll, 0x8},
+        {"machine id", f::machineId, 0x10},
+        {"art letter", f::artLetter, 0x20},
+        {"sound flags", f::soundFlags, 0x40},
+        {"spin speed", f::spinSpeed, 0x80},
+        {"high-pay warning", f::highPayWarning, 0x100},
+        {"panel folds", f::navCollapsed, 0x200},
+        {"lines", f::lines, 0x400},
+        {"bet per line", f::betPerLine, 0x800},
+        {"display offset", f::displayOffset, 0x1000},
+        {"machine display offset", f::machineDisplayOffset, 0x2000},
+        {"magnify hint", f::magnifyHint, 0x4000},
+        {"money resync", f::moneyResync, 0x4000000E},
+        {"jackpot bankroll", f::jackpotBankroll, 0x40000008},
+        {"ask everything", f::askAll, 0x8000FFFF},
+        {"ask all but the machine", f::askAllButMachine, 0x8000FFEF},
+    };
+    for (named const& c : cases)
+        EXPECT_EQ(c.value, c.wire) << c.name;
+}
+
 TEST(SlotsServerCodec, ShortBodiesDecodeAsZeros)
 {
     unsigned long id = 0;

@@ -11,6 +11,8 @@ namespace QV_SERVER_NS {
 
 namespace {
 
+namespace uif = slotsUserInfoFlag;
+
 // Only a denomination the operator offers may be chosen.
 bool creditsFit(const betLimits& bets, int64_t credits, int32_t denomination, Money bankroll)
 {
@@ -115,44 +117,44 @@ void GameManager::presetResult(SlotsPlayer& p, int32_t n)
 void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connection3* conn, unsigned long connId)
 {
     keepOfferedHighPay(p);
-    if (rec.flags & 0x80000000u) {
+    if (rec.flags & uif::getForm) {
         tag_SLOTS_USERINFO r = rec;
         const uint32_t f = rec.flags;
-        r.flags = (f & ~0x80000000u) | 0x40000000u;
-        if (f & 0x4000)
+        r.flags = (f & ~uif::getForm) | uif::setForm;
+        if (f & uif::magnifyHint)
             r.magnifyHint = int16_t(p.bMagnifyHint != 0);
-        if (f & 0x1)
+        if (f & uif::highPay)
             r.highPay = int16_t(p.bHighPay != 0);
         // The client asks before it flushes its queue for a change.
-        r.highPayOffered = (f & 0x1) && steeringAllowed(p);
-        if (f & 0x1000)
+        r.highPayOffered = (f & uif::highPay) && steeringAllowed(p);
+        if (f & uif::displayOffset)
             r.displayOffset = int16_t(p.displayOffset);
-        if (f & 0x2000)
+        if (f & uif::machineDisplayOffset)
             r.machineDisplayOffset = int16_t(p.machineDisplayOffset);
-        if (f & 0x2)
+        if (f & uif::denomination)
             r.denomination = p.denomination;
-        if (f & 0x4)
+        if (f & uif::credit)
             r.credit = p.credit;
-        if (f & 0x8) {
+        if (f & uif::bankroll) {
             Money::words bankroll = p.bankroll.toWords();
             r.bankroll = bankroll.units;
             r.billions = bankroll.billions;
         }
-        if (f & 0x10)
+        if (f & uif::machineId)
             r.machineId = int16_t(p.machineChoice);
-        if (f & 0x20)
+        if (f & uif::artLetter)
             r.artLetter = int16_t(p.artLetter);
-        if (f & 0x40)
+        if (f & uif::soundFlags)
             r.soundFlags = int16_t(p.soundFlags);
-        if (f & 0x80)
+        if (f & uif::spinSpeed)
             r.spinSpeed = int16_t(p.spinSpeed);
-        if (f & 0x100)
+        if (f & uif::highPayWarning)
             r.highPayWarning = int16_t(p.bHighPayWarning != 0);
-        if (f & 0x200)
+        if (f & uif::navCollapsed)
             r.navCollapsed = p.bNavCollapsed != 0;
-        if (f & 0x400)
+        if (f & uif::lines)
             r.lines = p.lastLines;
-        if (f & 0x800)
+        if (f & uif::betPerLine)
             r.betPerLine = p.lastBetPerLine;
         r.bankroll2 = r.bankroll;
         r.billions2 = r.billions;
@@ -160,7 +162,7 @@ void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connec
         r.text1 = r.text2 = empty;
         if (conn)
             conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &r, connId);
-    } else if (rec.flags & 0x40000000u) {
+    } else if (rec.flags & uif::setForm) {
         setUserInfo(p, rec);
     }
 }
@@ -168,17 +170,17 @@ void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connec
 void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
 {
     const uint32_t f = r.flags;
-    bool refused = (f & 0x8) != 0; // the bankroll is never the client's to set
+    bool refused = (f & uif::bankroll) != 0; // the bankroll is never the client's to set
     bool highPaySet = false;
-    if ((f & 0x1) && steeringAllowed(p)) {
+    if ((f & uif::highPay) && steeringAllowed(p)) {
         p.bHighPay = r.highPay != 0;
         highPaySet = true;
-    } else if ((f & 0x1) && (r.highPay != 0) != (p.bHighPay != 0)) {
+    } else if ((f & uif::highPay) && (r.highPay != 0) != (p.bHighPay != 0)) {
         refuseHighPay(p);
     }
-    if (f & (0x2 | 0x4)) {
-        int64_t credits = (f & 0x4) ? r.credit : p.credit;
-        int32_t denom = (f & 0x2) ? r.denomination : p.denomination;
+    if (f & (uif::denomination | uif::credit)) {
+        int64_t credits = (f & uif::credit) ? r.credit : p.credit;
+        int32_t denom = (f & uif::denomination) ? r.denomination : p.denomination;
         if (p.moneyMayChange() && creditsFit(settings.bets, credits, denom, p.bankroll)) {
             p.credit = int32_t(credits);
             p.denomination = denom;
@@ -186,23 +188,23 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
             refused = true;
         }
     }
-    if (f & 0x10)
+    if (f & uif::machineId)
         p.machineChoice = r.machineId;
-    if (f & 0x20)
+    if (f & uif::artLetter)
         p.artLetter = r.artLetter;
-    if (f & 0x40)
+    if (f & uif::soundFlags)
         p.soundFlags = uint16_t(r.soundFlags);
-    if (f & 0x80)
+    if (f & uif::spinSpeed)
         p.spinSpeed = uint16_t(r.spinSpeed);
-    if (f & 0x100)
+    if (f & uif::highPayWarning)
         p.bHighPayWarning = r.highPayWarning != 0;
-    if (f & 0x200)
+    if (f & uif::navCollapsed)
         p.bNavCollapsed = r.navCollapsed;
-    if (f & 0x1000)
+    if (f & uif::displayOffset)
         p.displayOffset = r.displayOffset;
-    if (f & 0x2000)
+    if (f & uif::machineDisplayOffset)
         p.machineDisplayOffset = r.machineDisplayOffset;
-    if (f & 0x4000)
+    if (f & uif::magnifyHint)
         p.bMagnifyHint = r.magnifyHint != 0;
     if (refused)
         p.sendMoneyResync();
@@ -219,7 +221,7 @@ void GameManager::refuseHighPay(SlotsPlayer& p)
     if (!conn)
         return;
     tag_SLOTS_USERINFO info{};
-    info.flags = 0x40000001;
+    info.flags = uif::setForm | uif::highPay;
     info.highPay = int16_t(p.bHighPay != 0);
     info.highPayOffered = false;
     char empty[] = "";

@@ -116,7 +116,7 @@ public:
     // Every kept player's whole state to the journal and on disk, after the
     // journal came back from a failure; false when it failed again.
     static bool journalEveryPlayer();
-    // Sends the player's money as the server holds it (flags 0x4000000E),
+    // Sends the player's money as the server holds it (`slotsUserInfoFlag::moneyResync`),
     // the answer to every refused money change.
     void sendMoneyResync();
     // At most ten discards of queued results a minute, counted for the

@@ -145,7 +145,7 @@ void SlotsPlayer::sendMoneyResync()
     if (!conn)
         return;
     tag_SLOTS_USERINFO info{};
-    info.flags = 0x4000000E;
+    info.flags = slotsUserInfoFlag::moneyResync;
     info.denomination = denomination;
     info.credit = credit;
     Money::words bankrollWords = bankroll.toWords();

@@ -171,7 +171,7 @@ void SlotsPlayer::sendJackpot(const heldSend& s)
         return;
     char empty[] = "";
     tag_SLOTS_USERINFO info{};
-    info.flags = 0x40000008;
+    info.flags = slotsUserInfoFlag::jackpotBankroll;
     Money::words bankrollWords = s.bankroll.toWords();
     info.bankroll = info.bankroll2 = bankrollWords.units;
     info.billions = info.billions2 = bankrollWords.billions;

@@ -164,6 +164,7 @@ std::vector<std::string> checkBuilt(const artPlan& plan, const std::string& outD
                 try {
                     it->second = std::make_unique<Qor::mSuitCase>(file.c_str());
                 } catch (const Qor::mError&) {
+                    // An unreadable archive is made anew below
                 }
             }
             const Qor::mSuitCase* a = it->second.get();

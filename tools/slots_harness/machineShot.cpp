@@ -179,7 +179,7 @@ int runLayoutDump(machineShotOptions const& o)
     conn.succeed();
     // A new player's bankroll, as the server's record brings it to a live
     // run: the navigation panel shows it.
-    tag_SLOTS_USERINFO fresh = blankUserinfo(uiApply | 0x8);
+    tag_SLOTS_USERINFO fresh = blankUserinfo(uiApply | slotsUserInfoFlag::bankroll);
     fresh.bankroll = 2500000;
     if (!o.win.empty()) {
         // The credits a new player bets with, and the panel folded so that

@@ -77,6 +77,7 @@ void mAnimStream2::openArchive(const char* path, bool preload)
         try {
             blob.reset(archive->loadBlob(0, false));
         } catch (mError const&) {
+            // An animation without a data blob plays without one
         }
         if (!blob)
             QORVA_THROW("Bad MSA control data", 0, false);

@@ -69,6 +69,7 @@ void logOnce(bool& said, std::string const& msg)
     try {
         logLine(msg.c_str());
     } catch (...) {
+        // The log is the only place to say it; a setting never fails for it
     }
 }
 

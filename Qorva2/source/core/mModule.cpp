@@ -111,6 +111,7 @@ int mModule::release()
     try {
         mThing::deleteAll(this);
     } catch (...) {
+        // A release may not throw; what is left goes with the module
     }
     if (loadedByName)
         unload();

@@ -124,6 +124,7 @@ void mFTcontrol::init()
             imageA = symbols.loadBitmap(0, false);
             imageB = symbols.loadBitmap(1, false);
         } catch (mError const&) {
+            // A damaged symbol set leaves the two symbols blank, as a missing one does
         }
     }
     initialised = true;

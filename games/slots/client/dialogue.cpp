@@ -545,59 +545,60 @@ int CSlotClient::handle(tag_SLOTS_USERINFO& r, Connection3* conn)
 
 void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
 {
+    namespace uif = slotsUserInfoFlag;
     uint32_t f = r.flags;
     if (!(f & uiApply))
         return;
     BindUserinfoToHolding(state);
     tag_SLOTS_USERINFO_LOC& u = state.userinfo;
-    if (f & 0x1) {
+    if (f & uif::highPay) {
         u.highPay = r.highPay;
         state.setHighPayOffered(r.highPayOffered);
     }
-    if (f & 0x2)
+    if (f & uif::denomination)
         u.setDenomination(r.denomination);
-    if ((f & 0x4) && r.credit >= 0 && r.credit != u.credit()) {
+    if ((f & uif::credit) && r.credit >= 0 && r.credit != u.credit()) {
         u.setCredit(r.credit);
         seams().scriptEvent(int(slotsvm::scriptEvent::creditChanged), 0);
     }
-    if (f & 0x8) {
+    if (f & uif::bankroll) {
         bool second = u.highPay != 0 && online(services);
         u.sentBankroll = Money::fromWords(r.bankroll, r.billions);
         u.sentBankroll2 = Money::fromWords(r.bankroll2, r.billions2);
         showSentBankroll(u, second ? u.sentBankroll2 : u.sentBankroll);
     }
-    if (f & 0x10)
+    if (f & uif::machineId)
         u.machineId = r.machineId;
-    if (f & 0x20) // the art choice stores the letter when art of it exists
+    if (f & uif::artLetter) // the art choice stores the letter when art of it exists
         seams().setArtPref(char(r.artLetter & 0xFF));
-    if (f & 0x40)
+    if (f & uif::soundFlags)
         u.soundFlags = r.soundFlags;
-    if (f & 0x80)
+    if (f & uif::spinSpeed)
         u.spinSpeed = r.spinSpeed;
-    if (f & 0x100)
+    if (f & uif::highPayWarning)
         u.highPayWarning = r.highPayWarning;
-    if (f & 0x4000)
+    if (f & uif::magnifyHint)
         u.magnifyHint = r.magnifyHint;
-    if (f & 0x200)
+    if (f & uif::navCollapsed)
         u.navCollapsed = r.navCollapsed;
-    if (f & 0x400)
+    if (f & uif::lines)
         u.setLines(r.lines);
-    if (f & 0x800)
+    if (f & uif::betPerLine)
         u.setBetPerLine(r.betPerLine);
     bool ownOffset = state.builtEntry() && (state.builtEntry()->flags & mlOwnOffset);
-    if (f & 0x1000) {
+    if (f & uif::displayOffset) {
         u.displayOffset = r.displayOffset;
         if (!state.machinfo() || ownOffset)
             seams().setOffsetY(r.displayOffset + GetMismatchOffsetY(state.machinfo(), 2, currentArtLetter()));
     }
-    if (f & 0x2000) {
+    if (f & uif::machineDisplayOffset) {
         u.machineDisplayOffset = r.machineDisplayOffset;
         if (state.machinfo() && !ownOffset)
             seams().setOffsetY(r.machineDisplayOffset + GetMismatchOffsetY(state.machinfo(), 2, currentArtLetter()));
     }
     // Every bankroll the server sends (resync, jackpot, answers) is shown,
     // once the fields it carries are in place.
-    if (f & 0x8)
+    if (f & uif::bankroll)
         util_ShowControlBar();
 }
 
@@ -692,7 +693,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
         return;
     }
     if ((w & wfOptions) && !seams().optionsDialogOpen()) {
-        if (r.flags & 0xFFFF) {
+        if (r.flags & slotsUserInfoFlag::allFields) {
             state.arrived(wfOptions);
             seams().openOptionsDialog(state);
         } else {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "money.h"
+#include "records/slotsUserInfoFlags.h"
 
 namespace slotsClientNS {
 
@@ -36,11 +37,11 @@ struct machineChoiceInput {
 
 // Record change bits of the settings a choice sends.
 enum : uint32_t {
-    ccHighPay = 0x1,
-    ccDenomination = 0x2,
-    ccCredits = 0x4,
-    ccBankroll = 0x8,
-    ccMachine = 0x10,
+    ccHighPay = slotsUserInfoFlag::highPay,
+    ccDenomination = slotsUserInfoFlag::denomination,
+    ccCredits = slotsUserInfoFlag::credit,
+    ccBankroll = slotsUserInfoFlag::bankroll,
+    ccMachine = slotsUserInfoFlag::machineId,
 };
 
 enum class machineVerdict {

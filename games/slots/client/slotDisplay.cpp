@@ -613,7 +613,7 @@ void CSlotSprite::setArtPref(char art, bool send, bool reload)
     if (u)
         u->artLetter = chosen;
     if (send) {
-        tag_SLOTS_USERINFO r = blankUserinfo(0x40000020);
+        tag_SLOTS_USERINFO r = blankUserinfo(slotsUserInfoFlag::setForm | slotsUserInfoFlag::artLetter);
         r.artLetter = art;
         clientSend(r);
     }

@@ -19,6 +19,7 @@
 #include "idleTimers.h"
 #include "money.h"
 #include "slotsSession.h"
+#include "records/slotsUserInfoFlags.h"
 #include "slotsClientCodec.h"
 
 class MessageFactory;
@@ -63,16 +64,17 @@ enum : uint32_t {
     wfHotList = 0x40,
 };
 
-// Flag words of SLOTS_USERINFO that the client sends or tests.
+// Flag words of SLOTS_USERINFO that the client sends or tests; the bits
+// are named beside the record (slotsUserInfoFlags.h).
 enum : uint32_t {
-    uiApply = 0x40000000,
-    uiAskSettings = 0x8000ffff,
-    uiAskChoice = 0x8000ffef,
-    uiChooseNow = 0x4000ffff,
-    uiChooseAgain = 0x4000ffef,
-    uiMachineId = 0x40000010,
-    uiMachineOffset = 0x40002000,
-    uiDisplayOffset = 0x40001000,
+    uiApply = slotsUserInfoFlag::setForm,
+    uiAskSettings = slotsUserInfoFlag::askAll,
+    uiAskChoice = slotsUserInfoFlag::askAllButMachine,
+    uiChooseNow = slotsUserInfoFlag::setForm | slotsUserInfoFlag::allFields,
+    uiChooseAgain = slotsUserInfoFlag::setForm | (slotsUserInfoFlag::allFields & ~slotsUserInfoFlag::machineId),
+    uiMachineId = slotsUserInfoFlag::setForm | slotsUserInfoFlag::machineId,
+    uiMachineOffset = slotsUserInfoFlag::setForm | slotsUserInfoFlag::machineDisplayOffset,
+    uiDisplayOffset = slotsUserInfoFlag::setForm | slotsUserInfoFlag::displayOffset,
 };
 
 // Machine-list entry flag bits.

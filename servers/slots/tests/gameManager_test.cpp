@@ -364,8 +364,8 @@ TEST_F(Game, OperatorBetLimitsRefuseSpinsLikeAnyInvalidBet)
         const int64_t bankroll = p->bankrollCents();
         conn.clear();
         script({110, 0, c.coins});
-        const bool resync =
-            conn.count(slotsMsg::SLOTS_USERINFO) == 1 && conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
+        const bool resync = conn.count(slotsMsg::SLOTS_USERINFO) == 1 &&
+                            conn.get<tag_SLOTS_USERINFO>()->flags == slotsUserInfoFlag::moneyResync;
         EXPECT_EQ(resync, !c.played) << c.what;
         if (!c.played) {
             EXPECT_EQ(p->credit, 400) << c.what;
@@ -385,7 +385,7 @@ TEST_F(Game, OnlyOfferedDenominationsMayBeChosen)
     for (const Case& c : cases) {
         const int32_t before = p->denomination;
         conn.clear();
-        tag_SLOTS_USERINFO set = info(0x40000002);
+        tag_SLOTS_USERINFO set = info((slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination));
         set.denomination = c.denomination;
         send(slotsMsg::SLOTS_USERINFO.wire, &set);
         EXPECT_EQ(p->denomination, c.taken ? c.denomination : before) << c.denomination;
@@ -474,13 +474,13 @@ TEST_F(Game, ResultDiscardingCommandsNeedTheirMachineOrPermission)
 
 TEST_F(Game, SettingsAnswerHoldsThePlayersValues)
 {
-    tag_SLOTS_USERINFO ask = info(0x8000FFFF);
+    tag_SLOTS_USERINFO ask = info(slotsUserInfoFlag::askAll);
     ask.credit = 77;
     ask.text1 = const_cast<char*>("ignored");
     send(slotsMsg::SLOTS_USERINFO.wire, &ask);
     auto* r = conn.get<tag_SLOTS_USERINFO>();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->flags, 0x4000FFFFu);
+    EXPECT_EQ(r->flags, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::allFields));
     EXPECT_EQ(r->credit, 400);
     EXPECT_EQ(r->denomination, 100);
     EXPECT_EQ(r->bankroll, 2500000);
@@ -497,7 +497,7 @@ TEST_F(Game, SettingsAnswerHoldsThePlayersValues)
     EXPECT_STREQ(r->text2, "");
 
     conn.clear();
-    tag_SLOTS_USERINFO partial = info(0x80000004);
+    tag_SLOTS_USERINFO partial = info((slotsUserInfoFlag::getForm | slotsUserInfoFlag::credit));
     partial.denomination = 9;
     send(slotsMsg::SLOTS_USERINFO.wire, &partial);
     EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->denomination, 9); // not asked for: as sent
@@ -512,12 +512,18 @@ TEST_F(Game, SettingsChangesAreCheckedAgainstTheServersMoney)
         bool refused;
         int32_t denomAfter, creditAfter;
     } cases[] = {
-        {"credit and denomination", 0x40000006, 25, 1000, false, 25, 1000},
-        {"denomination not offered", 0x40000002, 20, 0, true, 100, 400},
-        {"credits beyond the bankroll", 0x40000004, 0, 25001, true, 100, 400},
-        {"negative credits", 0x40000004, 0, -1, true, 100, 400},
-        {"the bankroll bit", 0x40000008, 0, 0, true, 100, 400},
-        {"lines and bet per line are read only", 0x40000C00, 0, 0, false, 100, 400},
+        {"credit and denomination",
+         (slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination | slotsUserInfoFlag::credit), 25, 1000, false,
+         25, 1000},
+        {"denomination not offered", (slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination), 20, 0, true, 100,
+         400},
+        {"credits beyond the bankroll", (slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit), 0, 25001, true, 100,
+         400},
+        {"negative credits", (slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit), 0, -1, true, 100, 400},
+        {"the bankroll bit", (slotsUserInfoFlag::setForm | slotsUserInfoFlag::bankroll), 0, 0, true, 100, 400},
+        {"lines and bet per line are read only",
+         (slotsUserInfoFlag::setForm | slotsUserInfoFlag::lines | slotsUserInfoFlag::betPerLine), 0, 0, false, 100,
+         400},
     };
     for (const Case& c : cases) {
         p->denomination = 100;
@@ -541,7 +547,7 @@ TEST_F(Game, SettingsChangesAreCheckedAgainstTheServersMoney)
 TEST_F(Game, HighPayChoiceRefillsOnlyForItsMachineAndPermittedPlayers)
 {
     choose(2014);
-    tag_SLOTS_USERINFO set = info(0x40000001);
+    tag_SLOTS_USERINFO set = info((slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPay));
     set.highPay = 1;
     set.machineId = 2014;
     conn.clear();
@@ -584,7 +590,7 @@ TEST_F(Game, HighPayIsOfferedExactlyWhereAChangeIsTaken)
         world().now += 60000;
         choose(1001);
         conn.clear();
-        tag_SLOTS_USERINFO ask = info(0x8000FFFF);
+        tag_SLOTS_USERINFO ask = info(slotsUserInfoFlag::askAll);
         send(slotsMsg::SLOTS_USERINFO.wire, &ask);
         auto* answer = conn.get<tag_SLOTS_USERINFO>();
         ASSERT_NE(answer, nullptr);
@@ -592,7 +598,7 @@ TEST_F(Game, HighPayIsOfferedExactlyWhereAChangeIsTaken)
         EXPECT_EQ(answer->highPay, c.shown);
 
         conn.clear();
-        tag_SLOTS_USERINFO change = info(0x40000001);
+        tag_SLOTS_USERINFO change = info((slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPay));
         change.highPay = int16_t(!c.shown);
         change.machineId = 1001;
         send(slotsMsg::SLOTS_USERINFO.wire, &change);
@@ -603,7 +609,7 @@ TEST_F(Game, HighPayIsOfferedExactlyWhereAChangeIsTaken)
             EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 0u);
         } else {
             ASSERT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 1u);
-            EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->flags, 0x40000001u);
+            EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->flags, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPay));
             EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->highPay, 0);
             EXPECT_FALSE(conn.get<tag_SLOTS_USERINFO>()->highPayOffered);
         }
@@ -652,10 +658,15 @@ TEST_F(Game, ClientScriptMoneyIsTakenOnlyWithinTheServersBankroll)
         bool refused;
         int32_t denomAfter, creditAfter;
     } cases[] = {
-        {"credit reset", 0x40000004, 0, 400, 0, false, 100, 400},
-        {"denomination within the bankroll", 0x40000006, 25, 100000, 0, false, 25, 100000},
-        {"denomination beyond it", 0x40000006, 25, 100001, 0, true, 100, 400},
-        {"credits with a bankroll of the client's", 0x4000000E, 100, 30000, 999999999, true, 100, 400},
+        {"credit reset", (slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit), 0, 400, 0, false, 100, 400},
+        {"denomination within the bankroll",
+         (slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination | slotsUserInfoFlag::credit), 25, 100000, 0,
+         false, 25, 100000},
+        {"denomination beyond it",
+         (slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination | slotsUserInfoFlag::credit), 25, 100001, 0,
+         true, 100, 400},
+        {"credits with a bankroll of the client's", slotsUserInfoFlag::moneyResync, 100, 30000, 999999999, true, 100,
+         400},
     };
     for (const Case& c : cases) {
         p->denomination = 100;
@@ -672,7 +683,7 @@ TEST_F(Game, ClientScriptMoneyIsTakenOnlyWithinTheServersBankroll)
         ASSERT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.refused ? 1u : 0u) << c.what;
         if (c.refused) {
             auto* r = conn.get<tag_SLOTS_USERINFO>();
-            EXPECT_EQ(r->flags, 0x4000000Eu) << c.what;
+            EXPECT_EQ(r->flags, slotsUserInfoFlag::moneyResync) << c.what;
             EXPECT_EQ(r->credit, 400) << c.what;
             EXPECT_EQ(r->denomination, 100) << c.what;
             EXPECT_EQ(r->bankroll, 2500000) << c.what;

@@ -217,7 +217,8 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     script({101, 3});
     script({102, 5});
     tag_SLOTS_USERINFO settingsRecord{};
-    settingsRecord.flags = 0x40000006; // credits and denomination
+    settingsRecord.flags = (slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination |
+                            slotsUserInfoFlag::credit); // credits and denomination
     settingsRecord.credit = 2;
     settingsRecord.denomination = 25;
     char empty[] = "";

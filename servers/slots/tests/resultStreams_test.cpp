@@ -105,7 +105,7 @@ protected:
     void highPay(bool on)
     {
         tag_SLOTS_USERINFO r{};
-        r.flags = 0x40000001;
+        r.flags = (slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPay);
         r.highPay = on;
         r.machineId = int16_t(p->machine->machineId);
         r.text1 = r.text2 = empty;
@@ -171,7 +171,7 @@ TEST_F(Streams, EveryRemakeBringsBackTheUnplayedResults)
     script({110, 0, 0});
     ASSERT_FALSE(conn.sent.empty());
     EXPECT_EQ(conn.sent.front().id, slotsMsg::SLOTS_USERINFO.wire);
-    EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->flags, 0x4000000Eu);
+    EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>()->flags, slotsUserInfoFlag::moneyResync);
 }
 
 TEST_F(Streams, PlayingAdvancesTheStreamAndHighPayHasItsOwn)

@@ -74,7 +74,7 @@ TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
         EXPECT_EQ(p->resultQueue.front().number, nextNumber) << c.what;
         auto* resync = conn.get<tag_SLOTS_USERINFO>();
         ASSERT_NE(resync, nullptr) << c.what;
-        EXPECT_EQ(resync->flags, 0x4000000Eu);
+        EXPECT_EQ(resync->flags, slotsUserInfoFlag::moneyResync);
         EXPECT_EQ(resync->credit, c.credits);
         EXPECT_EQ(resync->bankroll, p->bankroll.toWords().units);
         EXPECT_EQ(resync->bankroll2, p->bankroll.toWords().units);
@@ -308,7 +308,7 @@ TEST_F(Spin, MeterHitSendsTheMoneyOnceAfterTheRenewedResult)
         if (c.resyncs) {
             auto* info = conn.get<tag_SLOTS_USERINFO>();
             ASSERT_NE(info, nullptr);
-            EXPECT_EQ(info->flags, 0x4000000Eu) << c.what;
+            EXPECT_EQ(info->flags, slotsUserInfoFlag::moneyResync) << c.what;
             EXPECT_EQ(info->credit, p->credit) << c.what;
             EXPECT_EQ(info->bankroll, p->bankroll.toWords().units) << c.what;
             EXPECT_EQ(info->billions, p->bankroll.toWords().billions) << c.what;
@@ -346,7 +346,7 @@ TEST_F(Spin, FuseSendsTheMoneyOnceAfterTheRenewedResult)
         if (c.resyncs) {
             auto* info = conn.get<tag_SLOTS_USERINFO>();
             ASSERT_NE(info, nullptr);
-            EXPECT_EQ(info->flags, 0x4000000Eu) << c.what;
+            EXPECT_EQ(info->flags, slotsUserInfoFlag::moneyResync) << c.what;
             EXPECT_EQ(info->credit, p->credit) << c.what;
             EXPECT_EQ(info->bankroll, p->bankroll.toWords().units) << c.what;
         }
@@ -586,7 +586,7 @@ TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)
     EXPECT_EQ(conn.sent[1].id, 8032u);
     EXPECT_TRUE(conn.sent[1].toConnection);
     auto* money = conn.get<tag_SLOTS_USERINFO>();
-    EXPECT_EQ(money->flags, 0x40000008u);
+    EXPECT_EQ(money->flags, slotsUserInfoFlag::jackpotBankroll);
     EXPECT_EQ(money->bankroll, p->bankroll.toWords().units);
     EXPECT_EQ(money->bankroll2, p->bankroll.toWords().units);
     EXPECT_EQ(money->credit, 0);
@@ -628,7 +628,8 @@ TEST_F(Spin, RandomRunKeepsTheBooks)
         int32_t creditsBefore = p->credit;
         conn.clear();
         spin({110, 0, perLine, lineCount});
-        bool refused = conn.count(slotsMsg::SLOTS_USERINFO) == 1 && conn.get<tag_SLOTS_USERINFO>()->flags == 0x4000000E;
+        bool refused = conn.count(slotsMsg::SLOTS_USERINFO) == 1 &&
+                       conn.get<tag_SLOTS_USERINFO>()->flags == slotsUserInfoFlag::moneyResync;
         if (!refused) {
             charges += int64_t(perLine) * lineCount * p->denomination;
             pays += int64_t(p->spin.nPay) * p->denomination + (p->spin.bJackpotHit ? p->spin.nJackpot : 0);

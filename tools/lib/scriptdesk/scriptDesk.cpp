@@ -1,6 +1,7 @@
 #include "scriptDesk.h"
 
 #include "clientTable.h"
+#include "records/slotsUserInfoFlags.h"
 #include "scriptOps.h"
 #include "scriptEvents.h"
 
@@ -150,19 +151,20 @@ void Desk::bindWords()
 
 void Desk::applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, qvMoney::Money bankroll)
 {
-    if (!(flags & 0x40000000))
+    if (!(flags & slotsUserInfoFlag::setForm))
         return;
     auto put = [this](std::int32_t& figure, int offset, std::int32_t v) {
         figure = v;
         if (isBound)
             setWord(offset, v);
     };
-    if (flags & 0x2)
+    if (flags & slotsUserInfoFlag::denomination)
         put(figures.denomination, word::denomination, denomination);
-    bool creditChanged = (flags & 0x4) && credit >= 0 && credit != (isBound ? word(word::credit) : figures.credit);
+    bool creditChanged =
+        (flags & slotsUserInfoFlag::credit) && credit >= 0 && credit != (isBound ? word(word::credit) : figures.credit);
     if (creditChanged)
         put(figures.credit, word::credit, credit);
-    if (flags & 0x8) {
+    if (flags & slotsUserInfoFlag::bankroll) {
         // The script's two bankroll words.
         qvMoney::Money::words words = bankroll.toWords();
         put(figures.bankroll, word::bankroll, words.units);

@@ -330,7 +330,7 @@ void ServerSide::deliver(Desk& desk)
             desk.queueResult(r.result);
         if (r.kind != ServerRecord::Kind::money)
             continue;
-        resyncs += r.flags == 0x4000000E;
+        resyncs += r.flags == slotsUserInfoFlag::moneyResync;
         desk.applyMoney(r.flags, r.denomination, r.credit, r.bankroll);
     }
 }

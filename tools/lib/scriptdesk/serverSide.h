@@ -80,7 +80,7 @@ public:
     // that what the server counts by time (the discards of a minute) runs
     // on the time the client counts by.
     std::uint32_t clock = kDeskStartTime;
-    // Money resyncs sent (flags 0x4000000E): refused requests, and the
+    // Money resyncs sent (`slotsUserInfoFlag::moneyResync`): refused requests, and the
     // one after each of 7001's meter hits.
     int resyncs = 0;
     // Before each request, the spin words a spin does not set hold junk

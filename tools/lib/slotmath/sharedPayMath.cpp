@@ -262,6 +262,7 @@ std::vector<sharedFigures> sharedExactFigures(sharedPayMachine& machine)
         try {
             return figuresAtBase(machine);
         } catch (const baseMismatch&) {
+            // The figures do not hold at this base: try the next
         }
     }
     g_base = kBases[0];

@@ -325,8 +325,8 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
 
 // The quit is honoured at once whatever the program is busy with: here a
 // game list of 3,000 games with 200-character titles (the first 500 become
-// buttons), which takes about half a second of processor to turn into
-// buttons, and the interrupt comes while it does. Judged in the program's own
+// buttons), which takes a tenth of a second of processor or more to turn
+// into buttons, and the interrupt comes while it does. Judged in the program's own
 // processor time, against floors of the same run: a start with a list of two
 // gives the cost of starting; a start with the list, left to come to rest,
 // gives the list's work (the rest less the start) and the cost of a quit with
@@ -372,8 +372,11 @@ TEST_F(Program, BuiltProgramQuitsAtOnceWhileALongGameListIsMade)
     ASSERT_NO_FATAL_FAILURE(toRest("qvfoyerlyfew", few, startCpu, emptyQuitCpu));
     ASSERT_NO_FATAL_FAILURE(toRest("qvfoyerlylist", full, restCpu, madeQuitCpu));
     double const listCpu = restCpu - startCpu;
-    // Ten clock ticks at least, or half way cannot be told from the ends.
-    ASSERT_GT(listCpu, 0.1) << "the list cost " << listCpu << " s: too little to interrupt half way";
+    // Processor time is read to the nanosecond, but a rest is judged with up
+    // to 10 ms of idle work in it: five times that at least, or half way
+    // cannot be told from the ends. (The list costs 0.08-0.14 s on a fast
+    // machine today.)
+    ASSERT_GT(listCpu, 0.05) << "the list cost " << listCpu << " s: too little to interrupt half way";
 
     constexpr int kTries = 5;
     for (int attempt = 1;; ++attempt) {

@@ -83,6 +83,7 @@ void exercise(Qor::mCompTheme* t, reader& in)
     try {
         f.titleImage = sc->loadBitmap(0, true);
     } catch (Qor::mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
     for (short y = -1; y <= f.size.height; y += 3)
         for (short x = -1; x <= f.size.width; x += 3)
@@ -94,6 +95,7 @@ void exercise(Qor::mCompTheme* t, reader& in)
             if (Qor::mFont* font = t->getFontForCtlType(kind))
                 font->release();
         } catch (Qor::mError const&) {
+            // A refused input is what the target expects; only a crash is a finding
         }
     }
 }
@@ -112,6 +114,7 @@ void guarded(F const& f)
     try {
         f();
     } catch (Qor::mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
 }
 
@@ -202,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         everyKind(t, in.next());
         t->release();
     } catch (Qor::mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
     delete sc;
     return 0;

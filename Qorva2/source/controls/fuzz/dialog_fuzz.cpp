@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             dlg->populateFromSCase(archive, 0, true);
         } catch (Qor::mError const&) {
+            // A refused input is what the target expects; only a crash is a finding
         }
         dlg->internalCalcLayout();
         Qor::mBitmap* target = Qor::mBitmap::create(Qor::mSize<short>(64, 64), Qor::mColorSpec(0xFF000000u),
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         target->release();
         delete dlg;
     } catch (Qor::mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
     return 0;
 }

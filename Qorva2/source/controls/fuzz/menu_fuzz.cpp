@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             delete menu;
         }
     } catch (Qor::mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
     return 0;
 }

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         Qor::mLzss::uncompress(data + 2, out.data(), size - 2, raw);
     } catch (Qor::mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
     for (size_t i = raw; i < out.size(); i++)
         if (out[i] != 0xA5)

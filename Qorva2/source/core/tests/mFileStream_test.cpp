@@ -212,6 +212,7 @@ TEST(FileWrite, OpenFlags)
         try {
             sf = sysFile::open(p.c_str(), c.acc, true, c.flags);
         } catch (mError const&) {
+            // A refused open is one of the outcomes judged below
         }
         EXPECT_EQ(sf != nullptr, c.opens) << c.acc << "/" << c.flags;
         if (sf) {

@@ -183,6 +183,7 @@ TEST(Lzss, HostileStreamNeverWritesPastOutput)
         try {
             Qor::mLzss::uncompress(stream.data(), out.data(), stream.size(), raw);
         } catch (Qor::mError const&) {
+            // A refused stream is fine; only writes past the end are faults
         }
         for (size_t i = raw; i < out.size(); i++)
             ASSERT_EQ(out[i], 0xCD);

@@ -37,34 +37,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             try {
                 drop(archive->loadBitmap(i, cache));
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
             try {
                 drop(archive->loadAlpha(i, cache));
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
             try {
                 delete archive->loadPal(i, false);
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
             try {
                 drop(archive->loadFont(i, cache));
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
             try {
                 delete archive->loadFont(i, 0, 0, 0);
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
             try {
                 drop(archive->loadCursor(i, cache));
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
             try {
                 drop(archive->loadSound(i, cache));
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
             try {
                 delete archive->loadBlob(i, false);
             } catch (Qor::mError const&) {
+                // A refused input is what the target expects; only a crash is a finding
             }
         }
         archive->flush(i);

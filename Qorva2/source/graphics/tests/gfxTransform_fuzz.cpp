@@ -95,6 +95,7 @@ void trapezoids(mBitmap& src, Input& in)
         try {
             drop(mBitmap::create(src, t, quality));
         } catch (mError const&) {
+            // A refused input is what the target expects; only a crash is a finding
         }
     }
     mAlphaMap* plane = new mAlphaMap(mSize<short>(64, 48), nullptr);
@@ -114,6 +115,7 @@ void rescale(mBitmap& src, Input& in)
     try {
         drop(mBitmap::create(src, r, in.word() % 16));
     } catch (mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
 }
 

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (Qor::mBitmap* b = archive->loadBitmap(0, cache != 0))
                 b->release();
         } catch (Qor::mError const&) {
+            // A refused input is what the target expects; only a crash is a finding
         }
     }
     return 0;

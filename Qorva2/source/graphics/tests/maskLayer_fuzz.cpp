@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 sum += bytes[k]; // every byte must be readable
             (void)sum;
         } catch (Qor::mError const&) {
+            // A refused input is what the target expects; only a crash is a finding
         }
     }
     return 0;

@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             draw(*font, text, 8, flags, select);
         }
     } catch (mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
     // Each run starts a fresh engine, so that faces do not pile up.
     mFont2::internalTerminate();

@@ -31,9 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             source->append(*out);
             out->release();
         } catch (Qor::mError const&) {
+            // A refused input is what the target expects; only a crash is a finding
         }
         source->release();
     } catch (Qor::mError const&) {
+        // A refused input is what the target expects; only a crash is a finding
     }
     return 0;
 }

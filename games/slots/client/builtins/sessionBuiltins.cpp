@@ -39,7 +39,8 @@ using slotsvm::HandleKind;
 
 constexpr short kMenuArchive = 59;
 constexpr int kMostCredit = 99999, kResetCredit = 400, kMostPairs = 50;
-constexpr uint32_t kCreditReset = 0x40000004, kDenomChange = 0x40000006;
+constexpr uint32_t kCreditReset = slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit,
+                   kDenomChange = kCreditReset | slotsUserInfoFlag::denomination;
 constexpr int32_t kSteer = 140;
 
 int32_t w(ClientScript& c, int i)

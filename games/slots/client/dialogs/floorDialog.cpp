@@ -370,7 +370,7 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         SetDataDir(own, entry->classes[0].pack);
     if (machineId != own.userinfo.machineId) {
         machineChosen = true;
-        own.userinfo.flags |= 0x10;
+        own.userinfo.flags |= slotsUserInfoFlag::machineId;
         own.userinfo.machineId = int16_t(machineId);
     }
     if (own.userinfo.flags) {
@@ -380,7 +380,8 @@ void DRUVLobbyDlg::machineChosenAt(int k)
         clientSend(own, r);
     }
     if (own.machinfo() && own.machinfo()->MachineID == machineId) {
-        if (own.userinfo.highPay && own.userinfo.highPayWarning && (own.userinfo.flags & (uiApply | 0x100)))
+        if (own.userinfo.highPay && own.userinfo.highPayWarning &&
+            (own.userinfo.flags & (uiApply | slotsUserInfoFlag::highPayWarning)))
             CHighPayWarningDlg::open(own);
     } else {
         tag_SLOTS_REQMCHARTWORK req{};

@@ -44,7 +44,8 @@ bool highPayChangeAllowed(SlotsSession const& session, bool remakesQueue)
 namespace {
 
 constexpr int kMessageArchive = 56, kWarningArchive = 57;
-constexpr uint32_t kWarningChange = 0x40000100, kMagnifyChange = 0x40004000;
+constexpr uint32_t kWarningChange = slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPayWarning,
+                   kMagnifyChange = slotsUserInfoFlag::setForm | slotsUserInfoFlag::magnifyHint;
 
 bool isDialog(Qor::mLayer* ctl, Qor::mDialog2* self)
 {

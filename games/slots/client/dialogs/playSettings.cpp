@@ -9,7 +9,9 @@ namespace slotsClientNS {
 namespace {
 
 // Option bits, three-way option, payout warning and the bool setting.
-constexpr uint32_t kPlaySettingsChange = 0x400003C0;
+constexpr uint32_t kPlaySettingsChange = slotsUserInfoFlag::setForm | slotsUserInfoFlag::soundFlags |
+                                         slotsUserInfoFlag::spinSpeed | slotsUserInfoFlag::highPayWarning |
+                                         slotsUserInfoFlag::navCollapsed;
 
 } // namespace
 
@@ -38,7 +40,7 @@ bool applyPlaySettings(SlotsSession& own, playSettings const& s)
     if (highPay != own.userinfo.highPay && !highPayChangeAllowed(own))
         highPay = own.userinfo.highPay;
     if (highPay != own.userinfo.highPay) {
-        own.userinfo.flags |= 1;
+        own.userinfo.flags |= slotsUserInfoFlag::highPay;
         own.await(wfLayout);
         own.flushResults();
     }

@@ -1,6 +1,8 @@
 // Input events to script events.
 #include "scriptInput.h"
 
+#include "records/slotsUserInfoFlags.h"
+
 namespace slotsvm {
 
 void ScriptInput::setWord(std::int32_t* SharedFigures::*which, std::int32_t value)
@@ -33,7 +35,7 @@ bool ScriptInput::onAppEvent(std::uint32_t code, std::int32_t value)
         switch (value) {
         case 0:
         case 1:
-            h.sendUserInfo(0x40000200);
+            h.sendUserInfo(slotsUserInfoFlag::setForm | slotsUserInfoFlag::navCollapsed);
             break;
         case 2:
             h.showAbout();
@@ -52,7 +54,7 @@ bool ScriptInput::onAppEvent(std::uint32_t code, std::int32_t value)
             break;
         case 7:
         case 8:
-            h.sendUserInfo(0x40000040);
+            h.sendUserInfo(slotsUserInfoFlag::setForm | slotsUserInfoFlag::soundFlags);
             break;
         case 9:
             h.openHelp(0);

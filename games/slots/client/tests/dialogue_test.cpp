@@ -34,7 +34,7 @@ protected:
 
 TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
 {
-    tag_SLOTS_USERINFO r = info(0x40003FFF | 0x4000);
+    tag_SLOTS_USERINFO r = info(uiChooseNow);
     r.magnifyHint = 1;
     r.highPay = 0;
     r.displayOffset = 12;
@@ -87,8 +87,13 @@ TEST_F(Userinfo, EveryBankrollTheServerSendsIsShownOnce)
         size_t shown;
     };
     barCase const cases[] = {
-        {0x4000000C, 1}, {0x4000000E, 1}, {0x40000008, 1}, {0x4000FFFF, 1},
-        {0x40000006, 0}, {0x0000000C, 0}, {0x8000FFFF, 0},
+        {(slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit | slotsUserInfoFlag::bankroll), 1},
+        {slotsUserInfoFlag::moneyResync, 1},
+        {(slotsUserInfoFlag::setForm | slotsUserInfoFlag::bankroll), 1},
+        {uiChooseNow, 1},
+        {(slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination | slotsUserInfoFlag::credit), 0},
+        {(slotsUserInfoFlag::credit | slotsUserInfoFlag::bankroll), 0},
+        {uiAskSettings, 0},
     };
     for (barCase const& c : cases) {
         seamsLog.log.clear();
@@ -101,7 +106,7 @@ TEST_F(Userinfo, EveryBankrollTheServerSendsIsShownOnce)
 TEST_F(Userinfo, ACreditOfMinusOneChangesNothing)
 {
     session().userinfo.setCredit(70);
-    tag_SLOTS_USERINFO r = info(0x40000004);
+    tag_SLOTS_USERINFO r = info((slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit));
     r.credit = -1;
     deliver(r);
     EXPECT_EQ(session().userinfo.credit(), 70);
@@ -124,7 +129,8 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
     pairCase const cases[] = {{true, 1, 9, 11}, {true, 0, 8, 10}, {false, 1, 8, 10}};
     for (pairCase const& c : cases) {
         services.onlinePlay = c.online;
-        tag_SLOTS_USERINFO r = info(0x40000009);
+        tag_SLOTS_USERINFO r =
+            info((slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPay | slotsUserInfoFlag::bankroll));
         r.highPay = c.highPay;
         r.bankroll = 8;
         r.bankroll2 = 9;
@@ -155,7 +161,7 @@ TEST_F(Userinfo, TheBankrollWordsHoldTheSentAmountInNormalForm)
     for (wordsCase const& c : cases) {
         if (c.units == INT32_MAX)
             session().userinfo.setBankroll(qvMoney::Money::fromWords(5000, 2));
-        tag_SLOTS_USERINFO r = info(0x40000008);
+        tag_SLOTS_USERINFO r = info((slotsUserInfoFlag::setForm | slotsUserInfoFlag::bankroll));
         r.bankroll = c.units;
         r.billions = c.billions;
         deliver(r);
@@ -175,8 +181,11 @@ TEST_F(Userinfo, HighPayIsOfferedAsTheLastRecordWithHighPaySaid)
         uint32_t flags;
         bool offered, after;
     } const steps[] = {
-        {0x4000FFFF, true, true}, {0x4000000E, false, true}, {0x40000001, false, false},
-        {0x4000FFEF, true, true}, {0x8000FFFF, false, true},
+        {uiChooseNow, true, true},
+        {slotsUserInfoFlag::moneyResync, false, true},
+        {(slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPay), false, false},
+        {uiChooseAgain, true, true},
+        {uiAskSettings, false, true},
     };
     for (step const& s : steps) {
         tag_SLOTS_USERINFO r = info(s.flags);
@@ -207,30 +216,31 @@ class ChoiceStep : public Userinfo {};
 TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
 {
     choiceCase const cases[] = {
-        {"online one machine, enough bankroll", 0x20, 0x4000FFFF, 0, 10, 25, 250, 0, true, 1, false, "ask 5", 0x1},
-        {"online one machine, one cent short", 0x20, 0x4000FFFF, 0, 10, 25, 249, 0, true, 1, false, "dialog floor", 0},
-        {"billions make up for it", 0x20, 0x4000FFFF, 0, 10, 25, 249, 1, true, 1, false, "ask 5", 0x1},
+        {"online one machine, enough bankroll", 0x20, uiChooseNow, 0, 10, 25, 250, 0, true, 1, false, "ask 5", 0x1},
+        {"online one machine, one cent short", 0x20, uiChooseNow, 0, 10, 25, 249, 0, true, 1, false, "dialog floor", 0},
+        {"billions make up for it", 0x20, uiChooseNow, 0, 10, 25, 249, 1, true, 1, false, "ask 5", 0x1},
         // The worth of the coins against both words of the bankroll.
-        {"worth past one billion cents", 0x20, 0x4000FFFF, 0, 400001, 2500, 0, 1, true, 1, false, "dialog floor", 0},
-        {"worth of a billion and one", 0x20, 0x4000FFFF, 0, 1000000001, 1, 0, 1, true, 1, false, "dialog floor", 0},
-        {"worth of exactly the bankroll", 0x20, 0x4000FFFF, 0, 1000000001, 1, 1, 1, true, 1, false, "ask 5", 0x1},
-        {"the most coins at a large stake", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509410000, 64424, true, 1, false,
+        {"worth past one billion cents", 0x20, uiChooseNow, 0, 400001, 2500, 0, 1, true, 1, false, "dialog floor", 0},
+        {"worth of a billion and one", 0x20, uiChooseNow, 0, 1000000001, 1, 0, 1, true, 1, false, "dialog floor", 0},
+        {"worth of exactly the bankroll", 0x20, uiChooseNow, 0, 1000000001, 1, 1, 1, true, 1, false, "ask 5", 0x1},
+        {"the most coins at a large stake", 0x20, uiChooseNow, 0, INT32_MAX, 30000, 509410000, 64424, true, 1, false,
          "ask 5", 0x1},
-        {"the most coins, a cent short", 0x20, 0x4000FFFF, 0, INT32_MAX, 30000, 509409999, 64424, true, 1, false,
+        {"the most coins, a cent short", 0x20, uiChooseNow, 0, INT32_MAX, 30000, 509409999, 64424, true, 1, false,
          "dialog floor", 0},
-        {"a negative bankroll", 0x20, 0x4000FFFF, 0, 10, 25, 999999999, -1, true, 1, false, "dialog floor", 0},
-        {"online, no machine named, first taken", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, true, 2, false, "ask 5", 0x1},
-        {"offline, no machine named", 0x20, 0x4000FFFF, 0, 1, 1, 1, 0, false, 2, false, "dialog floor", 0},
-        {"player chose: no pick", 0x14, 0x4000FFEF, 0, 10, 1, 100, 0, true, 1, false, "dialog all", 0},
-        {"named machine in the list", 0x40, 0x4000FFFF, 6, 10, 1, 100, 0, false, 2, false, "ask 6", 0x1},
-        {"named machine not in the list", 0x40, 0x4000FFFF, 9, 10, 1, 100, 0, false, 2, false, "dialog hot", 0},
-        {"no credit", 0x20, 0x4000FFFF, 5, 0, 1, 100, 0, false, 2, false, "dialog floor", 0},
-        {"other flag word asks again", 0x20, 0x40000004, 5, 10, 1, 100, 0, false, 2, false, "reply", 0x20},
-        {"dialog already open", 0x20, 0x4000FFFF, 5, 10, 1, 100, 0, false, 2, true, "none", 0x20},
-        {"no list yet", 0x20, 0x4000FFFF, 5, 10, 1, 100, 0, false, -1, false, "none", 0x20},
-        {"no wait flag: no reply", 0, 0x4000FFFF, 5, 10, 1, 100, 0, false, 2, false, "none", 0},
-        {"options asked", 0x8, 0x4000FFFF, 5, 10, 1, 100, 0, false, 2, false, "dialog options", 0},
-        {"options asked, empty word", 0x8, 0x40000000, 5, 10, 1, 100, 0, false, 2, false, "reply", 0x8},
+        {"a negative bankroll", 0x20, uiChooseNow, 0, 10, 25, 999999999, -1, true, 1, false, "dialog floor", 0},
+        {"online, no machine named, first taken", 0x20, uiChooseNow, 0, 1, 1, 1, 0, true, 2, false, "ask 5", 0x1},
+        {"offline, no machine named", 0x20, uiChooseNow, 0, 1, 1, 1, 0, false, 2, false, "dialog floor", 0},
+        {"player chose: no pick", 0x14, uiChooseAgain, 0, 10, 1, 100, 0, true, 1, false, "dialog all", 0},
+        {"named machine in the list", 0x40, uiChooseNow, 6, 10, 1, 100, 0, false, 2, false, "ask 6", 0x1},
+        {"named machine not in the list", 0x40, uiChooseNow, 9, 10, 1, 100, 0, false, 2, false, "dialog hot", 0},
+        {"no credit", 0x20, uiChooseNow, 5, 0, 1, 100, 0, false, 2, false, "dialog floor", 0},
+        {"other flag word asks again", 0x20, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit), 5, 10, 1, 100, 0,
+         false, 2, false, "reply", 0x20},
+        {"dialog already open", 0x20, uiChooseNow, 5, 10, 1, 100, 0, false, 2, true, "none", 0x20},
+        {"no list yet", 0x20, uiChooseNow, 5, 10, 1, 100, 0, false, -1, false, "none", 0x20},
+        {"no wait flag: no reply", 0, uiChooseNow, 5, 10, 1, 100, 0, false, 2, false, "none", 0},
+        {"options asked", 0x8, uiChooseNow, 5, 10, 1, 100, 0, false, 2, false, "dialog options", 0},
+        {"options asked, empty word", 0x8, slotsUserInfoFlag::setForm, 5, 10, 1, 100, 0, false, 2, false, "reply", 0x8},
     };
     for (choiceCase const& c : cases) {
         machineListBuilder b;
@@ -264,7 +274,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
         } else if (conn.count(8032)) {
             got = "reply";
             tag_SLOTS_USERINFO back = lastUserinfo();
-            EXPECT_EQ(back.flags, 0x8000FFFFu) << c.name;
+            EXPECT_EQ(back.flags, uiAskSettings) << c.name;
             EXPECT_EQ(back.credit, c.credit) << c.name;
         }
         EXPECT_EQ(got, c.expect) << c.name;
@@ -285,7 +295,7 @@ TEST_F(ChoiceStep, ChooseMachineAsksTheServerWithTheWaitFlags)
     session().awaitOnly(0);
     util_ChooseMachine(0x20);
     EXPECT_EQ(session().awaited(), 0x30u);
-    EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
+    EXPECT_EQ(lastUserinfo().flags, uiAskChoice);
 }
 
 TEST_F(ChoiceStep, NextMachineWithNoCurrentEntryAnswersFalse)
@@ -318,7 +328,7 @@ TEST_F(ChoiceStep, ChoosingsPastTheServersCountAreNeverSent)
         session().awaitOnly(0x20);
         conn.sent.clear();
         seamsLog.log.clear();
-        tag_SLOTS_USERINFO r = info(0x4000FFFF);
+        tag_SLOTS_USERINFO r = info(uiChooseNow);
         r.credit = 10;
         r.denomination = 25;
         r.bankroll = 250;
@@ -406,7 +416,7 @@ TEST_F(ChoiceStep, AChoosingTheServerRefusedIsNotWaitedFor)
         EXPECT_EQ(seamsLog.lastBoxClose != nullptr, c.choosesAgain);
         if (seamsLog.lastBoxClose) {
             seamsLog.lastBoxClose();
-            EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
+            EXPECT_EQ(lastUserinfo().flags, uiAskChoice);
             EXPECT_TRUE(session().awaits(0x4));
         }
         FreeMachineLayout();
@@ -456,7 +466,7 @@ TEST_F(ChoiceStep, MachineIdUpdatesTheServer)
 {
     g_client->UpdateMachineId(1234);
     tag_SLOTS_USERINFO r = lastUserinfo();
-    EXPECT_EQ(r.flags, 0x40000010u);
+    EXPECT_EQ(r.flags, uiMachineId);
     EXPECT_EQ(r.machineId, 1234);
     EXPECT_EQ(r.credit, 0);
 }

@@ -132,14 +132,14 @@ TEST_F(Files, OffsetPreferenceGoesToTheFieldOfTheMachinesKind)
         int entry;
         uint32_t flags;
     };
-    for (offsetCase c : {offsetCase{0, 0x40001000u}, offsetCase{1, 0x40002000u}}) {
+    for (offsetCase c : {offsetCase{0, uiDisplayOffset}, offsetCase{1, uiMachineOffset}}) {
         session().userinfo.displayOffset = 10;
         session().userinfo.machineDisplayOffset = 20;
         session().setBuiltEntry(&session().machinelist()->machines[c.entry]);
         ChangeOffsetPreference(session(), -25, true);
         tag_SLOTS_USERINFO r = lastUserinfo();
         EXPECT_EQ(r.flags, c.flags);
-        if (c.flags == 0x40001000u) {
+        if (c.flags == uiDisplayOffset) {
             EXPECT_EQ(r.displayOffset, -15);
             EXPECT_EQ(session().userinfo.machineDisplayOffset, 20);
         } else {

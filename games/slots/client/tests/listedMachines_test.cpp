@@ -326,7 +326,7 @@ TEST_F(ListedMachines, SpritesStandAtTheirOriginsAndButtonsOnTheirNormalPictures
             EXPECT_EQ(s->getSize(), normal->getSize()) << b.sprite.spriteId;
             normal->release();
         }
-        EXPECT_EQ(lastUserinfo().flags, 0x40000010u);
+        EXPECT_EQ(lastUserinfo().flags, uiMachineId);
         EXPECT_EQ(lastUserinfo().machineId, int16_t(id));
     }
     // 1001's edges.

@@ -189,7 +189,7 @@ TEST_F(Machine, TheLayoutBecomesExactlyItsSprites)
     EXPECT_NE(dynamic_cast<CNumSprite*>(CSlotSprite::Find(130)), nullptr);
     EXPECT_NE(dynamic_cast<CTextSprite*>(CSlotSprite::Find(140)), nullptr);
 
-    EXPECT_EQ(lastUserinfo().flags, 0x40000010u);
+    EXPECT_EQ(lastUserinfo().flags, uiMachineId);
     EXPECT_EQ(lastUserinfo().machineId, 1001);
     EXPECT_EQ(fatal(), 0u);
     ASSERT_NE(g_client->script->vm.globals().span(slotsvm::wordAt::end), nullptr);
@@ -383,7 +383,7 @@ TEST_F(Machine, ThePlayersArtLetterReloadsTheSprites)
     build(1001);
     ASSERT_EQ(CSlotSprite::Find(110)->getSize().width, 800);
     seams.log.clear();
-    tag_SLOTS_USERINFO r = blankUserinfo(0x40000020);
+    tag_SLOTS_USERINFO r = blankUserinfo((slotsUserInfoFlag::setForm | slotsUserInfoFlag::artLetter));
     r.artLetter = '1';
     deliver(r);
     EXPECT_EQ(currentArtWord(), '1');

@@ -219,7 +219,7 @@ TEST_F(SessionBuiltins, RequestsReachTheServer)
 
     run("ShowPrefDlg");
     EXPECT_TRUE(session().awaits(wfOptions));
-    EXPECT_EQ(sentInfo().flags, 0x8000FFEFu);
+    EXPECT_EQ(sentInfo().flags, uiAskChoice);
 
     run("ChooseMachineLobby");
     EXPECT_TRUE(session().awaits(wfCasinoFloor));
@@ -335,7 +335,7 @@ TEST_F(SessionBuiltins, CreditOverTheMostIsReset)
         EXPECT_EQ(sent(8032), before + (c.message ? 1 : 0));
         EXPECT_EQ(seamsLog.countOf(c.message ? c.message : ""), c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(sentInfo().flags, 0x40000004u);
+            EXPECT_EQ(sentInfo().flags, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit));
             EXPECT_EQ(sentInfo().credit, 400);
         }
     }
@@ -393,7 +393,8 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
         bool changed = c.entry != 0;
         EXPECT_EQ(sent(8032), before + (changed ? 1 : 0));
         if (changed) {
-            EXPECT_EQ(sentInfo().flags, 0x40000006u);
+            EXPECT_EQ(sentInfo().flags,
+                      (slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination | slotsUserInfoFlag::credit));
             EXPECT_EQ(sentInfo().denomination, c.newDenomination);
         }
     }
@@ -466,14 +467,14 @@ TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)
         size_t before = sent(8032);
         run("MagnifyArtwork", {c.mode, 360, 361});
         ASSERT_EQ(sent(8032), before + 1);
-        EXPECT_EQ(sentInfo().flags, 0x40000020u);
+        EXPECT_EQ(sentInfo().flags, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::artLetter));
         EXPECT_EQ(sentInfo().artLetter, c.asked);
     }
     // At '1' magnifying asks for letter 0: the client chooses.
     letter('1');
     session().userinfo.artLetter = '1';
     run("MagnifyArtwork", {1, 360, 361});
-    EXPECT_EQ(sentInfo().flags, 0x40000020u);
+    EXPECT_EQ(sentInfo().flags, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::artLetter));
     EXPECT_EQ(sentInfo().artLetter, 0);
 }
 

@@ -197,8 +197,8 @@ TEST_F(SessionScriptTest, NavigationEventsOfTheFrameworkReachTheServer)
         uint32_t waitflags; // added
     };
     navCase const cases[] = {
-        {0, 0x40000200u, 0},                             // settings to the server
-        {3, uiAskChoice, wfPlayerChose | wfCasinoFloor}, // choose a machine
+        {0, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::navCollapsed), 0}, // settings to the server
+        {3, uiAskChoice, wfPlayerChose | wfCasinoFloor},                        // choose a machine
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.value);

@@ -58,7 +58,7 @@ TEST_F(Session, LoginSendsTheGoldenRecordsOnce)
     EXPECT_EQ(conn.sent[1].bytes, head(8020) + u16(0));
     std::string info = conn.sent[2].bytes;
     ASSERT_EQ(info.size(), 8u + 62u);
-    EXPECT_EQ(info.substr(0, 12), head(8032) + u32(0x8000FFFF));
+    EXPECT_EQ(info.substr(0, 12), head(8032) + u32(uiAskSettings));
     EXPECT_EQ(info.substr(12, 56), std::string(56, '\0'));
     EXPECT_EQ(info.substr(68), str("").substr(0, 2));
     EXPECT_TRUE(session().hasFlag(sfLoggedIn));

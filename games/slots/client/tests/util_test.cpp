@@ -56,7 +56,7 @@ TEST_F(Layout, OnlyAnAwaitedLayoutBuildsTheMachine)
     EXPECT_EQ(testkit::readFile(home() + "/config/Tavrel/wubrik5/abc.mcb"), "SCRIPT");
     EXPECT_EQ(GetWindowTitle(session()), "Tavrel Slots [ Melpo Kins ]");
     EXPECT_EQ(seamsLog.countOf("title Tavrel Slots [ Melpo Kins ]"), 1u);
-    EXPECT_EQ(lastUserinfo().flags, 0x40000010u);
+    EXPECT_EQ(lastUserinfo().flags, uiMachineId);
     EXPECT_EQ(lastUserinfo().machineId, 5000);
     EXPECT_EQ(seamsLog.countOf("startRT"), 1u);
 
@@ -147,7 +147,7 @@ TEST(UserinfoCopy, PointersAreReadAndTheCallersFieldsLeft)
 {
     int32_t denom = 25, credit = 7, bankroll = 900, billions = 2, lines = 9, bet = 3;
     tag_SLOTS_USERINFO_LOC l{};
-    l.flags = 0x40000000;
+    l.flags = slotsUserInfoFlag::setForm;
     l.bindWords({&denom, &lines, &bet, &bankroll, &billions, &credit});
     l.machineId = 12;
     l.flag18 = true;

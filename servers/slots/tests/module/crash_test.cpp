@@ -124,7 +124,7 @@ protected:
         ASSERT_TRUE(loopUntil([&] { return p.slots->count(8010) > 0; })) << host.printed;
         p.slots->sendRaw(8022, u32(p.machine) + u32(0));
         ASSERT_TRUE(loopUntil([&] { return p.slots->count(8023) >= 10; }));
-        p.slots->sendRaw(8032, u32(0x8000FFFF) + std::string(54, '\0') + str("") + str(""));
+        p.slots->sendRaw(8032, u32(slotsUserInfoFlag::askAll) + std::string(54, '\0') + str("") + str(""));
         ASSERT_TRUE(loopUntil([&] { return p.slots->count(8032) > 0; }));
         std::deque<std::string> fresh;
         for (const received& m : p.slots->got)
@@ -177,7 +177,7 @@ protected:
                 p.play();
                 p.queue.push_back(m.body.substr(4));
                 p.inFlight = false;
-            } else if (m.id == 8032 && m.body.size() >= 32 && read32(m.body, 0) == 0x40000008u) {
+            } else if (m.id == 8032 && m.body.size() >= 32 && read32(m.body, 0) == slotsUserInfoFlag::jackpotBankroll) {
                 const int64_t told = int64_t(int32_t(read32(m.body, 28))) * 1000000000 + int32_t(read32(m.body, 20));
                 EXPECT_EQ(told, p.bankroll) << p.name << ": the jackpot bankroll";
             }

@@ -62,7 +62,7 @@ protected:
     money ask()
     {
         const size_t before = slots->count(8032);
-        slots->sendRaw(8032, u32(0x8000FFFF) + std::string(54, '\0') + str("") + str(""));
+        slots->sendRaw(8032, u32(slotsUserInfoFlag::askAll) + std::string(54, '\0') + str("") + str(""));
         money m;
         if (!loopUntil([&] { return slots->count(8032) > before; }))
             return m;

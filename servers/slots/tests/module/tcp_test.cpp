@@ -74,12 +74,12 @@ TEST_F(SlotsOverTcp, ReservedPlayerSpinsAndItsMoneyIsKept)
         for (int i = 0; i < 3; ++i)
             slots.sendRaw(8031, u16(3) + u32(110) + u32(0) + u32(1));
         ASSERT_TRUE(loopUntil([&] { return slots.count(8023) >= 13; }));
-        slots.sendRaw(8032, u32(0x8000FFFF) + std::string(54, '\0') + str("") + str(""));
+        slots.sendRaw(8032, u32(slotsUserInfoFlag::askAll) + std::string(54, '\0') + str("") + str(""));
         ASSERT_TRUE(loopUntil([&] { return slots.count(8032) > 0; }));
         const received* info = slots.last(8032);
         ASSERT_NE(info, nullptr);
         ASSERT_GE(info->body.size(), 24u);
-        EXPECT_EQ(read32(info->body, 0), 0x4000FFFFu);
+        EXPECT_EQ(read32(info->body, 0), (slotsUserInfoFlag::setForm | slotsUserInfoFlag::allFields));
         credit = read32(info->body, 16);
         bankroll = read32(info->body, 20);
         EXPECT_LE(credit, 400u - 3u + 3000u);

@@ -316,7 +316,7 @@ TEST(MachineShell, TheWinShowsOnlyWhenTheReelsRest)
                     } else {
                         ServerMoney m = run.server->money();
                         run.desk->clearTrace();
-                        run.desk->applyMoney(0x4000000E, m.denomination, m.credit, m.bankroll);
+                        run.desk->applyMoney(slotsUserInfoFlag::moneyResync, m.denomination, m.credit, m.bankroll);
                         // The meters wait for the reels.
                         for (Call const& k : callsIn(run.desk->trace, "ShowNumber"))
                             EXPECT_NE(k.words.at(0), run.sprite("credit")) << k.words.at(1);
@@ -396,7 +396,7 @@ TEST(MachineShell, AnswersTheClientsEvents)
     }
     // The server's credit (event 19) and a redraw (22-24) show the meters.
     run.desk->clearTrace();
-    run.desk->applyMoney(0x40000004, 0, 777, Money());
+    run.desk->applyMoney((slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit), 0, 777, Money());
     run.desk->settle();
     std::vector<Call> shown = callsIn(run.desk->trace, "ShowNumber");
     ASSERT_FALSE(shown.empty());
@@ -439,7 +439,7 @@ TEST(MachineShell, AMachineThatIsGoingShowsNoMeters)
         run.raise(27, 0);
         run.raise(20, std::int32_t(id));
         run.desk->clearTrace();
-        run.desk->applyMoney(0x40000004, 0, 400, Money::cents(0));
+        run.desk->applyMoney((slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit), 0, 400, Money::cents(0));
         run.desk->settle();
         for (int kind : {22, 23, 24})
             run.raise(kind, 0);

@@ -180,7 +180,7 @@ TEST_F(Floor, ChoosingAMachine)
         tag_SLOTS_USERINFO info{};
         EXPECT_EQ(lastSent(info), r.sendsInfo);
         if (r.sendsInfo) {
-            EXPECT_EQ(info.flags, 0x40000010u);
+            EXPECT_EQ(info.flags, uiMachineId);
             EXPECT_EQ(info.machineId, 8119);
         }
         tag_SLOTS_REQMCHARTWORK ask{};
@@ -247,7 +247,7 @@ TEST_F(Floor, WithoutItsStreamsTheFloorIsEmptyButItsButtonsWork)
     press(d, 3); // options
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
-    EXPECT_EQ(r.flags, 0x8000FFEFu);
+    EXPECT_EQ(r.flags, uiAskChoice);
     press(d, 1); // the machine list takes its place
     EXPECT_EQ(DRUVLobbyDlg::activeDlg(), nullptr);
     ASSERT_NE(CMachineDlg::activeDlg(), nullptr);

@@ -86,7 +86,7 @@ TEST_F(Selection, OpeningTellsTheServerNoMachineIsInUse)
     CMachineDlg* d = open();
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
-    EXPECT_EQ(r.flags, 0x40000010u);
+    EXPECT_EQ(r.flags, uiMachineId);
     EXPECT_EQ(r.machineId, 0);
     EXPECT_EQ(textOf(d, 3), "$25,000.00");
     EXPECT_EQ(dynamic_cast<Qor::mNumEdit*>(d->getCtl(5))->getValue(), 400);
@@ -105,7 +105,7 @@ TEST_F(Selection, PlayAsksForTheChosenMachine)
     ASSERT_EQ(sentIds().size(), 2u);
     tag_SLOTS_USERINFO info{};
     ASSERT_TRUE(lastSent(info));
-    EXPECT_EQ(info.flags, 0x40000010u);
+    EXPECT_EQ(info.flags, uiMachineId);
     EXPECT_EQ(info.machineId, 1001);
     EXPECT_EQ(sentIds()[0], qvIdOf<tag_SLOTS_USERINFO>.wire);
     tag_SLOTS_REQMCHARTWORK ask{};
@@ -128,7 +128,7 @@ TEST_F(Selection, TheServersMoneyWinsOverWhatTheDialogSent)
     ASSERT_EQ(CMachineDlg::activeDlg(), nullptr);
     static char empty[1] = "";
     tag_SLOTS_USERINFO resync{};
-    resync.flags = 0x4000000E;
+    resync.flags = slotsUserInfoFlag::moneyResync;
     resync.denomination = 100;
     resync.credit = 300;
     resync.bankroll = 2500000;
@@ -387,7 +387,7 @@ TEST_F(Selection, EscapeWithoutAMachineStaysAndOptionsAskTheServer)
     press(d, 1);
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
-    EXPECT_EQ(r.flags, 0x8000FFEFu);
+    EXPECT_EQ(r.flags, uiAskChoice);
     EXPECT_TRUE(session().awaits(wfOptions));
 }
 

@@ -71,7 +71,8 @@ TEST_F(Settings, OkSendsTheSettingsEvenUnchanged)
     EXPECT_EQ(CSlotOptionsDlg::activeDlg(), nullptr);
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
-    EXPECT_EQ(r.flags, 0x400003C0u);
+    EXPECT_EQ(r.flags, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::soundFlags | slotsUserInfoFlag::spinSpeed |
+                        slotsUserInfoFlag::highPayWarning | slotsUserInfoFlag::navCollapsed));
     EXPECT_EQ(calls, std::vector<std::string>{"nav"}) << "the same size and mode: no display restart";
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 0);
 }
@@ -88,7 +89,9 @@ TEST_F(Settings, HighPayOnEmptiesTheQueueAndWaitsForTheLayout)
     press(d, 36);
     tag_SLOTS_USERINFO r{};
     ASSERT_TRUE(lastSent(r));
-    EXPECT_EQ(r.flags, 0x400003C1u);
+    EXPECT_EQ(r.flags,
+              (slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPay | slotsUserInfoFlag::soundFlags |
+               slotsUserInfoFlag::spinSpeed | slotsUserInfoFlag::highPayWarning | slotsUserInfoFlag::navCollapsed));
     EXPECT_TRUE(queuedResults().empty());
     EXPECT_TRUE(session().awaits(wfLayout));
     EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "useFavorites", -1), 1);

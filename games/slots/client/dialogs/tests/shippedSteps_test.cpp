@@ -128,8 +128,8 @@ TEST_F(ShippedSteps, PanelOptionsAskTheServerFirst)
     panel(6);
     EXPECT_EQ(CSlotOptionsDlg::activeDlg(), nullptr) << "the server's answer opens the dialog";
     EXPECT_TRUE(session().awaits(wfOptions));
-    EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
-    tag_SLOTS_USERINFO answer = blankUserinfo(0x4000FFEF);
+    EXPECT_EQ(lastUserinfo().flags, uiAskChoice);
+    tag_SLOTS_USERINFO answer = blankUserinfo(uiChooseAgain);
     deliver(answer);
     EXPECT_NE(CSlotOptionsDlg::activeDlg(), nullptr);
 }
@@ -173,7 +173,7 @@ TEST_F(ShippedSteps, AScriptThatDoesNotLoadLeadsBackToTheChoice)
     session().awaitOnly(0);
     press(CMsgDialog::activeDlg(), 4);
     EXPECT_EQ(CMsgDialog::activeDlg(), nullptr);
-    EXPECT_EQ(lastUserinfo().flags, 0x8000FFEFu);
+    EXPECT_EQ(lastUserinfo().flags, uiAskChoice);
     EXPECT_TRUE(session().awaits(0x4)) << "the machine-selection dialog is due";
 }
 

@@ -90,9 +90,12 @@ TEST_F(SmallDialogs, TheWarningSendsOnlyAChangedSetting)
         int16_t after;
     } const rows[] = {
         {"warning unchanged", 57, &session().userinfo.highPayWarning, 1, false, false, 0, 1},
-        {"warning off", 57, &session().userinfo.highPayWarning, 1, true, false, 0x40000100, 0},
-        {"warning on by Return", 57, &session().userinfo.highPayWarning, 0, true, true, 0x40000100, 1},
-        {"magnify off", 55, &session().userinfo.magnifyHint, 1, true, false, 0x40004000, 0},
+        {"warning off", 57, &session().userinfo.highPayWarning, 1, true, false,
+         (slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPayWarning), 0},
+        {"warning on by Return", 57, &session().userinfo.highPayWarning, 0, true, true,
+         (slotsUserInfoFlag::setForm | slotsUserInfoFlag::highPayWarning), 1},
+        {"magnify off", 55, &session().userinfo.magnifyHint, 1, true, false,
+         (slotsUserInfoFlag::setForm | slotsUserInfoFlag::magnifyHint), 0},
     };
     for (row const& r : rows) {
         SCOPED_TRACE(r.name);

@@ -290,10 +290,10 @@ TEST_F(Navigation, PinSoundAndFoldButtonsSendTheSettings)
         int button;
         uint32_t flags;
         bool folds, muted;
-    } const presses[] = {{1, 0x40000200, false, false},
-                         {8, 0x40000040, false, true},
-                         {7, 0x40000040, false, false},
-                         {0, 0x40000200, true, false}};
+    } const presses[] = {{1, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::navCollapsed), false, false},
+                         {8, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::soundFlags), false, true},
+                         {7, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::soundFlags), false, false},
+                         {0, (slotsUserInfoFlag::setForm | slotsUserInfoFlag::navCollapsed), true, false}};
     for (press const& p : presses) {
         SCOPED_TRACE("button " + std::to_string(p.button));
         conn.sent.clear();
@@ -414,8 +414,9 @@ TEST_F(Navigation, BankrollFigureFollowsEveryBankrollTheServerSends)
         uint32_t flags;
         int32_t bankroll;
         char const* shown;
-    } const updates[] = {
-        {0x4000000E, 1234567, "$12,345.67"}, {0x40000008, 7654321, "$76,543.21"}, {0x40000004, 1, "$76,543.21"}};
+    } const updates[] = {{slotsUserInfoFlag::moneyResync, 1234567, "$12,345.67"},
+                         {slotsUserInfoFlag::jackpotBankroll, 7654321, "$76,543.21"},
+                         {(slotsUserInfoFlag::setForm | slotsUserInfoFlag::credit), 1, "$76,543.21"}};
     for (update const& u : updates) {
         tag_SLOTS_USERINFO r = blankUserinfo(u.flags);
         r.bankroll = u.bankroll;

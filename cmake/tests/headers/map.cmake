@@ -1,0 +1,21 @@
+# A layer map as the configure writes it, for a tree at /src: low (with its
+# public headers in lowapi), high over low, side over low; high_test is a
+# test program.
+set(QV_MAP_SOURCE "/src")
+set(QV_MAP_BINARY "/src/build")
+set(QV_MAP_PATHS "low;lowapi;high;side")
+set("QV_MAP_PATH_low" "low")
+set("QV_MAP_PATH_lowapi" "low")
+set("QV_MAP_PATH_high" "high")
+set("QV_MAP_PATH_side" "side")
+set("QV_MAP_REACH_low" "low")
+set("QV_MAP_REACH_high" "high;low")
+set("QV_MAP_REACH_side" "side;low")
+set("QV_MAP_ROW_lowlib" "low")
+set("QV_MAP_TEST_lowlib" FALSE)
+set("QV_MAP_ROW_highlib" "high")
+set("QV_MAP_TEST_highlib" FALSE)
+set("QV_MAP_ROW_sidelib" "side")
+set("QV_MAP_TEST_sidelib" FALSE)
+set("QV_MAP_ROW_high_test" "high")
+set("QV_MAP_TEST_high_test" TRUE)
