@@ -56,17 +56,25 @@ void GameManager::forgetConnection(Connection3* conn, unsigned long connId)
     listRates.erase(first, last);
 }
 
-GameManager::listAnswer GameManager::listRateAnswer(Connection3* conn, unsigned long connId, uint32_t now)
+GameManager::listRate& GameManager::rateOf(Connection3* conn, unsigned long connId, uint32_t now)
 {
     // Entries of connections gone are swept once the map has doubled: a
     // sweep costs one pass, and the map stays within twice the connections
-    // that asked in the last window.
+    // that asked or chose in the last window.
     if (listRates.size() >= sweepListRatesAt) {
+        auto passed = [now](const listRate& r) {
+            return uint32_t(now - r.windowStart) >= kListWindowMs && uint32_t(now - r.choiceStart) >= kListWindowMs;
+        };
         for (auto it = listRates.begin(); it != listRates.end();)
-            it = uint32_t(now - it->second.windowStart) >= kListWindowMs ? listRates.erase(it) : std::next(it);
+            it = passed(it->second) ? listRates.erase(it) : std::next(it);
         sweepListRatesAt = std::max<size_t>(1024, listRates.size() * 2);
     }
-    listRate& r = listRates[{conn, connId}];
+    return listRates[{conn, connId}];
+}
+
+GameManager::listAnswer GameManager::listRateAnswer(Connection3* conn, unsigned long connId, uint32_t now)
+{
+    listRate& r = rateOf(conn, connId, now);
     if (r.count == 0 || uint32_t(now - r.windowStart) >= kListWindowMs) {
         r.windowStart = now;
         r.count = 0;
@@ -80,10 +88,21 @@ GameManager::listAnswer GameManager::listRateAnswer(Connection3* conn, unsigned 
     return listAnswer::send;
 }
 
-bool GameManager::listFlooding(Connection3* conn, unsigned long connId) const
+bool GameManager::choosingRefusalAnswered(Connection3* conn, unsigned long connId, uint32_t now)
+{
+    listRate& r = rateOf(conn, connId, now);
+    if (r.choicesRefused == 0 || uint32_t(now - r.choiceStart) >= kListWindowMs) {
+        r.choiceStart = now;
+        r.choicesRefused = 0;
+    }
+    return ++r.choicesRefused <= kChoosingRefusalsAnswered;
+}
+
+bool GameManager::refusalFlood(Connection3* conn, unsigned long connId) const
 {
     auto it = listRates.find({conn, connId});
-    return it != listRates.end() && it->second.refused > kListRefusalsBeforeClose;
+    return it != listRates.end() &&
+           (it->second.refused > kListRefusalsBeforeClose || it->second.choicesRefused > kChoosingRefusalsAnswered);
 }
 
 int GameManager::refillCount(uint32_t machineId)
@@ -168,7 +187,8 @@ void GameManager::chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& r
     const bool returning =
         p.machine ? p.machine->machineId == req.machineId : req.machineId != 0 && p.machineWasAt == req.machineId;
     if (!returning && !p.allowDiscard()) {
-        sendRefusal(conn, connId, kChoosingRefused);
+        if (choosingRefusalAnswered(conn, connId, srvEnv().curTime()))
+            sendRefusal(conn, connId, kChoosingRefused);
         return;
     }
     keepOfferedHighPay(p);

@@ -40,10 +40,15 @@ public:
     // the window (a client told asks again every 10 seconds: six a minute)
     // is closed, so that a refused request costs what ignoring it costs.
     enum : uint32_t { kListsPerWindow = 4, kListWindowMs = 60000, kListRefusalsBeforeClose = 16 };
+    // A refused machine choosing is answered (the client waits for the
+    // layout until it is), up to kChoosingRefusalsAnswered in a window: an
+    // honest client chooses at most ten a minute by its own count. One that
+    // goes on choosing past them is closed instead of answered.
+    enum : uint32_t { kChoosingRefusalsAnswered = 16 };
 
-    // Whether the connection asked for so many lists past its refusal that
-    // its server should close it.
-    bool listFlooding(Connection3* conn, unsigned long connId) const;
+    // Whether the connection asked for so many lists past its refusal, or
+    // chose so often past its allowance, that its server should close it.
+    bool refusalFlood(Connection3* conn, unsigned long connId) const;
 
 private:
     void chooseMachine(SlotsPlayer& p, const tag_SLOTS_REQMCHARTWORK& req, Connection3* conn, unsigned long connId);
@@ -73,9 +78,18 @@ private:
         uint32_t windowStart = 0;
         uint32_t count = 0;
         uint32_t refused = 0; // in this window
+        // Machine choosings refused in the window that began at choiceStart.
+        uint32_t choiceStart = 0;
+        uint32_t choicesRefused = 0;
     };
     std::map<std::pair<Connection3*, unsigned long>, listRate> listRates;
     size_t sweepListRatesAt = 1024;
+    // The rates of a connection (or routed player), made when it has none;
+    // the entries of connections whose windows have all passed are swept
+    // first once the map has doubled.
+    listRate& rateOf(Connection3* conn, unsigned long connId, uint32_t now);
+    // Whether a machine choosing refused at `now` is answered.
+    bool choosingRefusalAnswered(Connection3* conn, unsigned long connId, uint32_t now);
 };
 
 } // namespace QV_SERVER_NS

@@ -259,7 +259,7 @@ int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn,
         }
         if (!dispatch(id, record, conn, rid)) {
             gameManager->onMessage(id, record, conn, rid);
-            if (gameManager->listFlooding(conn, rid)) {
+            if (gameManager->refusalFlood(conn, rid)) {
                 listFloodCloses.note(srvEnv().curTime());
                 dropConnection(conn, rid);
             }

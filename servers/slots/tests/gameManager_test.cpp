@@ -98,9 +98,14 @@ TEST_F(Game, DiscardsAreLimitedToTenAMinute)
     EXPECT_STREQ(conn.get<tag_SLOTS_ERROR>()->text,
                  "Machines have been chosen too often in the last minute. Please try again in a minute.");
     EXPECT_EQ(p->machine->machineId, 3001u);
-    // A flood of them makes one line a minute, with its count.
+    // A flood of them makes one line a minute, with its count. Each refusal
+    // is answered up to the most an honest client meets in a minute; past
+    // them the connection is closed, not answered on and on.
+    EXPECT_FALSE(gm.refusalFlood(&conn, 0));
     for (int i = 0; i < 100; ++i)
         choose(1001);
+    EXPECT_EQ(conn.count(slotsMsg::SLOTS_ERROR), size_t(GameManager::kChoosingRefusalsAnswered));
+    EXPECT_TRUE(gm.refusalFlood(&conn, 0));
     size_t lines = 0;
     for (const std::string& l : world().log)
         lines += l.find("re-make requests over the player's allowance ignored") != std::string::npos;
@@ -308,18 +313,18 @@ TEST_F(Game, MachineListsAreRatedPerConnection)
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow) + 1);
     EXPECT_EQ(other.count(slotsMsg::SLOTS_MCHLIST), 1u);
     // Asking on and on past the refusal: closed, never answered.
-    EXPECT_FALSE(gm.listFlooding(&conn, 0));
+    EXPECT_FALSE(gm.refusalFlood(&conn, 0));
     for (uint32_t i = 4; i <= GameManager::kListRefusalsBeforeClose; ++i)
         send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
-    EXPECT_FALSE(gm.listFlooding(&conn, 0)) << "an honest client's asking again";
+    EXPECT_FALSE(gm.refusalFlood(&conn, 0)) << "an honest client's asking again";
     send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
-    EXPECT_TRUE(gm.listFlooding(&conn, 0));
-    EXPECT_FALSE(gm.listFlooding(&conn, 7));
+    EXPECT_TRUE(gm.refusalFlood(&conn, 0));
+    EXPECT_FALSE(gm.refusalFlood(&conn, 7));
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_ERROR), 1u);
     world().now += GameManager::kListWindowMs;
     send(slotsMsg::SLOTS_REQMCHLIST.wire, &req);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_MCHLIST), size_t(GameManager::kListsPerWindow) + 2);
-    EXPECT_FALSE(gm.listFlooding(&conn, 0)) << "a new window";
+    EXPECT_FALSE(gm.refusalFlood(&conn, 0)) << "a new window";
     machineListDrops().flush(world().now);
     EXPECT_TRUE(logHas("WARNING: machine-list requests over a connection's rate refused")) << logText();
 
