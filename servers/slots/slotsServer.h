@@ -166,7 +166,8 @@ private:
     srvDropLog longChatLines{"chat lines over the length bound refused"};
     srvDropLog earlyRecords{"records before a login dropped"};
     srvDropLog secondLogins{"second logins refused on a connection that carries a player"};
-    srvDropLog listFloodCloses{"connections closed for asking for machine lists or choosing machines on and on past their refusal"};
+    srvDropLog listFloodCloses{
+        "connections closed for asking for machine lists or choosing machines on and on past their refusal"};
     srvDropLog repeatedLogins{"logins ignored on a connection already refused"};
     srvDropLog unexpectedTexts{"unexpected text lines ignored"};
     srvDropLog untrustedRequests{"lobby requests from a connection without a server key ignored"};
