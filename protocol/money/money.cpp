@@ -19,6 +19,20 @@ Money::words Money::toWords() const
     return words{int32_t(amount % kBillion), int32_t(amount / kBillion)};
 }
 
+std::optional<int32_t> Money::toInt32() const
+{
+    if (amount < std::numeric_limits<int32_t>::min() || amount > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(amount);
+}
+
+std::optional<uint32_t> Money::toUint32() const
+{
+    if (amount < 0 || amount > int64_t(std::numeric_limits<uint32_t>::max()))
+        return std::nullopt;
+    return uint32_t(amount);
+}
+
 std::string Money::format(bool dollarSign, bool thousands, bool withCents) const
 {
     std::string out;

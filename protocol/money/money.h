@@ -2,8 +2,9 @@
 // (players, journal, player file), the slots client (meters, dialogs) and
 // the tools alike. The wire, the files and the client script carry an
 // amount as two 32-bit words (cents below 10^9 and multiples of 10^9
-// cents); the words are turned into a Money where a record is read or a
-// script word bound, and back where one is written, nowhere else.
+// cents), some fields a single 32-bit word; the words are turned into a
+// Money where a record is read or a script word bound, and back, checked,
+// where one is written, nowhere else.
 #pragma once
 
 #include <compare>
@@ -43,6 +44,12 @@ public:
     // The pair in normal form (both words of the amount's sign, split toward
     // zero); throws moneyOverflow when the amount does not fit a pair.
     words toWords() const;
+
+    // The amount as a single 32-bit field of a record or a file carries it;
+    // nothing when the field cannot hold it (a negative amount in an
+    // unsigned field included).
+    std::optional<int32_t> toInt32() const;
+    std::optional<uint32_t> toUint32() const;
 
     constexpr int64_t inCents() const { return amount; }
     constexpr bool negative() const { return amount < 0; }

@@ -50,11 +50,12 @@
 #define QV_REC_SLOTS_MCHLIST QV_VR(mUShort, SLOTS_MCHLISTNODE, count, machines)
 #define QV_REC_SLOTS_REQMCHARTWORK QV_F(mULong, machineId) QV_F(mULong, layoutArg)
 
-// Play.
+// Play. A jackpot's amounts are cents in one unsigned word, as the layout's
+// meter start amount (slotsLayout.h): a jackpot is never below zero.
 #define QV_REC_SLOTS_RESULT QV_F(mLong, number) QV_A(mShort, stops, 5) QV_A(mLong, words, 20)
 #define QV_REC_SLOTS_JPSTARTTIME                                                  \
-    QV_F(mShort, machineId) QV_F(mLong, value) QV_F(mLong, baseAmount) QV_F(mLong, shownAmount)
-#define QV_REC_SLOTS_SOME1ELSEJP QV_F(mShort, machineId) QV_F(mLong, amount) QV_F(cString, winner)
+    QV_F(mShort, machineId) QV_F(mLong, value) QV_F(mULong, baseAmount) QV_F(mULong, shownAmount)
+#define QV_REC_SLOTS_SOME1ELSEJP QV_F(mShort, machineId) QV_F(mULong, amount) QV_F(cString, winner)
 #define QV_REC_SLOTS_TOURCANSPIN QV_F(bool, canSpin)
 #define QV_REC_SLOTS_TOURRECORD QV_F(cString, text)
 #define QV_REC_SLOTS_TOURROUND_ENDS QV_F(mLong, value)

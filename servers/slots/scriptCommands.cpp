@@ -27,7 +27,7 @@ void GameManager::onScript(SlotsPlayer& p, const int32_t* w, int count)
         return;
     const int32_t sub = w[0];
     if (sub == 101 && count >= 2) {
-        if (p.moneyMayChange() && creditsFit(settings.bets, w[1], p.denomination, p.bankroll))
+        if (p.moneyMayChange() && creditsFit(settings.bets, w[1], p.denomination(), p.bankroll()))
             p.setCredit(w[1]);
         else
             p.sendMoneyResync();
@@ -132,11 +132,11 @@ void GameManager::userInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& rec, Connec
         if (f & uif::machineDisplayOffset)
             r.machineDisplayOffset = int16_t(p.machineDisplayOffset);
         if (f & uif::denomination)
-            r.denomination = p.denomination;
+            r.denomination = p.denomination();
         if (f & uif::credit)
-            r.credit = p.credit;
+            r.credit = p.credit();
         if (f & uif::bankroll) {
-            Money::words bankroll = p.bankroll.toWords();
+            Money::words bankroll = p.bankroll().toWords();
             r.bankroll = bankroll.units;
             r.billions = bankroll.billions;
         }
@@ -179,14 +179,11 @@ void GameManager::setUserInfo(SlotsPlayer& p, const tag_SLOTS_USERINFO& r)
         refuseHighPay(p);
     }
     if (f & (uif::denomination | uif::credit)) {
-        int64_t credits = (f & uif::credit) ? r.credit : p.credit;
-        int32_t denom = (f & uif::denomination) ? r.denomination : p.denomination;
-        if (p.moneyMayChange() && creditsFit(settings.bets, credits, denom, p.bankroll)) {
-            p.credit = int32_t(credits);
-            p.denomination = denom;
-        } else {
+        int64_t credits = (f & uif::credit) ? r.credit : p.credit();
+        int32_t denom = (f & uif::denomination) ? r.denomination : p.denomination();
+        if (!p.moneyMayChange() || !creditsFit(settings.bets, credits, denom, p.bankroll()) ||
+            !p.setCreditAt(int32_t(credits), denom))
             refused = true;
-        }
     }
     if (f & uif::machineId)
         p.machineChoice = r.machineId;

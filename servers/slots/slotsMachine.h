@@ -66,7 +66,7 @@ public:
     virtual void CalcResult(SpinContext&, tag_SLOTS_RESULT*) {}
     virtual void resetJPStartingTime() {}
     virtual uint32_t getJPStartingTime() const;
-    virtual uint32_t getJPStartingValue() const { return 0; }
+    virtual qvMoney::Money getJPStartingValue() const { return {}; }
     virtual void ReloadReelStrip(int) {}
 
     // Feature operations of the machines that have them (the spin driver

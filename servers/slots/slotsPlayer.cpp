@@ -80,7 +80,7 @@ SlotsPlayer::SlotsPlayer(const char* name, const char* guidName, Connection3* co
     getInfofromDB();
     streamOwner = keepsRecord() ? getNormGuidName() : transientOwner();
     streams.journalAll();
-    journalledMoney = playerMoney{bankroll, credit, denomination};
+    journalledMoney = wallet;
     moneyJournalled = true;
 }
 
@@ -105,7 +105,7 @@ bool SlotsPlayer::commitJournal(bool syncNow)
     if (!keepsRecord() || !journalIsOpen())
         return true;
     journalMoney m;
-    const playerMoney now{bankroll, credit, denomination};
+    const playerMoney now = wallet;
     bool moneyChanged = journalBehind || !moneyJournalled || now != journalledMoney;
     // After a record that did not reach the journal, the next one carries
     // every stream: which of them it lacked is not known.
@@ -113,9 +113,9 @@ bool SlotsPlayer::commitJournal(bool syncNow)
     if (!moneyChanged && m.streams.empty())
         return !syncNow || journalAppend(std::string(), true);
     m.key = getNormGuidName();
-    m.bankroll = bankroll;
-    m.credit = credit;
-    m.denomination = denomination;
+    m.bankroll = wallet.bankroll;
+    m.credit = wallet.credit;
+    m.denomination = wallet.denomination;
     if (!journalAppend(encodeJournalMoney(m), syncNow)) {
         journalBehind = true;
         return false;
@@ -156,9 +156,7 @@ bool SlotsPlayer::journalEveryPlayer()
 
 void SlotsPlayer::forceDefaultInfo()
 {
-    bankroll = Money::cents(2500000);
-    credit = 400;
-    denomination = 100;
+    wallet = playerMoney{Money::cents(2500000), 400, 100};
     bonusCounters[0] = bonusCounters[1] = bonusCounters[2] = 0;
     spinCount = 1;
     machineChoice = 0;
@@ -191,19 +189,19 @@ void SlotsPlayer::applyRecord(const PlayerRecord& rec, int version)
     // Each of the two words replaces the one it stands for only when it is
     // positive; a pair no normal pair holds (more than 2^31 - 1 billions of
     // cents once the words are added) keeps the bankroll.
-    Money::words stored = bankroll.toWords();
+    Money::words stored = wallet.bankroll.toWords();
     if (w[pwBankroll] > 0)
         stored.units = w[pwBankroll];
     if (w[pwBillions] > 0)
         stored.billions = w[pwBillions];
     if (Money read = Money::fromWords(stored.units, stored.billions); read.fitsWords())
-        bankroll = read;
+        wallet.bankroll = read;
     if (w[pwCredits] >= 1 && w[pwCredits] <= 99999)
-        credit = w[pwCredits];
+        wallet.credit = w[pwCredits];
     if (isValidDenomination(w[pwDenomination]))
-        denomination = w[pwDenomination];
-    if (Money::cents(int64_t(credit) * denomination) > bankroll)
-        credit = 0;
+        wallet.denomination = w[pwDenomination];
+    if (Money::cents(int64_t(wallet.credit) * wallet.denomination) > wallet.bankroll)
+        wallet.credit = 0;
     bHighPay = w[pwHighPay] != 0;
     if (w[pwMachine] > 0) {
         machineChoice = w[pwMachine];
@@ -235,11 +233,11 @@ PlayerRecord SlotsPlayer::toRecord() const
     PlayerRecord rec;
     rec.name = getNormGuidName();
     int32_t* w = rec.words;
-    Money::words bankrollWords = bankroll.toWords();
+    Money::words bankrollWords = wallet.bankroll.toWords();
     w[pwBankroll] = bankrollWords.units;
     w[pwBillions] = bankrollWords.billions;
-    w[pwCredits] = credit;
-    w[pwDenomination] = denomination;
+    w[pwCredits] = wallet.credit;
+    w[pwDenomination] = wallet.denomination;
     w[pwHighPay] = bHighPay != 0;
     w[pwMachine] = machine ? int32_t(machine->machineId) : 0;
     w[pwArtLetter] = artLetter;
@@ -304,27 +302,44 @@ bool SlotsPlayer::setCredit(int32_t n)
 {
     if (n < 0)
         return false;
-    credit = n;
+    wallet.credit = n;
     return true;
 }
 
 bool SlotsPlayer::incCredit(int32_t n)
 {
-    int64_t newCredit = int64_t(credit) + n;
-    std::optional<Money> newAmount = bankroll.plusWithinWords(Money::cents(int64_t(n) * denomination));
+    int64_t newCredit = int64_t(wallet.credit) + n;
+    std::optional<Money> newAmount = wallet.bankroll.plusWithinWords(Money::cents(int64_t(n) * wallet.denomination));
     if (!fits32(newCredit) || !newAmount)
         return false;
-    credit = int32_t(newCredit);
-    bankroll = *newAmount;
+    wallet.credit = int32_t(newCredit);
+    wallet.bankroll = *newAmount;
     return true;
 }
 
-bool SlotsPlayer::incBankroll(int64_t n)
+bool SlotsPlayer::incBankroll(Money amount)
 {
-    std::optional<Money> newAmount = bankroll.plusWithinWords(Money::cents(n));
+    std::optional<Money> newAmount = wallet.bankroll.plusWithinWords(amount);
     if (!newAmount)
         return false;
-    bankroll = *newAmount;
+    wallet.bankroll = *newAmount;
+    return true;
+}
+
+bool SlotsPlayer::setCreditAt(int32_t credits, int32_t denomination)
+{
+    if (credits < 0 || !isValidDenomination(denomination))
+        return false;
+    wallet.credit = credits;
+    wallet.denomination = denomination;
+    return true;
+}
+
+bool SlotsPlayer::setMoney(const playerMoney& to)
+{
+    if (to.credit < 0 || !isValidDenomination(to.denomination) || !to.bankroll.fitsWords())
+        return false;
+    wallet = to;
     return true;
 }
 

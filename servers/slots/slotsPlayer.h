@@ -71,15 +71,28 @@ public:
 
     // Money. The credits are part of the bankroll, counted in credits of
     // denomination cents; the bankroll always fits the words of the wire
-    // and the player file.
-    int64_t bankrollCents() const { return bankroll.inCents(); }
-    // Refuses (false, nothing changed) a negative count.
+    // and the player file. The money changes only through the operations
+    // below, each of which refuses (false, nothing changed) a change that
+    // would take a part out of the range its record holds.
+    Money bankroll() const { return wallet.bankroll; }
+    int64_t bankrollCents() const { return wallet.bankroll.inCents(); }
+    int32_t credit() const { return wallet.credit; }
+    int32_t denomination() const { return wallet.denomination; }
+    const playerMoney& money() const { return wallet; }
+    // Refuses a negative count.
     bool setCredit(int32_t n);
     // Credits += n and the bankroll by n x denomination cents; refused
-    // (false, nothing changed) when a part would leave its 32-bit range.
+    // when the credits would leave 32 bits or the bankroll its words.
     bool incCredit(int32_t n);
-    // The bankroll += n cents; refused like incCredit.
-    bool incBankroll(int64_t n);
+    // The bankroll += amount; refused when it would leave its words.
+    bool incBankroll(Money amount);
+    // A denomination the file accepts and the credits counted in it;
+    // refused for any other denomination or a negative count.
+    bool setCreditAt(int32_t credits, int32_t denomination);
+    // The whole balance at once (what a tool or a test starts a player
+    // with); refused for a negative count, a denomination the file does not
+    // accept or a bankroll past its words.
+    bool setMoney(const playerMoney& to);
     // A denomination the player's file accepts.
     static bool isValidDenomination(int32_t d);
 
@@ -217,8 +230,7 @@ private:
     struct heldSend {
         enum class kind : uint8_t { result, moneyResync, jackpot } what;
         tag_SLOTS_RESULT result;
-        Money bankroll;
-        int32_t won, startValue;
+        Money bankroll, won, startValue;
         uint32_t machineId;
     };
     void sendOrHold(const heldSend& send);
@@ -236,9 +248,11 @@ public:
     // What a spin reads and writes comes first and side by side, so that
     // serving a player whose state has left the cache costs a few lines.
     std::unique_ptr<SlotsMachine> machine;
-    Money bankroll;
-    int32_t credit;
-    int32_t denomination;
+
+private:
+    playerMoney wallet;
+
+public:
     int bonusCounters[3];
     int spinCount;
     int32_t bHighPay;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "money.h"
 #include "srvNamespace.h"
 
 namespace QV_SERVER_NS {
@@ -26,7 +27,7 @@ struct SpinContext {
     int32_t nPay = 0;        // the spin's pay in credits (coins)
     int32_t bHighestPay = 0; // the top award was hit
     int32_t bJackpotHit = 0; // a progressive jackpot was hit
-    int32_t nJackpot = 0;    // the jackpot in cents
+    qvMoney::Money nJackpot; // the jackpot won
     int32_t nRespin = 0;     // respins or free spins won
     int32_t nFeature1 = 0;
     int32_t nFeature2 = 0;

@@ -146,9 +146,9 @@ void SlotsPlayer::sendMoneyResync()
         return;
     tag_SLOTS_USERINFO info{};
     info.flags = slotsUserInfoFlag::moneyResync;
-    info.denomination = denomination;
-    info.credit = credit;
-    Money::words bankrollWords = bankroll.toWords();
+    info.denomination = wallet.denomination;
+    info.credit = wallet.credit;
+    Money::words bankrollWords = wallet.bankroll.toWords();
     info.bankroll = info.bankroll2 = bankrollWords.units;
     info.billions = info.billions2 = bankrollWords.billions;
     char empty[] = "";
@@ -284,8 +284,8 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count, const betLimits* l
     if (kind == spinGroup::none || count < spinWordsNeeded(kind))
         return false;
     spinBet bet;
-    if (!moneyMayChange() || !readBet(words, *machine, ledger, credit, denomination, bet) ||
-        (limits && !limits->allowsSpin(bet.charge, denomination))) {
+    if (!moneyMayChange() || !readBet(words, *machine, ledger, wallet.credit, wallet.denomination, bet) ||
+        (limits && !limits->allowsSpin(bet.charge, wallet.denomination))) {
         // Nothing is played: the results stay for the spins to come, made
         // again under new numbers because the client dropped its own.
         sendMoneyResync();
@@ -332,8 +332,8 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count, const betLimits* l
         for (int32_t v : spin.bnsSpecial)
             meterHit |= v == -1;
     // One pick a bonus: the prizes not chosen go with the one credited.
-    if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012) && denomination == ledger.pickDenomination &&
-        removeOne(ledger.picks, bet.pick)) {
+    if (bet.group == spinGroup::videoPick && (id == 4004 || id == 4012) &&
+        wallet.denomination == ledger.pickDenomination && removeOne(ledger.picks, bet.pick)) {
         spin.nPay += bet.pick;
         ledger.picks.clear();
     }
@@ -341,9 +341,9 @@ bool SlotsPlayer::CalcResult(const int32_t* words, int count, const betLimits* l
         incCredit(int32_t(bet.charge));
     if (bet.multiplier != 0)
         spin.nPay = int32_t(int64_t(spin.nPay) * (bet.multiplier + 1));
-    fillLedger(spin, bet, *machine, denomination, ledger);
+    fillLedger(spin, bet, *machine, wallet.denomination, ledger);
     settle(featurePlayed);
-    bool meterPaid = meterHit && spin.nJackpot > 0;
+    bool meterPaid = meterHit && spin.nJackpot > Money();
     if (meterPaid)
         incBankroll(spin.nJackpot);
     // 8016's fuse pays the firecrackers every player of the machine put on

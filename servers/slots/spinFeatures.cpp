@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "jackpotField.h"
 #include "slotsPlayer.h"
 #include "spinContext.h"
 #include "srvEnv.h"
@@ -157,10 +158,10 @@ void SlotsPlayer::announceJackpot()
     // Taken now, sent once the win is in the journal.
     heldSend s{};
     s.what = heldSend::kind::jackpot;
-    s.bankroll = bankroll;
+    s.bankroll = wallet.bankroll;
     s.won = spin.nJackpot;
     s.machineId = machine->machineId;
-    s.startValue = int32_t(machine->getJPStartingValue());
+    s.startValue = machine->getJPStartingValue();
     sendOrHold(s);
 }
 
@@ -177,10 +178,10 @@ void SlotsPlayer::sendJackpot(const heldSend& s)
     info.billions = info.billions2 = bankrollWords.billions;
     info.text1 = info.text2 = empty;
     conn->sendMessage(slotsMsg::SLOTS_USERINFO.wire, &info);
-    tag_SLOTS_JPSTARTTIME reset{int16_t(s.machineId), 0, s.startValue, s.won};
+    tag_SLOTS_JPSTARTTIME reset{int16_t(s.machineId), 0, jackpotField(s.startValue), jackpotField(s.won)};
     conn->sendMessage(slotsMsg::SLOTS_JPSTARTTIME.wire, &reset);
     std::string winner = getUserName().substr(0, 255);
-    tag_SLOTS_SOME1ELSEJP other{int16_t(s.machineId), s.startValue, winner.data()};
+    tag_SLOTS_SOME1ELSEJP other{int16_t(s.machineId), jackpotField(s.startValue), winner.data()};
     for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
         auto* p = dynamic_cast<SlotsPlayer*>(u);
         if (p && p != this && p->getConnection() && p->machine && p->machine->machineId == s.machineId)
@@ -191,11 +192,11 @@ void SlotsPlayer::sendJackpot(const heldSend& s)
 void SlotsPlayer::settle(bool featurePlayed)
 {
     if (spin.bJackpotHit != 0) {
-        incBankroll(int64_t(spin.nPay) * denomination + spin.nJackpot);
+        incBankroll(Money::cents(int64_t(spin.nPay) * wallet.denomination) + spin.nJackpot);
         syncAfterSpin = true;
         announceJackpot();
     } else if ((spin.nPay > 2499 || spin.bHighestPay != 0) && !featurePlayed) {
-        incBankroll(int64_t(spin.nPay) * denomination);
+        incBankroll(Money::cents(int64_t(spin.nPay) * wallet.denomination));
         syncAfterSpin = true;
     } else {
         incCredit(spin.nPay);

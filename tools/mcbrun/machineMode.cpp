@@ -75,9 +75,9 @@ int runMachine(int argc, char** argv)
     for (std::string const& line : run.desk->trace)
         std::cout << line << "\n";
     scriptdesk::ServerMoney s = run.server->money();
-    std::cout << "client credit " << run.desk->word(scriptdesk::word::credit) << " bankroll "
-              << run.desk->word(scriptdesk::word::bankroll) << " billions "
-              << run.desk->word(scriptdesk::word::billionCents) << "\n";
+    qvMoney::Money::words shown = run.desk->bankroll().toWords();
+    std::cout << "client credit " << run.desk->word(scriptdesk::word::credit) << " bankroll " << shown.units
+              << " billions " << shown.billions << "\n";
     qvMoney::Money::words bankroll = s.bankroll.toWords();
     std::cout << "server credit " << s.credit << " bankroll " << bankroll.units << " billions " << bankroll.billions
               << "\n";

@@ -6,8 +6,8 @@
 #include <mTimer.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -35,7 +35,8 @@ constexpr int kPointCell = 12, kDollarCell = 13;
 // The meter's captioned panel, after the seven pictures.
 constexpr int kPanelEntry = 7;
 // An amount the eleven digits can hold; anything outside shows as its bound.
-constexpr double kLargestAmount = 999999999999.99;
+constexpr qvMoney::Money kLargestAmount = qvMoney::Money::cents(99999999999999);
+constexpr int64_t kHundredthsPerCent = 100;
 
 uint32_t clockNow()
 {
@@ -51,25 +52,39 @@ short heightOf(Qor::mBitmap* b)
     return b ? b->getSize().height : short(0);
 }
 
-// "%.4f" of the amount without its point: the digits the meter reads.
-std::string amountDigits(double amount)
+// The digits the meter reads: the whole dollars (at least "0"), then two
+// digits of cents and two of hundredths of a cent.
+std::string amountDigits(meterAmount amount)
 {
-    if (!(amount >= 0))
-        amount = 0;
-    amount = std::min(amount, kLargestAmount);
-    char text[48];
-    std::snprintf(text, sizeof text, "%.4f", amount);
-    std::string s(text);
-    s.erase(std::remove(s.begin(), s.end(), '.'), s.end());
-    return s;
+    if (amount.cents.negative())
+        amount = meterAmount{};
+    if (amount.cents > kLargestAmount)
+        amount = meterAmount{kLargestAmount, 0};
+    int64_t const cents = amount.cents.inCents();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld%02lld%02d", static_cast<long long>(cents / 100),
+                  static_cast<long long>(cents % 100), int(amount.hundredths));
+    return text;
 }
 
 } // namespace
 
-int32_t centsOf(double dollars)
+meterAmount meterAmount::plusHundredths(int64_t more) const
 {
-    double v = std::trunc(dollars * 100 + (dollars < 0 ? -1e-6 : 1e-6));
-    return v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN : int32_t(v);
+    int64_t const sum = hundredths + more;
+    int64_t wholeCents = sum / kHundredthsPerCent, rest = sum % kHundredthsPerCent;
+    if (rest < 0) {
+        rest += kHundredthsPerCent;
+        --wholeCents;
+    }
+    return meterAmount{cents + qvMoney::Money::cents(wholeCents), int32_t(rest)};
+}
+
+int32_t scriptWordOf(qvMoney::Money amount)
+{
+    if (std::optional<int32_t> word = amount.toInt32())
+        return *word;
+    return amount.negative() ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
 }
 
 // ---- Digits.
@@ -132,14 +147,14 @@ CProgressiveBar::CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info) : CSl
         m_rate = 1;
         m_relayout = true;
     }
-    m_amount = m_base = double(info.startAmount) / 100;
+    m_amount = m_base = meterAmount{qvMoney::Money::cents(info.startAmount)};
     m_startTime = clockNow();
     Reload(char(currentArtWord()), 2);
 }
 
 CProgressiveBar::~CProgressiveBar()
 {
-    stop(0);
+    stop(qvMoney::Money());
     CIdleDisp::RemTimer(this);
     if (sessionParts* p = currentParts(); p && p->progbar == this)
         p->progbar = nullptr;
@@ -154,25 +169,27 @@ int CProgressiveBar::GetDigitVSpace(char art) const
     return art == '1' ? 13 : art == '8' ? 11 : 9;
 }
 
-double CProgressiveBar::getJackpot(uint32_t now)
+qvMoney::Money CProgressiveBar::getJackpot(uint32_t now)
 {
+    // The rate is cents a second: a millisecond grows the amount by a
+    // tenth of the rate in hundredths of a cent.
     if (m_running)
-        m_amount = m_base + double(uint32_t(now - m_startTime)) / 1000 * m_rate / 100;
-    return m_amount;
+        m_amount = m_base.plusHundredths(int64_t(uint32_t(now - m_startTime)) * m_rate / 10);
+    return m_amount.cents;
 }
 
-void CProgressiveBar::setJackpot(double amount)
+void CProgressiveBar::setJackpot(qvMoney::Money amount, int32_t hundredths)
 {
-    m_amount = m_base = amount;
+    m_amount = m_base = meterAmount{amount}.plusHundredths(hundredths);
     m_startTime = clockNow();
-    m_stopAt = 0;
+    m_stopAt = qvMoney::Money();
 }
 
 void CProgressiveBar::start()
 {
     if (m_running)
         return;
-    m_stopAt = 0;
+    m_stopAt = qvMoney::Money();
     m_base = m_amount;
     m_startTime = clockNow();
     m_running = true;
@@ -183,35 +200,34 @@ void CProgressiveBar::restart()
 {
     if (m_running)
         return;
-    m_stopAt = 0;
+    m_stopAt = qvMoney::Money();
     m_running = true;
     CheckIdle();
 }
 
-void CProgressiveBar::restartFrom(int32_t cents)
+void CProgressiveBar::restartFrom(qvMoney::Money amount)
 {
-    m_stopAt = 0;
+    m_stopAt = qvMoney::Money();
     m_running = true;
-    m_base = double(cents) / 100;
+    m_base = meterAmount{amount};
     m_startTime = clockNow();
     CheckIdle();
 }
 
-void CProgressiveBar::stoprestart(int32_t cents)
+void CProgressiveBar::stoprestart(qvMoney::Money amount)
 {
     m_running = false;
-    m_base = double(cents) / 100;
+    m_base = meterAmount{amount};
     m_startTime = clockNow();
     CheckIdle();
 }
 
-void CProgressiveBar::stop(int32_t cents)
+void CProgressiveBar::stop(qvMoney::Money amount)
 {
-    if (cents == 0) {
+    if (amount == qvMoney::Money()) {
         m_running = false;
     } else if (m_running) {
-        int32_t now = centsOf(m_amount);
-        m_stopAt = std::max(cents, now == INT32_MAX ? now : now + 1);
+        m_stopAt = std::max(amount, m_amount.cents + qvMoney::Money::cents(1));
     }
     CheckIdle();
 }
@@ -244,9 +260,9 @@ bool CProgressiveBar::OnTimeUp(uint32_t now)
 {
     if (m_running) {
         getJackpot(now);
-        if (m_stopAt != 0 && m_stopAt <= centsOf(m_amount)) {
-            m_amount = double(m_stopAt) / 100;
-            stop(0);
+        if (m_stopAt != qvMoney::Money() && m_stopAt <= m_amount.cents) {
+            m_amount = meterAmount{m_stopAt};
+            stop(qvMoney::Money());
         }
     }
     ShowJackpot(now);
@@ -405,13 +421,16 @@ void CProgressiveBar::ShowJackpot(uint32_t now)
     std::string s = amountDigits(m_amount);
     int n = int(s.size()) - 4;     // integer digits
     int count = int(s.size()) - 2; // digits shown
-    double f = ((s[size_t(count)] - '0') * 10 + (s[size_t(count) + 1] - '0')) / 100.0;
+    // The hundredths of a cent past the lowest digit shown.
+    int const f = (s[size_t(count)] - '0') * 10 + (s[size_t(count) + 1] - '0');
     // The meter looks at the clock at most ten times a second (tickPeriod):
     // a lowest digit sliding with the fraction of a cent, or a carry rolling
     // for a second, stands between two digits in most frames it is drawn
     // in, and a part digit reads as a wrong character (an open "c" for a 0). The
     // lowest digit steps whole cents, and a carry rolls over two looks.
-    auto R = uint32_t(std::min({std::fabs(100 / (m_rate / 100.0)), 1000.0, 2.0 * tickPeriod()}));
+    // A cent passes in 100 / rate seconds.
+    uint32_t const centTime = m_rate != 0 ? uint32_t(10000 / std::abs(m_rate)) : 1000;
+    auto R = std::min({centTime, 1000u, uint32_t(2 * tickPeriod())});
     bool seven = !singleImage();
     auto row = [&](int d) { return seven ? T + (9 - d) * H : (d == 9 ? 0 : T + d * H); };
     auto charAt = [&](int k) { return s[size_t(count - 1 - k)] - '0'; };
@@ -422,11 +441,13 @@ void CProgressiveBar::ShowJackpot(uint32_t now)
         int d = charAt(k);
         int y = row(d);
         if (k == 0) {
-            if (d == 9 && f > 0.01)
-                startCarry(now - uint32_t(std::trunc(f * R)), s, count);
+            if (d == 9 && f > 1)
+                startCarry(now - uint32_t(f) * R / 100, s, count);
         } else if (int32_t(now - (digit->m_rollStart + R)) < 0) {
-            double p = (m_stopAt && !m_running) ? 1.0 : double(int32_t(now - digit->m_rollStart)) / R;
-            int slid = int(std::trunc(p * H));
+            // The part of the roll done, as the pixels slid of a cell.
+            int slid = (m_stopAt != qvMoney::Money() && !m_running)
+                           ? H
+                           : int(int64_t(int32_t(now - digit->m_rollStart)) * H / int64_t(R));
             int from = digit->m_rollFrom;
             y = seven ? T + (9 - from) * H - slid : (from == 9 ? slid : T + from * H + slid);
         }
@@ -578,7 +599,7 @@ void sessionSeams::meterRun(bool on)
     if (on)
         meter->restart();
     else
-        meter->stop(0);
+        meter->stop(qvMoney::Money());
 }
 
 void sessionSeams::meterJackpot(tag_SLOTS_JPSTARTTIME const& r)
@@ -586,15 +607,15 @@ void sessionSeams::meterJackpot(tag_SLOTS_JPSTARTTIME const& r)
     CProgressiveBar* meter = mainMeter();
     if (!meter)
         return;
-    meter->setJackpot(r.shownAmount / 100.0);
+    meter->setJackpot(qvMoney::Money::cents(r.shownAmount));
     meter->ShowJackpot(0);
-    meter->stoprestart(r.baseAmount);
+    meter->stoprestart(qvMoney::Money::cents(r.baseAmount));
 }
 
 void sessionSeams::meterOtherJackpot(tag_SLOTS_SOME1ELSEJP const& r)
 {
     if (CProgressiveBar* meter = mainMeter())
-        meter->restartFrom(r.amount);
+        meter->restartFrom(qvMoney::Money::cents(r.amount));
 }
 
 } // namespace slotsClientNS

@@ -14,9 +14,20 @@
 #include <vector>
 
 #include "idleTimers.h"
+#include "money.h"
 #include "slotSprite.h"
 
 namespace slotsClientNS {
+
+// A meter's amount: whole cents and the hundredths of a cent it has grown
+// past them, which slide the lowest digit from one cent to the next.
+struct meterAmount {
+    qvMoney::Money cents;
+    int32_t hundredths = 0; // 0 to 99
+    // The amount `more` hundredths of a cent on (fewer when negative).
+    meterAmount plusHundredths(int64_t more) const;
+    bool operator==(meterAmount const&) const = default;
+};
 
 class CProgressiveBar : public CSlotSprite, public CTimerListener {
 public:
@@ -41,13 +52,16 @@ public:
     explicit CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info);
     ~CProgressiveBar() override;
 
-    double getJackpot(uint32_t now);
-    void setJackpot(double amount);
+    // The amount at `now` in whole cents (a running meter moves on to it).
+    qvMoney::Money getJackpot(uint32_t now);
+    void setJackpot(qvMoney::Money amount, int32_t hundredths = 0);
     void start();
     void restart();
-    void restartFrom(int32_t cents);
-    void stoprestart(int32_t cents);
-    void stop(int32_t cents);
+    void restartFrom(qvMoney::Money amount);
+    void stoprestart(qvMoney::Money amount);
+    // 0: stops now; else a running meter stops once it reaches the amount,
+    // at least one cent above what it shows.
+    void stop(qvMoney::Money amount);
     void CheckIdle();
     // Milliseconds between the meter's looks at the clock while it runs.
     int tickPeriod() const;
@@ -75,11 +89,11 @@ public:
     int16_t m_nDigits = 11;
     int16_t m_image = -1;
     std::vector<Qor::mSprite*> m_pSprites;
-    double m_amount = 0;
-    double m_base = 0;
-    int32_t m_rate = 5;
+    meterAmount m_amount;
+    meterAmount m_base;
+    int32_t m_rate = 5; // cents a second
     uint32_t m_startTime = 0;
-    int32_t m_stopAt = 0;
+    qvMoney::Money m_stopAt;
     Qor::mSprite* m_pSeparator[3] = {};
     Qor::mSprite* m_pDollar = nullptr;
     CPanel* m_pPanel = nullptr;
@@ -96,10 +110,9 @@ private:
     void relayoutRow(char art);
 };
 
-// Whole cents of a dollar amount, truncated toward zero. Amounts held in
-// doubles sit a hair below their cent (1,236.99 is 1236.9899...), so the
-// cent they were meant as counts.
-int32_t centsOf(double dollars);
+// An amount in a script word: amounts past the word's range stop at its
+// bounds.
+int32_t scriptWordOf(qvMoney::Money amount);
 
 // The running session's main meter: null without a session or when the
 // machine has none.

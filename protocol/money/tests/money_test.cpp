@@ -75,6 +75,30 @@ TEST(Money, WirePairsConvertBothWays)
         EXPECT_THROW(Money::cents(cents).toWords(), moneyOverflow) << cents;
 }
 
+TEST(Money, SingleWordFieldsTakeOnlyWhatTheyHold)
+{
+    struct fieldCase {
+        int64_t cents;
+        std::optional<int32_t> signedWord;
+        std::optional<uint32_t> unsignedWord;
+    };
+    fieldCase const cases[] = {
+        {0, 0, 0u},
+        {INT32_MAX, INT32_MAX, uint32_t(INT32_MAX)},
+        {INT64_C(2147483648), std::nullopt, 2147483648u},
+        {UINT32_MAX, std::nullopt, UINT32_MAX},
+        {INT64_C(4294967296), std::nullopt, std::nullopt},
+        {-1, -1, std::nullopt},
+        {INT32_MIN, INT32_MIN, std::nullopt},
+        {INT64_C(-2147483649), std::nullopt, std::nullopt},
+        {kMax, std::nullopt, std::nullopt},
+    };
+    for (fieldCase const& c : cases) {
+        EXPECT_EQ(Money::cents(c.cents).toInt32(), c.signedWord) << c.cents;
+        EXPECT_EQ(Money::cents(c.cents).toUint32(), c.unsignedWord) << c.cents;
+    }
+}
+
 TEST(Money, ComparesByValueNotByWord)
 {
     // The larger low word belongs to the smaller amount.

@@ -51,7 +51,7 @@ void checkPlayers(const std::deque<recordingConnection>& conns, const std::vecto
         auto* p = dynamic_cast<SlotsPlayer*>(u);
         if (!p)
             abort();
-        if (p->credit < 0 || int64_t(p->credit) * p->denomination > p->bankrollCents())
+        if (p->credit() < 0 || int64_t(p->credit()) * p->denomination() > p->bankrollCents())
             __builtin_trap();
         Connection3* c = u->getConnection();
         if (!c)

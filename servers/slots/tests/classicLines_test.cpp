@@ -20,7 +20,7 @@ protected:
         SpinFixture::SetUp();
         machineFactory::clear();
         registerClassicMachines();
-        p->credit = 400;
+        p->setCredit(400);
     }
 };
 
@@ -39,15 +39,15 @@ TEST_F(ClassicLines, MoreLinesThanTheMachineHasAreRefused)
         p->refillResults(10);
         conn.clear();
         ASSERT_NE(dynamic_cast<classicMachine*>(p->machine.get()), nullptr) << c.id;
-        int32_t credits = p->credit;
+        int32_t credits = p->credit();
         p->spin.played = -1;
         ASSERT_TRUE(spin({110, 0, c.lines})) << c.id;
         if (c.played) {
             EXPECT_EQ(p->spin.played, c.lines) << c.id;
-            EXPECT_EQ(p->credit, credits - c.lines + p->spin.nPay) << c.id;
+            EXPECT_EQ(p->credit(), credits - c.lines + p->spin.nPay) << c.id;
         } else {
             EXPECT_EQ(p->spin.played, -1) << c.id << ": nothing evaluated";
-            EXPECT_EQ(p->credit, credits) << c.id << ": nothing charged";
+            EXPECT_EQ(p->credit(), credits) << c.id << ": nothing charged";
         }
     }
 }

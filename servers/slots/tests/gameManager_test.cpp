@@ -364,8 +364,8 @@ TEST_F(Game, OperatorBetLimitsRefuseSpinsLikeAnyInvalidBet)
         settings.bets.maxBetCents = c.maxBetCents;
         world().now += 60000;
         choose(1001);
-        p->denomination = 100;
-        p->credit = 400;
+        p->setCreditAt(p->credit(), 100);
+        p->setCredit(400);
         const int64_t bankroll = p->bankrollCents();
         conn.clear();
         script({110, 0, c.coins});
@@ -373,7 +373,7 @@ TEST_F(Game, OperatorBetLimitsRefuseSpinsLikeAnyInvalidBet)
                             conn.get<tag_SLOTS_USERINFO>()->flags == slotsUserInfoFlag::moneyResync;
         EXPECT_EQ(resync, !c.played) << c.what;
         if (!c.played) {
-            EXPECT_EQ(p->credit, 400) << c.what;
+            EXPECT_EQ(p->credit(), 400) << c.what;
             EXPECT_EQ(p->bankrollCents(), bankroll) << c.what;
             EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 10u) << c.what;
         }
@@ -388,16 +388,16 @@ TEST_F(Game, OnlyOfferedDenominationsMayBeChosen)
         bool taken;
     } cases[] = {{25, true}, {100, false}, {5, true}, {10000, false}, {1, true}};
     for (const Case& c : cases) {
-        const int32_t before = p->denomination;
+        const int32_t before = p->denomination();
         conn.clear();
         tag_SLOTS_USERINFO set = info((slotsUserInfoFlag::setForm | slotsUserInfoFlag::denomination));
         set.denomination = c.denomination;
         send(slotsMsg::SLOTS_USERINFO.wire, &set);
-        EXPECT_EQ(p->denomination, c.taken ? c.denomination : before) << c.denomination;
+        EXPECT_EQ(p->denomination(), c.taken ? c.denomination : before) << c.denomination;
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.taken ? 0u : 1u) << c.denomination;
     }
     // Credits at a denomination kept from before the offer changed are refused.
-    p->denomination = 100;
+    p->setCreditAt(p->credit(), 100);
     conn.clear();
     script({101, 10});
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 1u);
@@ -424,19 +424,19 @@ TEST_F(Game, CreditsAreLoadedOnlyWithinTheBankroll)
     choose(1001);
     conn.clear();
     script({101, 25000}); // 25,000 x 100 = the whole bankroll
-    EXPECT_EQ(p->credit, 25000);
+    EXPECT_EQ(p->credit(), 25000);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 0u);
     script({101, 25001});
     script({101, -1});
-    EXPECT_EQ(p->credit, 25000);
+    EXPECT_EQ(p->credit(), 25000);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 2u);
     EXPECT_EQ(conn.get<tag_SLOTS_USERINFO>(1)->credit, 25000);
     script({102, 500}); // no award held
-    EXPECT_EQ(p->credit, 25000);
+    EXPECT_EQ(p->credit(), 25000);
     p->ledger.award = 30;
     script({102, 20});
     script({102, 20});
-    EXPECT_EQ(p->credit, 25020);
+    EXPECT_EQ(p->credit(), 25020);
     EXPECT_EQ(p->ledger.award, 10);
     script({101}); // too short: ignored
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 4u);
@@ -531,8 +531,8 @@ TEST_F(Game, SettingsChangesAreCheckedAgainstTheServersMoney)
          400},
     };
     for (const Case& c : cases) {
-        p->denomination = 100;
-        p->credit = 400;
+        p->setCreditAt(p->credit(), 100);
+        p->setCredit(400);
         conn.clear();
         tag_SLOTS_USERINFO set = info(c.flags);
         set.denomination = c.denomination;
@@ -541,8 +541,8 @@ TEST_F(Game, SettingsChangesAreCheckedAgainstTheServersMoney)
         set.billions = 99;
         set.lines = 40;
         send(slotsMsg::SLOTS_USERINFO.wire, &set);
-        EXPECT_EQ(p->denomination, c.denomAfter) << c.what;
-        EXPECT_EQ(p->credit, c.creditAfter) << c.what;
+        EXPECT_EQ(p->denomination(), c.denomAfter) << c.what;
+        EXPECT_EQ(p->credit(), c.creditAfter) << c.what;
         EXPECT_EQ(p->bankrollCents(), 2500000) << c.what;
         EXPECT_EQ(p->lastLines, 1) << c.what;
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.refused ? 1u : 0u) << c.what;
@@ -674,16 +674,16 @@ TEST_F(Game, ClientScriptMoneyIsTakenOnlyWithinTheServersBankroll)
          400},
     };
     for (const Case& c : cases) {
-        p->denomination = 100;
-        p->credit = 400;
+        p->setCreditAt(p->credit(), 100);
+        p->setCredit(400);
         conn.clear();
         tag_SLOTS_USERINFO set = info(c.flags);
         set.denomination = c.denomination;
         set.credit = c.credit;
         set.bankroll = c.bankroll;
         send(slotsMsg::SLOTS_USERINFO.wire, &set);
-        EXPECT_EQ(p->denomination, c.denomAfter) << c.what;
-        EXPECT_EQ(p->credit, c.creditAfter) << c.what;
+        EXPECT_EQ(p->denomination(), c.denomAfter) << c.what;
+        EXPECT_EQ(p->credit(), c.creditAfter) << c.what;
         EXPECT_EQ(p->bankrollCents(), 2500000) << c.what;
         ASSERT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.refused ? 1u : 0u) << c.what;
         if (c.refused) {

@@ -202,8 +202,8 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     ASSERT_TRUE(openJournal());
     pick(1001);
     ASSERT_TRUE(spin({110, 0, 2}));
-    const int32_t credits = p->credit;
-    const Money bankroll = p->bankroll;
+    const int32_t credits = p->credit();
+    const Money bankroll = p->bankroll();
     flushFault = EIO;
     // The background flush finds the failure at its next flush.
     ASSERT_TRUE(journalAppend(std::string(), false));
@@ -225,9 +225,9 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     settingsRecord.text1 = settingsRecord.text2 = empty;
     gm.onMessage(slotsMsg::SLOTS_USERINFO.wire, &settingsRecord, &conn, 0);
     // Nothing moved: no bet, no result played, no credits set.
-    EXPECT_EQ(p->credit, credits);
-    EXPECT_EQ(p->denomination, 100);
-    EXPECT_EQ(p->bankroll, bankroll);
+    EXPECT_EQ(p->credit(), credits);
+    EXPECT_EQ(p->denomination(), 100);
+    EXPECT_EQ(p->bankroll(), bankroll);
     EXPECT_EQ(p->streams.playedOf(1001, 0), played);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), 6u) << "each refusal resyncs the money";
     ASSERT_EQ(conn.texts.size(), 1u) << "the player is told once";
@@ -243,7 +243,7 @@ TEST_F(JournalDown, AFailedFlushRefusesMoneyUntilTheJournalWritesAgain)
     EXPECT_TRUE(heartbeat());
     EXPECT_FALSE(journalDown());
     ASSERT_TRUE(spin({110, 0, 2}));
-    EXPECT_NE(p->credit, credits);
+    EXPECT_NE(p->credit(), credits);
     EXPECT_EQ(p->streams.playedOf(1001, 0), played + 1);
     // What was played stays played after a crash.
     EXPECT_EQ(playedAfterCrash(), played + 1);
@@ -257,17 +257,17 @@ TEST_F(JournalDown, AFileSizeLimitStopsPlayUntilItIsLifted)
         fileSizeLimit full(64 << 10);
         EXPECT_FALSE(openJournal());
         EXPECT_TRUE(journalDown());
-        const int32_t credits = p->credit;
+        const int32_t credits = p->credit();
         conn.texts.clear();
         ASSERT_TRUE(spin({110, 0, 2}));
-        EXPECT_EQ(p->credit, credits);
+        EXPECT_EQ(p->credit(), credits);
         EXPECT_EQ(conn.texts.size(), 1u);
         EXPECT_FALSE(heartbeat());
     }
     EXPECT_TRUE(heartbeat());
-    const int32_t credits = p->credit;
+    const int32_t credits = p->credit();
     ASSERT_TRUE(spin({110, 0, 2}));
-    EXPECT_NE(p->credit, credits);
+    EXPECT_NE(p->credit(), credits);
     EXPECT_EQ(playedAfterCrash(), 1u);
 }
 

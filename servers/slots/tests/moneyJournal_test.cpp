@@ -204,7 +204,7 @@ TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
     m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
         if (++spins == 3) {
             spin.bJackpotHit = 1;
-            spin.nJackpot = 123456;
+            spin.nJackpot = Money::cents(123456);
         } else {
             spin.nPay = 7;
         }
@@ -214,13 +214,13 @@ TEST_F(JournalledSpins, ACrashedServersMoneyComesBackFromTheJournal)
         ASSERT_TRUE(spin({110, 0, 2}));
         journalContents c = parseJournal(readAll(dataFile("druvslots.jnl")));
         ASSERT_FALSE(c.money.empty());
-        EXPECT_EQ(c.money.back().bankroll, p->bankroll) << i;
-        EXPECT_EQ(c.money.back().credit, p->credit) << i;
+        EXPECT_EQ(c.money.back().bankroll, p->bankroll()) << i;
+        EXPECT_EQ(c.money.back().credit, p->credit()) << i;
         EXPECT_GT(conn.sent.size(), before);
     }
     EXPECT_FALSE(checkpointJournal(1 << 20)) << "not past the size yet";
     closeJournal();
-    const int32_t credits = p->credit;
+    const int32_t credits = p->credit();
     const int64_t bankroll = p->bankrollCents();
     // The player is never saved: the journal alone brings the money back.
     ASSERT_TRUE(replayJournal());
@@ -248,10 +248,10 @@ TEST_F(JournalledSpins, ACheckpointAppliesTheJournalAndStartsItAfresh)
     PlayerRecord rec;
     int version = 0;
     ASSERT_TRUE(loadPlayerRecord("ann", rec, version));
-    EXPECT_EQ(rec.words[pwCredits], p->credit);
+    EXPECT_EQ(rec.words[pwCredits], p->credit());
     // Appends go on after the checkpoint.
     ASSERT_TRUE(spin({110, 0, 2}));
-    EXPECT_EQ(parseJournal(readAll(dataFile("druvslots.jnl"))).money.back().credit, p->credit);
+    EXPECT_EQ(parseJournal(readAll(dataFile("druvslots.jnl"))).money.back().credit, p->credit());
     closeJournal();
     clearResultSecret();
 }

@@ -2,6 +2,8 @@
 // a bankroll amount into its parts, normal form, and refused overflows.
 #include <bigAmt.h>
 
+#include <functional>
+
 #include "slotsPlayer.h"
 #include "slotsTestKit.h"
 
@@ -21,15 +23,13 @@ protected:
     }
     void set(int32_t credit, int32_t denomination, int32_t units, int32_t billions)
     {
-        p->credit = credit;
-        p->denomination = denomination;
-        p->bankroll = slotsServerNS::Money::fromWords(units, billions);
+        ASSERT_TRUE(p->setMoney({slotsServerNS::Money::fromWords(units, billions), credit, denomination}));
     }
     void expect(int32_t credit, int32_t units, int32_t billions, const char* what)
     {
-        EXPECT_EQ(p->credit, credit) << what;
-        EXPECT_EQ(p->bankroll.toWords().units, units) << what;
-        EXPECT_EQ(p->bankroll.toWords().billions, billions) << what;
+        EXPECT_EQ(p->credit(), credit) << what;
+        EXPECT_EQ(p->bankroll().toWords().units, units) << what;
+        EXPECT_EQ(p->bankroll().toWords().billions, billions) << what;
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(Money, BankrollChangesSplitTowardZero)
     };
     for (const Case& c : cases) {
         set(7, 100, c.units, c.billions);
-        EXPECT_TRUE(p->incBankroll(c.n));
+        EXPECT_TRUE(p->incBankroll(slotsServerNS::Money::cents(c.n)));
         expect(7, c.units2, c.billions2, "incBankroll");
     }
 }
@@ -82,14 +82,74 @@ TEST_F(Money, OverflowsAreRefusedAndChangeNothing)
     set(0, 10000, 999999999, 2147483647);
     EXPECT_FALSE(p->incCredit(2000000));
     expect(0, 999999999, 2147483647, "billions past 32 bits");
-    EXPECT_FALSE(p->incBankroll(1));
-    EXPECT_FALSE(p->incBankroll(INT64_MAX));
+    EXPECT_FALSE(p->incBankroll(slotsServerNS::Money::cents(1)));
+    EXPECT_FALSE(p->incBankroll(slotsServerNS::Money::cents(INT64_MAX)));
 
     set(10, 100, 0, 0);
     EXPECT_FALSE(p->setCredit(-1));
-    EXPECT_EQ(p->credit, 10);
+    EXPECT_EQ(p->credit(), 10);
     EXPECT_TRUE(p->setCredit(0));
-    EXPECT_EQ(p->credit, 0);
+    EXPECT_EQ(p->credit(), 0);
+}
+
+// Nothing outside the player writes its money: every change goes through an
+// operation that can refuse it.
+template <class P>
+concept moneyWritable = requires(P& p)
+{
+    p.credit = 1;
+}
+|| requires(P& p)
+{
+    p.denomination = 1;
+}
+|| requires(P& p)
+{
+    p.bankroll = slotsServerNS::Money();
+};
+
+TEST_F(Money, TheMoneyChangesOnlyThroughOperationsThatRefuse)
+{
+    EXPECT_FALSE(moneyWritable<SlotsPlayer>);
+    using slotsServerNS::Money;
+    using slotsServerNS::playerMoney;
+    const playerMoney start{Money::fromWords(5, 1), 40, 25};
+    ASSERT_TRUE(p->setMoney(start));
+    struct refusal {
+        const char* what;
+        std::function<bool()> change;
+    } refusals[] = {
+        {"a negative count",
+         [&] {
+             return p->setMoney({Money::cents(100), -1, 25});
+         }},
+        {"a denomination the file refuses",
+         [&] {
+             return p->setMoney({Money::cents(100), 1, 20});
+         }},
+        {"a bankroll past its words",
+         [&] {
+             return p->setMoney({Money::cents(INT64_MAX), 1, 25});
+         }},
+        {"a bankroll one cent past the largest pair",
+         [&] {
+             return p->setMoney({Money::fromWords(999999999, INT32_MAX) + Money::cents(1), 0, 1});
+         }},
+        {"credits at a denomination the file refuses", [&] { return p->setCreditAt(40, 3000); }},
+        {"a negative count at a denomination", [&] { return p->setCreditAt(-40, 25); }},
+        {"a bankroll win past its words", [&] { return p->incBankroll(Money::fromWords(999999999, INT32_MAX)); }},
+        {"credits past 32 bits", [&] { return p->incCredit(INT32_MAX); }},
+    };
+    for (const refusal& r : refusals) {
+        EXPECT_FALSE(r.change()) << r.what;
+        EXPECT_EQ(p->money(), start) << r.what;
+    }
+    // The honest changes beside them.
+    EXPECT_TRUE(p->setCreditAt(8, 5));
+    EXPECT_EQ(p->money(), (playerMoney{start.bankroll, 8, 5}));
+    const Money jackpot = Money::cents(INT64_C(4294967295)); // past one signed word
+    EXPECT_TRUE(p->incBankroll(jackpot));
+    EXPECT_EQ(p->bankroll(), start.bankroll + jackpot);
 }
 
 TEST_F(Money, NormalFormKeepsTheValue)

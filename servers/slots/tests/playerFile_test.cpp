@@ -1,6 +1,7 @@
 // The per-player file byte for byte: what a player reads on arrival, what it
 // writes when it goes, old and damaged files, and failed saves.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "playerFile.h"
@@ -105,8 +106,8 @@ TEST_F(PlayerFile, NewPlayerStartsWithDefaultsAndWritesOneRecord)
     SlotsPlayer* p = player("Ann");
     EXPECT_FALSE(p->getInfofromDB());
     EXPECT_EQ(p->bankrollCents(), 2500000);
-    EXPECT_EQ(p->credit, 400);
-    EXPECT_EQ(p->denomination, 100);
+    EXPECT_EQ(p->credit(), 400);
+    EXPECT_EQ(p->denomination(), 100);
     delete p;
     EXPECT_EQ(read(), hex("00 02 4A 54 58  61 6E 6E 0D"
                           " 00 26 25 A0  00 00 00 00  00 00 01 90  00 00 00 64  00 00 00 00  00 00 00 00"
@@ -125,31 +126,36 @@ TEST_F(PlayerFile, OldVersionIsRewrittenNewestLastInReverseOrder)
 
 TEST_F(PlayerFile, EachWordIsTakenOnlyWhenItPassesItsTest)
 {
+    auto moneyWord = [](int32_t (SlotsPlayer::*getter)() const) {
+        return [getter](const SlotsPlayer& p) { return (p.*getter)(); };
+    };
+    auto setting = [](int32_t SlotsPlayer::*field) { return [field](const SlotsPlayer& p) { return p.*field; }; };
     struct Case {
         const char* what;
         std::vector<int32_t> words;
-        int32_t SlotsPlayer::*field;
+        std::function<int32_t(const SlotsPlayer&)> field;
         int32_t expect;
     } cases[] = {
-        {"credits too many", words17({{2, 100000}}), &SlotsPlayer::credit, 400},
-        {"credits zero", words17({{2, 0}}), &SlotsPlayer::credit, 400},
-        {"credits at the top", words17({{0, 999999999}, {2, 99999}, {3, 1}}), &SlotsPlayer::credit, 99999},
-        {"denomination 20", words17({{3, 20}}), &SlotsPlayer::denomination, 100},
-        {"denomination 25", words17({{3, 25}}), &SlotsPlayer::denomination, 25},
-        {"denomination 10000", words17({{3, 10000}}), &SlotsPlayer::denomination, 10000},
-        {"art letter 0x37", words17({{6, 0x37}}), &SlotsPlayer::artLetter, 0},
-        {"art letter 0x38", words17({{6, 0x38}}), &SlotsPlayer::artLetter, 0x38},
-        {"credits worth more than the bankroll", words17({{0, 500}, {2, 400}, {3, 100}}), &SlotsPlayer::credit, 0},
-        {"negative lines", words17({{12, -2}}), &SlotsPlayer::lastLines, 1},
-        {"display offset", words17({{14, -9}}), &SlotsPlayer::displayOffset, -9},
-        {"machine", words17({{5, 2014}}), &SlotsPlayer::machineChoice, 2014},
-        {"high pay", words17({{4, 77}}), &SlotsPlayer::bHighPay, 1},
-        {"magnify hint off", words17({{16, 0}}), &SlotsPlayer::bMagnifyHint, 0},
+        {"credits too many", words17({{2, 100000}}), moneyWord(&SlotsPlayer::credit), 400},
+        {"credits zero", words17({{2, 0}}), moneyWord(&SlotsPlayer::credit), 400},
+        {"credits at the top", words17({{0, 999999999}, {2, 99999}, {3, 1}}), moneyWord(&SlotsPlayer::credit), 99999},
+        {"denomination 20", words17({{3, 20}}), moneyWord(&SlotsPlayer::denomination), 100},
+        {"denomination 25", words17({{3, 25}}), moneyWord(&SlotsPlayer::denomination), 25},
+        {"denomination 10000", words17({{3, 10000}}), moneyWord(&SlotsPlayer::denomination), 10000},
+        {"art letter 0x37", words17({{6, 0x37}}), setting(&SlotsPlayer::artLetter), 0},
+        {"art letter 0x38", words17({{6, 0x38}}), setting(&SlotsPlayer::artLetter), 0x38},
+        {"credits worth more than the bankroll", words17({{0, 500}, {2, 400}, {3, 100}}),
+         moneyWord(&SlotsPlayer::credit), 0},
+        {"negative lines", words17({{12, -2}}), setting(&SlotsPlayer::lastLines), 1},
+        {"display offset", words17({{14, -9}}), setting(&SlotsPlayer::displayOffset), -9},
+        {"machine", words17({{5, 2014}}), setting(&SlotsPlayer::machineChoice), 2014},
+        {"high pay", words17({{4, 77}}), setting(&SlotsPlayer::bHighPay), 1},
+        {"magnify hint off", words17({{16, 0}}), setting(&SlotsPlayer::bMagnifyHint), 0},
     };
     for (const Case& c : cases) {
         write(kHeader2 + rec("x", words17()) + rec("ann", c.words));
         SlotsPlayer* p = player("Ann");
-        EXPECT_EQ(p->*c.field, c.expect) << c.what;
+        EXPECT_EQ(c.field(*p), c.expect) << c.what;
         userQueue::remove(p, true, true);
         std::filesystem::remove(dataFile("druvslots.db"));
     }
@@ -211,7 +217,7 @@ TEST_F(PlayerFile, VersionOneLeavesTheMagnifyHintAndNameMayEndInLineFeed)
     w.pop_back();
     write(kHeader1 + rec("bob", words17({{2, 5}}), '\n').substr(0, 4 + 16 * 4) + rec("ann", w, '\n'));
     SlotsPlayer* p = player("Ann");
-    EXPECT_EQ(p->credit, 77);
+    EXPECT_EQ(p->credit(), 77);
     EXPECT_EQ(p->bMagnifyHint, 1);
     userQueue::remove(p, true, true);
 }
@@ -220,8 +226,8 @@ TEST_F(PlayerFile, FirstOfTwoRecordsWinsAndASaveKeepsOne)
 {
     write(kHeader2 + rec("ann", words17({{2, 11}})) + rec("bob", words17()) + rec("ann", words17({{2, 22}})));
     SlotsPlayer* p = player("Ann");
-    EXPECT_EQ(p->credit, 11);
-    p->credit = 33;
+    EXPECT_EQ(p->credit(), 11);
+    p->setCredit(33);
     delete p;
     EXPECT_EQ(read(), kHeader2 + rec("bob", words17()) + rec("ann", words17({{2, 33}})));
 }
@@ -231,7 +237,7 @@ TEST_F(PlayerFile, EmptyNameLineIsSkippedAndDroppedAlone)
     write(kHeader2 + rec("bob", words17()) + rec("", words17({{2, 9}})) + rec("ann", words17({{2, 44}})) +
           rec("cy", words17()));
     SlotsPlayer* p = player("Ann");
-    EXPECT_EQ(p->credit, 44);
+    EXPECT_EQ(p->credit(), 44);
     delete p;
     EXPECT_EQ(read(), kHeader2 + rec("cy", words17()) + rec("bob", words17()) + rec("ann", words17({{2, 44}})));
     EXPECT_TRUE(logHas("WARNING: player file")) << logText();
@@ -254,7 +260,7 @@ TEST_F(PlayerFile, DamagedFilesAreMovedAsideAndTreatedAsAbsent)
         world().log.clear();
         write(c.bytes);
         SlotsPlayer* p = player("Ann");
-        EXPECT_EQ(p->credit, 400) << c.what;
+        EXPECT_EQ(p->credit(), 400) << c.what;
         delete p;
         EXPECT_TRUE(logHas("ERROR: player file")) << c.what << "\n" << logText();
         EXPECT_EQ(read(), kHeader2 + rec("ann", words17())) << c.what;
@@ -293,7 +299,7 @@ TEST_F(PlayerFile, UnreadableFileIsNeverWrittenOver)
         std::filesystem::rename(dataFile("kept"), dataFile("druvslots.db"));
     };
     SlotsPlayer* ann = player("Ann");
-    EXPECT_EQ(ann->credit, 5);
+    EXPECT_EQ(ann->credit(), 5);
     unreadable();
     EXPECT_FALSE(ann->saveInfotoDB());
     delete ann;
@@ -305,7 +311,7 @@ TEST_F(PlayerFile, UnreadableFileIsNeverWrittenOver)
     // replace it.
     world().log.clear();
     ann = player("Ann");
-    EXPECT_EQ(ann->credit, 400);
+    EXPECT_EQ(ann->credit(), 400);
     readable();
     delete ann;
     EXPECT_EQ(read(), held);
@@ -324,8 +330,8 @@ TEST_F(PlayerFile, RecordsWithoutAStorableKeyAreNeverWritten)
 TEST_F(PlayerFile, MachineAndSettingsRoundTrip)
 {
     SlotsPlayer* p = player("Ann");
-    p->credit = 123;
-    p->denomination = 5;
+    p->setCredit(123);
+    p->setCreditAt(p->credit(), 5);
     p->bHighPay = 1;
     p->spinCount = 4567;
     p->soundFlags = 9;
@@ -337,8 +343,8 @@ TEST_F(PlayerFile, MachineAndSettingsRoundTrip)
     p->bMagnifyHint = 0;
     delete p;
     p = player("ANN");
-    EXPECT_EQ(p->credit, 123);
-    EXPECT_EQ(p->denomination, 5);
+    EXPECT_EQ(p->credit(), 123);
+    EXPECT_EQ(p->denomination(), 5);
     EXPECT_EQ(p->bHighPay, 1);
     EXPECT_EQ(p->spinCount, 4567);
     EXPECT_EQ(p->soundFlags, 9);

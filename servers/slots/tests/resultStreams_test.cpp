@@ -130,10 +130,10 @@ TEST_F(Streams, EveryRemakeBringsBackTheUnplayedResults)
          1},
         {"a refused spin (above the credits)",
          [&] {
-             const int32_t keep = p->credit;
-             p->credit = 1;
+             const int32_t keep = p->credit();
+             p->setCredit(1);
              script({110, 0, 5});
-             p->credit = keep;
+             p->setCredit(keep);
          },
          1},
         {"the same machine chosen again", [&] { choose(1001); }, 1},
@@ -155,12 +155,12 @@ TEST_F(Streams, EveryRemakeBringsBackTheUnplayedResults)
         later();
         const std::vector<shown> before = queueOf(*p);
         const int64_t money = p->bankrollCents();
-        const int32_t credits = p->credit, nextNumber = p->resultCounter;
+        const int32_t credits = p->credit(), nextNumber = p->resultCounter;
         conn.clear();
         c.remake();
         EXPECT_EQ(queueOf(*p), before) << c.what;
         EXPECT_EQ(p->bankrollCents(), money) << c.what;
-        EXPECT_EQ(p->credit, credits) << c.what;
+        EXPECT_EQ(p->credit(), credits) << c.what;
         ASSERT_FALSE(p->resultQueue.empty());
         EXPECT_GE(p->resultQueue.front().number, nextNumber) << c.what << ": numbers never repeat";
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), before.size() * c.refills) << c.what;
@@ -195,10 +195,10 @@ TEST_F(Streams, LeavingAndComingBackMakesTheSameResults)
     for (int i = 0; i < 3; ++i)
         script({110, 0, 1});
     const std::vector<shown> before = queueOf(*p);
-    const int32_t credits = p->credit;
+    const int32_t credits = p->credit();
     delete p;
     p = newPlayer("Ann", &conn, 0);
-    EXPECT_EQ(p->credit, credits);
+    EXPECT_EQ(p->credit(), credits);
     choose(1001);
     EXPECT_EQ(queueOf(*p), before);
     // Another player's results are not Ann's.

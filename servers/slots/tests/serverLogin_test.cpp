@@ -231,14 +231,14 @@ TEST_F(Login, LastUserLeavingIsReportedOnceAndThePlayerIsSaved)
 {
     recordingConnection* lobby = connect(true);
     recordingConnection* ann = player(lobby, "Ann");
-    find("Ann")->credit = 321;
+    find("Ann")->setCredit(321);
     server->onConnectionDropped(1, lobby, 0);
     EXPECT_TRUE(disconnectReports().empty());
     server->onConnectionDropped(1, ann, 0);
     EXPECT_EQ(disconnectReports(), std::vector<std::string>{"Spindrel"});
     EXPECT_EQ(server->userCount, 0u);
     SlotsPlayer back("Ann", "Ann", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
-    EXPECT_EQ(back.credit, 321);
+    EXPECT_EQ(back.credit(), 321);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ void serveRound(GameManager& gm, const std::vector<SlotsPlayer*>& crowd,
                 const std::vector<std::unique_ptr<encodingConnection>>& conns, const std::string& request)
 {
     for (size_t i = 0; i < crowd.size(); ++i) {
-        crowd[i]->credit = 400;
+        crowd[i]->setCredit(400);
         unsigned long id = 0;
         std::string bytes = request;
         std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&bytes, &id)));

@@ -26,7 +26,7 @@ TEST_F(Spin, ResultIsRenewedBeforeTheOldestIsEvaluated)
     };
     ASSERT_TRUE(spin({110, 0, 2}));
     EXPECT_EQ(p->spin.played, 2);
-    EXPECT_EQ(p->credit, 398);
+    EXPECT_EQ(p->credit(), 398);
     EXPECT_EQ(p->bankrollCents(), 2500000 - 200);
     EXPECT_EQ(seenNumber, 0);
     // Made before the evaluation; sent once the spin's money is journalled,
@@ -60,12 +60,12 @@ TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
         testMachine& m = pick(c.machine);
         int evaluations = 0;
         m.evaluate = [&](SpinContext&, testMachine&, const tag_SLOTS_RESULT&) { ++evaluations; };
-        p->credit = c.credits;
+        p->setCredit(c.credits);
         int64_t bankroll = p->bankrollCents();
         const int32_t nextNumber = p->resultCounter;
         ASSERT_TRUE(spin(c.words)) << c.what;
         EXPECT_EQ(evaluations, 0) << c.what;
-        EXPECT_EQ(p->credit, c.credits) << c.what;
+        EXPECT_EQ(p->credit(), c.credits) << c.what;
         EXPECT_EQ(p->bankrollCents(), bankroll) << c.what;
         // No result is taken: the ten queued come again after the resync.
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 10u) << c.what;
@@ -76,8 +76,8 @@ TEST_F(Spin, BetsOutsideTheMachineOrAboveTheCreditsAreRefused)
         ASSERT_NE(resync, nullptr) << c.what;
         EXPECT_EQ(resync->flags, slotsUserInfoFlag::moneyResync);
         EXPECT_EQ(resync->credit, c.credits);
-        EXPECT_EQ(resync->bankroll, p->bankroll.toWords().units);
-        EXPECT_EQ(resync->bankroll2, p->bankroll.toWords().units);
+        EXPECT_EQ(resync->bankroll, p->bankroll().toWords().units);
+        EXPECT_EQ(resync->bankroll2, p->bankroll().toWords().units);
         EXPECT_EQ(resync->denomination, 100);
     }
 }
@@ -89,7 +89,7 @@ TEST_F(Spin, ShortRequestsAreIgnored)
     pick(7001);
     EXPECT_FALSE(spin({110, 0, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(conn.sent.empty());
-    EXPECT_EQ(p->credit, 400);
+    EXPECT_EQ(p->credit(), 400);
     p->machine.reset();
     EXPECT_FALSE(spin({110, 0, 1}));
 }
@@ -100,36 +100,36 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
     int grant = 0;
     m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nRespin = grant; };
     spin({110, 0, 1, 1}); // claimed, none granted: charged
-    EXPECT_EQ(p->credit, 399);
+    EXPECT_EQ(p->credit(), 399);
     grant = 1;
     spin({110, 0, 1, 0}); // grants one
     grant = 0;
-    EXPECT_EQ(p->credit, 398);
+    EXPECT_EQ(p->credit(), 398);
     spin({110, 0, 1, 1}); // the granted free spin
-    EXPECT_EQ(p->credit, 398);
+    EXPECT_EQ(p->credit(), 398);
     spin({110, 0, 1, 1}); // used up
-    EXPECT_EQ(p->credit, 397);
+    EXPECT_EQ(p->credit(), 397);
 
     testMachine& r = pick(8004);
     int respins = 0;
     r.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nRespin = respins; };
     spin({110, 0, 1, 3, 1}); // claimed, none owed: refused, nothing charged
-    EXPECT_EQ(p->credit, 397);
+    EXPECT_EQ(p->credit(), 397);
     EXPECT_EQ(p->spin.respin, 0);
     EXPECT_EQ(r.respinCalls, 0);
     respins = 1;
     spin({110, 0, 1, 3, 0});
     respins = 0;
-    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(p->credit(), 394);
     spin({110, 0, 2, 3, 1}); // owed, but at another bet than the one that won it
-    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(p->credit(), 394);
     EXPECT_EQ(r.respinCalls, 0);
     spin({110, 0, 1, 3, 1});
-    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(p->credit(), 394);
     EXPECT_EQ(p->spin.respin, 1);
     EXPECT_EQ(r.respinCalls, 1); // machine 8004 evaluates a respin on its own
     spin({110, 0, 1, 3, 1});     // used up
-    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(p->credit(), 394);
     EXPECT_EQ(r.respinCalls, 1);
 }
 
@@ -160,12 +160,12 @@ TEST_F(Spin, ClaimsRestOnTheSpinsOwnEvaluation)
     for (const Case& c : cases) {
         testMachine& m = pick(c.machine);
         m.evaluate = [](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nPay = 5; };
-        p->credit = 400;
+        p->setCredit(400);
         std::vector<int32_t> lend = {110, 0, 1};
         ASSERT_TRUE(bo->CalcResult(lend.data(), int(lend.size()))) << c.what;
         spin(c.plain);
         spin(c.claim);
-        EXPECT_EQ(p->credit, c.credits) << c.what;
+        EXPECT_EQ(p->credit(), c.credits) << c.what;
     }
 }
 
@@ -191,16 +191,16 @@ TEST_F(Spin, OwedFeaturesKeepTheDenominationThatWonThem)
             spin.nRespin = grant ? 1 : 0;
             spin.nFeature1 = grant ? 40 : 0;
         };
-        p->credit = 100;
-        p->denomination = 1;
+        p->setCredit(100);
+        p->setCreditAt(p->credit(), 1);
         grant = true;
         spin(c.win);
         grant = false;
-        p->denomination = 10000;
+        p->setCreditAt(p->credit(), 10000);
         int64_t before = p->bankrollCents();
         spin(c.claim);
         EXPECT_EQ(p->bankrollCents() - before, c.atOther) << c.what;
-        p->denomination = 1;
+        p->setCreditAt(p->credit(), 1);
         before = p->bankrollCents();
         spin(c.claim);
         EXPECT_EQ(p->bankrollCents() - before, c.atWinning) << c.what;
@@ -216,29 +216,29 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
         spin.nFeature1 = offer;
     };
     spin({110, 0, 1, 2}); // claims x3 with nothing dealt
-    EXPECT_EQ(p->credit, 404);
+    EXPECT_EQ(p->credit(), 404);
     offer = 2;
     spin({110, 0, 1, 0});
     offer = 0;
     spin({110, 0, 1, 2}); // the dealt multiplier: pay x (2 + 1)
-    EXPECT_EQ(p->credit, 408 - 1 + 15);
+    EXPECT_EQ(p->credit(), 408 - 1 + 15);
     spin({110, 0, 1, 2});
-    EXPECT_EQ(p->credit, 422 - 1 + 5);
+    EXPECT_EQ(p->credit(), 422 - 1 + 5);
 
     testMachine& g = pick(4004);
     int deal = 0;
     g.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) { spin.nFeature1 = deal; };
     spin({110, 0, 1, 1, 40}); // nothing dealt yet
-    EXPECT_EQ(p->credit, 425);
+    EXPECT_EQ(p->credit(), 425);
     deal = 40;
     spin({110, 0, 1, 1, 0});
     deal = 0;
     spin({110, 0, 1, 1, 41}); // not the amount dealt
-    EXPECT_EQ(p->credit, 423);
+    EXPECT_EQ(p->credit(), 423);
     spin({110, 0, 1, 1, 40});
-    EXPECT_EQ(p->credit, 422 + 40);
+    EXPECT_EQ(p->credit(), 422 + 40);
     spin({110, 0, 1, 1, 40}); // credited once only
-    EXPECT_EQ(p->credit, 461);
+    EXPECT_EQ(p->credit(), 461);
 
     // Three prizes a bonus deals, each times that spin's total bet; without
     // a bonus the prize words are raw result words and deal nothing.
@@ -250,18 +250,18 @@ TEST_F(Spin, MultipliersAndPicksOnlyWhenDealt)
         spin.onScrItem[1] = bonus ? 20 : 9;
         spin.onScrItem[2] = bonus ? 50 : 11;
     };
-    p->credit = 400;
+    p->setCredit(400);
     spin({110, 0, 1, 2, 0});
     spin({110, 0, 1, 2, 7 * 2}); // a raw word times the bet
-    EXPECT_EQ(p->credit, 396);
+    EXPECT_EQ(p->credit(), 396);
     bonus = 10 * 2;
     spin({110, 0, 1, 2, 0});
     bonus = 0;
     spin({110, 0, 1, 2, 20 * 2});
-    EXPECT_EQ(p->credit, 392 + 40);
+    EXPECT_EQ(p->credit(), 392 + 40);
     spin({110, 0, 1, 2, 20 * 2}); // taken
     spin({110, 0, 1, 2, 50 * 2}); // the bonus was picked once: the others went with it
-    EXPECT_EQ(p->credit, 428);
+    EXPECT_EQ(p->credit(), 428);
 }
 
 TEST_F(Spin, MeterMachinePaysOnlyTheMetersItCounted)
@@ -270,16 +270,16 @@ TEST_F(Spin, MeterMachinePaysOnlyTheMetersItCounted)
     bool hit = false;
     m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
         spin.bnsSpecial[2] = hit ? -1 : 0;
-        spin.nJackpot = hit ? 123456 : 999;
+        spin.nJackpot = Money::cents(hit ? 123456 : 999);
     };
     int64_t cents = p->bankrollCents();
     spin({110, 0, 1, 2, 300, 5, 6, 7, 8, 9});
     EXPECT_TRUE(m.updates.empty()) << "the client's meter words are never taken";
-    EXPECT_EQ(p->credit, 398);
+    EXPECT_EQ(p->credit(), 398);
     EXPECT_EQ(p->bankrollCents(), cents - 200) << "no hit: no meter, whatever word 4 claims";
     hit = true;
     spin({110, 0, 1, 2, 300, 0, 0, 0, 0, 0});
-    EXPECT_EQ(p->credit, 396) << "word 4 is not paid";
+    EXPECT_EQ(p->credit(), 396) << "word 4 is not paid";
     EXPECT_EQ(p->bankrollCents(), cents - 400 + 123456) << "the hit's counted meters go to the bankroll";
 }
 
@@ -298,7 +298,7 @@ TEST_F(Spin, MeterHitSendsTheMoneyOnceAfterTheRenewedResult)
     for (const Case& c : cases) {
         m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
             spin.bnsSpecial[4] = c.meter;
-            spin.nJackpot = c.jackpot;
+            spin.nJackpot = Money::cents(c.jackpot);
         };
         conn.clear();
         ASSERT_TRUE(spin({110, 0, 1, 2, 0, 0, 0, 0, 0, 0})) << c.what;
@@ -309,9 +309,9 @@ TEST_F(Spin, MeterHitSendsTheMoneyOnceAfterTheRenewedResult)
             auto* info = conn.get<tag_SLOTS_USERINFO>();
             ASSERT_NE(info, nullptr);
             EXPECT_EQ(info->flags, slotsUserInfoFlag::moneyResync) << c.what;
-            EXPECT_EQ(info->credit, p->credit) << c.what;
-            EXPECT_EQ(info->bankroll, p->bankroll.toWords().units) << c.what;
-            EXPECT_EQ(info->billions, p->bankroll.toWords().billions) << c.what;
+            EXPECT_EQ(info->credit, p->credit()) << c.what;
+            EXPECT_EQ(info->bankroll, p->bankroll().toWords().units) << c.what;
+            EXPECT_EQ(info->billions, p->bankroll().toWords().billions) << c.what;
         }
     }
 }
@@ -337,9 +337,9 @@ TEST_F(Spin, FuseSendsTheMoneyOnceAfterTheRenewedResult)
             spin.nPay = c.pay;
         };
         conn.clear();
-        int32_t before = p->credit;
+        int32_t before = p->credit();
         ASSERT_TRUE(spin({110, 0, 1, 1})) << c.what;
-        EXPECT_EQ(p->credit, before - 1 + c.pay) << c.what << ": the fuse's coins are in the pay";
+        EXPECT_EQ(p->credit(), before - 1 + c.pay) << c.what << ": the fuse's coins are in the pay";
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_USERINFO), c.resyncs) << c.what;
         ASSERT_FALSE(conn.sent.empty());
         EXPECT_EQ(conn.sent.front().id, slotsMsg::SLOTS_RESULT.wire) << c.what << ": the renewed result comes first";
@@ -347,8 +347,8 @@ TEST_F(Spin, FuseSendsTheMoneyOnceAfterTheRenewedResult)
             auto* info = conn.get<tag_SLOTS_USERINFO>();
             ASSERT_NE(info, nullptr);
             EXPECT_EQ(info->flags, slotsUserInfoFlag::moneyResync) << c.what;
-            EXPECT_EQ(info->credit, p->credit) << c.what;
-            EXPECT_EQ(info->bankroll, p->bankroll.toWords().units) << c.what;
+            EXPECT_EQ(info->credit, p->credit()) << c.what;
+            EXPECT_EQ(info->bankroll, p->bankroll().toWords().units) << c.what;
         }
     }
 }
@@ -367,14 +367,13 @@ TEST_F(Spin, LargeWinsGoToTheBankroll)
     };
     for (const Case& c : cases) {
         testMachine& m = pick(1001);
-        p->credit = 400;
-        p->bankroll = Money::cents(2500000);
+        p->setMoney({Money::cents(2500000), 400, p->denomination()});
         m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
             spin.nPay = c.pay;
             spin.bHighestPay = c.highest;
         };
         spin({110, 0, 1});
-        EXPECT_EQ(p->credit, c.credits) << c.pay;
+        EXPECT_EQ(p->credit(), c.credits) << c.pay;
         EXPECT_EQ(p->bankrollCents(), c.bankroll) << c.pay;
     }
 }
@@ -389,7 +388,7 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
     };
     spin({110, 0, 1, 1});
     EXPECT_EQ(p->spin.nPay, 2600 + 3 * 15);
-    EXPECT_EQ(p->credit, 400 - 1 + 2645); // a feature pays to the credits
+    EXPECT_EQ(p->credit(), 400 - 1 + 2645); // a feature pays to the credits
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
     EXPECT_EQ(p->resultQueue.size(), 10u);
 
@@ -399,12 +398,12 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
         spin.nPay = calls++ == 0 ? 50 : 2;
         spin.nRespin = calls == 1 ? 10 : 0;
     };
-    p->credit = 400;
+    p->setCredit(400);
     spin({110, 0, 1});
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
     EXPECT_EQ(p->spin.nPay, 60); // three times the free spins' pays; the trigger's own pay replaced
     EXPECT_EQ(p->spin.played, 3);
-    EXPECT_EQ(p->credit, 459);
+    EXPECT_EQ(p->credit(), 459);
 
     testMachine& q = pick(7002);
     q.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
@@ -417,12 +416,12 @@ TEST_F(Spin, FeatureRoundsTakeFurtherResults)
         spin.nFeature2 = games++ == 0 ? 1 : 0; // the first free game wins one more
         spin.bnsSpecial[1] = 1;
     };
-    p->credit = 400;
+    p->setCredit(400);
     spin({110, 0, 1, 1});
     EXPECT_EQ(games, 3);
     EXPECT_EQ(p->spin.nPay, 22);
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 4u);
-    EXPECT_EQ(p->credit, 421);
+    EXPECT_EQ(p->credit(), 421);
 }
 
 TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
@@ -507,11 +506,11 @@ TEST_F(Spin, RespinSeriesOfTheFeatureMachines)
         m.respinEvaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&, int* held) {
             c.round(spin, respinRound++, held);
         };
-        p->credit = 400;
+        p->setCredit(400);
         spin({110, 0, 1, 1});
         EXPECT_EQ(p->spin.nPay, c.pay) << c.what;
         EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), c.results) << c.what;
-        EXPECT_EQ(p->credit, 400 - 1 + c.pay) << c.what;
+        EXPECT_EQ(p->credit(), 400 - 1 + c.pay) << c.what;
     }
 }
 
@@ -522,9 +521,9 @@ TEST_F(Spin, BetIsGivenBackOnTheTwoStripMachineAndTheSpinControlIsPassed)
     p->resultQueue.front().words[18] = 2;
     p->resultQueue.front().words[19] = 2;
     spin({110, 0, 2, 3});
-    EXPECT_EQ(p->credit, 400);
+    EXPECT_EQ(p->credit(), 400);
     spin({110, 0, 2, 3});
-    EXPECT_EQ(p->credit, 394);
+    EXPECT_EQ(p->credit(), 394);
 
     pick(2045);
     spin({110, 0, 1, 1, 7});
@@ -542,14 +541,14 @@ TEST_F(Spin, EachSpinIsEvaluatedInAContextOfItsOwn)
     testMachine& m = pick(3001);
     std::vector<int32_t> seen;
     auto lookThenLeave = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
-        seen.push_back(spin.randph1 + spin.bnsSpecial[2] + spin.RR[7] + spin.spinbtn + spin.selectedP + spin.nJackpot +
-                       spin.onScrItem[24]);
+        seen.push_back(spin.randph1 + spin.bnsSpecial[2] + spin.RR[7] + spin.spinbtn + spin.selectedP +
+                       int32_t(spin.nJackpot.inCents()) + spin.onScrItem[24]);
         spin.randph1 = 7;
         spin.bnsSpecial[2] = 8;
         spin.RR[7] = 9;
         spin.spinbtn = 10;
         spin.selectedP = 11;
-        spin.nJackpot = 12;
+        spin.nJackpot = Money::cents(12);
         spin.onScrItem[24] = 13;
     };
     m.evaluate = other.evaluate = lookThenLeave;
@@ -573,22 +572,22 @@ TEST_F(Spin, JackpotIsAnnouncedToTheWinnerAndTheMachinesOtherPlayers)
     pick(2044, c);
     pick(2043, d);
     testMachine& m = pick(2044);
-    m.jackpotValue = 150000;
+    m.jackpotValue = Money::cents(150000);
     m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
         spin.nPay = 20;
         spin.bJackpotHit = 1;
-        spin.nJackpot = 987654;
+        spin.nJackpot = Money::cents(987654);
     };
     spin({110, 0, 1});
     EXPECT_EQ(p->bankrollCents(), 2500000 - 100 + 2000 + 987654);
-    EXPECT_EQ(p->credit, 399);
+    EXPECT_EQ(p->credit(), 399);
     ASSERT_EQ(conn.sent.size(), 3u);
     EXPECT_EQ(conn.sent[1].id, 8032u);
     EXPECT_TRUE(conn.sent[1].toConnection);
     auto* money = conn.get<tag_SLOTS_USERINFO>();
     EXPECT_EQ(money->flags, slotsUserInfoFlag::jackpotBankroll);
-    EXPECT_EQ(money->bankroll, p->bankroll.toWords().units);
-    EXPECT_EQ(money->bankroll2, p->bankroll.toWords().units);
+    EXPECT_EQ(money->bankroll, p->bankroll().toWords().units);
+    EXPECT_EQ(money->bankroll2, p->bankroll().toWords().units);
     EXPECT_EQ(money->credit, 0);
     auto* reset = conn.get<tag_SLOTS_JPSTARTTIME>();
     ASSERT_NE(reset, nullptr);
@@ -620,24 +619,24 @@ TEST_F(Spin, RandomRunKeepsTheBooks)
     m.evaluate = [&](SpinContext& spin, testMachine&, const tag_SLOTS_RESULT&) {
         spin.nPay = next(10) == 0 ? int32_t(next(4000)) : int32_t(next(20));
         spin.bJackpotHit = next(500) == 0;
-        spin.nJackpot = spin.bJackpotHit ? int32_t(next(1000000)) : 0;
+        spin.nJackpot = Money::cents(spin.bJackpotHit ? int64_t(next(1000000)) : 0);
     };
     const int64_t start = p->bankrollCents();
     for (int i = 0; i < 3000; ++i) {
         int32_t perLine = int32_t(next(7)), lineCount = int32_t(next(11));
-        int32_t creditsBefore = p->credit;
+        int32_t creditsBefore = p->credit();
         conn.clear();
         spin({110, 0, perLine, lineCount});
         bool refused = conn.count(slotsMsg::SLOTS_USERINFO) == 1 &&
                        conn.get<tag_SLOTS_USERINFO>()->flags == slotsUserInfoFlag::moneyResync;
         if (!refused) {
-            charges += int64_t(perLine) * lineCount * p->denomination;
-            pays += int64_t(p->spin.nPay) * p->denomination + (p->spin.bJackpotHit ? p->spin.nJackpot : 0);
+            charges += int64_t(perLine) * lineCount * p->denomination();
+            pays += int64_t(p->spin.nPay) * p->denomination() + (p->spin.bJackpotHit ? p->spin.nJackpot.inCents() : 0);
         } else {
-            EXPECT_EQ(p->credit, creditsBefore);
+            EXPECT_EQ(p->credit(), creditsBefore);
         }
-        ASSERT_GE(p->credit, 0);
-        ASSERT_LE(int64_t(p->credit) * p->denomination, p->bankrollCents());
+        ASSERT_GE(p->credit(), 0);
+        ASSERT_LE(int64_t(p->credit()) * p->denomination(), p->bankrollCents());
     }
     EXPECT_EQ(p->bankrollCents() - start, pays - charges);
 }

@@ -24,7 +24,7 @@ public:
     int32_t counts[3] = {0, 0, 0};
     int32_t steer[100 * 3] = {};
     std::vector<PayEntry> pays;
-    uint32_t jackpotValue = 0;
+    qvMoney::Money jackpotValue;
     // Evaluation: by default three equal symbols on the line pay 10 x
     // played, the top line (0x4, 0x8, 0x2) 1000 with the top-award flag.
     std::function<void(SpinContext&, testMachine&, const tag_SLOTS_RESULT&)> evaluate;
@@ -113,7 +113,7 @@ public:
             respinEvaluate(spin, *this, *r, held);
     }
     void UpdateSomeValues(int a, int b, int c, int d, int e) override { updates.push_back({a, b, c, d, e}); }
-    uint32_t getJPStartingValue() const override { return jackpotValue; }
+    qvMoney::Money getJPStartingValue() const override { return jackpotValue; }
 
     void CalcResult(SpinContext& spin, tag_SLOTS_RESULT* r) override
     {

@@ -218,9 +218,7 @@ private:
         differ("win", run.global("g_lastWin"), scriptPay);
         ServerMoney s = run.server->money();
         differ("credit", run.desk->word(word::credit), s.credit);
-        qvMoney::Money::words serverBankroll = s.bankroll.toWords();
-        differ("bankroll", run.desk->word(word::bankroll), serverBankroll.units);
-        differ("billions", run.desk->word(word::billionCents), serverBankroll.billions);
+        differ("bankroll", run.desk->bankroll().inCents(), s.bankroll.inCents());
         std::vector<std::int32_t> const& taken = run.server->lastTaken();
         // A refused request takes no result and answers with the money; a
         // played one may send it too (7001's meter hit).

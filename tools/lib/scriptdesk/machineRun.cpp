@@ -39,9 +39,7 @@ MachineRun::MachineRun(std::uint32_t machineId, std::uint32_t seed, ServerMoney 
         server->receive(words);
     });
     desk->figures.credit = start.credit;
-    qvMoney::Money::words bankroll = start.bankroll.toWords();
-    desk->figures.bankroll = bankroll.units;
-    desk->figures.billionCents = bankroll.billions;
+    desk->figures.bankroll = start.bankroll;
     desk->figures.denomination = start.denomination;
     desk->figures.reels = int(constant("REEL_COUNT"));
     desk->between = [this] { server->deliver(*desk); };

@@ -144,9 +144,20 @@ void Desk::bindWords()
     setWord(24, figures.reels);
     setWord(word::denomination, figures.denomination);
     setWord(40, figures.credit);
-    setWord(word::bankroll, figures.bankroll);
-    setWord(word::billionCents, figures.billionCents);
+    setBankroll(figures.bankroll);
     setWord(word::credit, figures.credit);
+}
+
+qvMoney::Money Desk::bankroll() const
+{
+    return qvMoney::Money::fromWords(word(word::bankroll), word(word::billionCents));
+}
+
+void Desk::setBankroll(qvMoney::Money amount)
+{
+    qvMoney::Money::words words = amount.toWords();
+    setWord(word::bankroll, words.units);
+    setWord(word::billionCents, words.billions);
 }
 
 void Desk::applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32_t credit, qvMoney::Money bankroll)
@@ -165,10 +176,9 @@ void Desk::applyMoney(std::uint32_t flags, std::int32_t denomination, std::int32
     if (creditChanged)
         put(figures.credit, word::credit, credit);
     if (flags & slotsUserInfoFlag::bankroll) {
-        // The script's two bankroll words.
-        qvMoney::Money::words words = bankroll.toWords();
-        put(figures.bankroll, word::bankroll, words.units);
-        put(figures.billionCents, word::billionCents, words.billions);
+        figures.bankroll = bankroll;
+        if (isBound)
+            setBankroll(bankroll);
     }
     if (creditChanged)
         raise(std::int32_t(slotsvm::scriptEvent::creditChanged), 0);
@@ -190,11 +200,11 @@ bool Desk::act(std::string const& name, std::int32_t& result)
         bindWords();
     } else if (name == "OffsetCredit") {
         // The client's own move of the credit and the bankroll.
-        std::int32_t credit = word(word::credit), units = word(word::bankroll), billions = word(word::billionCents);
-        if (slotsvm::offsetCredit(vm.reg(1), word(word::denomination), credit, units, billions)) {
+        std::int32_t credit = word(word::credit);
+        qvMoney::Money amount = bankroll();
+        if (slotsvm::offsetCredit(vm.reg(1), word(word::denomination), credit, amount)) {
             setWord(word::credit, credit);
-            setWord(word::bankroll, units);
-            setWord(word::billionCents, billions);
+            setBankroll(amount);
         }
         result = credit;
     } else if (name == "SendMsgToServer") {

@@ -35,8 +35,7 @@ struct SpinResult {
 // when its initialiser binds them.
 struct Figures {
     std::int32_t credit = 0;
-    std::int32_t bankroll = 0; // cents below a billion
-    std::int32_t billionCents = 0;
+    qvMoney::Money bankroll; // two words in the script
     std::int32_t denomination = 1;
     std::int32_t maxCoins = 0, lines = 0, reels = 0;
 };
@@ -101,6 +100,11 @@ public:
 
     std::int32_t word(int offset) const;
     void setWord(int offset, std::int32_t v);
+    // The bankroll the script's two words hold, and an amount put in them
+    // (throws qvMoney::moneyOverflow when no pair holds it): where the
+    // desk's money meets the script's words.
+    qvMoney::Money bankroll() const;
+    void setBankroll(qvMoney::Money amount);
     bool bound() const { return isBound; }
     std::uint32_t now() const { return timers.now(); }
     // Calls of a built-in by name since the last clear.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "allMachines.h"
 #include "choosingLimits.h"
@@ -145,14 +146,15 @@ ServerSide::~ServerSide()
 void ServerSide::setMoney(ServerMoney const& m)
 {
     TakenUp up(*s, clock);
-    s->player->denomination = m.denomination;
-    s->player->setCredit(m.credit);
-    s->player->bankroll = m.bankroll;
+    if (!s->player->setMoney({m.bankroll, m.credit, m.denomination}))
+        throw std::invalid_argument(
+            "a player's money is a bankroll in its words, credits of at least 0 and a "
+            "denomination the player file accepts");
 }
 
 ServerMoney ServerSide::money() const
 {
-    return {s->player->credit, s->player->bankroll, s->player->denomination};
+    return {s->player->credit(), s->player->bankroll(), s->player->denomination()};
 }
 
 void ServerSide::fillJunk()
@@ -165,9 +167,13 @@ void ServerSide::fillJunk()
         for (size_t i = 0; i < n; ++i)
             w[i] = std::int32_t(junk.rand(0)) - std::int32_t(junk.rand(0));
     };
-    for (std::int32_t* w :
-         {&spin.spinbtn, &spin.selectedP, &spin.nJackpot, &spin.randph1, &spin.randph2, &spin.linewithJP,
-          &spin.competeWinner, &spin.firstScrCnt, &spin.specialLine1, &spin.specialLine2, &spin.specialLine3})
+    fill(&spin.spinbtn, 1);
+    fill(&spin.selectedP, 1);
+    std::int32_t jackpot = 0;
+    fill(&jackpot, 1);
+    spin.nJackpot = qvMoney::Money::cents(jackpot);
+    for (std::int32_t* w : {&spin.randph1, &spin.randph2, &spin.linewithJP, &spin.competeWinner, &spin.firstScrCnt,
+                            &spin.specialLine1, &spin.specialLine2, &spin.specialLine3})
         fill(w, 1);
     fill(spin.RR, 15);
     fill(spin.g_linewon, 15);

@@ -117,7 +117,7 @@ private:
         const SlotsMachine& m = *p->machine;
         const int32_t perLine = m.coinsPerLine > 0 ? m.coinsPerLine : m.maxCoins;
         return r.words[2] >= 1 && r.words[2] <= perLine && r.words[3] >= 1 && r.words[3] <= m.payLines &&
-               (r.claim || int64_t(r.words[2]) * r.words[3] <= p->credit);
+               (r.claim || int64_t(r.words[2]) * r.words[3] <= p->credit());
     }
 
     static bool owes(const featureLedger& l, const request& r)
@@ -138,9 +138,8 @@ private:
 
     void refill()
     {
-        p->credit = 100000000;
-        p->bankroll = slotsServerNS::Money::cents(900000000);
-        credits = p->credit;
+        p->setMoney({slotsServerNS::Money::cents(900000000), 100000000, p->denomination()});
+        credits = p->credit();
         cents = p->bankrollCents();
     }
 
@@ -149,14 +148,14 @@ private:
     // feature rounds ran; a jackpot adds its amount to the bankroll.
     bool money(driverCheckReport& out, uint64_t i, int64_t charge, int64_t pay, bool rounds)
     {
-        const int64_t denom = p->denomination;
+        const int64_t denom = p->denomination();
         bool jackpot = pay > 0 && p->spin.bJackpotHit != 0;
         bool toBankroll = jackpot || ((pay > 2499 || p->spin.bHighestPay != 0) && !rounds);
-        cents += (pay - charge) * denom + (jackpot ? p->spin.nJackpot : 0);
+        cents += (pay - charge) * denom + (jackpot ? p->spin.nJackpot.inCents() : 0);
         credits += -charge + (toBankroll ? 0 : pay);
         if (p->bankrollCents() != cents)
             return fail(out, i, "the bankroll differs from the account");
-        if (p->credit != credits)
+        if (p->credit() != credits)
             return fail(out, i, "the credits differ from the account");
         return true;
     }

@@ -154,9 +154,9 @@ void startMeters(rec::tag_SLOTS_MACHINEINFO& info)
     for (int i = 0; info.bars && i < info.nBars; ++i) {
         rec::tag_SLOTS_PROGRESSIVEBARINFO& b = info.bars[i];
         if (id == srv::kWizzbokMeterFileId && i < srv::kWizzbokMeters)
-            b.startAmount = srv::kWizzbokMeterDefaults[i];
+            b.startAmount = srv::jackpotField(srv::kWizzbokMeterDefaults[size_t(i)]);
         else if (srv::findProgressive(id))
-            b.startAmount = srv::jackpotStartValue(id);
+            b.startAmount = srv::jackpotField(srv::jackpotStartValue(id));
         b.startTime = 0;
     }
 }

@@ -124,8 +124,7 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
         long double won = 0;
         bool paid = true;
         while (paid || p->ledger.respins > 0) {
-            p->credit = 100000000;
-            p->bankroll = slotsServerNS::Money::cents(1000000000);
+            p->setMoney({slotsServerNS::Money::cents(1000000000), 100000000, p->denomination()});
             int32_t words[5] = {110, 0, bet, lineCount, paid ? claim() : 1};
             if (!paid) {
                 words[2] = p->ledger.respinBet;

@@ -229,8 +229,7 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
             p->machine->ReloadReelStrip(f.choice);
         p->refillResults(10);
         for (uint64_t i = 0; i < spins; ++i) {
-            p->credit = 100000000;
-            p->bankroll = slotsServerNS::Money::cents(1000000000);
+            p->setMoney({slotsServerNS::Money::cents(1000000000), 100000000, p->denomination()});
             int32_t words[10] = {110, 0, f.betpl, f.lines, f.choice < 0 ? 0 : f.choice, 0, 0, 0, 0, 0};
             p->CalcResult(words, 10);
             f.jackpots += p->spin.bJackpotHit != 0 && !steer;

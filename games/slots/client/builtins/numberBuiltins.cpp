@@ -304,22 +304,15 @@ void SetTextBg(ClientScript& c)
         t->setBgBmp(picture);
 }
 
-// Truncated toward zero into a script word; out-of-range values stop at its bounds.
-int32_t truncWord(double v)
-{
-    v = std::trunc(v);
-    return v >= 2147483647.0 ? INT32_MAX : v <= -2147483648.0 ? INT32_MIN : int32_t(v);
-}
-
 void GetProgressiveValue(ClientScript& c)
 {
     CProgressiveBar* m = meter(c, 1);
-    result(c, m ? centsOf(m->getJackpot(Qor::mTimer::getCurTime())) : 0);
+    result(c, m ? scriptWordOf(m->getJackpot(Qor::mTimer::getCurTime())) : 0);
 }
 void SetProgressiveValue(ClientScript& c)
 {
     if (CProgressiveBar* m = meter(c, 1))
-        m->setJackpot(w(c, 2) / 100.0);
+        m->setJackpot(qvMoney::Money::cents(w(c, 2)));
 }
 void StartProgressiveBar(ClientScript& c)
 {
@@ -327,12 +320,12 @@ void StartProgressiveBar(ClientScript& c)
     if (!m)
         return;
     if (w(c, 2) == 0) {
-        m->stop(1);
+        m->stop(qvMoney::Money::cents(1));
         return;
     }
     m->start();
     if (w(c, 3) != 0)
-        m->stop(w(c, 3));
+        m->stop(qvMoney::Money::cents(w(c, 3)));
 }
 void IsProgressiveBarRunning(ClientScript& c)
 {
@@ -347,11 +340,10 @@ void RestartProgressiveBar(ClientScript& c)
 void GetProgBar(ClientScript& c)
 {
     tag_SLOTS_USERINFO_LOC const* u = userinfoOf(c);
-    double denom = u ? u->denomination() : 0;
-    double v = double(w(c, 1)) * denom;
+    qvMoney::Money v = qvMoney::Money::cents(int64_t(w(c, 1)) * (u ? u->denomination() : 0));
     if (CProgressiveBar* meter = mainMeterOf(c))
-        v += meter->getJackpot(Qor::mTimer::getCurTime()) * 100.0;
-    result(c, truncWord(v));
+        v += meter->getJackpot(Qor::mTimer::getCurTime());
+    result(c, scriptWordOf(v));
 }
 
 constexpr builtinBinding kNumberBuiltins[] = {

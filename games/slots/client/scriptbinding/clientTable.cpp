@@ -16,17 +16,13 @@ void donothing(ClientScript&) {}
 
 // The worth is worked out in 64 bits: a feature series may pay more coins
 // than a 32-bit product of coins and denomination can hold.
-bool offsetCredit(std::int32_t coins, std::int32_t denomination, std::int32_t& credit, std::int32_t& units,
-                  std::int32_t& billions)
+bool offsetCredit(std::int32_t coins, std::int32_t denomination, std::int32_t& credit, qvMoney::Money& bankroll)
 {
     using qvMoney::Money;
-    std::optional<Money> after =
-        Money::fromWords(units, billions).plusWithinWords(Money::cents(std::int64_t(coins) * denomination));
+    std::optional<Money> after = bankroll.plusWithinWords(Money::cents(std::int64_t(coins) * denomination));
     if (!after)
         return false;
-    Money::words bankroll = after->toWords();
-    units = bankroll.units;
-    billions = bankroll.billions;
+    bankroll = *after;
     credit = static_cast<std::int32_t>(static_cast<std::uint32_t>(credit) + static_cast<std::uint32_t>(coins));
     return true;
 }
@@ -46,9 +42,11 @@ void OffsetCredit(ClientScript& c)
     std::int32_t coins = c.vm.reg(1);
     if (!f.credit || !f.bankroll || !f.billionCents || !f.stakeValue)
         return;
-    if (offsetCredit(coins, *f.stakeValue, *f.credit, *f.bankroll, *f.billionCents))
+    qvMoney::Money bankroll = f.bankrollAmount();
+    if (offsetCredit(coins, *f.stakeValue, *f.credit, bankroll)) {
+        f.setBankrollAmount(bankroll);
         c.host.showControlBar();
-    else
+    } else
         c.vm.trace("OffsetCredit: %d coins would take the bankroll past what it can hold", coins);
     c.vm.setReg(kResultRegister, *f.credit);
 }

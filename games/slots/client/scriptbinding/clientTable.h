@@ -22,10 +22,9 @@ ClientFunc getclientfunc(std::int64_t n);
 void donothing(ClientScript&);
 
 // OffsetCredit's move of the figures: the credit by `coins` (wrapping as a
-// word) and the bankroll's two words by the coins' worth in cents. False,
-// with nothing changed, when the two words could not hold the bankroll.
-bool offsetCredit(std::int32_t coins, std::int32_t denomination, std::int32_t& credit, std::int32_t& units,
-                  std::int32_t& billions);
+// word) and the bankroll by the coins' worth in cents. False, with nothing
+// changed, when the script's two bankroll words could not hold the result.
+bool offsetCredit(std::int32_t coins, std::int32_t denomination, std::int32_t& credit, qvMoney::Money& bankroll);
 
 // The client side of the running script.
 class ClientScript : public ClientTable {

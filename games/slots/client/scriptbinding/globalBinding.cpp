@@ -23,6 +23,22 @@ void SharedFigures::pointAt(HoldingVariables& h)
     mouseUp = &h.tempg_nIdMouseUp;
 }
 
+qvMoney::Money SharedFigures::bankrollAmount() const
+{
+    if (!bankroll || !billionCents)
+        return qvMoney::Money();
+    return qvMoney::Money::fromWords(*bankroll, *billionCents);
+}
+
+void SharedFigures::setBankrollAmount(qvMoney::Money amount)
+{
+    qvMoney::Money::words words = amount.toWords();
+    if (bankroll)
+        *bankroll = words.units;
+    if (billionCents)
+        *billionCents = words.billions;
+}
+
 bool bindScriptWords(ScriptVM& vm, ScriptWords& w)
 {
     Ref g = vm.globals();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "money.h"
+
 namespace slotsvm {
 
 class ScriptVM;
@@ -79,6 +81,11 @@ struct SharedFigures {
 
     // Every pointer at its holding variable.
     void pointAt(HoldingVariables& h);
+    // The bankroll the two words hold (0 while either is missing), and an
+    // amount put in them (throws qvMoney::moneyOverflow when no pair holds
+    // it): where the client's money meets the script's pair of words.
+    qvMoney::Money bankrollAmount() const;
+    void setBankrollAmount(qvMoney::Money amount);
 };
 
 // Points words into the script's globals. False (and a trace line) when the

@@ -934,7 +934,7 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
         GTEST_SKIP() << "machine 2001 is not in the drawn sample";
     ASSERT_NE(mainMeter(), nullptr);
     EXPECT_TRUE(mainMeter()->m_running);
-    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 50000000);
+    EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 50000000);
 
     tag_SLOTS_JPSTARTTIME jp{};
     jp.machineId = 2001;
@@ -942,17 +942,17 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     jp.baseAmount = 800000;
     conn.deliver(qvIdOf<tag_SLOTS_JPSTARTTIME>.wire, &jp);
     EXPECT_FALSE(mainMeter()->m_running);
-    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 700000);
+    EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 700000);
     g_client->UpdateMachineId(2001); // the machine shows: on from the server's base
     EXPECT_TRUE(mainMeter()->m_running);
-    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 800000);
+    EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 800000);
 
     tag_SLOTS_SOME1ELSEJP other{};
     other.machineId = 2001;
     other.amount = 100000;
     other.winner = const_cast<char*>("bo");
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
-    EXPECT_EQ(centsOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), 100000);
+    EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 100000);
     g_client->UpdateMachineId(0);
     EXPECT_FALSE(mainMeter()->m_running);
     other.machineId = 2002; // another machine's jackpot leaves this one alone

@@ -74,7 +74,7 @@ TEST_F(Meter, ShowsTheStartAmountAndGrowsFiveCentsASecond)
     m.start();
     testkit::advance(10000);
     EXPECT_EQ(shown(m), "1,235.06");
-    EXPECT_EQ(std::lround(m.getJackpot(Qor::mTimer::getCurTime()) * 100), 123506);
+    EXPECT_EQ(m.getJackpot(Qor::mTimer::getCurTime()).inCents(), 123506);
 }
 
 TEST_F(Meter, AStopFreezesAtTheAmountOrOneCentAboveWhatShows)
@@ -83,7 +83,7 @@ TEST_F(Meter, AStopFreezesAtTheAmountOrOneCentAboveWhatShows)
         SCOPED_TRACE(stopAt);
         CProgressiveBar m(record(123699));
         m.start();
-        m.stop(stopAt);
+        m.stop(qvMoney::Money::cents(stopAt));
         EXPECT_TRUE(m.m_running);
         testkit::advance(1000);
         EXPECT_FALSE(m.m_running);
@@ -96,21 +96,21 @@ TEST_F(Meter, AStopFreezesAtTheAmountOrOneCentAboveWhatShows)
 TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
 {
     struct sepCase {
-        double dollars;
+        int64_t cents;
         char const* text;
         int separators; // visible
     };
     sepCase const cases[] = {
-        {999.99, "999.99", 0},
-        {1000.00, "1,000.00", 1},
-        {999999.99, "999,999.99", 1},
-        {1234567.89, "1,234,567.89", 2},
-        {1234567890.12, ",234,567,890.12", 3}, // ten integer digits: nine fit, the third separator shows
+        {99999, "999.99", 0},
+        {100000, "1,000.00", 1},
+        {99999999, "999,999.99", 1},
+        {123456789, "1,234,567.89", 2},
+        {INT64_C(123456789012), ",234,567,890.12", 3}, // ten integer digits: nine fit, the third separator shows
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);
         CProgressiveBar m(record(0));
-        m.setJackpot(c.dollars);
+        m.setJackpot(qvMoney::Money::cents(c.cents));
         m.ShowJackpot(0);
         int visible = 0;
         for (Qor::mSprite* s : m.m_pSeparator)
@@ -126,7 +126,7 @@ TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
 TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverTwoFrames)
 {
     CProgressiveBar m(record(0));
-    m.setJackpot(1234.995); // the last digit shown is 9, half way to the next cent
+    m.setJackpot(qvMoney::Money::cents(123499), 50); // the last digit shown is 9, half way to the next cent
     uint32_t now = Qor::mTimer::getCurTime() + 5000;
     m.ShowJackpot(now);
     // Digits 1 and 2 began rolling 100 ms ago: half a cell on from 9 and 4.
@@ -135,7 +135,7 @@ TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverTwoFrames)
     EXPECT_EQ(m.m_pDigits[3]->getSourceRect().y, kTop + 6 * kH); // 3 does not roll
     // The lowest digit shows its whole 9 while the carry rolls.
     EXPECT_EQ(m.m_pDigits[0]->getSourceRect().y, kTop + 0 * kH);
-    m.setJackpot(1235.00);
+    m.setJackpot(qvMoney::Money::cents(123500));
     m.ShowJackpot(now + 50);
     EXPECT_EQ(m.m_pDigits[2]->getSourceRect().y, kTop + 5 * kH - 3 * kH / 4);
     m.ShowJackpot(now + 100); // the roll is over
@@ -168,11 +168,11 @@ TEST_F(Meter, RestartCatchesUpTheTimeItWasStopped)
 {
     CProgressiveBar m(record(10000));
     m.start();
-    m.stop(0);
+    m.stop(qvMoney::Money());
     testkit::advance(60000);
     EXPECT_EQ(shown(m), "100.00");
     m.restart();
-    EXPECT_EQ(std::lround(m.getJackpot(Qor::mTimer::getCurTime()) * 100), 10300);
+    EXPECT_EQ(m.getJackpot(Qor::mTimer::getCurTime()).inCents(), 10300);
 }
 
 TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
@@ -194,7 +194,7 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     EXPECT_FALSE(mainMeter()->m_running);
     EXPECT_EQ(shown(*mainMeter()), "500.00");
     plain.meterRun(true); // the machine shows again: on from the base the server gave
-    EXPECT_EQ(std::lround(mainMeter()->getJackpot(Qor::mTimer::getCurTime()) * 100), 60000);
+    EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 60000);
 
     tag_SLOTS_SOME1ELSEJP other{};
     other.amount = 2500;
@@ -212,6 +212,36 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     buildProgressiveMeters(layout);
     EXPECT_EQ(mainMeter(), nullptr);
     EXPECT_FALSE(plain.hasMeter());
+}
+
+// Jackpots past 2^31 - 1 cents, as the layout and the server's jackpot
+// records carry them (an unsigned word), show every digit, and a meter
+// grows on past 2^32 cents without wrapping.
+TEST_F(Meter, JackpotsPastTheSignedWordShowEveryDigit)
+{
+    tag_SLOTS_PROGRESSIVEBARINFO bars[] = {record(2147483648u, -1, 40)};
+    tag_SLOTS_MACHINEINFO layout{};
+    layout.nBars = 1;
+    layout.bars = bars;
+    buildProgressiveMeters(layout);
+    ASSERT_NE(mainMeter(), nullptr);
+    mainMeter()->stop(qvMoney::Money());
+    mainMeter()->ShowJackpot(0);
+    EXPECT_EQ(shown(*mainMeter()), "21,474,836.48");
+
+    sessionSeams plain;
+    tag_SLOTS_JPSTARTTIME jp{};
+    jp.shownAmount = 4294967290u;
+    jp.baseAmount = 4294967290u;
+    plain.meterJackpot(jp);
+    EXPECT_EQ(shown(*mainMeter()), "42,949,672.90");
+    plain.meterRun(true);
+    testkit::advance(2000);
+    EXPECT_EQ(shown(*mainMeter()), "42,949,673.00");
+    EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()), qvMoney::Money::cents(INT64_C(4294967300)));
+    EXPECT_EQ(scriptWordOf(mainMeter()->getJackpot(Qor::mTimer::getCurTime())), INT32_MAX)
+        << "a script word reads the largest it holds";
+    deleteProgressiveMeter();
 }
 
 TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
@@ -289,7 +319,7 @@ TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
             testkit::advance(5);
         EXPECT_LE(m.ticks, r.most) << r.rate << " cents, " << r.height << " px";
         EXPECT_GE(m.ticks, r.least) << r.rate << " cents, " << r.height << " px";
-        m.stop(0);
+        m.stop(qvMoney::Money());
     }
 }
 

@@ -50,7 +50,7 @@ void setMeter(const machineLayout& l)
 {
     if (!l.meterMachine || !l.bars || l.nBars < 1)
         return;
-    l.bars[0].startAmount = mULong(jackpotValueNow(l.meterMachine));
+    l.bars[0].startAmount = jackpotField(jackpotValueNow(l.meterMachine));
     if (l.meterStartTime)
         l.bars[0].startTime = mLong(jackpotStartTimeOf(l.meterMachine));
 }

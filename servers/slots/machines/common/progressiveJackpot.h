@@ -3,33 +3,35 @@
 // Every object of a machine id shares the one jackpot (the start time lives
 // in the server's start-time table); a hit pays the grown value and starts
 // the jackpot over, and the new start time is saved at once so that a crash
-// cannot offer a won jackpot again. Amounts are cents, computed in 64 bits
-// and held at 2^31 - 1 so no clock or start time can wrap them.
+// cannot offer a won jackpot again. Amounts are Money, and a jackpot stops
+// growing at the largest amount the meter's 32-bit fields of the layout and
+// of the jackpot record carry, so no clock or start time can take it past
+// what the client is shown.
 #pragma once
 
 #include <cstdint>
 
+#include "jackpotField.h"
+#include "money.h"
 #include "slotsMachine.h"
 
 namespace QV_SERVER_NS {
 
 struct progressiveFacts {
     uint32_t machine;
-    uint32_t startValue; // cents, the value right after a hit
-    uint32_t ceiling;    // cents; past it a machine left alone starts over
+    qvMoney::Money startValue; // the value right after a hit
+    qvMoney::Money ceiling;    // past it a machine left alone starts over
 };
 
 // The facts of a progressive id; null for any other id.
 const progressiveFacts* findProgressive(uint32_t id);
 
-constexpr int32_t kJackpotLimit = 0x7FFFFFFF;
-
 // The jackpot of the id at the given time: start value + 5 cents for every
 // second since the start time (none for a clock behind the start time).
-int32_t jackpotValueAt(uint32_t id, uint32_t now);
-int32_t jackpotValueNow(uint32_t id);
+qvMoney::Money jackpotValueAt(uint32_t id, uint32_t now);
+qvMoney::Money jackpotValueNow(uint32_t id);
 
-uint32_t jackpotStartValue(uint32_t id);
+qvMoney::Money jackpotStartValue(uint32_t id);
 uint32_t jackpotStartTimeOf(uint32_t id);
 // Starts the id's jackpot over from now.
 void restartJackpot(uint32_t id);
@@ -55,7 +57,7 @@ public:
     ~progressiveMachine() override { jackpotLeave(this->machineId); }
     void resetJPStartingTime() override { restartJackpot(this->machineId); }
     uint32_t getJPStartingTime() const override { return jackpotStartTimeOf(this->machineId); }
-    uint32_t getJPStartingValue() const override { return jackpotStartValue(this->machineId); }
+    qvMoney::Money getJPStartingValue() const override { return jackpotStartValue(this->machineId); }
 };
 
 } // namespace QV_SERVER_NS

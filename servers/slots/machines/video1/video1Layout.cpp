@@ -7,6 +7,7 @@
 
 #include "layoutRows.h"
 #include "machineLayout.h"
+#include "jackpotField.h"
 #include "video1Layout.h"
 #include "wizzbokMeters.h"
 
@@ -236,10 +237,9 @@ tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
     l.numbers = numbers.rows;
     l.nNumbers = v->numbers;
     if (v->meters == kWizzbokMeters) {
-        uint32_t values[kWizzbokMeters];
-        wizzbokMeterValues(values);
+        const wizzbokAmounts values = wizzbokMeterValues();
         for (int i = 0; i < kWizzbokMeters; ++i)
-            g_wizzbokBars[i].startAmount = values[i];
+            g_wizzbokBars[i].startAmount = jackpotField(values[size_t(i)]);
         l.bars = g_wizzbokBars;
         l.nBars = kWizzbokMeters;
     }

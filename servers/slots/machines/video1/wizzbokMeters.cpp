@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machineHelpers.h"
+#include "jackpotField.h"
 #include "slotsFiles.h"
 #include "srvEnv.h"
 
@@ -15,14 +16,15 @@ namespace {
 
 constexpr char kMeterFile[] = "wizzbok.dat";
 constexpr size_t kFileBytes = 4 * (1 + kWizzbokMeters);
-constexpr int64_t kGrowthPerSecond = 5;
+constexpr qvMoney::Money kGrowthPerSecond = qvMoney::Money::cents(5);
+using qvMoney::Money;
 
 struct meterState {
     bool loaded = false;
     // The file was there but could not be read (or, damaged, could not be
     // moved aside): a save would write over meters that may still be owed.
     bool unread = false;
-    uint32_t base[kWizzbokMeters] = {};
+    wizzbokAmounts base = {};
     uint32_t since[kWizzbokMeters] = {}; // seconds since 1970 the base holds from
 };
 
@@ -47,7 +49,7 @@ void putBE32(std::string& b, uint32_t v)
 enum class meterFile { missing, read, movedAside, unread };
 
 // The values of the file, when it holds them; a damaged file is moved aside.
-meterFile readMeterFile(uint32_t* values)
+meterFile readMeterFile(wizzbokAmounts& values)
 {
     std::string path = slotsDataPath(kMeterFile);
     std::string bytes, why;
@@ -67,7 +69,7 @@ meterFile readMeterFile(uint32_t* values)
         return aside.empty() ? meterFile::unread : meterFile::movedAside;
     }
     for (int i = 0; i < kWizzbokMeters; ++i)
-        values[i] = readBE32(bytes, 4 * size_t(1 + i));
+        values[size_t(i)] = Money::cents(readBE32(bytes, 4 * size_t(1 + i)));
     return meterFile::read;
 }
 
@@ -76,52 +78,52 @@ meterState& loaded()
     meterState& s = state();
     if (s.loaded)
         return s;
-    std::copy(kWizzbokMeterDefaults, kWizzbokMeterDefaults + kWizzbokMeters, s.base);
+    s.base = kWizzbokMeterDefaults;
     s.unread = readMeterFile(s.base) == meterFile::unread;
     std::fill(s.since, s.since + kWizzbokMeters, getCurTime());
     s.loaded = true;
     return s;
 }
 
-// A clock set back never shrinks a meter; growth stops at the field's top.
-uint32_t valueNow(const meterState& s, int i, uint32_t now)
+// A clock set back never shrinks a meter; growth stops at the jackpot limit.
+Money valueNow(const meterState& s, int i, uint32_t now)
 {
     int64_t elapsed = std::max<int64_t>(0, int64_t(int32_t(now - s.since[i])));
-    int64_t v = int64_t(s.base[i]) + kGrowthPerSecond * elapsed;
-    return uint32_t(std::min<int64_t>(v, UINT32_MAX));
+    return std::min(s.base[size_t(i)] + kGrowthPerSecond * elapsed, kJackpotLimit);
 }
 
 } // namespace
 
-void wizzbokMeterValues(uint32_t* out)
+wizzbokAmounts wizzbokMeterValues()
 {
     const meterState& s = loaded();
     const uint32_t now = getCurTime();
+    wizzbokAmounts out;
     for (int i = 0; i < kWizzbokMeters; ++i)
-        out[i] = valueNow(s, i, now);
+        out[size_t(i)] = valueNow(s, i, now);
+    return out;
 }
 
-int32_t payWizzbokMeters(int hit)
+Money payWizzbokMeters(int hit)
 {
     meterState& s = loaded();
     const uint32_t now = getCurTime();
-    int64_t sum = 0;
+    Money sum;
     for (int i = 0; i < kWizzbokMeters; ++i) {
         if (!(hit & (1 << i)))
             continue;
         sum += valueNow(s, i, now);
-        s.base[i] = kWizzbokMeterDefaults[i];
+        s.base[size_t(i)] = kWizzbokMeterDefaults[size_t(i)];
         s.since[i] = now;
     }
     if (hit)
         saveWizzbokMeters();
-    return int32_t(std::min<int64_t>(sum, INT32_MAX));
+    return sum;
 }
 
 bool saveWizzbokMeters()
 {
-    uint32_t values[kWizzbokMeters];
-    wizzbokMeterValues(values);
+    const wizzbokAmounts values = wizzbokMeterValues();
     std::string path = slotsDataPath(kMeterFile), why;
     if (state().unread) {
         srvLog(
@@ -132,8 +134,8 @@ bool saveWizzbokMeters()
     }
     std::string bytes;
     putBE32(bytes, kWizzbokMeterFileId);
-    for (uint32_t v : values)
-        putBE32(bytes, v);
+    for (Money v : values)
+        putBE32(bytes, jackpotField(v));
     if (replaceFile(path, bytes, why))
         return true;
     srvLog("ERROR: could not save the meters of machine 7001 to %s: %s", path.c_str(), why.c_str());

@@ -23,7 +23,7 @@ std::unique_ptr<slotsServerNS::SlotsMachine> makeJackpot()
         if (first != 0x1 && first != 0x2)
             return;
         spin.bJackpotHit = 1;
-        spin.nJackpot = 50000;
+        spin.nJackpot = qvMoney::Money::cents(50000);
         slotsServerNS::restartJackpot(2001);
         slotsServerNS::saveStartingTime(2001, slotsServerNS::jackpotStartTime(2001));
     };

@@ -213,7 +213,7 @@ struct Look {
 
 std::int64_t worthOf(MachineRun& run)
 {
-    return std::int64_t(run.desk->word(word::billionCents)) * 1000000000 + run.desk->word(word::bankroll);
+    return run.desk->bankroll().inCents();
 }
 
 // Presses SPIN and looks every 50 ms until the shell is ready again.

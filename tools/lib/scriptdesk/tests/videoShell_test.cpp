@@ -267,7 +267,7 @@ TEST(VideoShell, AMeterHitOf7001TakesTheServersMoneyAndRestartsTheMeter)
         5, 20,
         [&](const QV_SERVER_NS::SpinContext& s) {
             for (int k = 0; k < 5; ++k)
-                if (s.bnsSpecial[k] == -1 && s.nJackpot > 0)
+                if (s.bnsSpecial[k] == -1 && s.nJackpot > qvMoney::Money())
                     hitMeter = k;
             return hitMeter >= 0;
         },

@@ -99,9 +99,9 @@ TEST_F(LayoutDump, MetersStartAtTheirStartValues)
         ASSERT_TRUE(info) << m.id;
         ASSERT_EQ(info->nBars, m.bars) << m.id;
         for (int i = 0; i < info->nBars; ++i) {
-            const uint32_t want =
-                m.bars == 1 ? QV_SERVER_NS::jackpotStartValue(m.id) : QV_SERVER_NS::kWizzbokMeterDefaults[i];
-            EXPECT_EQ(info->bars[i].startAmount, want) << m.id;
+            const qvMoney::Money want =
+                m.bars == 1 ? QV_SERVER_NS::jackpotStartValue(m.id) : QV_SERVER_NS::kWizzbokMeterDefaults[size_t(i)];
+            EXPECT_EQ(int64_t(info->bars[i].startAmount), want.inCents()) << m.id;
             EXPECT_EQ(info->bars[i].startTime, 0) << m.id;
         }
     }

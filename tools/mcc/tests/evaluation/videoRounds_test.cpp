@@ -140,7 +140,7 @@ TEST_F(VideoRounds, ScriptPlaysTheSeriesTheServerPlays)
                 p->resultQueue.front() = first;
             }
             std::vector<srv::tag_SLOTS_RESULT> queued(p->resultQueue.begin(), p->resultQueue.end());
-            p->credit = 1000000;
+            p->setCredit(1000000);
             conn.clear();
             std::vector<std::int32_t> request = {110, 0, c.perLine, c.lineCount, 0, 0, 0, 0, 0, 0};
             ASSERT_TRUE(p->CalcResult(request.data(), int(request.size())));
@@ -191,7 +191,7 @@ TEST_F(VideoRounds, SeriesStopAtAThousandRounds)
     for (int i = 0; i < 1100; ++i)
         p->resultQueue.push_back(again);
     std::vector<srv::tag_SLOTS_RESULT> queued(p->resultQueue.begin(), p->resultQueue.end());
-    p->credit = 1000000;
+    p->setCredit(1000000);
     conn.clear();
     std::vector<std::int32_t> request = {110, 0, 10, 25};
     ASSERT_TRUE(p->CalcResult(request.data(), int(request.size())));

@@ -48,8 +48,7 @@ protected:
         if (!p->machine || p->machine->machineId != id)
             return false;
         p->refillResults(10);
-        p->credit = credit;
-        p->bankroll = slotsServerNS::Money::cents(bankroll);
+        p->setMoney({slotsServerNS::Money::cents(bankroll), credit, p->denomination()});
         conn.clear();
         return true;
     }
@@ -59,10 +58,10 @@ protected:
     void expectRefused(std::vector<int32_t> w, const std::string& what)
     {
         const int64_t cents = p->bankrollCents();
-        const int32_t credit = p->credit;
+        const int32_t credit = p->credit();
         p->spin.nPay = 12345;
         EXPECT_TRUE(spin(std::move(w))) << what;
-        EXPECT_EQ(p->credit, credit) << what;
+        EXPECT_EQ(p->credit(), credit) << what;
         EXPECT_EQ(p->bankrollCents(), cents) << what;
         EXPECT_EQ(p->spin.nPay, 12345) << what << ": the machine never ran";
     }

@@ -35,18 +35,17 @@ protected:
     // jackpot hit's amount).
     void spinExactly(uint32_t id, std::vector<int32_t> words, int64_t charge)
     {
-        p->credit = 1000000;
-        p->bankroll = slotsServerNS::Money::cents(100000000);
+        p->setMoney({slotsServerNS::Money::cents(100000000), 1000000, p->denomination()});
         ASSERT_FALSE(p->resultQueue.empty()) << id;
         const tag_SLOTS_RESULT& next = p->resultQueue.front();
         if (id == 7003 && next.words[18] == 2 && next.words[19] == 2)
             charge = 0; // the bet given back
         int64_t before = worth();
-        p->spin.nJackpot = 0;
+        p->spin.nJackpot = qvMoney::Money();
         ASSERT_TRUE(p->CalcResult(words.data(), int(words.size()))) << id;
-        int64_t jackpot = p->spin.bJackpotHit ? p->spin.nJackpot : 0;
+        int64_t jackpot = p->spin.bJackpotHit ? p->spin.nJackpot.inCents() : 0;
         ASSERT_GE(p->spin.nPay, 0) << id;
-        ASSERT_EQ(worth(), before + (int64_t(p->spin.nPay) - charge) * p->denomination + jackpot)
+        ASSERT_EQ(worth(), before + (int64_t(p->spin.nPay) - charge) * p->denomination() + jackpot)
             << id << " paid " << p->spin.nPay << " charged " << charge << " words " << words[2] << " " << words[3];
     }
 };

@@ -236,7 +236,7 @@ TEST_F(Layout, MeterStartsFromTheJackpotAsItStands)
     l.meterStartTime = false;
     bars[0].startTime = 0;
     info = buildMachineInfo(m, l);
-    EXPECT_EQ(bars[0].startAmount, uint32_t(kJackpotLimit));
+    EXPECT_EQ(bars[0].startAmount, jackpotField(kJackpotLimit));
     EXPECT_EQ(bars[0].startTime, 0);
     SlotsMachine::DeleteMachineInfo(info);
 }

@@ -1,11 +1,13 @@
 // Jackpots that grow with the clock, on a fake clock and a private data
 // folder: the value paid on a hit, the restart and its immediate save, the
 // ceiling rule when a machine is left and at server start, a clock set back,
-// and amounts too large for 32 bits.
+// and amounts past a signed word (saved, read back, laid out and paid).
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "allMachines.h"
+#include "machineFactory.h"
 #include "progressiveJackpot.h"
 #include "../../../tests/testSpin.h"
 #include "startTimes.h"
@@ -16,6 +18,7 @@ namespace progressiveJackpot_test_unit {
 namespace {
 
 using namespace QV_SERVER_NS;
+using qvMoney::Money;
 using slotstest::world;
 
 // A machine with nothing but its id, made progressive.
@@ -56,23 +59,23 @@ TEST_F(Jackpots, HitPaysTheGrownValueAndRestartsAtOnce)
     g_spin.bJackpotHit = 1;
     g_spin.nPay = 7;
     jackpotStep(g_spin, *m);
-    EXPECT_EQ(g_spin.nJackpot, 500500);
+    EXPECT_EQ(g_spin.nJackpot, Money::cents(500500));
     EXPECT_EQ(g_spin.nPay, 7) << "the jackpot is not part of the coins";
-    EXPECT_EQ(m->getJPStartingValue(), 500000u);
+    EXPECT_EQ(m->getJPStartingValue(), Money::cents(500000));
     EXPECT_EQ(m->getJPStartingTime(), now());
     EXPECT_EQ(savedTime(2044), now()) << "the restart is on disk before any object goes away";
     advance(4);
-    EXPECT_EQ(jackpotValueNow(2044), 500020);
+    EXPECT_EQ(jackpotValueNow(2044), Money::cents(500020));
 }
 
 TEST_F(Jackpots, SpinWithoutHitLeavesEverything)
 {
     jackpotStartTime(2044) = now() - 50;
     bareMachine plain(2044);
-    g_spin.nJackpot = 1234;
+    g_spin.nJackpot = Money::cents(1234);
     g_spin.bJackpotHit = 0;
     jackpotStep(g_spin, plain);
-    EXPECT_EQ(g_spin.nJackpot, 1234);
+    EXPECT_EQ(g_spin.nJackpot, Money::cents(1234));
     EXPECT_EQ(jackpotStartTime(2044), now() - 50);
 }
 
@@ -105,28 +108,53 @@ TEST_F(Jackpots, HitPastTheCeilingPaysInFull)
     jackpotMachine m(2044);
     g_spin.bJackpotHit = 1;
     jackpotStep(g_spin, m);
-    EXPECT_EQ(g_spin.nJackpot, 500000 + 5 * 2000000);
+    EXPECT_EQ(g_spin.nJackpot, Money::cents(500000 + 5 * 2000000));
 }
 
 TEST_F(Jackpots, ClockSetBackGrowsNothing)
 {
     jackpotStartTime(2001) = now() + 3600;
-    EXPECT_EQ(jackpotValueNow(2001), 50000000);
+    EXPECT_EQ(jackpotValueNow(2001), Money::cents(50000000));
     jackpotMachine m(2001);
     g_spin.bJackpotHit = 1;
     jackpotStep(g_spin, m);
-    EXPECT_EQ(g_spin.nJackpot, 50000000);
+    EXPECT_EQ(g_spin.nJackpot, Money::cents(50000000));
 }
 
-TEST_F(Jackpots, AmountsStopAtTheLargestSignedWord)
+TEST_F(Jackpots, AmountsPastTheSignedWordGrowAreSavedAndPaidInFull)
 {
-    // 2004 starts at 1,000,000,000 cents; 300,000,000 seconds would wrap.
-    jackpotStartTime(2004) = now() - 300000000;
+    // 2004 starts at 1,000,000,000 cents: 300,000,000 seconds take it to
+    // 2,500,000,000, past 2^31 - 1.
+    const uint32_t start = now() - 300000000;
+    const Money past = Money::cents(INT64_C(2500000000));
+    jackpotStartTime(2004) = start;
+    EXPECT_EQ(jackpotValueNow(2004), past);
+    // Saved and read back from the file, it is the same jackpot.
+    ASSERT_TRUE(storeStartingTime(2004, start));
+    jackpotStartTime(2004) = 0;
+    EXPECT_EQ(savedTime(2004), start);
+    jackpotStartTime(2004) = getStartingTime(2004);
+    EXPECT_EQ(jackpotValueNow(2004), past);
+    {
+        // The layout's meter starts the client from it, and a hit pays it
+        // whole.
+        registerAllMachines();
+        std::unique_ptr<SlotsMachine> made = machineFactory::create(2004);
+        ASSERT_NE(made, nullptr);
+        tag_SLOTS_MACHINEINFO* info = made->getMachineInfo(0);
+        ASSERT_NE(info, nullptr);
+        ASSERT_EQ(info->nBars, 1);
+        EXPECT_EQ(info->bars[0].startAmount, 2500000000u);
+        g_spin.bJackpotHit = 1;
+        jackpotStep(g_spin, *made);
+        EXPECT_EQ(g_spin.nJackpot, past);
+    }
+    // It stops at the largest amount the meter's field carries.
+    jackpotStartTime(2004) = now() - 700000000;
     EXPECT_EQ(jackpotValueNow(2004), kJackpotLimit);
-    jackpotMachine m(2004);
-    g_spin.bJackpotHit = 1;
-    jackpotStep(g_spin, m);
-    EXPECT_EQ(g_spin.nJackpot, kJackpotLimit);
+    EXPECT_EQ(jackpotField(kJackpotLimit), UINT32_MAX);
+    EXPECT_THROW(jackpotField(kJackpotLimit + Money::cents(1)), qvMoney::moneyOverflow);
+    EXPECT_THROW(jackpotField(Money::cents(-1)), qvMoney::moneyOverflow);
 }
 
 TEST_F(Jackpots, ServerStartResumesSavedTimesUnderTheCeiling)
@@ -145,11 +173,11 @@ TEST_F(Jackpots, ServerStartResumesSavedTimesUnderTheCeiling)
 TEST_F(Jackpots, OnlyProgressiveIdsHaveJackpots)
 {
     EXPECT_EQ(findProgressive(2031), nullptr);
-    EXPECT_EQ(jackpotStartValue(2031), 0u);
-    EXPECT_EQ(jackpotValueNow(2031), 0);
+    EXPECT_EQ(jackpotStartValue(2031), Money());
+    EXPECT_EQ(jackpotValueNow(2031), Money());
     EXPECT_EQ(jackpotStartTimeOf(2031), now());
     ASSERT_NE(findProgressive(6006), nullptr);
-    EXPECT_EQ(findProgressive(6006)->ceiling, 2000000000u);
+    EXPECT_EQ(findProgressive(6006)->ceiling, Money::cents(2000000000));
     int count = 0;
     for (uint32_t id : kProgressiveMachines)
         count += findProgressive(id) != nullptr;

@@ -306,12 +306,12 @@ protected:
     // The money a spin of that result at 2 coins a line on 25 lines won.
     int64_t won(SlotsPlayer* who, const tag_SLOTS_RESULT& r)
     {
-        who->credit = 1000000;
+        who->setCredit(1000000);
         who->resultQueue.front() = r;
         int64_t before = who->bankrollCents();
         std::vector<int32_t> w = {110, 0, 2, 25, 0};
         send(who == ann ? 0 : 1, w);
-        return (who->bankrollCents() - before) / who->denomination + 50;
+        return (who->bankrollCents() - before) / who->denomination() + 50;
     }
 };
 

@@ -256,8 +256,7 @@ protected:
         p->resultQueue.push_back(trigger);
         for (const tag_SLOTS_RESULT& r : following)
             p->resultQueue.push_back(r);
-        p->credit = 1000;
-        p->bankroll = slotsServerNS::Money::cents(100000);
+        p->setMoney({slotsServerNS::Money::cents(100000), 1000, p->denomination()});
         conn.clear();
     }
     static std::vector<tag_SLOTS_RESULT> records(int n)
@@ -314,15 +313,15 @@ TEST_F(RespinSeries, GrunpimsTenRespinsTakeTenResultsAndSendTen)
     for (int i = 0; i < 10; ++i)
         expected += 3 * triggerPay(judge, next[size_t(i)], 5, 9);
     sit(8111, trigger, next);
-    const int32_t credit = p->credit;
+    const int32_t credit = p->credit();
     const int64_t cents = p->bankrollCents();
     ASSERT_TRUE(spin({110, 0, 5, 9, 0}));
     EXPECT_EQ(conn.count(slotsMsg::SLOTS_RESULT), 11u);
     EXPECT_EQ(p->resultQueue.size(), 13u) << "the queue keeps its length";
     EXPECT_EQ(p->spin.nPay, expected);
     // The whole series goes to the credits, however large.
-    EXPECT_EQ(p->credit, credit - 45 + p->spin.nPay);
-    EXPECT_EQ(p->bankrollCents(), cents + (p->spin.nPay - 45) * p->denomination);
+    EXPECT_EQ(p->credit(), credit - 45 + p->spin.nPay);
+    EXPECT_EQ(p->bankrollCents(), cents + (p->spin.nPay - 45) * p->denomination());
     // The two records the series did not reach are next in the queue.
     EXPECT_EQ(p->resultQueue.front().stops[0], next[10].stops[0]);
     EXPECT_EQ(p->resultQueue.front().stops[1], next[10].stops[1]);

@@ -193,7 +193,7 @@ TEST_F(FreeSpinLedger, OwedSpinsAreFreeAndNoMore)
             placeNext(false, 1);
         }
         EXPECT_TRUE(spin({110, 0, 2, 25, 1}));
-        EXPECT_EQ(p->bankrollCents(), cents + int64_t(p->spin.nPay) * p->denomination) << "spin " << i;
+        EXPECT_EQ(p->bankrollCents(), cents + int64_t(p->spin.nPay) * p->denomination()) << "spin " << i;
     }
     EXPECT_EQ(p->ledger.respins, 0);
     cents = p->bankrollCents();

@@ -33,7 +33,7 @@ TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
             int32_t bet = 1 + int32_t(rng->fallback.rand(unsigned(d.coinsPerLine)));
             int32_t lineCount = 1 + int32_t(rng->fallback.rand(d.lines));
             int64_t cents = p->bankrollCents();
-            int32_t credit = p->credit;
+            int32_t credit = p->credit();
             conn.clear();
             const size_t series = id == 8111 ? 10 : id == 8115 ? 3 : id == 8119 ? 5 : 0;
             // Word 4 claims nothing on a machine whose respins the driver
@@ -41,14 +41,14 @@ TEST_F(LinePayDriver, RandomSpinsKeepTheMoneyExact)
             ASSERT_TRUE(spin({110, 0, bet, lineCount, series ? int32_t(i % 2) : 0}));
             int64_t charge = int64_t(bet) * lineCount;
             ASSERT_GE(p->spin.nPay, 0) << id;
-            ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination) << id << " spin " << i;
+            ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination()) << id << " spin " << i;
             // A respin series renews a result for each respin and goes to
             // the credits whatever its size.
             const size_t renewed = conn.count(slotsMsg::SLOTS_RESULT);
             ASSERT_TRUE(renewed == 1 || renewed == 1 + series) << id << " spin " << i;
             seriesPlayed += renewed > 1;
             bool toBankroll = renewed == 1 && (p->spin.nPay > 2499 || p->spin.bHighestPay);
-            ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
+            ASSERT_EQ(p->credit(), credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
             // 8019 keeps two slots a line, one for each end.
             for (int l = id == 8019 ? 2 * lineCount : lineCount; l < 25; ++l)
                 ASSERT_EQ(p->spin.onScrItem[l], 0) << id << " line " << l << " of " << lineCount;

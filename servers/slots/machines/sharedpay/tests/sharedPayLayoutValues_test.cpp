@@ -290,7 +290,7 @@ TEST_F(LayoutValues, MetersOfTheProgressiveMachines)
         jackpotStartTime(v.id) = now - 100;
         record info(made->getMachineInfo(0));
         ASSERT_EQ(info->nBars, 1) << v.id;
-        EXPECT_EQ(int64_t(info->bars[0].startAmount), int64_t(made->getJPStartingValue()) + 500) << v.id;
+        EXPECT_EQ(int64_t(info->bars[0].startAmount), made->getJPStartingValue().inCents() + 500) << v.id;
         EXPECT_EQ(info->bars[0].startTime, v.id == 2001 ? int32_t(now - 100) : 0) << v.id;
         ++meters;
     }

@@ -201,7 +201,7 @@ TEST_F(SharedPayMachine, JackpotStepRunsAfterTheAfterStep)
     tag_SLOTS_RESULT r = resultAt({1, 2, 3});
     m.CalcResult(g_spin, &r);
     EXPECT_EQ(g_spin.nPay, 40) << "the count's coins are paid, the jackpot is not part of the pay";
-    EXPECT_EQ(g_spin.nJackpot, 1000000050);
+    EXPECT_EQ(g_spin.nJackpot.inCents(), 1000000050);
     EXPECT_EQ(jackpotStartTime(2004), uint32_t(now));
 }
 
@@ -242,7 +242,7 @@ TEST_F(SharedPayMachine, FactoryMakesEveryMachineWithDataAndRoutine)
         EXPECT_EQ(m->payEntries, 0);
         EXPECT_EQ(m->symbolMask, -1);
         EXPECT_EQ(m->maxCoins, c.id == 6007 ? 3 : c.maxBet) << "6007's word 2 is coins a line";
-        EXPECT_EQ(m->getJPStartingValue(), c.jackpot ? findProgressive(c.id)->startValue : 0u);
+        EXPECT_EQ(m->getJPStartingValue(), c.jackpot ? findProgressive(c.id)->startValue : qvMoney::Money());
     }
     machineFactory::clear();
 }

@@ -89,8 +89,8 @@ TEST_P(SharedPaySmokeEach, BooksStayExact)
     g_state = seed;
     choose(c.id);
     std::set<uint32_t> words = stripWords(*d);
-    p->bankroll += slotsServerNS::Money::cents(5000000000);
-    p->credit = 1000000;
+    p->incBankroll(slotsServerNS::Money::cents(5000000000));
+    p->setCredit(1000000);
     const int64_t start = p->bankrollCents();
     int64_t expected = 0;
     for (int spinNo = 0; spinNo < qvtest::kDriverSpins; ++spinNo) {
@@ -102,7 +102,8 @@ TEST_P(SharedPaySmokeEach, BooksStayExact)
         ASSERT_TRUE(p->spin.bJackpotHit == 0 || p->spin.bJackpotHit == 1);
         for (int r = 0; r < c.reels; ++r)
             ASSERT_TRUE(words.count(uint32_t(p->spin.RR[r]))) << "spin " << spinNo << " reel " << r;
-        expected += (int64_t(p->spin.nPay) - charge) * p->denomination + (p->spin.bJackpotHit ? p->spin.nJackpot : 0);
+        expected += (int64_t(p->spin.nPay) - charge) * p->denomination() +
+                    (p->spin.bJackpotHit ? p->spin.nJackpot.inCents() : 0);
         ASSERT_EQ(p->bankrollCents() - start, expected) << "spin " << spinNo;
     }
 }
@@ -128,10 +129,10 @@ TEST_F(SharedPaySmoke, BetsOutsideTheMachineAreRefusedBeforeCharging)
         if (!findSharedPayData(c.id))
             continue;
         choose(c.id);
-        p->credit = 400;
+        p->setCredit(400);
         int64_t bankroll = p->bankrollCents();
         ASSERT_TRUE(spin(c.words));
-        EXPECT_EQ(p->credit, 400) << c.id << " " << c.words[2] << " " << (c.words.size() > 3 ? c.words[3] : 0);
+        EXPECT_EQ(p->credit(), 400) << c.id << " " << c.words[2] << " " << (c.words.size() > 3 ? c.words[3] : 0);
         EXPECT_EQ(p->bankrollCents(), bankroll) << c.id;
     }
 }

@@ -79,7 +79,7 @@ TEST_F(felmrix, TheNinthLineTopWinsTheGrownJackpotAndSavesAtOnce)
     EXPECT_EQ(g_spin.bJackpotHit, 1);
     EXPECT_EQ(g_spin.linewithJP, 8);
     EXPECT_EQ(g_spin.g_linewon[8], 0);
-    EXPECT_EQ(g_spin.nJackpot, int32_t(mchFELMRIX::kStartValue) + 5 * 100);
+    EXPECT_EQ(g_spin.nJackpot.inCents(), int64_t(mchFELMRIX::kStartValue) + 5 * 100);
     EXPECT_EQ(jackpotStartTimeOf(5002), now()) << "restarted by the hit";
     EXPECT_EQ(firstRecord(), record(5002, now())) << "saved before any object goes away";
     // Eight lines played: the ninth is not, and nothing is won.

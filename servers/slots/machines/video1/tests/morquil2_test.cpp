@@ -209,8 +209,7 @@ protected:
         p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
         p->setMachine(7002);
         p->refillResults(60);
-        p->credit = 1000000;
-        p->bankroll = slotsServerNS::Money::cents(900000000);
+        p->setMoney({slotsServerNS::Money::cents(900000000), 1000000, p->denomination()});
     }
     void TearDown() override
     {
@@ -256,12 +255,12 @@ TEST_F(morquil2Driver, ThreeScattersPlayFifteenFreeGamesAndARetriggerFifteenMore
     }
     EXPECT_EQ(games, 30);
     p->resultQueue.assign(q.begin(), q.end());
-    int32_t credit = p->credit;
+    int32_t credit = p->credit();
     std::vector<int32_t> w = {110, 0, 2, 25};
     ASSERT_TRUE(p->CalcResult(w.data(), int(w.size())));
     EXPECT_EQ(p->resultQueue.front().number, 100 + 31) << "the trigger and thirty free games";
     EXPECT_EQ(p->spin.nPay, total);
-    EXPECT_EQ(p->credit, credit - 50 + total) << "free games pay to the credits";
+    EXPECT_EQ(p->credit(), credit - 50 + total) << "free games pay to the credits";
 }
 
 // Keyed results with free games pending in the queue: a refill and a return

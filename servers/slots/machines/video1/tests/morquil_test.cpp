@@ -39,7 +39,7 @@ TEST_F(morquil, RowsAndTheNinthLineTop)
     }
     // Five 0x1 on the ninth line: a top award paid in coins, marked for the
     // client, and no jackpot (no amount stands behind one).
-    g_spin.nJackpot = 777;
+    g_spin.nJackpot = qvMoney::Money::cents(777);
     spin<mchMORQUIL>(5001, onLineNine(0x1), 3, 9, {0, 0, 0, 0});
     EXPECT_EQ(g_spin.g_linewon[8], 10000 * 3);
     EXPECT_EQ(g_spin.linewithJP, 8);

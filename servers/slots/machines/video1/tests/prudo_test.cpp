@@ -154,8 +154,7 @@ protected:
         ManagedDriverFixture::SetUp();
         ask(7003);
         ASSERT_NE(p->machine, nullptr);
-        p->credit = 100000;
-        p->bankroll = slotsServerNS::Money::cents(900000000);
+        p->setMoney({slotsServerNS::Money::cents(900000000), 100000, p->denomination()});
     }
     void script(std::vector<int32_t> words)
     {
@@ -250,7 +249,7 @@ TEST_F(prudoDriver, ARespinResultPaysTheTenfoldTableAndGivesTheBetBack)
     expectWindowOf(second, r);
     EXPECT_EQ(p->spin.nPay, want);
     EXPECT_EQ(p->spin.nFeature1, 0) << "no pick in a respin";
-    EXPECT_EQ(p->bankrollCents(), before + want * p->denomination) << "the bet given back";
+    EXPECT_EQ(p->bankrollCents(), before + want * p->denomination()) << "the bet given back";
 
     // The same result unmarked is charged and read on the main strips.
     r.words[19] = 3;
@@ -258,7 +257,7 @@ TEST_F(prudoDriver, ARespinResultPaysTheTenfoldTableAndGivesTheBetBack)
     const int64_t again = p->bankrollCents();
     ASSERT_TRUE(spin(bet, 25));
     expectWindowOf(stripsOf("main"), r);
-    EXPECT_EQ(p->bankrollCents(), again + (int64_t(p->spin.nPay) - bet * 25) * p->denomination);
+    EXPECT_EQ(p->bankrollCents(), again + (int64_t(p->spin.nPay) - bet * 25) * p->denomination());
 }
 
 } // namespace

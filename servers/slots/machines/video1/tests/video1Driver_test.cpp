@@ -121,7 +121,7 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             int32_t lineCount = 1 + int32_t(rng->fallback.rand(c.lines));
             int32_t choice = int32_t(rng->fallback.rand(5));
             int64_t cents = p->bankrollCents();
-            int32_t credit = p->credit;
+            int32_t credit = p->credit();
             // 7001's request carries the client's meters, which are never taken.
             ASSERT_TRUE(spin({110, 0, bet, lineCount, choice, 1, 2, 3, 4, 5}));
             // A four-reel machine leaves the fifth reel of its fresh context alone.
@@ -132,14 +132,15 @@ TEST_F(VideoDriver, RandomSpinsKeepTheMoneyExact)
             bool meterHit = false;
             for (int32_t b : p->spin.bnsSpecial)
                 meterHit |= id == 7001 && b == -1;
-            int64_t jackpot = p->spin.bJackpotHit || meterHit ? p->spin.nJackpot : 0;
-            ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination + jackpot)
+            int64_t jackpot = p->spin.bJackpotHit || meterHit ? p->spin.nJackpot.inCents() : 0;
+            ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination() + jackpot)
                 << id << " spin " << i;
             bool toBankroll = p->spin.bJackpotHit || p->spin.nPay > 2499 || p->spin.bHighestPay;
             if (!respins(id))
-                ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
+                ASSERT_EQ(p->credit(), credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
             else // a spin that ran respins is paid to the credits whatever its size
-                ASSERT_TRUE(p->credit == credit - charge + p->spin.nPay || (toBankroll && p->credit == credit - charge))
+                ASSERT_TRUE(p->credit() == credit - charge + p->spin.nPay ||
+                            (toBankroll && p->credit() == credit - charge))
                     << id << " spin " << i;
             ASSERT_GE(p->spin.nPay, 0);
             ASSERT_TRUE(inWindow(p->spin.posSpecial)) << id;
@@ -172,9 +173,9 @@ TEST_F(VideoDriver, BetsOutsideTheMachineAreRefusedBeforeCharging)
     }
     // The most a line and every line are taken.
     ASSERT_TRUE(choose(3001));
-    int32_t credit = p->credit;
+    int32_t credit = p->credit();
     EXPECT_TRUE(spin({110, 0, 5, 9}));
-    EXPECT_EQ(p->credit,
+    EXPECT_EQ(p->credit(),
               credit - 45 + ((p->spin.bJackpotHit || p->spin.nPay > 2499 || p->spin.bHighestPay) ? 0 : p->spin.nPay));
 }
 
@@ -241,13 +242,13 @@ TEST_F(VideoRespins, FlembPaysThreeRespinsThreeTimes)
     queue({{0x200, 0, 0x1000, 0, 0x8000}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
           scatters);
     std::vector<int32_t> pays = payOfEach(3012, 2, 5);
-    int32_t credit = p->credit;
+    int32_t credit = p->credit();
     ASSERT_TRUE(spin({110, 0, 2, 5}));
     EXPECT_EQ(consumed(), 4);
     int32_t want = pays[0] + 3 * (pays[1] + pays[2] + pays[3]);
     EXPECT_GE(pays[0], 5 * 10);
     EXPECT_EQ(p->spin.nPay, want);
-    EXPECT_EQ(p->credit, credit - 10 + want);
+    EXPECT_EQ(p->credit(), credit - 10 + want);
 }
 
 TEST_F(VideoRespins, SpravolDoublesFiveRespinsOnTheDoubleScatter)

@@ -42,7 +42,7 @@ protected:
         EXPECT_EQ(g_spin.bJackpotHit, 1);
         EXPECT_EQ(g_spin.linewithJP, 8);
         EXPECT_EQ(g_spin.g_linewon[8], 0);
-        EXPECT_GE(g_spin.nJackpot, int32_t(Machine::kStartValue));
+        EXPECT_GE(g_spin.nJackpot.inCents(), int64_t(Machine::kStartValue));
     }
 };
 

@@ -92,12 +92,11 @@ TEST_F(Video1Layout, EachMachineSendsItsValues)
         EXPECT_EQ(info->nNumbers, e.numbers) << e.id;
         EXPECT_EQ(info->nBars, e.bars) << e.id;
         if (e.bars == 1) {
-            EXPECT_EQ(int64_t(info->bars[0].startAmount), jackpotValueNow(e.id)) << e.id;
+            EXPECT_EQ(int64_t(info->bars[0].startAmount), jackpotValueNow(e.id).inCents()) << e.id;
         } else if (e.bars == 5) {
-            uint32_t meters[kWizzbokMeters];
-            wizzbokMeterValues(meters);
+            const wizzbokAmounts meters = wizzbokMeterValues();
             for (int i = 0; i < 5; ++i)
-                EXPECT_EQ(info->bars[i].startAmount, meters[i]) << "meter " << i;
+                EXPECT_EQ(int64_t(info->bars[i].startAmount), meters[size_t(i)].inCents()) << "meter " << i;
         }
         EXPECT_EQ(info->stopSoundSuitcase, e.sounds[0]);
         EXPECT_EQ(info->stopSoundEntry, e.sounds[1]);

@@ -46,7 +46,7 @@ void spin(uint32_t id, const window& w, int32_t bet, int32_t lineCount, std::ini
     g_spin.lines = lineCount;
     g_spin.nPay = 0;
     g_spin.bHighestPay = 0;
-    g_spin.nJackpot = 0;
+    g_spin.nJackpot = qvMoney::Money();
     m.CalcResult(g_spin, &r);
 }
 

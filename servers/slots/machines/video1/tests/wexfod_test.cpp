@@ -35,7 +35,7 @@ TEST_F(wexfod, AHitSavesTheNewStartTimeAtOnce)
     slotstest::world().wall += 1000;
     run(jackpotOnLineNine(), 1, 9);
     ASSERT_EQ(g_spin.bJackpotHit, 1);
-    EXPECT_EQ(g_spin.nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 1000);
+    EXPECT_EQ(g_spin.nJackpot.inCents(), int64_t(mchWEXFOD::kStartValue) + 5 * 1000);
     std::FILE* f = std::fopen(dataFile("pemjp.dat").c_str(), "rb");
     ASSERT_NE(f, nullptr) << "no start time saved on the hit";
     std::string bytes(64, '\0');
@@ -51,7 +51,8 @@ TEST_F(wexfod, fiveJackpotSymbolsOnLineNineWinTheProgressive)
 {
     expectJackpotOnLineNine(J, 5);
     EXPECT_EQ(g_spin.nPay, 0);
-    EXPECT_LT(g_spin.nJackpot, int32_t(mchWEXFOD::kStartValue) + 5 * 60) << "a fresh start grows 5 cents a second";
+    EXPECT_LT(g_spin.nJackpot.inCents(), int64_t(mchWEXFOD::kStartValue) + 5 * 60)
+        << "a fresh start grows 5 cents a second";
 
     run(jackpotOnLineNine(), 5, 8);
     EXPECT_EQ(g_spin.bJackpotHit, 0) << "line 9 not bet";
@@ -69,7 +70,7 @@ TEST_F(wexfod, fiveJackpotSymbolsOnAnotherLinePayTheTopAward)
     EXPECT_EQ(g_spin.bHighestPay, 1);
     EXPECT_EQ(g_spin.bJackpotHit, 0);
     EXPECT_EQ(g_spin.linewithJP, -1);
-    EXPECT_EQ(g_spin.nJackpot, 0);
+    EXPECT_EQ(g_spin.nJackpot.inCents(), 0);
 }
 
 TEST_F(wexfod, shoppingBeatsSandwichAndCrashAndOneSpotPaysOne)

@@ -34,11 +34,13 @@ protected:
         forgetWizzbokMeters();
         SlotsFixture::TearDown();
     }
+    // The meters in cents.
     std::vector<uint32_t> meters()
     {
-        uint32_t v[kWizzbokMeters];
-        wizzbokMeterValues(v);
-        return {v, v + kWizzbokMeters};
+        std::vector<uint32_t> cents;
+        for (qvMoney::Money v : wizzbokMeterValues())
+            cents.push_back(uint32_t(v.inCents()));
+        return cents;
     }
     void writeFile(const std::string& bytes)
     {
@@ -52,7 +54,12 @@ protected:
     }
 };
 
-const std::vector<uint32_t> kDefaults(kWizzbokMeterDefaults, kWizzbokMeterDefaults + kWizzbokMeters);
+const std::vector<uint32_t> kDefaults = [] {
+    std::vector<uint32_t> cents;
+    for (qvMoney::Money v : kWizzbokMeterDefaults)
+        cents.push_back(uint32_t(v.inCents()));
+    return cents;
+}();
 
 // The preset-9 draw values: every sub-game lands on its top combination.
 constexpr std::initializer_list<int32_t> kTopWords = {60, 75, 75, 65, 60, 68, 85, 85, 58, 220, 100, 82, 95, 40, 152};
@@ -126,7 +133,7 @@ TEST_F(wizzbok, SubGamesPayOnlyFromThreeReels)
         {subSymbols({0, 0, 0, 0, 0}), 5, 20, {-1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1}, 5},
     };
     for (const auto& c : cases) {
-        g_spin.nJackpot = 0;
+        g_spin.nJackpot = qvMoney::Money();
         spin<mchWIZZBOK>(7001, c.w, c.bet, c.lineCount, kTopWords);
         EXPECT_EQ(g_spin.firstScrCnt, c.count);
         EXPECT_EQ(five(g_spin.bnsSpecial), c.pays) << c.bet;
@@ -139,7 +146,7 @@ TEST_F(wizzbok, SubGamesPayOnlyFromThreeReels)
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(g_spin.posSpecial[r], c.w.stop[r] != B ? 0 : c.w.above[r] != B ? 1 : c.w.below[r] != B ? 2 : -1);
     }
-    EXPECT_EQ(g_spin.nJackpot, int32_t(25000 + 50000 + 100000 + 500000 + 5000000)) << "all five meters";
+    EXPECT_EQ(g_spin.nJackpot.inCents(), int64_t(25000 + 50000 + 100000 + 500000 + 5000000)) << "all five meters";
     EXPECT_EQ(meters(), kDefaults);
 
     // A top below the full bet marks its sub-game for that spin only.
@@ -177,7 +184,7 @@ TEST_F(wizzbok, MetersGrowAndAHitRestartsThemAndSaves)
     EXPECT_EQ(meters(), kDefaults);
     world().wall += 150;
 
-    EXPECT_EQ(payWizzbokMeters(0b00101), int32_t(grown[0] + grown[2]));
+    EXPECT_EQ(payWizzbokMeters(0b00101).inCents(), int64_t(grown[0]) + grown[2]);
     std::vector<uint32_t> after = grown;
     after[0] = kDefaults[0];
     after[2] = kDefaults[2];
@@ -197,6 +204,29 @@ TEST_F(wizzbok, MetersGrowAndAHitRestartsThemAndSaves)
     for (uint32_t& v : back)
         v += 10;
     EXPECT_EQ(meters(), back);
+}
+
+// Meters past 2^31 - 1 cents, as an older server may have saved them: read
+// as they are, grown, paid together in full and saved back; a meter stops
+// at the largest amount its word holds.
+TEST_F(wizzbok, MetersPastTheSignedWordArePaidInFull)
+{
+    const std::vector<uint32_t> saved = {2147483000u, 3000000000u, 100000u, 4294967290u, 5000000u};
+    std::string bytes;
+    be32(bytes, 7001);
+    for (uint32_t v : saved)
+        be32(bytes, v);
+    writeFile(bytes);
+    EXPECT_EQ(meters(), saved);
+    world().wall += 2;
+    const std::vector<uint32_t> grown = {2147483010u, 3000000010u, 100010u, 4294967295u, 5000010u};
+    EXPECT_EQ(meters(), grown);
+    EXPECT_EQ(payWizzbokMeters(0b01011).inCents(), int64_t(2147483010) + 3000000010 + 4294967295);
+    std::string golden;
+    be32(golden, 7001);
+    for (uint32_t v : {kDefaults[0], kDefaults[1], grown[2], kDefaults[3], grown[4]})
+        be32(golden, v);
+    EXPECT_EQ(readFile(), golden);
 }
 
 TEST_F(wizzbok, DamagedMeterFilesAreMovedAside)
@@ -249,7 +279,7 @@ TEST_F(wizzbok, AnUnreadableMeterFileIsNeverWrittenOver)
     std::filesystem::create_symlink("wizzbok.dat", dataFile("wizzbok.dat"));
     EXPECT_EQ(meters(), kDefaults);
     EXPECT_TRUE(logHas("ERROR: could not read the meters of machine 7001")) << logText();
-    EXPECT_EQ(payWizzbokMeters(0b00001), int32_t(kDefaults[0]));
+    EXPECT_EQ(payWizzbokMeters(0b00001).inCents(), int64_t(kDefaults[0]));
     EXPECT_TRUE(std::filesystem::is_symlink(dataFile("wizzbok.dat")));
     EXPECT_TRUE(logHas("ERROR: could not save the meters of machine 7001")) << logText();
 }

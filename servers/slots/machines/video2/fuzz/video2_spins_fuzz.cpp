@@ -76,14 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         words[0] = 110;
         for (int i = 1; i < count; ++i)
             words[size_t(i)] = wordAt(data, size, pos);
-        p->credit = 1000000;
-        p->bankroll = slotsServerNS::Money::cents(100000000);
+        p->setMoney({slotsServerNS::Money::cents(100000000), 1000000, p->denomination()});
         conn.clear();
         const int64_t before = p->bankrollCents();
         const int spinsBefore = p->spinCount;
         const bool respinOwed = p->ledger.respins > 0;
         p->spin.nPay = 0;
-        p->spin.nJackpot = 0;
+        p->spin.nJackpot = qvMoney::Money();
         tag_SLOTS_SCRIPTMSG msg{int16_t(count), words.data()};
         gm.onMessage(slotsMsg::SLOTS_SCRIPTMSG.wire, &msg, &conn, 0);
         const int64_t moved = p->bankrollCents() - before;
@@ -94,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (p->spin.nPay < 0)
             __builtin_trap();
-        const int64_t won = int64_t(p->spin.nPay) * p->denomination + (p->spin.bJackpotHit ? p->spin.nJackpot : 0);
-        const int64_t bet = int64_t(words[2]) * words[3] * p->denomination;
+        const int64_t won =
+            int64_t(p->spin.nPay) * p->denomination() + (p->spin.bJackpotHit ? p->spin.nJackpot.inCents() : 0);
+        const int64_t bet = int64_t(words[2]) * words[3] * p->denomination();
         const bool free = moved == won && respinOwed && count > 4 && words[4] != 0;
         if (moved != won - bet && !free)
             __builtin_trap(); // money the server's evaluation did not account for

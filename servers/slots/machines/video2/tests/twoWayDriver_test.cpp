@@ -28,14 +28,14 @@ protected:
     void checkedSpin(uint32_t id, int i, int32_t bet, int32_t lineCount, int32_t claim)
     {
         int64_t cents = p->bankrollCents();
-        int32_t credit = p->credit;
+        int32_t credit = p->credit();
         bool free = claim != 0;
         ASSERT_TRUE(spin({110, 0, bet, lineCount, claim}));
         int64_t charge = free ? 0 : int64_t(bet) * lineCount;
         ASSERT_GE(p->spin.nPay, 0) << id << " spin " << i;
-        ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination) << id << " spin " << i;
+        ASSERT_EQ(p->bankrollCents(), cents + (p->spin.nPay - charge) * p->denomination()) << id << " spin " << i;
         bool toBankroll = p->spin.nPay > 2499 || p->spin.bHighestPay;
-        ASSERT_EQ(p->credit, credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
+        ASSERT_EQ(p->credit(), credit - charge + (toBankroll ? 0 : p->spin.nPay)) << id << " spin " << i;
         for (int r = 0; r < 5; ++r) {
             ASSERT_TRUE(p->spin.posSpecial[r] >= -1 && p->spin.posSpecial[r] <= 2) << id;
             ASSERT_TRUE(p->spin.posSpecial2[r] >= -1 && p->spin.posSpecial2[r] <= 2) << id;
@@ -96,16 +96,16 @@ TEST_F(TwoWayDriver, ClaimsAndBetsOffTheLedgerAreRefused)
             // These machines read no respin word: a flag buys no free spin.
             int64_t cents = p->bankrollCents();
             EXPECT_TRUE(spin({110, 0, 1, 9, 1})) << id;
-            EXPECT_EQ(p->bankrollCents(), cents + (int64_t(p->spin.nPay) - 9) * p->denomination) << id;
+            EXPECT_EQ(p->bankrollCents(), cents + (int64_t(p->spin.nPay) - 9) * p->denomination()) << id;
             continue;
         }
         // Owed respins are played at the bet that won them.
         p->ledger.respins = 1;
         p->ledger.respinBet = 2;
         p->ledger.respinLines = 5;
-        int32_t credit = p->credit;
+        int32_t credit = p->credit();
         EXPECT_TRUE(spin({110, 0, 3, 5, 1})) << id;
-        EXPECT_EQ(p->credit, credit) << id;
+        EXPECT_EQ(p->credit(), credit) << id;
         EXPECT_EQ(p->ledger.respins, 1) << id;
         p->ledger = featureLedger();
     }
