@@ -19,7 +19,7 @@
 
 namespace slotsClientNS {
 
-int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0, tempcredit = 0;
+int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempcredit = 0;
 int32_t tempmaxCoinsPerLine = 0, tempnLines = 0, tempnReels = 0, tempg_nLastCredit = 0;
 int32_t tempg_nIdMouseDown = 0, tempg_nIdMouseOver = 0, tempg_nIdMouseUp = 0;
 char temp_artrez = '8';
@@ -204,13 +204,12 @@ void BindUserinfoToHolding(SlotsSession& session)
 {
     if (session.userinfo.wordsBound())
         return;
-    session.userinfo.bindWords(
-        {&tempstakeValue, &tempvlines, &tempvbetpl, &tempbankroll, &tempnBillionCents, &tempcredit});
+    session.userinfo.bindWords({&tempstakeValue, &tempvlines, &tempvbetpl, nullptr, nullptr, &tempcredit});
 }
 
 void StartHoldingVariables()
 {
-    tempstakeValue = tempvlines = tempvbetpl = tempbankroll = tempnBillionCents = tempcredit = 0;
+    tempstakeValue = tempvlines = tempvbetpl = tempcredit = 0;
     tempmaxCoinsPerLine = tempnLines = tempnReels = tempg_nLastCredit = 0;
     tempg_nIdMouseDown = tempg_nIdMouseOver = tempg_nIdMouseUp = 0;
     temp_artrez = '8';
@@ -237,13 +236,17 @@ void TempSaveGlobalVar(SlotsSession* s)
         int32_t*& live;
         int32_t& hold;
     } const bound[] = {
-        {live.denomination, tempstakeValue}, {live.lines, tempvlines},           {live.betPerLine, tempvbetpl},
-        {live.bankroll, tempbankroll},       {live.billions, tempnBillionCents}, {live.credit, tempcredit},
+        {live.denomination, tempstakeValue},
+        {live.lines, tempvlines},
+        {live.betPerLine, tempvbetpl},
+        {live.credit, tempcredit},
     };
     for (auto const& b : bound) {
         b.hold = *b.live;
         b.live = &b.hold;
     }
+    // The bankroll leaves the script's words as one amount.
+    live.bankroll = live.billions = nullptr;
     s->userinfo.bindWords(live);
 }
 
@@ -294,11 +297,10 @@ void CopyLocToUserinfo(tag_SLOTS_USERINFO* w, tag_SLOTS_USERINFO_LOC* l)
     w->machineDisplayOffset = l->machineDisplayOffset;
     w->denomination = l->denomination();
     w->credit = l->credit();
-    // The pair as the words hold it: a record carries the amount as the
-    // script's words do.
-    userWords const& words = l->boundWords();
-    w->bankroll = words.bankroll ? *words.bankroll : 0;
-    w->billions = words.billions ? *words.billions : 0;
+    // The record carries the amount as a pair of words.
+    qvMoney::Money::words bankroll = l->bankroll().toWords();
+    w->bankroll = bankroll.units;
+    w->billions = bankroll.billions;
     w->machineId = l->machineId;
     w->artLetter = l->artLetter;
     w->soundFlags = l->soundFlags;

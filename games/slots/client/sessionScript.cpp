@@ -72,6 +72,7 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     view.videoBetPerLine = words.betPerLine;
     view.bankroll = words.bankroll;
     view.billionCents = words.billions;
+    view.heldBankroll = own.userinfo.heldBankroll();
     view.credit = words.credit;
     view.lastCredit = g_nLastCredit;
     view.mouseDown = g_nIdMouseDown;
@@ -89,8 +90,7 @@ slotsvm::HoldingVariables& SessionScriptHost::holding()
     hold.tempstakeValue = tempstakeValue;
     hold.tempvlines = tempvlines;
     hold.tempvbetpl = tempvbetpl;
-    hold.tempbankroll = tempbankroll;
-    hold.tempnBillionCents = tempnBillionCents;
+    hold.tempBankroll = own.userinfo.bankroll();
     hold.tempcredit = tempcredit;
     hold.tempg_nLastCredit = tempg_nLastCredit;
     hold.tempg_nIdMouseDown = tempg_nIdMouseDown;

@@ -118,7 +118,7 @@ struct tag_SLOTS_MACHINEINFO_LOC {
 void FreeMachineLayout();
 
 // Holding variables of the script-bound values.
-extern int32_t tempstakeValue, tempvlines, tempvbetpl, tempbankroll, tempnBillionCents, tempcredit;
+extern int32_t tempstakeValue, tempvlines, tempvbetpl, tempcredit;
 extern int32_t tempmaxCoinsPerLine, tempnLines, tempnReels, tempg_nLastCredit;
 extern int32_t tempg_nIdMouseDown, tempg_nIdMouseOver, tempg_nIdMouseUp;
 extern char temp_artrez;

@@ -36,6 +36,8 @@ struct tag_SLOTS_MACHINEINFO_LOC;
 // The six words of the user information a machine script binds to its own
 // globals; before a script binds them, and past its end, the holding
 // variables (docs/slots-client-globals.md). Null while none are bound.
+// The bankroll's two are the script's words only: at the holding variables
+// they are null and the user information holds the bankroll as one amount.
 struct userWords {
     int32_t* denomination = nullptr;
     int32_t* lines = nullptr;
@@ -65,15 +67,25 @@ struct tag_SLOTS_USERINFO_LOC {
     bool navCollapsed = false;
     bool flag18 = false;
 
-    // The bankroll the two words hold; 0 while none are bound.
-    qvMoney::Money bankroll() const { return qvMoney::Money::fromWords(read(words.bankroll), read(words.billions)); }
-    // Puts an amount in the two words (normal form); throws moneyOverflow
-    // when no pair holds it.
+    // The bankroll: the script's two words once it has bound them, else
+    // the held amount; 0 while no words are bound.
+    qvMoney::Money bankroll() const
+    {
+        if (scriptHoldsBankroll())
+            return qvMoney::Money::fromWords(*words.bankroll, *words.billions);
+        return wordsBound() ? held : qvMoney::Money();
+    }
+    // Puts an amount in its place (the words in normal form); throws
+    // moneyOverflow when no pair holds it.
     void setBankroll(qvMoney::Money amount)
     {
         qvMoney::Money::words w = amount.toWords();
-        write(words.bankroll, w.units);
-        write(words.billions, w.billions);
+        if (scriptHoldsBankroll()) {
+            *words.bankroll = w.units;
+            *words.billions = w.billions;
+        } else if (wordsBound()) {
+            held = amount;
+        }
     }
     // Cents a credit, credits in the machine, the video machines' lines and
     // bet a line. A write while no words are bound is lost with them.
@@ -91,8 +103,21 @@ struct tag_SLOTS_USERINFO_LOC {
     // For the script binding only: whether words are bound, which, and
     // binding others (the values stay in the words left).
     bool wordsBound() const { return words.denomination != nullptr; }
+    bool scriptHoldsBankroll() const { return words.bankroll && words.billions; }
     userWords const& boundWords() const { return words; }
-    void bindWords(userWords const& w) { words = w; }
+    // Binding other words in place of bound ones keeps the bankroll: into
+    // the script's words when they come, back to the held amount when they
+    // go. The first words bound bring their own.
+    void bindWords(userWords const& w)
+    {
+        bool const carry = wordsBound();
+        qvMoney::Money amount = bankroll();
+        words = w;
+        if (carry && wordsBound())
+            setBankroll(amount);
+    }
+    // The held amount, where the script side reaches it before it binds.
+    qvMoney::Money* heldBankroll() { return &held; }
 
 private:
     static int32_t read(int32_t const* p) { return p ? *p : 0; }
@@ -102,6 +127,7 @@ private:
             *p = v;
     }
     userWords words;
+    qvMoney::Money held;
 };
 
 // The edition picked from the game service name at every entry.

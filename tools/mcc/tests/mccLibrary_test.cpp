@@ -34,7 +34,7 @@ TEST(MccAbi, AfterTheInitialiserWord64IsTheClientsCredit)
 {
     scriptkit::RecordingHost host;
     host.hold.tempcredit = 1234;
-    host.hold.tempbankroll = 55;
+    host.hold.tempBankroll = qvMoney::Money::cents(55);
     mcc::Result r = mcckit::compileText(R"(
 include "abi.mcs";
 on event(15, 1) { g_lastWin = g_nCredit; g_nCredit = g_nCredit - 4; }

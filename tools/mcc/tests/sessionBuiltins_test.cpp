@@ -45,12 +45,10 @@ TEST(SessionBuiltins, OffsetCreditMovesCreditAndBankrollExactly)
         Session s("out = OffsetCredit(" + std::to_string(c.coins) + ");");
         *s.host.figs.stakeValue = c.denom;
         *s.host.figs.credit = c.credit;
-        *s.host.figs.billionCents = c.billions;
-        *s.host.figs.bankroll = c.cents;
+        s.host.figs.setBankrollAmount(qvMoney::Money::fromWords(c.cents, c.billions));
         s.client.ScriptOnEvent(15, 1);
         EXPECT_EQ(*s.host.figs.credit, c.creditAfter);
-        EXPECT_EQ(*s.host.figs.billionCents, c.billionsAfter);
-        EXPECT_EQ(*s.host.figs.bankroll, c.centsAfter);
+        EXPECT_EQ(s.host.figs.bankrollAmount().toWords(), (qvMoney::Money::words{c.centsAfter, c.billionsAfter}));
         EXPECT_EQ(s.out(), c.creditAfter);
         EXPECT_EQ(s.log, std::vector<std::string>{"controlbar"});
     }

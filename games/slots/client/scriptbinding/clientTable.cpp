@@ -40,7 +40,7 @@ void OffsetCredit(ClientScript& c)
 {
     SharedFigures& f = c.host.figures();
     std::int32_t coins = c.vm.reg(1);
-    if (!f.credit || !f.bankroll || !f.billionCents || !f.stakeValue)
+    if (!f.credit || !f.holdsBankroll() || !f.stakeValue)
         return;
     qvMoney::Money bankroll = f.bankrollAmount();
     if (offsetCredit(coins, *f.stakeValue, *f.credit, bankroll)) {

@@ -14,8 +14,8 @@ void SharedFigures::pointAt(HoldingVariables& h)
     stakeValue = &h.tempstakeValue;
     videoLines = &h.tempvlines;
     videoBetPerLine = &h.tempvbetpl;
-    bankroll = &h.tempbankroll;
-    billionCents = &h.tempnBillionCents;
+    bankroll = billionCents = nullptr;
+    heldBankroll = &h.tempBankroll;
     credit = &h.tempcredit;
     lastCredit = &h.tempg_nLastCredit;
     mouseDown = &h.tempg_nIdMouseDown;
@@ -25,18 +25,20 @@ void SharedFigures::pointAt(HoldingVariables& h)
 
 qvMoney::Money SharedFigures::bankrollAmount() const
 {
-    if (!bankroll || !billionCents)
-        return qvMoney::Money();
-    return qvMoney::Money::fromWords(*bankroll, *billionCents);
+    if (bankroll && billionCents)
+        return qvMoney::Money::fromWords(*bankroll, *billionCents);
+    return heldBankroll ? *heldBankroll : qvMoney::Money();
 }
 
 void SharedFigures::setBankrollAmount(qvMoney::Money amount)
 {
     qvMoney::Money::words words = amount.toWords();
-    if (bankroll)
+    if (bankroll && billionCents) {
         *bankroll = words.units;
-    if (billionCents)
         *billionCents = words.billions;
+    } else if (heldBankroll) {
+        *heldBankroll = amount;
+    }
 }
 
 bool bindScriptWords(ScriptVM& vm, ScriptWords& w)
@@ -70,11 +72,15 @@ void CopyandPointGlobalVar(ScriptWords const& w, SharedFigures& f, HoldingVariab
     move(f.maxCoins, w.g_nMaxCoins, h.tempmaxCoinsPerLine);
     move(f.lines, w.g_nLines, h.tempnLines);
     move(f.reels, w.g_nReels, h.tempnReels);
-    std::int32_t** user[] = {&f.stakeValue, &f.videoLines, &f.videoBetPerLine, &f.bankroll, &f.billionCents, &f.credit};
-    std::int32_t* words[] = {w.g_nDenom,    w.g_nVideoLines,   w.g_nVideoBetPerLine,
-                             w.g_nBankroll, w.g_nBillionCents, w.g_nCredit};
-    for (int i = 0; i < 6; ++i)
+    std::int32_t** user[] = {&f.stakeValue, &f.videoLines, &f.videoBetPerLine, &f.credit};
+    std::int32_t* words[] = {w.g_nDenom, w.g_nVideoLines, w.g_nVideoBetPerLine, w.g_nCredit};
+    for (int i = 0; i < 4; ++i)
         move(*user[i], words[i], *user[i] ? **user[i] : 0);
+    // The bankroll goes into the script's two words.
+    qvMoney::Money bankroll = f.bankrollAmount();
+    f.bankroll = w.g_nBankroll;
+    f.billionCents = w.g_nBillionCents;
+    f.setBankrollAmount(bankroll);
     f.lastCredit = w.g_nLastCredit;
     f.mouseDown = w.g_nIdMouseDown;
     f.mouseOver = w.g_nIdMouseOver;
@@ -97,8 +103,10 @@ void TempSaveGlobalVar(ScriptWords& w, SharedFigures& f, HoldingVariables& h)
     keep(f.stakeValue, h.tempstakeValue);
     keep(f.videoLines, h.tempvlines);
     keep(f.videoBetPerLine, h.tempvbetpl);
-    keep(f.bankroll, h.tempbankroll);
-    keep(f.billionCents, h.tempnBillionCents);
+    if (f.bankroll && f.billionCents)
+        h.tempBankroll = f.bankrollAmount();
+    f.bankroll = f.billionCents = nullptr;
+    f.heldBankroll = &h.tempBankroll;
     keep(f.credit, h.tempcredit);
     // The words are about to go with the script's memory: nothing may keep
     // pointing into them.

@@ -51,18 +51,21 @@ struct ScriptWords {
 };
 
 // The client's holding variables: where its shared figures live between
-// machines.
+// machines. The bankroll is one amount here; only the script keeps it in
+// two words.
 struct HoldingVariables {
     std::int32_t temp_artrez = '8';
     std::int32_t tempmaxCoinsPerLine = 0, tempnLines = 0, tempnReels = 0;
-    std::int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempbankroll = 0, tempnBillionCents = 0,
-                 tempcredit = 0;
+    std::int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempcredit = 0;
+    qvMoney::Money tempBankroll;
     std::int32_t tempg_nLastCredit = 0, tempg_nIdMouseDown = 0, tempg_nIdMouseOver = 0, tempg_nIdMouseUp = 0;
 };
 
 // The pointers through which the client reads and writes its shared figures
 // (the art letter pointer, the machine layout's three, the user
-// information's six, the last credit and the three mouse ids).
+// information's six, the last credit and the three mouse ids). The
+// bankroll's two pointers reach the script's words once it has bound them
+// and are null before; until then the bankroll is the held amount.
 struct SharedFigures {
     std::int32_t* artrez = nullptr;
     std::int32_t* maxCoins = nullptr;
@@ -73,6 +76,7 @@ struct SharedFigures {
     std::int32_t* videoBetPerLine = nullptr;
     std::int32_t* bankroll = nullptr;
     std::int32_t* billionCents = nullptr;
+    qvMoney::Money* heldBankroll = nullptr;
     std::int32_t* credit = nullptr;
     std::int32_t* lastCredit = nullptr;
     std::int32_t* mouseDown = nullptr;
@@ -81,9 +85,11 @@ struct SharedFigures {
 
     // Every pointer at its holding variable.
     void pointAt(HoldingVariables& h);
-    // The bankroll the two words hold (0 while either is missing), and an
-    // amount put in them (throws qvMoney::moneyOverflow when no pair holds
-    // it): where the client's money meets the script's pair of words.
+    // Whether there is a bankroll: the script's words or a held amount.
+    bool holdsBankroll() const { return (bankroll && billionCents) || heldBankroll; }
+    // The bankroll (0 without one), and an amount put in its place (throws
+    // qvMoney::moneyOverflow when no pair of words holds it): the one place
+    // where the client's money meets the script's pair of words.
     qvMoney::Money bankrollAmount() const;
     void setBankrollAmount(qvMoney::Money amount);
 };

@@ -56,8 +56,7 @@ TEST_F(Userinfo, FieldsApplyInOrderAndTheBankrollShowsAfterThem)
     deliver(r);
     EXPECT_EQ(session().userinfo.denomination(), 25);
     EXPECT_EQ(session().userinfo.credit(), 40);
-    EXPECT_EQ(*session().userinfo.boundWords().bankroll, 5000);
-    EXPECT_EQ(*session().userinfo.boundWords().billions, 2);
+    EXPECT_EQ(session().userinfo.bankroll().toWords(), (qvMoney::Money::words{5000, 2}));
     EXPECT_EQ(session().userinfo.sentBankroll, qvMoney::Money::fromWords(5000, 2));
     EXPECT_EQ(session().userinfo.sentBankroll2, qvMoney::Money::fromWords(7000, 3));
     EXPECT_EQ(session().userinfo.machineId, 1001);
@@ -137,8 +136,8 @@ TEST_F(Userinfo, OnlineWithHighPayTheSecondBankrollPairCounts)
         r.billions = 10;
         r.billions2 = 11;
         deliver(r);
-        EXPECT_EQ(*session().userinfo.boundWords().bankroll, c.bankroll) << c.online << c.highPay;
-        EXPECT_EQ(*session().userinfo.boundWords().billions, c.billions) << c.online << c.highPay;
+        EXPECT_EQ(session().userinfo.bankroll().toWords(), (qvMoney::Money::words{c.bankroll, c.billions}))
+            << c.online << c.highPay;
     }
 }
 
@@ -165,8 +164,8 @@ TEST_F(Userinfo, TheBankrollWordsHoldTheSentAmountInNormalForm)
         r.bankroll = c.units;
         r.billions = c.billions;
         deliver(r);
-        EXPECT_EQ(*session().userinfo.boundWords().bankroll, c.shownUnits) << c.units << " " << c.billions;
-        EXPECT_EQ(*session().userinfo.boundWords().billions, c.shownBillions) << c.units << " " << c.billions;
+        EXPECT_EQ(session().userinfo.bankroll().toWords(), (qvMoney::Money::words{c.shownUnits, c.shownBillions}))
+            << c.units << " " << c.billions;
         EXPECT_EQ(session().userinfo.sentBankroll, qvMoney::Money::fromWords(c.units, c.billions));
     }
 }

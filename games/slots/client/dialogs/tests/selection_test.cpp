@@ -200,8 +200,7 @@ TEST_F(Selection, RefusalsShowOneMessageAndKeepTheDialog)
         EXPECT_TRUE(conn.sent.empty());
         EXPECT_EQ(std::string(CMsgDialog::activeDlg()->getText()), r.title);
         EXPECT_EQ(textOf(CMsgDialog::activeDlg(), 1), r.line1);
-        EXPECT_EQ(*session().userinfo.boundWords().bankroll, 2500000);
-        EXPECT_EQ(*session().userinfo.boundWords().billions, 0);
+        EXPECT_EQ(session().userinfo.bankroll().toWords(), (qvMoney::Money::words{2500000, 0}));
         EXPECT_EQ(session().userinfo.credit(), 400);
         EXPECT_EQ(session().userinfo.denomination(), 100);
         EXPECT_FALSE(session().awaits(wfLayout));

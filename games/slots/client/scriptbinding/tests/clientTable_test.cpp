@@ -58,8 +58,11 @@ TEST(ClientTable, BoundWordsCrossBothWaysAtOnce)
     c.host.hold.tempstakeValue = 25;
     c.host.hold.tempnLines = 9;
     c.host.hold.tempg_nLastCredit = 380;
+    c.host.hold.tempBankroll = qvMoney::Money::cents(INT64_C(3000000005));
     *c.host.figs.artrez = '1';
     ASSERT_EQ(c.m.load(kBinding), 1);
+    EXPECT_EQ(c.m.g(52), 5); // the bankroll as the script's two words
+    EXPECT_EQ(c.m.g(56), 3);
     EXPECT_EQ(c.m.g(64), 400);
     EXPECT_EQ(c.m.g(36), 25);
     EXPECT_EQ(c.m.g(20), 9);
@@ -74,6 +77,9 @@ TEST(ClientTable, BoundWordsCrossBothWaysAtOnce)
     TempSaveGlobalVar(c.client.words, c.host.figs, c.host.hold);
     c.m.vm.freeRTMem();
     EXPECT_EQ(*c.host.figs.credit, 12); // kept, now in the holding variable
+    EXPECT_EQ(c.host.hold.tempBankroll, qvMoney::Money::cents(INT64_C(3000000005))) << "one amount again";
+    EXPECT_EQ(c.host.figs.bankroll, nullptr);
+    EXPECT_EQ(c.host.figs.bankrollAmount(), c.host.hold.tempBankroll);
     EXPECT_EQ(c.host.figs.credit, &c.host.hold.tempcredit);
     EXPECT_EQ(c.host.figs.lines, &c.host.hold.tempnLines);
     EXPECT_EQ(c.client.words.g_nCredit, nullptr);
@@ -148,12 +154,10 @@ TEST(ClientTable, OffsetCreditMovesTheBankrollAcrossItsWords)
         ASSERT_EQ(c.m.load(".func 0 init\n  ret\n"), 1);
         *c.host.figs.stakeValue = k.denom;
         *c.host.figs.credit = k.credit;
-        *c.host.figs.bankroll = k.units;
-        *c.host.figs.billionCents = k.billions;
+        c.host.figs.setBankrollAmount(qvMoney::Money::fromWords(k.units, k.billions));
         c.m.vm.setReg(1, k.coins);
         offsetCredit(c.client);
-        EXPECT_EQ(*c.host.figs.bankroll, k.unitsAfter);
-        EXPECT_EQ(*c.host.figs.billionCents, k.billionsAfter);
+        EXPECT_EQ(c.host.figs.bankrollAmount(), qvMoney::Money::fromWords(k.unitsAfter, k.billionsAfter));
         EXPECT_EQ(*c.host.figs.credit, k.creditAfter);
         EXPECT_EQ(c.m.vm.reg(kResultRegister), k.creditAfter);
         bool refused = k.coins != 0 && k.creditAfter == k.credit;
