@@ -90,6 +90,9 @@ TEST(SlotsServerCodec, GoldenBytes)
     mLong words[3] = {110, 0, -2};
     tag_SLOTS_SCRIPTMSG script{3, words};
     tag_SLOTS_JPSTARTTIME jp{2044, 0, 150000, 987654};
+    // Jackpot amounts past 2^31 - 1 cents in their unsigned words.
+    tag_SLOTS_JPSTARTTIME bigJp{2004, 0, 1000000000, 4294967295u};
+    tag_SLOTS_SOME1ELSEJP bigOther{2004, 2500000000u, text("Ann")};
 
     struct Case {
         const char* what;
@@ -111,6 +114,10 @@ TEST(SlotsServerCodec, GoldenBytes)
              str("ZOBBLEKINS2") + str("wubrik1") + u32(0) + u32(0)},
         {"script words", &script, 8031, head(8031) + u16(3) + u32(110) + u32(0) + u32(0xFFFFFFFE)},
         {"jackpot reset", &jp, 8024, head(8024) + u16(2044) + u32(0) + u32(150000) + u32(987654)},
+        {"jackpot past a signed word", &bigJp, 8024,
+         head(8024) + u16(2004) + u32(0) + u32(1000000000) + bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+        {"another's jackpot past a signed word", &bigOther, 8025,
+         head(8025) + u16(2004) + bytes({0x95, 0x02, 0xF9, 0x00}) + str("Ann")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encode(c.record, c.id), c.expect) << c.what;
@@ -119,6 +126,13 @@ TEST(SlotsServerCodec, GoldenBytes)
         ASSERT_NE(back, nullptr) << c.what;
         EXPECT_EQ(id, c.id) << c.what;
         EXPECT_EQ(encode(back.get(), c.id), c.expect) << c.what << " (decoded and encoded again)";
+    }
+    {
+        unsigned long id = 0;
+        qvBlock back = decode(encode(&bigJp, 8024), &id);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(static_cast<tag_SLOTS_JPSTARTTIME*>(back.get())->shownAmount, 4294967295u)
+            << "read back as the amount, not as a negative word";
     }
     EXPECT_EQ(resultBody.size(), 94u);
     EXPECT_EQ(infoBody.size(), 62u);
