@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "serverHelper.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 
 using namespace QV_SERVER_NS;
@@ -15,6 +16,7 @@ using namespace QV_SERVER_NS;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     srvEnv().logLine = [](const char*) {};
+    srvContext ctx;
     // Lines: words first ("+w" word, "=w" stand-alone word, "-Nw" exception
     // with offset N-'5' of the last word), then one line of chat text.
     std::string input(reinterpret_cast<const char*>(data), size);
@@ -69,7 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         pos += len;
     }
-    ctx.helper.cleanupChatFiltering();
-    ctx.helper.chatFilteringEnabled = false;
     return 0;
 }

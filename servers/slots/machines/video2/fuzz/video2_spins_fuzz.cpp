@@ -14,6 +14,7 @@
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinContext.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 
 using namespace slotstest;
