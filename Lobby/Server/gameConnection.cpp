@@ -248,7 +248,7 @@ void gameConnection::notifyUsers(tag_lobbyUserInfo3* record, bool ok)
         const char* name = record->players[i].userName;
         if (!name || !*name)
             continue; // never a nameless record that stands for a connection
-        userQueue* u = userQueue::find(std::string(name ? name : ""), std::string());
+        userQueue* u = server ? server->ctx.users.find(std::string(name ? name : ""), std::string()) : nullptr;
         if (!u)
             continue;
         if (ok) {

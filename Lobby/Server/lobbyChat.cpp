@@ -33,7 +33,7 @@ void Server::chat(userDataQueue* sender, unsigned long id, const char* raw)
         return;
     }
     bool isCommand = false, log = false;
-    std::unique_ptr<std::string> filtered(serverHelper::processChatMsg(text, isCommand, log));
+    std::unique_ptr<std::string> filtered(ctx.helper.processChatMsg(text, isCommand, log));
     if (isCommand) {
         if (sender->isHost)
             hostCommand(sender, text);
@@ -125,7 +125,7 @@ void Server::forwardChat(userDataQueue* sender, const char* text, const std::str
     if (!mayRelay(sender))
         return;
     chatFanOut<tag_lobbyChat> line(factory, sender, text, filtered);
-    for (userQueue* q = userQueue::getHead(); q; q = q->getNext()) {
+    for (userQueue* q = ctx.users.getHead(); q; q = q->getNext()) {
         auto* u = asLobbyUser(q);
         if (u && !u->isWaiting() && !u->isProxy() && u->loggedIn)
             line.sendTo(u);

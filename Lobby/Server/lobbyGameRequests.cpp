@@ -105,7 +105,7 @@ bool Server::handOver(userDataQueue* requester, const std::vector<userDataQueue*
         s.hostName = cstr(reservations[i]);
     }
     static char empty[1] = {0};
-    std::string lobbyName = serverHelper::getThisServerName(defServerName);
+    std::string lobbyName = ctx.helper.getThisServerName(defServerName);
     rec.playerCount = mUShort(seats.size());
     rec.players = seats.data();
     rec.reservationId = rec.seatWithGroup = empty;

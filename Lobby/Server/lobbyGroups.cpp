@@ -146,7 +146,7 @@ void Server::dropEmptyGroup(groupQueue* g)
         for (const std::string& asker : lg->openQuestions())
             noteEnded(orphanQuestions, g->getName(), asker);
     announceGroup(g, false);
-    groupQueue::remove(g, true);
+    ctx.groups.remove(g, true);
     if (groupCount > 0)
         --groupCount;
 }
@@ -161,7 +161,7 @@ bool Server::heldByVisits(const groupQueue* g) const
 
 void Server::releaseHeldGroups()
 {
-    for (groupQueue* g = groupQueue::getHead(); g;) {
+    for (groupQueue* g = ctx.groups.getHead(); g;) {
         groupQueue* next = g->getNext();
         if (g->getMemberCount() <= 0 && !heldByVisits(g))
             dropEmptyGroup(g);
@@ -171,7 +171,7 @@ void Server::releaseHeldGroups()
 
 void Server::rejoinHeldGroup(userDataQueue* user, const std::string& group)
 {
-    groupQueue* g = group.empty() ? nullptr : groupQueue::find(group);
+    groupQueue* g = group.empty() ? nullptr : ctx.groups.find(group);
     if (!g || user->getGroup())
         return;
     g->addUser(user);
@@ -227,21 +227,21 @@ void Server::createGroup(userDataQueue* sender, tag_lobbyCreateGroup* r)
         sendLine(sender, lobbyText(refusal));
         return;
     }
-    if (!serverHelper::validateName(name.c_str())) {
+    if (!ctx.helper.validateName(name.c_str())) {
         sendLine(sender, lobbyText(txtCreateOffensive));
         return;
     }
     // A group whose name looks the same (case, punctuation, look-alike
     // letters) is the same group to the players.
     const std::string look = srvNameLook(name);
-    for (groupQueue* other = groupQueue::getHead(); other; other = other->getNext()) {
+    for (groupQueue* other = ctx.groups.getHead(); other; other = other->getNext()) {
         if (other->getName() == name || srvNameLook(other->getName()) == look) {
             sendLine(sender, lobbyText(txtCreateExists));
             return;
         }
     }
-    groupDataQueue::append(name.c_str(), "", nullptr);
-    groupDataQueue* g = asLobbyGroup(groupQueue::find(name));
+    groupDataQueue::append(ctx.groups, name.c_str(), "", nullptr);
+    groupDataQueue* g = asLobbyGroup(ctx.groups.find(name));
     if (!g) {
         sendLine(sender, lobbyText(txtCreateSystemError));
         return;
@@ -269,7 +269,7 @@ void sendEmptyLeave(userQueue* u)
 void Server::joinGroup(userDataQueue* sender, const char* cname)
 {
     std::string name = cname;
-    groupDataQueue* g = asLobbyGroup(groupQueue::find(name));
+    groupDataQueue* g = asLobbyGroup(ctx.groups.find(name));
     if (g) {
         if (sender->getGroup()) {
             sendLine(sender, joinRefusal(name, txtJoinInGroup));
@@ -308,8 +308,8 @@ void Server::joinGroup(userDataQueue* sender, const char* cname)
         return;
     }
     if (sender->isHost && srvIequal(name, hostOfficeName)) {
-        groupDataQueue::append(name.c_str(), "", nullptr);
-        groupDataQueue* office = asLobbyGroup(groupQueue::find(name));
+        groupDataQueue::append(ctx.groups, name.c_str(), "", nullptr);
+        groupDataQueue* office = asLobbyGroup(ctx.groups.find(name));
         if (!office) {
             sendLine(sender, std::string(lobbyText(txtOfficeErrorHead)) + name + lobbyText(txtOfficeErrorTail));
             return;
@@ -328,7 +328,7 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
     std::string groupName = str(r->groupName), requesterName = str(r->userName);
     if (requesterName.empty())
         return;
-    groupDataQueue* g = asLobbyGroup(groupQueue::find(groupName));
+    groupDataQueue* g = asLobbyGroup(ctx.groups.find(groupName));
     if (g) {
         if (g->getFirstUser() != sender)
             return;
@@ -341,7 +341,7 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
             return;
         }
         g->removePendingJoin();
-        auto* req = asLobbyUser(userQueue::find(requesterName, std::string()));
+        auto* req = asLobbyUser(ctx.users.find(requesterName, std::string()));
         if (!req || req->getGroup() || !req->loggedIn)
             return;
         if (r->admit) {
@@ -361,7 +361,7 @@ void Server::replyJoinGroup(userDataQueue* sender, tag_lobbyReplyJoinGroup* r)
     // any user.
     if (!takeEnded(orphanQuestions, groupName, requesterName))
         return;
-    auto* req = asLobbyUser(userQueue::find(requesterName, std::string()));
+    auto* req = asLobbyUser(ctx.users.find(requesterName, std::string()));
     if (req && req->loggedIn) {
         sendLine(req, joinRefusal(groupName, txtJoinGroupGone));
         sendEmptyLeave(req);
@@ -374,7 +374,7 @@ bool Server::withdrawQuestions(userDataQueue* user)
     if (name.empty())
         return false;
     bool had = false;
-    for (groupQueue* q = groupQueue::getHead(); q; q = q->getNext()) {
+    for (groupQueue* q = ctx.groups.getHead(); q; q = q->getNext()) {
         groupDataQueue* g = asLobbyGroup(q);
         if (g && g->takeQuestion(name)) {
             g->removePendingJoin();
@@ -388,14 +388,14 @@ bool Server::withdrawQuestions(userDataQueue* user)
 
 void Server::expireQuestions(uint32_t t)
 {
-    for (groupQueue* q = groupQueue::getHead(); q; q = q->getNext()) {
+    for (groupQueue* q = ctx.groups.getHead(); q; q = q->getNext()) {
         groupDataQueue* g = asLobbyGroup(q);
         if (!g)
             continue;
         for (const std::string& asker : g->takeQuestionsOlderThan(t, kQuestionWaitMs)) {
             g->removePendingJoin();
             noteEnded(endedQuestions, g->getName(), asker);
-            auto* u = asLobbyUser(userQueue::find(asker, std::string()));
+            auto* u = asLobbyUser(ctx.users.find(asker, std::string()));
             if (u && u->loggedIn && !u->getGroup()) {
                 sendLine(u, joinRefusal(g->getName(), txtJoinNoAnswer));
                 sendEmptyLeave(u);
@@ -407,7 +407,7 @@ void Server::expireQuestions(uint32_t t)
 void Server::listGroup(userDataQueue* sender, const char* cname)
 {
     std::string name = cname;
-    groupQueue* g = groupQueue::find(name);
+    groupQueue* g = ctx.groups.find(name);
     if (!g) {
         sendLine(sender, lobbyText(txtListNoGroup));
         return;

@@ -72,7 +72,7 @@ void Server::heartBeat(uint32_t)
     gameConnection::checkTimeOuts();
     sweepLeftGames(t);
     expireQuestions(t);
-    userQueue::checkTimeOuts(t);
+    ctx.users.checkTimeOuts(t);
     flushDropLogs(t);
 }
 
@@ -144,7 +144,7 @@ void Server::pingSlot(uint32_t t)
     for (const auto& [conn, rid] : dead) {
         if (!conn)
             continue;
-        if (auto* u = asLobbyUser(userQueue::find(conn, rid)))
+        if (auto* u = asLobbyUser(ctx.users.find(conn, rid)))
             dropConnection(u);
     }
 }

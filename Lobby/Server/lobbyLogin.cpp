@@ -97,7 +97,7 @@ bool usableName(const loginData& login, bool guest, bool trusted)
 userDataQueue* Server::refusalRecord(Connection3* conn, unsigned long routingId, uint32_t ms)
 {
     std::string empty, uid;
-    auto* r = new userDataQueue("", "", conn, routingId, &empty, this, uid);
+    auto* r = new userDataQueue(ctx.users, "", "", conn, routingId, &empty, this, uid);
     ++userCount;
     r->dataBits = ubDropAtDeadline;
     r->setTimeoutAt(deadlineIn(ms));
@@ -137,7 +137,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
     // of it): the presence list gives each address a share.
     const std::string address = user && routingId == 0 ? srvPeerHost(user->hostAddress) : std::string();
     if (user->getConnection() && user->getUserName().empty()) {
-        userQueue::remove(user, true, true);
+        ctx.users.remove(user, true, true);
         user = nullptr;
         if (userCount > 0)
             --userCount;
@@ -153,7 +153,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
     std::string userName = login.name;
     if (guest) {
         std::string guestName, uid;
-        if (!serverHelper::validateGuestName(login.name, guestName, &uid)) {
+        if (!ctx.helper.validateGuestName(login.name, guestName, &uid)) {
             connectionError(conn, routingId, lobbyText(txtGuestAddFailed));
             return;
         }
@@ -165,7 +165,7 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
         userName = guestName;
     }
 
-    if (userQueue::find(userName, std::string())) {
+    if (ctx.users.find(userName, std::string())) {
         // Another connection holds the name: the player on this one is
         // someone else, or the same player whose old connection lingers.
         std::string line = lobbyText(txtNameInUse);
@@ -196,9 +196,9 @@ void Server::handleLogin(userDataQueue* user, Connection3* conn, unsigned long r
     }
 
     std::string uid;
-    auto* u = new userDataQueue(userName.c_str(), login.account, conn, routingId, &address, this, uid);
-    if (!userQueue::find(conn, routingId)) {
-        userQueue::remove(u, true, true);
+    auto* u = new userDataQueue(ctx.users, userName.c_str(), login.account, conn, routingId, &address, this, uid);
+    if (!ctx.users.find(conn, routingId)) {
+        ctx.users.remove(u, true, true);
         connectionError(conn, routingId, lobbyText(txtUserAddFailed));
         return;
     }

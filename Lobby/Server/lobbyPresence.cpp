@@ -363,7 +363,7 @@ void Server::announceArrival(userDataQueue* user)
     sendUser(user, user->getUserName());
     std::vector<char*> names;
     // The groups everyone was told of, whose end everyone will be told.
-    for (groupQueue* g = groupQueue::getHead(); g; g = g->getNext())
+    for (groupQueue* g = ctx.groups.getHead(); g; g = g->getNext())
         if (listedGroups.count(g))
             names.push_back(cstr(g->getName()));
     sendGroups(user, names);
@@ -498,7 +498,7 @@ void Server::listPlayers(userDataQueue* sender)
 
 void Server::findPlayer(userDataQueue* sender, const char* name)
 {
-    userQueue* found = userQueue::find(std::string(str(name)), std::string());
+    userQueue* found = ctx.users.find(std::string(str(name)), std::string());
     bool const here = present(found);
     // "@" and the lobby's name: the client says the player is in this lobby;
     // a game's service: he is playing that game.
@@ -517,7 +517,7 @@ void Server::findPlayer(userDataQueue* sender, const char* name)
 
 void Server::joinPlayer(userDataQueue* sender, const char* name)
 {
-    userQueue* found = userQueue::find(std::string(str(name)), std::string());
+    userQueue* found = ctx.users.find(std::string(str(name)), std::string());
     if (found == sender) {
         sendLine(sender, lobbyText(txtJoinPlayerSelf));
         return;
@@ -549,7 +549,7 @@ void Server::joinPlayer(userDataQueue* sender, const char* name)
         return;
     }
     // A private group's game is its members' own.
-    if (auto* from = asLobbyGroup(away->group.empty() ? nullptr : groupQueue::find(away->group));
+    if (auto* from = asLobbyGroup(away->group.empty() ? nullptr : ctx.groups.find(away->group));
         from && from->privateGroup) {
         sendLine(sender, lobbyText(txtJoinPlayerGameGoneHead) + away->name + lobbyText(txtJoinPlayerPrivateTail));
         return;

@@ -7,9 +7,10 @@
 
 namespace lobbyServerNS {
 
-userDataQueue::userDataQueue(const char* name, const char* accountName, Connection3* conn, unsigned long routingId,
-                             const std::string* hostText, userMessageListener* l, std::string& uniqueId)
-    : userQueue(name ? name : "", accountName ? accountName : "", conn, uint32_t(routingId), l, uniqueId),
+userDataQueue::userDataQueue(userList& list, const char* name, const char* accountName, Connection3* conn,
+                             unsigned long routingId, const std::string* hostText, userMessageListener* l,
+                             std::string& uniqueId)
+    : userQueue(list, name ? name : "", accountName ? accountName : "", conn, uint32_t(routingId), l, uniqueId),
       hostAddress(hostText ? *hostText : std::string())
 {
 }
@@ -83,17 +84,18 @@ void userDataQueue::addPingTime(unsigned long msLong)
     }
 }
 
-groupDataQueue::groupDataQueue(const std::string& name, const std::string& text2, const std::string* text3)
-    : groupQueue(name, text2, text3)
+groupDataQueue::groupDataQueue(groupList& list, const std::string& name, const std::string& text2,
+                               const std::string* text3)
+    : groupQueue(list, name, text2, text3)
 {
 }
 
 groupDataQueue::~groupDataQueue() = default;
 
-groupDataQueue* groupDataQueue::append(const char* name, const char* text2, const char* text3)
+groupDataQueue* groupDataQueue::append(groupList& list, const char* name, const char* text2, const char* text3)
 {
     std::string extra = text3 ? text3 : "";
-    return new groupDataQueue(name ? name : "", text2 ? text2 : "", text3 ? &extra : nullptr);
+    return new groupDataQueue(list, name ? name : "", text2 ? text2 : "", text3 ? &extra : nullptr);
 }
 
 void groupDataQueue::addQuestion(const std::string& userName, uint32_t askedAt)

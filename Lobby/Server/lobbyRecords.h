@@ -33,8 +33,9 @@ constexpr size_t kMaxUserNameLength = 255;
 
 class userDataQueue : public userQueue {
 public:
-    userDataQueue(const char* name, const char* accountName, Connection3* connection, unsigned long routingId,
-                  const std::string* hostText, userMessageListener* listener, std::string& uniqueId);
+    userDataQueue(userList& list, const char* name, const char* accountName, Connection3* connection,
+                  unsigned long routingId, const std::string* hostText, userMessageListener* listener,
+                  std::string& uniqueId);
     ~userDataQueue() override;
 
     // One ping answer of `ms` milliseconds enters the statistics.
@@ -97,11 +98,11 @@ pingWheel& pingUsers();
 
 class groupDataQueue : public groupQueue {
 public:
-    groupDataQueue(const std::string& name, const std::string& text2, const std::string* text3);
+    groupDataQueue(groupList& list, const std::string& name, const std::string& text2, const std::string* text3);
     ~groupDataQueue() override;
 
     // Creates a lobby group (linked into the group list); find it by name.
-    static groupDataQueue* append(const char* name, const char* text2, const char* text3);
+    static groupDataQueue* append(groupList& list, const char* name, const char* text2, const char* text3);
 
     void setMaxMembers(int n) { maxMembers = n; }
     void addPendingJoin() { ++pendingJoins; }

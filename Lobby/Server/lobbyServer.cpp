@@ -65,7 +65,7 @@ Server::Server()
     dayOfMonth = dayOfMonthNow();
     lastDayCheck = 0;
 
-    myServerName = !ModuleName.empty() ? ModuleName : serverHelper::getThisServerName(defServerName);
+    myServerName = !ModuleName.empty() ? ModuleName : ctx.helper.getThisServerName(defServerName);
 
     connection = Connection3::newConnection();
     if (!connection)
@@ -75,7 +75,7 @@ Server::Server()
     if (serverKey.empty())
         srvLog("WARNING: no server key is set (Vorsk serverKeys); game servers will not take this lobby's players");
     connection->setKey(serverKey.c_str());
-    connectionQueue::append(connection);
+    ctx.connections.append(connection);
 
     factory = new MessageFactory;
     if (!connection->listen(myServerName.c_str(), this, 0, factory, this)) {
@@ -107,7 +107,7 @@ Server::Server()
     heartbeat = new heartbeatTimer;
     pingPhase = 0;
 
-    serverHelper::initChatFiltering();
+    ctx.helper.initChatFiltering();
 
     gameListOwner = buildGameList2(addonNames());
     gameList = gameListOwner->record();
@@ -134,14 +134,14 @@ Server::~Server()
     flushDropLogs(now(), true);
     gameList = nullptr;
     gameListOwner.reset();
-    serverHelper::cleanupChatFiltering();
+    ctx.helper.cleanupChatFiltering();
     if (heartbeat) {
         heartbeat->cancel();
         heartbeat = nullptr;
     }
-    connectionQueue::freeAll();
-    userQueue::freeAll();
-    groupQueue::freeAll();
+    ctx.connections.freeAll();
+    ctx.users.freeAll();
+    ctx.groups.freeAll();
     gameConnection::freeAll();
     connection = nullptr;
     // The codec goes last: the game connections above were still using it.
@@ -158,10 +158,10 @@ void Server::onConnectionSucceeded(Connection3* conn, unsigned long routingId, s
     if (routingId == 0) {
         // One entry per connection: a second report of the same connection
         // must not leave an entry that outlives its drop.
-        if (!connectionQueue::find(conn))
-            connectionQueue::append(conn);
+        if (!ctx.connections.find(conn))
+            ctx.connections.append(conn);
     } else {
-        auto* proxy = asLobbyUser(userQueue::find(conn, 0));
+        auto* proxy = asLobbyUser(ctx.users.find(conn, 0));
         if (!proxy || !proxy->isProxy()) {
             srvLog("Dropping malicious user - masquerading as proxy...");
             dropConnection(conn, 0);
@@ -169,7 +169,7 @@ void Server::onConnectionSucceeded(Connection3* conn, unsigned long routingId, s
         }
     }
     std::string uid;
-    auto* u = new userDataQueue("", "", conn, routingId, info, this, uid);
+    auto* u = new userDataQueue(ctx.users, "", "", conn, routingId, info, this, uid);
     ++userCount;
     u->dataBits = ubDropAtDeadline;
     u->setTimeoutAt(deadlineIn(kLoginDeadlineMs));
@@ -179,7 +179,7 @@ void Server::onMessageReceived(std::string* text, Connection3* conn, unsigned lo
 {
     if (!text || !conn || routingId != 0 || *text != kProxyMarker)
         return;
-    auto* rec = asLobbyUser(userQueue::find(conn, 0));
+    auto* rec = asLobbyUser(ctx.users.find(conn, 0));
     if (!conn->isTrusted()) {
         if (rec) {
             untrustedMarkers.note(now());
@@ -200,7 +200,7 @@ int Server::onMessageReceived(unsigned long id, void* record, Connection3* conn,
 {
     if (!record || !conn)
         return 1;
-    auto* user = asLobbyUser(userQueue::find(conn, routingId));
+    auto* user = asLobbyUser(ctx.users.find(conn, routingId));
     if (!user)
         return 1;
     if (id == lobbyMsg::lobbyKeepAlive) {
@@ -282,7 +282,7 @@ void Server::onConnectionDropped(int reason, Connection3* conn, unsigned long ro
 {
     if (!conn)
         return;
-    auto* rec = asLobbyUser(userQueue::find(conn, routingId));
+    auto* rec = asLobbyUser(ctx.users.find(conn, routingId));
     bool wasProxy = rec && rec->isProxy();
     if (rec) {
         onUserDropped(reason, rec, wasProxy);
@@ -292,12 +292,12 @@ void Server::onConnectionDropped(int reason, Connection3* conn, unsigned long ro
     }
     // Any other record still standing for this routing id (a refusal record
     // beside a logged-in user) goes too: it must not outlive its connection.
-    while (auto* more = asLobbyUser(userQueue::find(conn, routingId)))
+    while (auto* more = asLobbyUser(ctx.users.find(conn, routingId)))
         onUserDropped(reason, more, more->isProxy());
     if (routingId != 0)
         return;
     int dropped = 0;
-    while (auto* u = asLobbyUser(userQueue::findFirst(conn))) {
+    while (auto* u = asLobbyUser(ctx.users.findFirst(conn))) {
         bool proxy = u->isProxy();
         onUserDropped(0, u, proxy);
         if (!proxy)
@@ -305,7 +305,7 @@ void Server::onConnectionDropped(int reason, Connection3* conn, unsigned long ro
     }
     if (wasProxy && dropped > 0)
         srvLog("WARNING: dropped %i users due to failed proxy server", dropped);
-    connectionQueue::remove(conn, false);
+    ctx.connections.remove(conn, false);
 }
 
 void Server::onUserDropped(int, userDataQueue* user, bool isProxy)
@@ -317,11 +317,11 @@ void Server::onUserDropped(int, userDataQueue* user, bool isProxy)
         withdrawQuestions(user);
     delete[] user->confirmationCode;
     user->confirmationCode = nullptr;
-    userQueue::remove(user, true, true);
+    ctx.users.remove(user, true, true);
     if (!isProxy && userCount > 0) {
         --userCount;
         if (userCount == 0)
-            VorskUtils::clientsDisconnected(serverHelper::getThisServerName(defServerName).c_str());
+            VorskUtils::clientsDisconnected(ctx.helper.getThisServerName(defServerName).c_str());
     }
 }
 

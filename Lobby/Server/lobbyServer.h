@@ -18,6 +18,7 @@
 #include "gameList.h"
 #include "lobbyRecords.h"
 #include "lobbyServerCodec.h"
+#include "srvContext.h"
 #include "srvDropLog.h"
 #include "srvNames.h"
 #include "versionCheck.h"
@@ -54,6 +55,11 @@ public:
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
+
+    // The server's users, groups, connections, word lists and guest count.
+    // The first member: it goes last, and a server that fails to start
+    // releases the connections it made with it.
+    srvContext ctx;
 
     // MessageListener3
     void onMessageReceived(std::string* text, Connection3* conn, unsigned long routingId) override;

@@ -34,11 +34,9 @@ extern "C" void serverEntryPoint(serverStartRecord* record)
         } catch (Qor::mError& e) {
             srvLog("Failed to create a server object - %s", srvOneLine(e.getMessage()).c_str());
             server = nullptr;
-            connectionQueue::freeAll();
         } catch (...) {
             srvLog("Failed to create a Server object.");
             server = nullptr;
-            connectionQueue::freeAll();
         }
     } else {
         ++usecount;

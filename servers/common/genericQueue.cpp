@@ -181,24 +181,22 @@ int genericQueue::validateIndex()
 // ---------------------------------------------------------------------------
 // Lobby ownership
 
-genericQueue* owningLobbyInfo::owningLobbyInfoQ = nullptr;
-int owningLobbyInfo::owningLobbyInfoCount = 0;
-
 int cmpOwningLobbyNames(const void* a, const void* b)
 {
     return srvStricmp(static_cast<const owningLobbyInfo*>(a)->lobbyName,
                       static_cast<const owningLobbyInfo*>(b)->lobbyName);
 }
 
-owningLobbyInfo::owningLobbyInfo(const std::string& name, bool temp)
-    : lobbyName(name), connection(nullptr), routingID(0), temporary(temp)
+owningLobbyInfo::owningLobbyInfo(owningLobbyList* owner, const std::string& name, bool temp)
+    : lobbyName(name), connection(nullptr), routingID(0), temporary(temp || !owner), myList(owner)
 {
     if (temporary)
         return;
+    genericQueue*& owningLobbyInfoQ = myList->owningLobbyInfoQ;
     if (!owningLobbyInfoQ)
         owningLobbyInfoQ = new genericQueue(cmpOwningLobbyNames, nullptr);
     if (owningLobbyInfoQ->append(this))
-        ++owningLobbyInfoCount;
+        ++myList->owningLobbyInfoCount;
     else
         srvLog("ERROR: failed to insert owningLobbyInfo item into queue.");
 }
@@ -207,6 +205,8 @@ owningLobbyInfo::~owningLobbyInfo()
 {
     if (temporary)
         return;
+    genericQueue*& owningLobbyInfoQ = myList->owningLobbyInfoQ;
+    int& owningLobbyInfoCount = myList->owningLobbyInfoCount;
     // Only this very record leaves the table: another record of the same
     // name (one whose insert failed) must not take this one's entry with it.
     genericQueueItem* item = owningLobbyInfoQ ? owningLobbyInfoQ->find(this) : nullptr;
@@ -221,28 +221,28 @@ owningLobbyInfo::~owningLobbyInfo()
     }
 }
 
-owningLobbyInfo* owningLobbyInfo::findByName(const std::string& name)
+owningLobbyInfo* owningLobbyList::findByName(const std::string& name)
 {
     if (!owningLobbyInfoQ)
         return nullptr;
-    owningLobbyInfo key(name, true);
+    owningLobbyInfo key(nullptr, name, true);
     genericQueueItem* item = owningLobbyInfoQ->find(&key);
     return item ? static_cast<owningLobbyInfo*>(item->getData()) : nullptr;
 }
 
-void owningLobbyInfo::updateOwningLobbyInfo(const std::string& name, const std::string& d1, const std::string& d2,
+void owningLobbyList::updateOwningLobbyInfo(const std::string& name, const std::string& d1, const std::string& d2,
                                             Connection3* conn, uint32_t rid)
 {
     owningLobbyInfo* rec = findByName(name);
     if (!rec)
-        rec = new owningLobbyInfo(name, false);
+        rec = new owningLobbyInfo(this, name, false);
     rec->details1 = d1;
     rec->details2 = d2;
     rec->connection = conn;
     rec->routingID = rid;
 }
 
-void owningLobbyInfo::freeAll()
+void owningLobbyList::freeAll()
 {
     while (owningLobbyInfoQ) {
         genericQueueItem* item = owningLobbyInfoQ->getHead();
@@ -257,6 +257,14 @@ void owningLobbyInfo::freeAll()
         }
         delete rec;
     }
+}
+
+owningLobbyList::~owningLobbyList()
+{
+    freeAll();
+    // A table whose records could not all be read back is let go as it is.
+    delete owningLobbyInfoQ;
+    owningLobbyInfoQ = nullptr;
 }
 
 } // namespace qvsrv

@@ -72,20 +72,18 @@ private:
     void dropFromIndex(genericQueueItem* item);
 };
 
-// Lobby ownership records, one per lobby name, in a process-wide table found
-// by name (case-insensitive).
+class owningLobbyList;
+
+// Lobby ownership records, one per lobby name, in a server's table found by
+// name (case-insensitive).
 class owningLobbyInfo {
 public:
-    owningLobbyInfo(const std::string& lobbyName, bool temporary);
+    // A temporary record (a key to find by) joins no table; list may then be null.
+    owningLobbyInfo(owningLobbyList* list, const std::string& lobbyName, bool temporary);
     ~owningLobbyInfo();
 
     owningLobbyInfo(const owningLobbyInfo&) = delete;
     owningLobbyInfo& operator=(const owningLobbyInfo&) = delete;
-
-    static owningLobbyInfo* findByName(const std::string& lobbyName);
-    static void updateOwningLobbyInfo(const std::string& lobbyName, const std::string& details1,
-                                      const std::string& details2, Connection3* connection, uint32_t routingID);
-    static void freeAll();
 
     std::string lobbyName;
     std::string details1;
@@ -94,8 +92,26 @@ public:
     uint32_t routingID;
     bool temporary;
 
-    static genericQueue* owningLobbyInfoQ;
-    static int owningLobbyInfoCount;
+private:
+    owningLobbyList* myList;
+};
+
+// The lobby ownership records of one server.
+class owningLobbyList {
+public:
+    owningLobbyList() = default;
+    ~owningLobbyList();
+
+    owningLobbyList(const owningLobbyList&) = delete;
+    owningLobbyList& operator=(const owningLobbyList&) = delete;
+
+    owningLobbyInfo* findByName(const std::string& lobbyName);
+    void updateOwningLobbyInfo(const std::string& lobbyName, const std::string& details1, const std::string& details2,
+                               Connection3* connection, uint32_t routingID);
+    void freeAll();
+
+    genericQueue* owningLobbyInfoQ = nullptr;
+    int owningLobbyInfoCount = 0;
 };
 
 int cmpOwningLobbyNames(const void* a, const void* b);

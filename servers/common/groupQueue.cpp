@@ -7,16 +7,11 @@
 #include <vector>
 
 #include "serverHelper.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 #include "srvText.h"
 
 namespace qvsrv {
-
-groupQueue* groupQueue::listHead = nullptr;
-groupQueue* groupQueue::listTail = nullptr;
-bool groupQueue::gAllowIx = false;
-btree* groupQueue::gNameIx = nullptr;
-uint32_t groupQueue::abuseReportNum = 0;
 
 namespace {
 
@@ -35,8 +30,9 @@ std::string fileNamePart(const std::string& name)
 
 } // namespace
 
-groupQueue::groupQueue(const std::string& name, const std::string& lbl, const std::string* ext)
-    : next(nullptr),
+groupQueue::groupQueue(groupList& owner, const std::string& name, const std::string& lbl, const std::string* ext)
+    : myList(&owner),
+      next(nullptr),
       prev(nullptr),
       groupName(new std::string(name)),
       label(lbl),
@@ -48,20 +44,22 @@ groupQueue::groupQueue(const std::string& name, const std::string& lbl, const st
       chatNext(0),
       linked(true)
 {
-    if (!listHead && gAllowIx && !gNameIx)
-        gNameIx = new btree(cmpNames);
-    detail::linkAtTail(this, &groupQueue::prev, &groupQueue::next, listHead, listTail);
-    if (gNameIx && !groupName->empty())
-        gNameIx->insertItem(groupName, this, true);
+    groupList& L = *myList;
+    if (!L.listHead && L.gAllowIx && !L.gNameIx)
+        L.gNameIx = new btree(cmpNames);
+    detail::linkAtTail(this, &groupQueue::prev, &groupQueue::next, L.listHead, L.listTail);
+    if (L.gNameIx && !groupName->empty())
+        L.gNameIx->insertItem(groupName, this, true);
 }
 
-groupQueue* groupQueue::append(const std::string& name, const std::string& lbl)
+groupQueue* groupList::append(const std::string& name, const std::string& lbl)
 {
-    return new groupQueue(name, lbl, nullptr);
+    return new groupQueue(*this, name, lbl, nullptr);
 }
 
 void groupQueue::dropFromIndex()
 {
+    btree* gNameIx = myList->gNameIx;
     if (!gNameIx)
         return;
     int i = 0;
@@ -80,11 +78,12 @@ void groupQueue::unlink()
 {
     if (!linked)
         return;
-    bool emptied = detail::unlinkFromList(this, &groupQueue::prev, &groupQueue::next, listHead, listTail);
+    groupList& L = *myList;
+    bool emptied = detail::unlinkFromList(this, &groupQueue::prev, &groupQueue::next, L.listHead, L.listTail);
     linked = false;
     if (emptied) {
-        delete gNameIx;
-        gNameIx = nullptr;
+        delete L.gNameIx;
+        L.gNameIx = nullptr;
     }
 }
 
@@ -94,22 +93,22 @@ groupQueue::~groupQueue()
         dropFromIndex();
         unlink();
     }
-    if (listTail == this)
-        listTail = prev;
+    if (myList->listTail == this)
+        myList->listTail = prev;
     for (userQueue* m = firstMember; m;) {
         userQueue* after = m->memberNext;
         m->memberPrev = m->memberNext = nullptr;
         m = after;
     }
     firstMember = lastMember = nullptr;
-    userQueue::removeGroup(this);
+    myList->ctx.users.removeGroup(this);
     delete groupName;
     groupName = nullptr;
     delete extra;
     extra = nullptr;
 }
 
-void groupQueue::freeAll()
+void groupList::freeAll()
 {
     while (listHead) {
         groupQueue* g = listHead;
@@ -122,7 +121,12 @@ void groupQueue::freeAll()
     gNameIx = nullptr;
 }
 
-groupQueue* groupQueue::find(const std::string& name)
+groupList::~groupList()
+{
+    freeAll();
+}
+
+groupQueue* groupList::find(const std::string& name) const
 {
     if (gNameIx)
         return static_cast<groupQueue*>(gNameIx->findItem(&name));
@@ -132,9 +136,9 @@ groupQueue* groupQueue::find(const std::string& name)
     return nullptr;
 }
 
-bool groupQueue::remove(groupQueue* g, bool /*fromIndex*/)
+bool groupList::remove(groupQueue* g, bool /*fromIndex*/)
 {
-    if (!listHead || !g)
+    if (!listHead || !g || g->myList != this)
         return false;
     // The name always leaves the index: an entry left behind would point
     // into the deleted group.
@@ -144,7 +148,7 @@ bool groupQueue::remove(groupQueue* g, bool /*fromIndex*/)
     return true;
 }
 
-bool groupQueue::remove(const std::string& name)
+bool groupList::remove(const std::string& name)
 {
     groupQueue* g = nullptr;
     for (groupQueue* p = listHead; p; p = p->next)
@@ -236,7 +240,8 @@ bool groupQueue::reportAbuse(const char* first, const char* reporter, const char
 {
     if (!reporter || !*reporter || !third || !*third)
         return false;
-    userQueue* who = reporterRecord ? reporterRecord : userQueue::findAnyByGuidName(reporter);
+    srvContext& ctx = myList->ctx;
+    userQueue* who = reporterRecord ? reporterRecord : ctx.users.findAnyByGuidName(reporter);
     if (!who)
         return false;
     if (who->abuseReports >= kMaxAbuseReports)
@@ -246,9 +251,9 @@ bool groupQueue::reportAbuse(const char* first, const char* reporter, const char
         return false;
 
     char numbers[64];
-    uint32_t serial = abuseReportNum++;
+    uint32_t serial = myList->abuseReportNum++;
     snprintf(numbers, sizeof numbers, "_%" PRIu32 "_%" PRIu32 ".txt", serial, srvEnv().random());
-    std::string fileName = "abuse_report_" + fileNamePart(serverHelper::getThisServerName("UnknownServer")) + numbers;
+    std::string fileName = "abuse_report_" + fileNamePart(ctx.helper.getThisServerName("UnknownServer")) + numbers;
 
     std::vector<std::string> lines;
     lines.push_back("Abuse reported by: " + srvOneLine(reporter) + ", " + srvOneLine(first) + "(" + srvOneLine(third) +
@@ -278,11 +283,11 @@ void groupQueue::setName(const std::string& name)
 {
     dropFromIndex();
     *groupName = name;
-    if (gNameIx && !groupName->empty())
-        gNameIx->insertItem(groupName, this, true);
+    if (myList->gNameIx && !groupName->empty())
+        myList->gNameIx->insertItem(groupName, this, true);
 }
 
-void groupQueue::enableIndex(bool on)
+void groupList::enableIndex(bool on)
 {
     gAllowIx = on;
     if (!on) {
@@ -291,7 +296,7 @@ void groupQueue::enableIndex(bool on)
     }
 }
 
-int groupQueue::validateIndex()
+int groupList::validateIndex()
 {
     if (!gNameIx)
         return 0;

@@ -1,6 +1,7 @@
-// Groups (rooms): named sets of users in one process-wide list. A group keeps
-// its members in join order, a ring of its last 50 chat lines, and can write
-// them out as an abuse report file.
+// Groups (rooms): named sets of users in a server's list of groups (owned by
+// the server's context, srvContext.h). A group keeps its members in join
+// order, a ring of its last 50 chat lines, and can write them out as an abuse
+// report file.
 #pragma once
 
 #include <cstdint>
@@ -12,24 +13,21 @@
 
 namespace qvsrv {
 
+class groupList;
+class srvContext;
+
 class groupQueue {
 public:
     enum { kChatLines = 50, kMaxAbuseReports = 5 };
 
-    groupQueue(const std::string& groupName, const std::string& label, const std::string* extra);
+    // Linked at the tail of `list`.
+    groupQueue(groupList& list, const std::string& groupName, const std::string& label, const std::string* extra);
     virtual ~groupQueue();
 
     groupQueue(const groupQueue&) = delete;
     groupQueue& operator=(const groupQueue&) = delete;
 
-    static groupQueue* append(const std::string& groupName, const std::string& label);
-    static groupQueue* getHead() { return listHead; }
     groupQueue* getNext() const { return next; }
-    static void freeAll();
-
-    static groupQueue* find(const std::string& groupName);
-    static bool remove(groupQueue* group, bool fromIndex);
-    static bool remove(const std::string& groupName);
 
     bool addUser(userQueue* user);
     bool removeUser(userQueue* user);
@@ -43,8 +41,6 @@ public:
                      userQueue* reporterRecord);
 
     void setName(const std::string& groupName);
-    static void enableIndex(bool on);
-    static int validateIndex();
 
     const std::string& getName() const { return *groupName; }
     const std::string& getLabel() const { return label; }
@@ -54,9 +50,10 @@ public:
     int getChatNext() const { return chatNext; }
     const std::string& getChatLine(int slot) const { return chatLines[slot]; }
 
-    static uint32_t abuseReportNum;
-
 private:
+    friend class groupList;
+
+    groupList* myList;
     groupQueue* next;
     groupQueue* prev;
     std::string* groupName;
@@ -70,13 +67,42 @@ private:
     std::string chatLines[kChatLines];
     bool linked;
 
-    static groupQueue* listHead;
-    static groupQueue* listTail;
-    static bool gAllowIx;
-    static btree* gNameIx;
-
     void unlink();
     void dropFromIndex();
+};
+
+// The groups of one server. A group that goes tells its members through the
+// context's users; an abuse report names the context's server.
+class groupList {
+public:
+    explicit groupList(srvContext& context) : ctx(context) {}
+    ~groupList();
+
+    groupList(const groupList&) = delete;
+    groupList& operator=(const groupList&) = delete;
+
+    groupQueue* append(const std::string& groupName, const std::string& label);
+    groupQueue* getHead() const { return listHead; }
+    void freeAll();
+
+    groupQueue* find(const std::string& groupName) const;
+    bool remove(groupQueue* group, bool fromIndex);
+    bool remove(const std::string& groupName);
+
+    void enableIndex(bool on);
+    int validateIndex();
+
+    // The number of the next abuse report file.
+    uint32_t abuseReportNum = 0;
+
+private:
+    friend class groupQueue;
+
+    srvContext& ctx;
+    groupQueue* listHead = nullptr;
+    groupQueue* listTail = nullptr;
+    bool gAllowIx = false;
+    btree* gNameIx = nullptr;
 };
 
 } // namespace qvsrv

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "groupQueue.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 #include "srvNames.h"
 #include "srvText.h"
@@ -12,16 +13,10 @@
 
 namespace qvsrv {
 
-std::string g_serverName;
-uint32_t guestNumber = 1;
 const char resSep = '\t';
 const char* const skipLogs[18] = {"bye",  "gh", "lmao", "nh",  "ty",  "ty ty", "ty vm", "tyty", "tytyty",
                                   "tyvm", "vg", "vgh",  "vnh", "vvg", "wb",    "lol",   "wtg",  "k"};
 const char badWordChars[16] = "%#@$*!&#^*@$*%&";
-
-chatFilterList* serverHelper::filterList[27] = {};
-bool serverHelper::chatFilteringEnabled = false;
-int serverHelper::which = 0;
 
 namespace {
 
@@ -60,11 +55,16 @@ chatFilterList::~chatFilterList()
 // ---------------------------------------------------------------------------
 // Names
 
-std::string serverHelper::getThisServerName(const char* defaultName)
+serverHelper::~serverHelper()
 {
-    if (!g_serverName.empty()) {
-        srvLog("Server name = %s", srvOneLine(g_serverName.c_str()).c_str());
-        return g_serverName;
+    cleanupChatFiltering();
+}
+
+std::string serverHelper::getThisServerName(const char* defaultName) const
+{
+    if (!ctx.serverName.empty()) {
+        srvLog("Server name = %s", srvOneLine(ctx.serverName.c_str()).c_str());
+        return ctx.serverName;
     }
     return srvEnv().profileString("Name", defaultName, defaultName);
 }
@@ -79,7 +79,7 @@ std::string serverHelper::getListenDescription(const char* name)
     return srvEnv().profileString("Servers", name, name);
 }
 
-bool serverHelper::validateName(const char* name)
+bool serverHelper::validateName(const char* name) const
 {
     if (!name)
         return true;
@@ -106,10 +106,11 @@ bool qualifiesAsGuestName(const char* name)
 
 bool serverHelper::validateGuestName(const char* requested, std::string& out, const std::string* uniqueId)
 {
-    static const std::string zero = "0";
+    const std::string zero = "0";
     const std::string* id = uniqueId ? uniqueId : &zero;
+    uint32_t& guestNumber = ctx.guestNumber;
 
-    if (requested && qualifiesAsGuestName(requested) && !userQueue::findPrivate(requested, id)) {
+    if (requested && qualifiesAsGuestName(requested) && !ctx.users.findPrivate(requested, id)) {
         out = requested;
         return true;
     }
@@ -122,7 +123,7 @@ bool serverHelper::validateGuestName(const char* requested, std::string& out, co
         out = buf;
         if (attempt == 2)
             srvLog("WARNING: Guest name creation failed once.");
-        if (!userQueue::findPrivate(out, id))
+        if (!ctx.users.findPrivate(out, id))
             return true;
     }
     srvLog("ERROR: Guest add failed.");
@@ -224,7 +225,7 @@ char* serverHelper::filterChat(const char* text)
     return copy;
 }
 
-bool serverHelper::findbadword(const char* text, int& pos, int& len)
+bool serverHelper::findbadword(const char* text, int& pos, int& len) const
 {
     if (!text || pos < 0)
         return false;
@@ -242,7 +243,7 @@ bool serverHelper::findbadword(const char* text, int& pos, int& len)
     return false;
 }
 
-bool serverHelper::findbadword2(const char* text, int pos, int& len)
+bool serverHelper::findbadword2(const char* text, int pos, int& len) const
 {
     if (!text || pos < 0 || !text[pos])
         return false;

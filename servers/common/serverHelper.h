@@ -1,6 +1,8 @@
-// Static helpers both server modules share: the server's name, guest names,
+// Helpers both server modules share: the server's name, guest names,
 // reservation strings, the word-filter machinery behind names and chat, and
 // the classification of chat lines (command, worth logging, masked copy).
+// One helper belongs to each server's context (srvContext.h) and keeps that
+// server's word lists.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +12,8 @@
 
 namespace qvsrv {
 
-// Filled from outside the module (the host) to override the profile's name.
-extern std::string g_serverName;
-// Counter of generated guest names.
-extern uint32_t guestNumber;
+class srvContext;
+
 // Separator of reservation strings.
 extern const char resSep;
 // Stock chat phrases that are not logged.
@@ -39,32 +39,44 @@ public:
 
 class serverHelper {
 public:
-    // Names.
-    static std::string getThisServerName(const char* defaultName);
+    explicit serverHelper(srvContext& context) : ctx(context) {}
+    ~serverHelper();
+
+    serverHelper(const serverHelper&) = delete;
+    serverHelper& operator=(const serverHelper&) = delete;
+
+    // Names. The server's name is the context's when set, else the profile's.
+    std::string getThisServerName(const char* defaultName) const;
     static int getThisServerInstanceNumber();
     static std::string getListenDescription(const char* name);
-    static bool validateName(const char* name);
-    // uniqueId null stands for the id "0" (which never matches a record whose id is "").
-    static bool validateGuestName(const char* requested, std::string& out, const std::string* uniqueId);
+    bool validateName(const char* name) const;
+    // A guest name free in the context's users, counted by the context's
+    // guest number. uniqueId null stands for the id "0" (which never matches
+    // a record whose id is "").
+    bool validateGuestName(const char* requested, std::string& out, const std::string* uniqueId);
     static bool createReservationString(std::string* out, const char* first, const char* second, bool plainRandom,
                                         const char* spare);
 
     // Chat.
-    static bool initChatFiltering();
-    static void cleanupChatFiltering();
+    bool initChatFiltering();
+    void cleanupChatFiltering();
     static void cleanupCFList(chatFilterList* entry);
-    static std::string* processChatMsg(const char* text, bool& isCommand, bool& log);
-    static char* filterChat(const char* text);
-    static bool findbadword(const char* text, int& pos, int& len);
-    static bool findbadword2(const char* text, int pos, int& len);
+    std::string* processChatMsg(const char* text, bool& isCommand, bool& log);
+    char* filterChat(const char* text);
+    bool findbadword(const char* text, int& pos, int& len) const;
+    bool findbadword2(const char* text, int pos, int& len) const;
     static bool validateBadWord(const char* text, int pos, int len);
     static bool checkExceptions(const char* text, int pos, bool defaultResult, chatFilterList* entry);
-    static char nextBadWordChar();
+    char nextBadWordChar();
 
     // Word lists: 'a'..'z' by first letter, 26 for anything else.
-    static chatFilterList* filterList[27];
-    static bool chatFilteringEnabled;
-    static int which;
+    chatFilterList* filterList[27] = {};
+    bool chatFilteringEnabled = false;
+    // The next mask character.
+    int which = 0;
+
+private:
+    srvContext& ctx;
 };
 
 } // namespace qvsrv

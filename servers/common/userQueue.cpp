@@ -17,21 +17,6 @@
 
 namespace qvsrv {
 
-userQueue* userQueue::listHead = nullptr;
-userQueue* userQueue::listTail = nullptr;
-// On in every server: a look-up by route or name costs O(log n), not a walk.
-bool userQueue::uAllowIx = true;
-btree* userQueue::uNameIx = nullptr;
-btree* userQueue::uConnRouteIx = nullptr;
-btree* userQueue::uGuidNameIx = nullptr;
-bool userQueue::usingScreenNames = false;
-bool userQueue::checkedScreenNames = false;
-
-connectionQueue* connectionQueue::listHead = nullptr;
-connectionQueue* connectionQueue::listTail = nullptr;
-bool connectionQueue::cAllowIx = true;
-btree* connectionQueue::cConnIx = nullptr;
-
 void userMessageListener::onUserTimeout(userQueue*) {}
 
 namespace {
@@ -63,23 +48,18 @@ int cmpRouteKeys(const void* a, const void* b)
     return static_cast<const std::string*>(a)->compare(*static_cast<const std::string*>(b));
 }
 
-// Every record a server receives is looked up by its connection and routing
-// id, so that look-up is a hash in front of the route index: the index keeps
-// its order and its rules for shared keys, and after each change to a key
-// the hash takes what the index now holds for it.
-routeTable routeFront;
+// True when a comes before b in the list.
+bool comesBefore(userQueue* a, userQueue* b)
+{
+    for (userQueue* u = a ? a->getNext() : nullptr; u; u = u->getNext())
+        if (u == b)
+            return true;
+    return false;
+}
 
-// How many records speak through each connection: a connection's last
-// record leaving (every drop looks for more) is known without a walk
-// through every user.
-std::unordered_map<Connection3*, size_t> recordsOn;
+} // namespace
 
-// The records with a deadline, in list order (by serial): the deadlines
-// are looked at every second, and a crowd that has none costs nothing.
-std::map<uint64_t, userQueue*> withDeadline;
-uint64_t lastSerial = 0;
-
-void countOn(Connection3* conn, bool add)
+void userList::countOn(Connection3* conn, bool add)
 {
     if (add) {
         ++recordsOn[conn];
@@ -90,35 +70,21 @@ void countOn(Connection3* conn, bool add)
         recordsOn.erase(it);
 }
 
-void syncRoute(btree* ix, const std::string* key, Connection3* conn, uint32_t rid)
+void userList::syncRoute(const std::string* key, Connection3* conn, uint32_t rid)
 {
-    if (!ix || !key || !conn)
+    if (!uConnRouteIx || !key || !conn)
         return;
-    routeFront.set(conn, rid, static_cast<userQueue*>(ix->findItem(key)));
+    routeFront.set(conn, rid, static_cast<userQueue*>(uConnRouteIx->findItem(key)));
 }
 
 // Several records may share one key (the same name and id twice). The entry
 // of a shared key always names the first of them in list order, the record
 // a walk through the list would find, and uses that record's own key string.
 
-// Records that met another with the same key in an index: only for these
-// does taking a key out look for the next holder (a walk), so that a user
-// leaving costs a walk only where a shared key makes one necessary.
-std::set<std::pair<const btree*, const userQueue*>> sharing;
-
-// True when a comes before b in the list.
-bool comesBefore(userQueue* a, userQueue* b)
-{
-    for (userQueue* u = a ? a->getNext() : nullptr; u; u = u->getNext())
-        if (u == b)
-            return true;
-    return false;
-}
-
 // The first record after the list's start, other than self, with this key.
-userQueue* firstOtherWith(const std::string& key, userQueue* self, const std::string* (*keyOf)(userQueue*))
+userQueue* userList::firstOtherWith(const std::string& key, userQueue* self, const std::string* (*keyOf)(userQueue*))
 {
-    for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+    for (userQueue* u = listHead; u; u = u->getNext()) {
         const std::string* k = u == self ? nullptr : keyOf(u);
         if (k && srvStricmp(*k, key) == 0)
             return u;
@@ -127,7 +93,7 @@ userQueue* firstOtherWith(const std::string& key, userQueue* self, const std::st
 }
 
 // Puts a record's key into an index, unless an earlier record holds it.
-void placeKey(btree* ix, const std::string* key, userQueue* self)
+void userList::placeKey(btree* ix, const std::string* key, userQueue* self)
 {
     int i = 0;
     tag_node* node = ix->findNode(key, &i);
@@ -152,7 +118,7 @@ void placeKey(btree* ix, const std::string* key, userQueue* self)
 // record that still borrows this record's key string is moved to that
 // record's own string, so the index never keeps a pointer into a deleted
 // record.
-void dropKey(btree* ix, const std::string* key, userQueue* self, const std::string* (*keyOf)(userQueue*))
+void userList::dropKey(btree* ix, const std::string* key, userQueue* self, const std::string* (*keyOf)(userQueue*))
 {
     if (!ix || !key)
         return;
@@ -175,8 +141,6 @@ void dropKey(btree* ix, const std::string* key, userQueue* self, const std::stri
         pair->key = keyOf(owner);
     }
 }
-
-} // namespace
 
 int cmpUserQueueItems(const void* a, const void* b)
 {
@@ -206,37 +170,40 @@ std::string userQueue::routeKeyFor(Connection3* conn, uint32_t rid)
     return std::string(buf, end);
 }
 
-userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn, uint32_t rid,
-                     userMessageListener* l, uint32_t uniqueId)
+userQueue::userQueue(userList& owner, const std::string& name, const std::string& guidName, Connection3* conn,
+                     uint32_t rid, userMessageListener* l, uint32_t uniqueId)
+    : myList(&owner)
 {
     doInit(name, guidName, conn, rid, l, decimal(uniqueId));
 }
 
-userQueue::userQueue(const std::string& name, const std::string& guidName, Connection3* conn, uint32_t rid,
-                     userMessageListener* l, const std::string& uniqueId)
+userQueue::userQueue(userList& owner, const std::string& name, const std::string& guidName, Connection3* conn,
+                     uint32_t rid, userMessageListener* l, const std::string& uniqueId)
+    : myList(&owner)
 {
     doInit(name, guidName, conn, rid, l, uniqueId);
 }
 
-userQueue* userQueue::append(const std::string& userName, const std::string& guidName, Connection3* conn, uint32_t rid,
-                             userMessageListener* l, uint32_t uniqueId)
+userQueue* userList::append(const std::string& userName, const std::string& guidName, Connection3* conn, uint32_t rid,
+                            userMessageListener* l, uint32_t uniqueId)
 {
-    return new userQueue(userName, guidName, conn, rid, l, uniqueId);
+    return new userQueue(*this, userName, guidName, conn, rid, l, uniqueId);
 }
 
-userQueue* userQueue::append(const std::string& userName, const std::string& guidName, Connection3* conn, uint32_t rid,
-                             userMessageListener* l, const std::string& uniqueId)
+userQueue* userList::append(const std::string& userName, const std::string& guidName, Connection3* conn, uint32_t rid,
+                            userMessageListener* l, const std::string& uniqueId)
 {
-    return new userQueue(userName, guidName, conn, rid, l, uniqueId);
+    return new userQueue(*this, userName, guidName, conn, rid, l, uniqueId);
 }
 
 void userQueue::doInit(const std::string& name, const std::string& guidName, Connection3* conn, uint32_t rid,
                        userMessageListener* l, const std::string& idText)
 {
+    userList& L = *myList;
     routeKey = new std::string(routeKeyFor(conn, rid));
     userName = name;
-    normalizeName(name, normName);
-    normalizeName(guidName, normGuidName);
+    L.normalizeName(name, normName);
+    L.normalizeName(guidName, normGuidName);
     uniqueID = idText;
     nameKey = normName + "\t" + uniqueID + "\t";
     guidNameKey = normGuidName + "\t" + uniqueID + "\t";
@@ -250,17 +217,17 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
     confirmationCode = nullptr;
     dataBits = 0;
     timeoutAt = 0;
-    serial = ++lastSerial;
+    serial = ++L.lastSerial;
     abuseReports = 0;
 
-    if (!listHead && uAllowIx && !uNameIx) {
-        uNameIx = new btree(cmpUserQueueItems);
-        uConnRouteIx = new btree(cmpRouteKeys);
-        uGuidNameIx = new btree(cmpUserQueueItems);
+    if (!L.listHead && L.uAllowIx && !L.uNameIx) {
+        L.uNameIx = new btree(cmpUserQueueItems);
+        L.uConnRouteIx = new btree(cmpRouteKeys);
+        L.uGuidNameIx = new btree(cmpUserQueueItems);
     }
-    detail::linkAtTail(this, &userQueue::prev, &userQueue::next, listHead, listTail);
+    detail::linkAtTail(this, &userQueue::prev, &userQueue::next, L.listHead, L.listTail);
     linked = true;
-    countOn(connection, true);
+    L.countOn(connection, true);
 
     indexName();
     indexRoute();
@@ -269,33 +236,34 @@ void userQueue::doInit(const std::string& name, const std::string& guidName, Con
 
 void userQueue::indexName()
 {
-    if (uNameIx && !normName.empty())
-        placeKey(uNameIx, &nameKey, this);
+    if (myList->uNameIx && !normName.empty())
+        myList->placeKey(myList->uNameIx, &nameKey, this);
 }
 
 void userQueue::indexGuid()
 {
-    if (uGuidNameIx && !normGuidName.empty())
-        placeKey(uGuidNameIx, &guidNameKey, this);
+    if (myList->uGuidNameIx && !normGuidName.empty())
+        myList->placeKey(myList->uGuidNameIx, &guidNameKey, this);
 }
 
 void userQueue::indexRoute()
 {
-    if (uConnRouteIx && connection) {
-        placeKey(uConnRouteIx, routeKey, this);
-        syncRoute(uConnRouteIx, routeKey, connection, routingID);
+    if (myList->uConnRouteIx && connection) {
+        myList->placeKey(myList->uConnRouteIx, routeKey, this);
+        myList->syncRoute(routeKey, connection, routingID);
     }
 }
 
 void userQueue::dropFromIndexes()
 {
-    dropKey(uNameIx, &nameKey, this, nameKeyOf);
-    dropKey(uConnRouteIx, routeKey, this, routeKeyOf);
-    syncRoute(uConnRouteIx, routeKey, connection, routingID);
-    dropKey(uGuidNameIx, &guidNameKey, this, guidKeyOf);
+    userList& L = *myList;
+    L.dropKey(L.uNameIx, &nameKey, this, nameKeyOf);
+    L.dropKey(L.uConnRouteIx, routeKey, this, routeKeyOf);
+    L.syncRoute(routeKey, connection, routingID);
+    L.dropKey(L.uGuidNameIx, &guidNameKey, this, guidKeyOf);
 }
 
-void userQueue::freeIndexes()
+void userList::freeIndexes()
 {
     sharing.clear();
     routeFront.clear();
@@ -311,12 +279,13 @@ void userQueue::unlink()
 {
     if (!linked)
         return;
-    bool emptied = detail::unlinkFromList(this, &userQueue::prev, &userQueue::next, listHead, listTail);
+    userList& L = *myList;
+    bool emptied = detail::unlinkFromList(this, &userQueue::prev, &userQueue::next, L.listHead, L.listTail);
     linked = false;
-    countOn(connection, false);
-    withDeadline.erase(serial);
+    L.countOn(connection, false);
+    L.withDeadline.erase(serial);
     if (emptied)
-        freeIndexes();
+        L.freeIndexes();
 }
 
 userQueue::~userQueue()
@@ -326,8 +295,8 @@ userQueue::~userQueue()
         dropFromIndexes();
         unlink();
     }
-    if (listTail == this)
-        listTail = prev;
+    if (myList->listTail == this)
+        myList->listTail = prev;
     if (group) {
         if (normName.empty())
             srvLog("GenericSrv: deleted user with no userName");
@@ -337,9 +306,9 @@ userQueue::~userQueue()
     routeKey = nullptr;
 }
 
-bool userQueue::remove(userQueue* user, bool /*fromNameIndex*/, bool /*fromGuidIndex*/)
+bool userList::remove(userQueue* user, bool /*fromNameIndex*/, bool /*fromGuidIndex*/)
 {
-    if (!listHead || !user)
+    if (!listHead || !user || user->myList != this)
         return false;
     // Every key of the record leaves the indexes whatever the flags say: an
     // entry left behind would point into the deleted record.
@@ -351,7 +320,7 @@ bool userQueue::remove(userQueue* user, bool /*fromNameIndex*/, bool /*fromGuidI
     return true;
 }
 
-void userQueue::freeAll()
+void userList::freeAll()
 {
     while (listHead) {
         userQueue* u = listHead;
@@ -363,7 +332,12 @@ void userQueue::freeAll()
     freeIndexes();
 }
 
-userQueue* userQueue::findFirst(Connection3* conn)
+userList::~userList()
+{
+    freeAll();
+}
+
+userQueue* userList::findFirst(Connection3* conn)
 {
     if (!recordsOn.count(conn))
         return nullptr;
@@ -378,7 +352,7 @@ userQueue* userQueue::findFirst(Connection3* conn)
     return last;
 }
 
-userQueue* userQueue::find(Connection3* conn, uint32_t rid)
+userQueue* userList::find(Connection3* conn, uint32_t rid) const
 {
     if (!conn)
         return nullptr;
@@ -390,40 +364,40 @@ userQueue* userQueue::find(Connection3* conn, uint32_t rid)
     return nullptr;
 }
 
-userQueue* userQueue::find(const std::string& name, const std::string& uniqueId)
+userQueue* userList::find(const std::string& name, const std::string& uniqueId)
 {
     return findPrivate(name, &uniqueId);
 }
 
-userQueue* userQueue::find(const std::string& name, uint32_t uniqueId)
+userQueue* userList::find(const std::string& name, uint32_t uniqueId)
 {
     std::string id = decimal(uniqueId);
     return findPrivate(name, &id);
 }
 
-userQueue* userQueue::findPrivate(const std::string& name, const std::string* id)
+userQueue* userList::findPrivate(const std::string& name, const std::string* id)
 {
     return findByNorm(uNameIx, &userQueue::normName, name, id);
 }
 
-userQueue* userQueue::findByGuidName(const std::string& name, uint32_t uniqueId)
+userQueue* userList::findByGuidName(const std::string& name, uint32_t uniqueId)
 {
     std::string id = decimal(uniqueId);
     return findPrivateByGuidName(name, &id);
 }
 
-userQueue* userQueue::findAnyByGuidName(const std::string& name)
+userQueue* userList::findAnyByGuidName(const std::string& name)
 {
     return findPrivateByGuidName(name, nullptr);
 }
 
-userQueue* userQueue::findPrivateByGuidName(const std::string& name, const std::string* id)
+userQueue* userList::findPrivateByGuidName(const std::string& name, const std::string* id)
 {
     return findByNorm(uGuidNameIx, &userQueue::normGuidName, name, id);
 }
 
-userQueue* userQueue::findByNorm(btree* ix, std::string userQueue::*normField, const std::string& name,
-                                 const std::string* id)
+userQueue* userList::findByNorm(btree* ix, std::string userQueue::*normField, const std::string& name,
+                                const std::string* id)
 {
     std::string norm;
     normalizeName(name, norm);
@@ -439,9 +413,9 @@ userQueue* userQueue::findByNorm(btree* ix, std::string userQueue::*normField, c
 
 void userQueue::setName(const std::string& name)
 {
-    dropKey(uNameIx, &nameKey, this, nameKeyOf);
+    myList->dropKey(myList->uNameIx, &nameKey, this, nameKeyOf);
     userName = name;
-    normalizeName(name, normName);
+    myList->normalizeName(name, normName);
     nameKey = normName + "\t" + uniqueID + "\t";
     indexName();
 }
@@ -453,8 +427,8 @@ void userQueue::setUniqueID(uint32_t id)
 
 void userQueue::setUniqueID(const std::string& id)
 {
-    dropKey(uNameIx, &nameKey, this, nameKeyOf);
-    dropKey(uGuidNameIx, &guidNameKey, this, guidKeyOf);
+    myList->dropKey(myList->uNameIx, &nameKey, this, nameKeyOf);
+    myList->dropKey(myList->uGuidNameIx, &guidNameKey, this, guidKeyOf);
     uniqueID = id;
     nameKey = normName + "\t" + uniqueID + "\t";
     guidNameKey = normGuidName + "\t" + uniqueID + "\t";
@@ -464,11 +438,12 @@ void userQueue::setUniqueID(const std::string& id)
 
 void userQueue::setConnection(Connection3* conn, uint32_t rid)
 {
-    dropKey(uConnRouteIx, routeKey, this, routeKeyOf);
-    syncRoute(uConnRouteIx, routeKey, connection, routingID);
+    userList& L = *myList;
+    L.dropKey(L.uConnRouteIx, routeKey, this, routeKeyOf);
+    L.syncRoute(routeKey, connection, routingID);
     if (linked) {
-        countOn(connection, false);
-        countOn(conn, true);
+        L.countOn(connection, false);
+        L.countOn(conn, true);
     }
     connection = conn;
     routingID = rid;
@@ -477,13 +452,13 @@ void userQueue::setConnection(Connection3* conn, uint32_t rid)
     indexRoute();
 }
 
-void userQueue::resetScreenNameCheck()
+void userList::resetScreenNameCheck()
 {
     checkedScreenNames = false;
     usingScreenNames = false;
 }
 
-void userQueue::normalizeName(const std::string& name, std::string& out)
+void userList::normalizeName(const std::string& name, std::string& out)
 {
     if (!checkedScreenNames) {
         checkedScreenNames = true;
@@ -508,12 +483,12 @@ void userQueue::setTimeoutAt(uint32_t at)
 {
     timeoutAt = at;
     if (at != 0 && linked)
-        withDeadline[serial] = this;
+        myList->withDeadline[serial] = this;
     else
-        withDeadline.erase(serial);
+        myList->withDeadline.erase(serial);
 }
 
-void userQueue::checkTimeOuts(uint32_t now)
+void userList::checkTimeOuts(uint32_t now)
 {
     // In list order; a listener may delete records or set deadlines, so the
     // next is looked up afresh after each.
@@ -533,7 +508,7 @@ void userQueue::checkTimeOuts(uint32_t now)
     }
 }
 
-void userQueue::removeGroup(groupQueue* g)
+void userList::removeGroup(groupQueue* g)
 {
     for (userQueue* u = listHead; u; u = u->next) {
         if (u->group != g)
@@ -558,14 +533,14 @@ bool userQueue::sendMessage(uint32_t messageId, void* record)
     return srvSendRecord(connection, messageId, record, routingID);
 }
 
-void userQueue::enableIndex(bool on)
+void userList::enableIndex(bool on)
 {
     uAllowIx = on;
     if (!on)
         freeIndexes();
 }
 
-int userQueue::validateIndex()
+int userList::validateIndex()
 {
     // Each index is compared with the records it should hold: those with a
     // name, with a connection, with a GUID name.
@@ -589,7 +564,7 @@ int userQueue::validateIndex()
     if (uConnRouteIx) {
         bool agree = true;
         routeFront.forEach([&](Connection3* conn, uint32_t rid, userQueue* user) {
-            std::string key = routeKeyFor(conn, rid);
+            std::string key = userQueue::routeKeyFor(conn, rid);
             agree = agree && uConnRouteIx->findItem(&key) == user;
         });
         if (!agree)
@@ -601,50 +576,52 @@ int userQueue::validateIndex()
 // ---------------------------------------------------------------------------
 // Connection entries
 
-connectionQueue::connectionQueue(Connection3* conn)
-    : connection(conn), next(nullptr), prev(nullptr), releaseFlag(false), linked(true)
+connectionQueue::connectionQueue(connectionList& owner, Connection3* conn)
+    : myList(&owner), connection(conn), next(nullptr), prev(nullptr), releaseFlag(false), linked(true)
 {
-    if (!listHead && cAllowIx && !cConnIx)
-        cConnIx = new btree(cmpConnections);
-    detail::linkAtTail(this, &connectionQueue::prev, &connectionQueue::next, listHead, listTail);
-    if (cConnIx && connection)
-        cConnIx->insertItem(connection, this, true);
+    connectionList& L = *myList;
+    if (!L.listHead && L.cAllowIx && !L.cConnIx)
+        L.cConnIx = new btree(cmpConnections);
+    detail::linkAtTail(this, &connectionQueue::prev, &connectionQueue::next, L.listHead, L.listTail);
+    if (L.cConnIx && connection)
+        L.cConnIx->insertItem(connection, this, true);
 }
 
-connectionQueue* connectionQueue::append(Connection3* conn)
+connectionQueue* connectionList::append(Connection3* conn)
 {
-    return new connectionQueue(conn);
+    return new connectionQueue(*this, conn);
 }
 
 void connectionQueue::unlink()
 {
     if (!linked)
         return;
-    if (cConnIx && connection) {
+    connectionList& L = *myList;
+    if (L.cConnIx && connection) {
         int i = 0;
-        tag_node* n = cConnIx->findNode(connection, &i);
+        tag_node* n = L.cConnIx->findNode(connection, &i);
         if (n && n->items[i]->data == this)
-            cConnIx->deleteItem(connection, nullptr);
+            L.cConnIx->deleteItem(connection, nullptr);
     }
-    bool emptied = detail::unlinkFromList(this, &connectionQueue::prev, &connectionQueue::next, listHead, listTail);
+    bool emptied = detail::unlinkFromList(this, &connectionQueue::prev, &connectionQueue::next, L.listHead, L.listTail);
     linked = false;
     if (emptied) {
-        delete cConnIx;
-        cConnIx = nullptr;
+        delete L.cConnIx;
+        L.cConnIx = nullptr;
     }
 }
 
 connectionQueue::~connectionQueue()
 {
     unlink();
-    if (listTail == this)
-        listTail = prev;
+    if (myList->listTail == this)
+        myList->listTail = prev;
     if (connection)
         srvDisconnectAndRelease(connection);
     connection = nullptr;
 }
 
-connectionQueue* connectionQueue::find(Connection3* conn)
+connectionQueue* connectionList::find(Connection3* conn) const
 {
     if (!conn)
         return nullptr;
@@ -656,7 +633,7 @@ connectionQueue* connectionQueue::find(Connection3* conn)
     return nullptr;
 }
 
-bool connectionQueue::remove(Connection3* conn, bool flag)
+bool connectionList::remove(Connection3* conn, bool flag)
 {
     if (!listHead)
         return false;
@@ -669,7 +646,7 @@ bool connectionQueue::remove(Connection3* conn, bool flag)
     return true;
 }
 
-void connectionQueue::freeAll()
+void connectionList::freeAll()
 {
     while (listHead) {
         connectionQueue* c = listHead;
@@ -681,7 +658,12 @@ void connectionQueue::freeAll()
     cConnIx = nullptr;
 }
 
-void connectionQueue::enableIndex(bool on)
+connectionList::~connectionList()
+{
+    freeAll();
+}
+
+void connectionList::enableIndex(bool on)
 {
     cAllowIx = on;
     if (!on) {

@@ -1,15 +1,21 @@
-// The process-wide lists of logged-in users and of live connections.
+// A server's lists of logged-in users and of live connections, each owned by
+// the server's context (srvContext.h).
 //
-// Every user record links itself at the tail of one doubly linked list when
-// it is made; remove() unlinks and deletes it, freeAll() deletes every record.
-// A user is found by its normalised name (and unique id), by the connection
-// and routing id it speaks through, or by its normalised GUID name.
+// Every user record links itself at the tail of its list when it is made;
+// remove() unlinks and deletes it, freeAll() deletes every record. A user is
+// found by its normalised name (and unique id), by the connection and routing
+// id it speaks through, or by its normalised GUID name.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "btree.h"
+#include "routeTable.h"
 #include "srvNamespace.h"
 
 class Connection3;
@@ -17,6 +23,7 @@ class Connection3;
 namespace qvsrv {
 
 class userQueue;
+class userList;
 class groupQueue;
 
 // How a user record reports to its server.
@@ -33,58 +40,28 @@ protected:
 
 class userQueue {
 public:
-    userQueue(const std::string& userName, const std::string& guidName, Connection3* connection, uint32_t routingID,
-              userMessageListener* listener, uint32_t uniqueId);
-    userQueue(const std::string& userName, const std::string& guidName, Connection3* connection, uint32_t routingID,
-              userMessageListener* listener, const std::string& uniqueId);
+    // Linked at the tail of `list`.
+    userQueue(userList& list, const std::string& userName, const std::string& guidName, Connection3* connection,
+              uint32_t routingID, userMessageListener* listener, uint32_t uniqueId);
+    userQueue(userList& list, const std::string& userName, const std::string& guidName, Connection3* connection,
+              uint32_t routingID, userMessageListener* listener, const std::string& uniqueId);
     virtual ~userQueue();
 
     userQueue(const userQueue&) = delete;
     userQueue& operator=(const userQueue&) = delete;
 
-    static userQueue* append(const std::string& userName, const std::string& guidName, Connection3* connection,
-                             uint32_t routingID, userMessageListener* listener, uint32_t uniqueId);
-    static userQueue* append(const std::string& userName, const std::string& guidName, Connection3* connection,
-                             uint32_t routingID, userMessageListener* listener, const std::string& uniqueId);
-
-    static userQueue* getHead() { return listHead; }
     userQueue* getNext() const { return next; }
-
-    static void freeAll();
-    static bool remove(userQueue* user, bool fromNameIndex, bool fromGuidIndex);
-
-    static userQueue* findFirst(Connection3* connection);
-    static userQueue* find(Connection3* connection, uint32_t routingID);
-    static userQueue* find(const std::string& name, const std::string& uniqueId);
-    static userQueue* find(const std::string& name, uint32_t uniqueId);
-    // A null id matches any unique id.
-    static userQueue* findPrivate(const std::string& name, const std::string* uniqueId);
-    static userQueue* findByGuidName(const std::string& name, uint32_t uniqueId);
-    static userQueue* findAnyByGuidName(const std::string& name);
-    static userQueue* findPrivateByGuidName(const std::string& name, const std::string* uniqueId);
+    // The list the record is in.
+    userList& getList() const { return *myList; }
 
     void setName(const std::string& name);
     void setUniqueID(uint32_t id);
     void setUniqueID(const std::string& id);
     void setConnection(Connection3* connection, uint32_t routingID);
 
-    // Lower case; spaces dropped when the host uses screen names.
-    static void normalizeName(const std::string& name, std::string& out);
-    // Forgets the screen-name setting so that the next normalisation reads it again.
-    static void resetScreenNameCheck();
-
-    // Reports every passed deadline to the record's listener.
-    static void checkTimeOuts(uint32_t now);
-    // Tells every member of the group that it is gone and clears their group.
-    static void removeGroup(groupQueue* group);
-
     // Raw text (ownership passes to the library when flag is true) or a record.
     bool sendMessage(std::string* text, bool flag);
     bool sendMessage(uint32_t messageId, void* record);
-
-    static void enableIndex(bool on);
-    // Key count of the indexes, -1 when one disagrees with the list; 0 without indexes.
-    static int validateIndex();
 
     // Field access.
     const std::string& getUserName() const { return userName; }
@@ -112,7 +89,9 @@ public:
 
 private:
     friend class groupQueue;
+    friend class userList;
 
+    userList* myList;
     uint32_t timeoutAt;
     uint64_t serial; // the order of making, which is the list's order
     userQueue* next;
@@ -134,15 +113,6 @@ private:
     std::string guidNameKey;
     bool linked;
 
-    static userQueue* listHead;
-    static userQueue* listTail;
-    static bool uAllowIx;
-    static btree* uNameIx;
-    static btree* uConnRouteIx;
-    static btree* uGuidNameIx;
-    static bool usingScreenNames;
-    static bool checkedScreenNames;
-
     void doInit(const std::string& userName, const std::string& guidName, Connection3* connection, uint32_t routingID,
                 userMessageListener* listener, const std::string& uniqueIdText);
     void unlink();
@@ -150,51 +120,158 @@ private:
     void indexName();
     void indexGuid();
     void indexRoute();
-    static void freeIndexes();
+    static std::string routeKeyFor(Connection3* connection, uint32_t routingID);
+};
+
+// The users of one server, in the order they were made, with the indexes
+// that find them.
+class userList {
+public:
+    userList() = default;
+    ~userList();
+
+    userList(const userList&) = delete;
+    userList& operator=(const userList&) = delete;
+
+    userQueue* append(const std::string& userName, const std::string& guidName, Connection3* connection,
+                      uint32_t routingID, userMessageListener* listener, uint32_t uniqueId);
+    userQueue* append(const std::string& userName, const std::string& guidName, Connection3* connection,
+                      uint32_t routingID, userMessageListener* listener, const std::string& uniqueId);
+
+    userQueue* getHead() const { return listHead; }
+
+    void freeAll();
+    bool remove(userQueue* user, bool fromNameIndex, bool fromGuidIndex);
+
+    userQueue* findFirst(Connection3* connection);
+    userQueue* find(Connection3* connection, uint32_t routingID) const;
+    // (Chosen over the look-ups by name for a non-const list, as for a const one.)
+    userQueue* find(Connection3* connection, uint32_t routingID)
+    {
+        return static_cast<const userList&>(*this).find(connection, routingID);
+    }
+    userQueue* find(const std::string& name, const std::string& uniqueId);
+    userQueue* find(const std::string& name, uint32_t uniqueId);
+    // A null id matches any unique id.
+    userQueue* findPrivate(const std::string& name, const std::string* uniqueId);
+    userQueue* findByGuidName(const std::string& name, uint32_t uniqueId);
+    userQueue* findAnyByGuidName(const std::string& name);
+    userQueue* findPrivateByGuidName(const std::string& name, const std::string* uniqueId);
+
+    // Lower case; spaces dropped when the host uses screen names (read at
+    // the list's first normalisation).
+    void normalizeName(const std::string& name, std::string& out);
+    // Forgets the screen-name setting so that the next normalisation reads it again.
+    void resetScreenNameCheck();
+
+    // Reports every passed deadline to the record's listener.
+    void checkTimeOuts(uint32_t now);
+    // Tells every member of the group that it is gone and clears their group.
+    void removeGroup(groupQueue* group);
+
+    void enableIndex(bool on);
+    // Key count of the indexes, -1 when one disagrees with the list; 0 without indexes.
+    int validateIndex();
+
+private:
+    friend class userQueue;
+
+    userQueue* listHead = nullptr;
+    userQueue* listTail = nullptr;
+    // On in every server: a look-up by route or name costs O(log n), not a walk.
+    bool uAllowIx = true;
+    btree* uNameIx = nullptr;
+    btree* uConnRouteIx = nullptr;
+    btree* uGuidNameIx = nullptr;
+    bool usingScreenNames = false;
+    bool checkedScreenNames = false;
+
+    // Every record a server receives is looked up by its connection and
+    // routing id, so that look-up is a hash in front of the route index: the
+    // index keeps its order and its rules for shared keys, and after each
+    // change to a key the hash takes what the index now holds for it.
+    routeTable routeFront;
+    // How many records speak through each connection: a connection's last
+    // record leaving (every drop looks for more) is known without a walk
+    // through every user.
+    std::unordered_map<Connection3*, size_t> recordsOn;
+    // The records with a deadline, in list order (by serial): the deadlines
+    // are looked at every second, and a crowd that has none costs nothing.
+    std::map<uint64_t, userQueue*> withDeadline;
+    uint64_t lastSerial = 0;
+    // Records that met another with the same key in an index: only for these
+    // does taking a key out look for the next holder (a walk), so that a user
+    // leaving costs a walk only where a shared key makes one necessary.
+    std::set<std::pair<const btree*, const userQueue*>> sharing;
+
+    void freeIndexes();
+    void countOn(Connection3* conn, bool add);
+    void syncRoute(const std::string* key, Connection3* conn, uint32_t rid);
+    userQueue* firstOtherWith(const std::string& key, userQueue* self, const std::string* (*keyOf)(userQueue*));
+    void placeKey(btree* ix, const std::string* key, userQueue* self);
+    void dropKey(btree* ix, const std::string* key, userQueue* self, const std::string* (*keyOf)(userQueue*));
     // The name and GUID-name look-ups: through `ix` when it is built, else
     // by walking the list comparing `normField`; a null id matches any id.
-    static userQueue* findByNorm(btree* ix, std::string userQueue::*normField, const std::string& name,
-                                 const std::string* id);
-    static std::string routeKeyFor(Connection3* connection, uint32_t routingID);
+    userQueue* findByNorm(btree* ix, std::string userQueue::*normField, const std::string& name, const std::string* id);
 };
 
 // Compares two user index keys (normalised name, TAB, id, TAB), or a full key
 // against a bare normalised name: the name part must match.
 int cmpUserQueueItems(const void* a, const void* b);
 
-// The process-wide list of live connections. An entry owns its connection:
-// destroying it disconnects and releases the connection.
+class connectionList;
+
+// An entry of a server's list of live connections. An entry owns its
+// connection: destroying it disconnects and releases the connection.
 class connectionQueue {
 public:
-    explicit connectionQueue(Connection3* connection);
+    // Linked at the tail of `list`.
+    connectionQueue(connectionList& list, Connection3* connection);
     virtual ~connectionQueue();
 
     connectionQueue(const connectionQueue&) = delete;
     connectionQueue& operator=(const connectionQueue&) = delete;
 
-    static connectionQueue* append(Connection3* connection);
-    static connectionQueue* getHead() { return listHead; }
     connectionQueue* getNext() const { return next; }
     Connection3* getConnection() const { return connection; }
 
-    static connectionQueue* find(Connection3* connection);
-    static bool remove(Connection3* connection, bool flag);
-    static void freeAll();
-    static void enableIndex(bool on);
-
 private:
+    friend class connectionList;
+
+    connectionList* myList;
     Connection3* connection;
     connectionQueue* next;
     connectionQueue* prev;
     bool releaseFlag;
     bool linked;
 
-    static connectionQueue* listHead;
-    static connectionQueue* listTail;
-    static bool cAllowIx;
-    static btree* cConnIx;
-
     void unlink();
+};
+
+// The live connections of one server.
+class connectionList {
+public:
+    connectionList() = default;
+    ~connectionList();
+
+    connectionList(const connectionList&) = delete;
+    connectionList& operator=(const connectionList&) = delete;
+
+    connectionQueue* append(Connection3* connection);
+    connectionQueue* getHead() const { return listHead; }
+
+    connectionQueue* find(Connection3* connection) const;
+    bool remove(Connection3* connection, bool flag);
+    void freeAll();
+    void enableIndex(bool on);
+
+private:
+    friend class connectionQueue;
+
+    connectionQueue* listHead = nullptr;
+    connectionQueue* listTail = nullptr;
+    bool cAllowIx = true;
+    btree* cConnIx = nullptr;
 };
 
 } // namespace qvsrv

@@ -31,9 +31,9 @@ void sendRefusal(Connection3* conn, unsigned long connId, const char* text)
     conn->sendMessage(slotsMsg::SLOTS_ERROR.wire, &err, connId);
 }
 
-SlotsPlayer* playerOn(Connection3* conn, unsigned long connId)
+SlotsPlayer* playerOn(userList& users, Connection3* conn, unsigned long connId)
 {
-    return dynamic_cast<SlotsPlayer*>(userQueue::find(conn, uint32_t(connId)));
+    return dynamic_cast<SlotsPlayer*>(users.find(conn, uint32_t(connId)));
 }
 
 } // namespace
@@ -129,18 +129,18 @@ int GameManager::onMessage(unsigned long id, void* record, Connection3* conn, un
                                           }
                                       },
                                       [&](tag_SLOTS_REQMCHARTWORK& r) {
-                                          if (SlotsPlayer* p = playerOn(conn, connId))
+                                          if (SlotsPlayer* p = playerOn(users, conn, connId))
                                               chooseMachine(*p, r, conn, connId);
                                       },
                                       [&](tag_SLOTS_SCRIPTMSG& r) {
-                                          if (SlotsPlayer* p = playerOn(conn, connId)) {
+                                          if (SlotsPlayer* p = playerOn(users, conn, connId)) {
                                               p->prefetchSpin();
                                               onScript(*p, r.words, r.count);
                                               p->commitJournal();
                                           }
                                       },
                                       [&](tag_SLOTS_USERINFO& r) {
-                                          if (SlotsPlayer* p = playerOn(conn, connId)) {
+                                          if (SlotsPlayer* p = playerOn(users, conn, connId)) {
                                               userInfo(*p, r, conn, connId);
                                               p->commitJournal();
                                           }

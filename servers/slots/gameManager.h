@@ -21,7 +21,8 @@ extern const char kMachineListRefused[];
 
 class GameManager {
 public:
-    explicit GameManager(const slotsSettings& s) : settings(s) {}
+    // Players are found in `players`, the server's users.
+    GameManager(const slotsSettings& s, userList& players) : settings(s), users(players) {}
 
     // Consumes every message (the record stays the caller's); returns 1.
     int onMessage(unsigned long id, void* record, Connection3* conn, unsigned long connId);
@@ -74,6 +75,7 @@ private:
     listAnswer listRateAnswer(Connection3* conn, unsigned long connId, uint32_t now);
 
     const slotsSettings& settings;
+    userList& users;
     struct listRate {
         uint32_t windowStart = 0;
         uint32_t count = 0;

@@ -60,13 +60,13 @@ bool Server::chatPasses(userQueue* sender, const std::string& line)
 
 void Server::onChat(const tag_SlotsChat& r, Connection3* conn, unsigned long rid)
 {
-    userQueue* sender = userQueue::find(conn, uint32_t(rid));
+    userQueue* sender = ctx.users.find(conn, uint32_t(rid));
     // The bounds count the line as it is relayed.
     std::string line = srvCleanChatLine(textOf(r.text));
     if (!sender || !chatPasses(sender, line))
         return;
     bool isCommand = false, logIt = false;
-    std::unique_ptr<std::string> filtered(serverHelper::processChatMsg(line.c_str(), isCommand, logIt));
+    std::unique_ptr<std::string> filtered(ctx.helper.processChatMsg(line.c_str(), isCommand, logIt));
     if (!isCommand) {
         if (!(sender->dataBits & squelched)) {
             tag_SlotsChat clean = r;
@@ -77,7 +77,7 @@ void Server::onChat(const tag_SlotsChat& r, Connection3* conn, unsigned long rid
     }
     if (!(sender->dataBits & sysopBit) || !lobbyConnection)
         return;
-    if (connectionQueue::find(lobbyConnection)) {
+    if (ctx.connections.find(lobbyConnection)) {
         std::string guid = sender->getNormGuidName(), command = line;
         tag_lobbySysOpCommand cmd{guid.data(), command.data(), 0};
         if (lobbyConnection->sendMessage(gameServerMsg::lobbySysOpCommand.wire, &cmd, 0))
@@ -106,14 +106,14 @@ void Server::forwardChat(const tag_SlotsChat& r, userQueue* sender)
                 m->getConnection()->sendMessage(slotsMsg::SlotsChat.wire, &out, m->getRoutingID());
         return;
     }
-    for (userQueue* m = userQueue::getHead(); m; m = m->getNext())
+    for (userQueue* m = ctx.users.getHead(); m; m = m->getNext())
         if (isReady(m) && m->getConnection() && m->getConnection() != listenConnection)
             m->getConnection()->sendMessage(slotsMsg::SlotsChat.wire, &out, m->getRoutingID());
 }
 
 void Server::forwardGroupChat(const tag_SlotsGroupChat& r, Connection3* conn, unsigned long rid)
 {
-    userQueue* sender = userQueue::find(conn, uint32_t(rid));
+    userQueue* sender = ctx.users.find(conn, uint32_t(rid));
     std::string text = srvCleanChatLine(textOf(r.text));
     if (!sender || !chatPasses(sender, text))
         return;
@@ -133,7 +133,7 @@ void Server::forwardGroupChat(const tag_SlotsGroupChat& r, Connection3* conn, un
 
 void Server::onChatLevel(const tag_SlotsChatLevel& r, Connection3* conn, unsigned long rid)
 {
-    auto* sender = dynamic_cast<SlotsPlayer*>(userQueue::find(conn, uint32_t(rid)));
+    auto* sender = dynamic_cast<SlotsPlayer*>(ctx.users.find(conn, uint32_t(rid)));
     if (!sender || !srvIequal(textOf(r.playerName), sender->getUserName()))
         return;
     sender->chatLevel = r.chatLevel;
@@ -143,7 +143,7 @@ void Server::onChatLevel(const tag_SlotsChatLevel& r, Connection3* conn, unsigne
 
 void Server::squelchUser(const tag_lobbySquelchUser& r)
 {
-    userQueue* u = userQueue::findAnyByGuidName(textOf(r.guidName));
+    userQueue* u = ctx.users.findAnyByGuidName(textOf(r.guidName));
     if (!u)
         return;
     if (r.squelch) {
@@ -160,7 +160,7 @@ void Server::squelchUser(const tag_lobbySquelchUser& r)
 
 void Server::kickUser(const tag_lobbyKickUser& r)
 {
-    userQueue* u = userQueue::findAnyByGuidName(textOf(r.guidName));
+    userQueue* u = ctx.users.findAnyByGuidName(textOf(r.guidName));
     if (!u)
         return;
     sendRaw(u,
@@ -181,7 +181,7 @@ void Server::broadcast(const tag_lobbyBroadcastMsg& r)
 
 void Server::privateLine(const tag_lobbySendPrivateMsg& r)
 {
-    userQueue* u = userQueue::findAnyByGuidName(textOf(r.recipientGuid));
+    userQueue* u = ctx.users.findAnyByGuidName(textOf(r.recipientGuid));
     if (!u || !u->getConnection())
         return;
     std::string from = textOf(r.senderName) + " (private)", text = textOf(r.text);
@@ -191,7 +191,7 @@ void Server::privateLine(const tag_lobbySendPrivateMsg& r)
 
 void Server::sysopResult(const tag_lobbySysopResult& r)
 {
-    userQueue* u = userQueue::findAnyByGuidName(textOf(r.hostGuid));
+    userQueue* u = ctx.users.findAnyByGuidName(textOf(r.hostGuid));
     sendRaw(u, "The server has processed your SYSOP command. The result was \"" + textOf(r.resultText) + "\".");
 }
 

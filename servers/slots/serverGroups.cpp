@@ -65,7 +65,7 @@ void Server::forwardGroupJoin(userQueue* u, groupQueue* g)
 void Server::forwardUser(tag_SLOTS_USER& rec, Connection3* conn, userQueue* u)
 {
     std::vector<std::string> batch;
-    for (userQueue* m = userQueue::getHead(); m; m = m->getNext()) {
+    for (userQueue* m = ctx.users.getHead(); m; m = m->getNext()) {
         if (!isReady(m) || m->getGroup() != u->getGroup())
             continue;
         batch.push_back(m->getUserName());
@@ -81,7 +81,7 @@ void Server::forwardUserLeft(const std::string& name, userQueue* u)
 {
     std::string copy = name;
     tag_SlotsUserLeft left{0, copy.data()};
-    for (userQueue* m = userQueue::getHead(); m; m = m->getNext())
+    for (userQueue* m = ctx.users.getHead(); m; m = m->getNext())
         if (m != u && isReady(m) && m->getGroup() == u->getGroup() && m->getConnection() &&
             m->getConnection() != listenConnection)
             m->getConnection()->sendMessage(slotsMsg::SlotsUserLeft.wire, &left, m->getRoutingID());
@@ -99,10 +99,10 @@ void Server::removeFromGroup(userQueue* u, Connection3* conn, unsigned long rid,
     if (g->getMemberCount() == 0) {
         std::string groupName = g->getName();
         tag_SlotsRemoveGroup gone{0, groupName.data()};
-        for (userQueue* m = userQueue::getHead(); m; m = m->getNext())
+        for (userQueue* m = ctx.users.getHead(); m; m = m->getNext())
             if (isReady(m) && m->getConnection() && m->getConnection() != listenConnection)
                 m->getConnection()->sendMessage(slotsMsg::SlotsRemoveGroup.wire, &gone, m->getRoutingID());
-        groupQueue::remove(groupName);
+        ctx.groups.remove(groupName);
         if (groupCount)
             --groupCount;
     } else if (wasOwner && sg) {
@@ -120,7 +120,7 @@ void Server::removeFromGroup(userQueue* u, Connection3* conn, unsigned long rid,
 
 void Server::bootUser(const tag_SLOTS_BOOTUSER& r, Connection3* conn, unsigned long rid)
 {
-    userQueue* sender = userQueue::find(conn, uint32_t(rid));
+    userQueue* sender = ctx.users.find(conn, uint32_t(rid));
     if (!sender)
         return;
     auto* sg = dynamic_cast<slotsGroupQueue*>(sender->getGroup());
@@ -130,7 +130,7 @@ void Server::bootUser(const tag_SLOTS_BOOTUSER& r, Connection3* conn, unsigned l
     // two apart; this holds even if a group ever mixed them).
     if (isDirectGuest(sender) && !sg->directGuests)
         return;
-    userQueue* target = userQueue::find(r.userName ? r.userName : "", 0u);
+    userQueue* target = ctx.users.find(r.userName ? r.userName : "", 0u);
     if (!target || !target->getConnection() || target->getGroup() != sg || target == sender)
         return;
     if (isDirectGuest(sender) && !isDirectGuest(target))

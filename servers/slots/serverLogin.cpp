@@ -62,7 +62,7 @@ void Server::onMessageReceived(std::string* text, Connection3* conn, unsigned lo
             consoleLine("** Spindrel: Proxy marker from an unsafe connection; dropped\n");
             return;
         }
-        if (userQueue* u = userQueue::find(conn, 0)) {
+        if (userQueue* u = ctx.users.find(conn, 0)) {
             if (userCount)
                 --userCount;
             u->dataBits = proxyRecord;
@@ -78,7 +78,7 @@ void Server::onMessageReceived(std::string* text, Connection3* conn, unsigned lo
 
 bool Server::loggedIn(Connection3* conn, unsigned long rid) const
 {
-    userQueue* u = userQueue::find(conn, uint32_t(rid));
+    userQueue* u = ctx.users.find(conn, uint32_t(rid));
     return u && !u->getUserName().empty();
 }
 
@@ -105,7 +105,7 @@ void Server::forgetRefusals(Connection3* conn, unsigned long rid)
 
 void Server::removePlaceholder(Connection3* conn, unsigned long rid)
 {
-    userQueue* u = userQueue::find(conn, uint32_t(rid));
+    userQueue* u = ctx.users.find(conn, uint32_t(rid));
     if (u && u->getUserName().empty() && !(u->dataBits & proxyRecord)) {
         removeRecord(u);
         if (userCount)
@@ -115,7 +115,7 @@ void Server::removePlaceholder(Connection3* conn, unsigned long rid)
 
 void Server::onPing(const tag_SLOTS_PING& r, Connection3* conn, unsigned long rid)
 {
-    userQueue* u = userQueue::find(conn, uint32_t(rid));
+    userQueue* u = ctx.users.find(conn, uint32_t(rid));
     if (!u)
         return;
     u->dataBits &= ~pingPending;
@@ -139,7 +139,7 @@ void Server::onLogin3(const tag_SLOTS_USER3& r, Connection3* conn, unsigned long
         connectionError(conn, rid, "Your name cannot be used on this server.", true);
         return;
     }
-    SlotsPlayer* found = guid.empty() ? nullptr : dynamic_cast<SlotsPlayer*>(userQueue::findByGuidName(guid, 0));
+    SlotsPlayer* found = guid.empty() ? nullptr : dynamic_cast<SlotsPlayer*>(ctx.users.findByGuidName(guid, 0));
     if (found) {
         if (attachExisting(found, r, conn, rid))
             userConnects(found);
@@ -174,17 +174,17 @@ void Server::loginGuest(const tag_SLOTS_USER3& r, Connection3* conn, unsigned lo
 {
     std::string name;
     for (int attempt = 0; attempt < 10 && name.empty(); ++attempt) {
-        if (++guestNumber == 0)
-            guestNumber = 1;
+        if (++ctx.guestNumber == 0)
+            ctx.guestNumber = 1;
         if (attempt == 1)
             srvLog("WARNING: Guest name creation failed once.");
-        std::string candidate = kDirectGuestPrefix + std::to_string(guestNumber);
-        if (!userQueue::find(candidate, 0u))
+        std::string candidate = kDirectGuestPrefix + std::to_string(ctx.guestNumber);
+        if (!ctx.users.find(candidate, 0u))
             name = candidate;
     }
     if (name.empty()) {
-        if (++guestNumber == 0)
-            guestNumber = 1;
+        if (++ctx.guestNumber == 0)
+            ctx.guestNumber = 1;
         srvLog("ERROR: Guest add failed.");
         connectionError(conn, rid, "Fatal Server Error: Unable to add guest user.", true);
         return;

@@ -32,26 +32,26 @@ bool plainName(const std::string& name)
 
 } // namespace
 
-slotsGroupQueue::slotsGroupQueue(const char* name, const char* description, const char* reservation, bool owned,
-                                 const char* ownerName)
-    : groupQueue(name, description, nullptr),
+slotsGroupQueue::slotsGroupQueue(groupList& groups, const char* name, const char* description, const char* reservation,
+                                 bool owned, const char* ownerName)
+    : groupQueue(groups, name, description, nullptr),
       ownedGroup(owned),
       owner(textOf(ownerName)),
       reservationId(textOf(reservation))
 {
 }
 
-void slotsGroupQueue::append(const char* name, const char* description, const char* reservation, bool owned,
-                             const char* ownerName)
+void slotsGroupQueue::append(groupList& groups, const char* name, const char* description, const char* reservation,
+                             bool owned, const char* ownerName)
 {
-    new slotsGroupQueue(name, description, reservation, owned, ownerName);
+    new slotsGroupQueue(groups, name, description, reservation, owned, ownerName);
 }
 
-slotsGroupQueue* slotsGroupQueue::findByReservation(const std::string& reservation)
+slotsGroupQueue* slotsGroupQueue::findByReservation(groupList& groups, const std::string& reservation)
 {
     if (reservation.empty())
         return nullptr;
-    for (groupQueue* g = groupQueue::getHead(); g; g = g->getNext()) {
+    for (groupQueue* g = groups.getHead(); g; g = g->getNext()) {
         auto* sg = dynamic_cast<slotsGroupQueue*>(g);
         if (sg && srvIequal(sg->reservationId, reservation))
             return sg;
@@ -69,7 +69,7 @@ void Server::reserveTable(Connection3* conn, unsigned long rid, const tag_lobbyU
     // The lobby's link is a server, not a player waiting to log in: its
     // placeholder would time out and drop the link ten seconds after it
     // opened. It stands for the link from now on, as a proxy's does.
-    if (userQueue* u = userQueue::find(conn, uint32_t(rid));
+    if (userQueue* u = ctx.users.find(conn, uint32_t(rid));
         rid == 0 && u && u->getUserName().empty() && !(u->dataBits & proxyRecord)) {
         u->dataBits = proxyRecord;
         u->setTimeoutAt(0);
@@ -110,7 +110,7 @@ void Server::reserveSeat(const tag_seatPlayer& seat, unsigned long rid)
         srvLog("WARNING: reservation for an unusable name skipped");
         return;
     }
-    userQueue* found = userQueue::find(name, 0u);
+    userQueue* found = ctx.users.find(name, 0u);
     if (found && !found->getConnection()) {
         srvLog("Warning - LUI name collision half connected");
         removeRecord(found);
@@ -141,7 +141,7 @@ void Server::reserveSeat(const tag_seatPlayer& seat, unsigned long rid)
 
 void Server::userIsDelayed(const tag_lobbyUserDelayed& r)
 {
-    userQueue* u = userQueue::find(textOf(r.userName), 0u);
+    userQueue* u = ctx.users.find(textOf(r.userName), 0u);
     if (u && (u->dataBits & reservedBit))
         u->setTimeoutAt(srvEnv().curTime() + kReservationLife);
 }
@@ -168,19 +168,19 @@ slotsGroupQueue* Server::seatingGroup(SlotsPlayer* p)
     // A direct guest holds no reservation of the lobby's; one it names is a
     // guess at another group's.
     if (p->requestedReservation && !guest)
-        g = fits(slotsGroupQueue::findByReservation(*p->requestedReservation));
+        g = fits(slotsGroupQueue::findByReservation(ctx.groups, *p->requestedReservation));
     if (!g && p->requestedGroup && !p->requestedGroup->empty())
-        g = fits(groupQueue::find(*p->requestedGroup));
+        g = fits(ctx.groups.find(*p->requestedGroup));
     if (g)
         return g;
     const char* main = guest ? defGuestGroupName : defGroupName;
-    if (!groupQueue::find(main)) {
+    if (!ctx.groups.find(main)) {
         std::string reservation = p->requestedReservation && !p->requestedReservation->empty() && !guest
                                       ? *p->requestedReservation
                                       : getTmpReservationID(p->getUserName());
         createAGroup(main, reservation, false, p->getUserName(), guest);
     }
-    return fits(groupQueue::find(main));
+    return fits(ctx.groups.find(main));
 }
 
 int Server::seatUser(SlotsPlayer* p)
@@ -222,14 +222,15 @@ void Server::sendSetOwner(userQueue* member, slotsGroupQueue* g, bool isOwner, b
 void Server::createAGroup(const std::string& name, const std::string& reservation, bool owned, const std::string& owner,
                           bool directGuests)
 {
-    if (!slotsGroupQueue::findByReservation(reservation)) {
+    if (!slotsGroupQueue::findByReservation(ctx.groups, reservation)) {
         std::string description =
             "Anonymous Group on Server " + std::to_string(serverHelper::getThisServerInstanceNumber());
-        slotsGroupQueue::append(name.c_str(), description.c_str(), reservation.c_str(), owned, owner.c_str());
-        if (auto* sg = dynamic_cast<slotsGroupQueue*>(groupQueue::find(name)))
+        slotsGroupQueue::append(ctx.groups, name.c_str(), description.c_str(), reservation.c_str(), owned,
+                                owner.c_str());
+        if (auto* sg = dynamic_cast<slotsGroupQueue*>(ctx.groups.find(name)))
             sg->directGuests = directGuests;
     }
-    if (groupQueue::find(name))
+    if (ctx.groups.find(name))
         ++groupCount;
 }
 
@@ -238,7 +239,7 @@ std::string Server::getTmpReservationID(const std::string& name)
     std::string id;
     for (int i = 0; i < 101; ++i) {
         serverHelper::createReservationString(&id, name.c_str(), "Online Slots", true, nullptr);
-        if (!slotsGroupQueue::findByReservation(id))
+        if (!slotsGroupQueue::findByReservation(ctx.groups, id))
             break;
     }
     return id;
@@ -249,7 +250,7 @@ groupQueue* Server::createGroupForUser(const std::string& name, bool directGuest
     // A group of its own, under a name nobody can guess: a login that names
     // it must not follow a booted player there.
     std::string reservation = getTmpReservationID(name), groupName;
-    for (int i = 0; i < 20 && (groupName.empty() || groupQueue::find(groupName)); ++i) {
+    for (int i = 0; i < 20 && (groupName.empty() || ctx.groups.find(groupName)); ++i) {
         uint8_t b[8] = {};
         if (!systemRandomBytes(b, sizeof b))
             return nullptr;
@@ -260,10 +261,10 @@ groupQueue* Server::createGroupForUser(const std::string& name, bool directGuest
             groupName.push_back(hex[c & 15]);
         }
     }
-    if (groupQueue::find(groupName))
+    if (ctx.groups.find(groupName))
         return nullptr;
     createAGroup(groupName, reservation, true, name, directGuests);
-    return groupQueue::find(groupName);
+    return ctx.groups.find(groupName);
 }
 
 } // namespace QV_SERVER_NS

@@ -66,10 +66,10 @@ private:
 
 } // namespace
 
-SlotsPlayer::SlotsPlayer(const char* name, const char* guidName, Connection3* conn, uint32_t routingId,
+SlotsPlayer::SlotsPlayer(userList& users, const char* name, const char* guidName, Connection3* conn, uint32_t routingId,
                          userMessageListener* userListener, const char* requestedGroupName,
                          const char* requestedReservationId, bool, const char* owner, int uniqueId)
-    : userQueue(name ? name : "", guidName ? guidName : "", conn, routingId, userListener, uint32_t(uniqueId)),
+    : userQueue(users, name ? name : "", guidName ? guidName : "", conn, routingId, userListener, uint32_t(uniqueId)),
       resultCounter(0),
       chatLevel(0),
       ownerName(ownedCopy(owner)),
@@ -143,10 +143,10 @@ bool SlotsPlayer::moneyMayChange()
     return false;
 }
 
-bool SlotsPlayer::journalEveryPlayer()
+bool SlotsPlayer::journalEveryPlayer(userList& users)
 {
     bool ok = true;
-    for (userQueue* u = userQueue::getHead(); u; u = u->getNext())
+    for (userQueue* u = users.getHead(); u; u = u->getNext())
         if (auto* p = dynamic_cast<SlotsPlayer*>(u); p && p->keepsRecord()) {
             p->journalBehind = true;
             ok = p->commitJournal() && ok;

@@ -55,7 +55,7 @@ struct featureLedger {
 
 class SlotsPlayer : public userQueue {
 public:
-    SlotsPlayer(const char* name, const char* guidName, Connection3* connection, uint32_t routingId,
+    SlotsPlayer(userList& users, const char* name, const char* guidName, Connection3* connection, uint32_t routingId,
                 userMessageListener* listener, const char* requestedGroup, const char* requestedReservation,
                 bool unused, const char* ownerName, int uniqueId);
     ~SlotsPlayer() override;
@@ -128,7 +128,7 @@ public:
     bool moneyMayChange();
     // Every kept player's whole state to the journal and on disk, after the
     // journal came back from a failure; false when it failed again.
-    static bool journalEveryPlayer();
+    static bool journalEveryPlayer(userList& users);
     // Sends the player's money as the server holds it (`slotsUserInfoFlag::moneyResync`),
     // the answer to every refused money change.
     void sendMoneyResync();

@@ -49,8 +49,8 @@ void consoleLine(const char* format, ...)
 
 Server::Server(const slotsSettings& s, const serverLinks& l) : settings(s), links(l)
 {
-    serverName = serverHelper::getThisServerName(defServerName);
-    gameManager = std::make_unique<GameManager>(settings);
+    serverName = ctx.helper.getThisServerName(defServerName);
+    gameManager = std::make_unique<GameManager>(settings, ctx.users);
     dbLink = std::make_unique<dbListener>(links.newConnection);
     if (links.newConnection)
         listenConnection = links.newConnection();
@@ -58,7 +58,7 @@ Server::Server(const slotsSettings& s, const serverLinks& l) : settings(s), link
         std::string listenName = "#" + serverName;
         listenConnection->setName(listenName.c_str());
         listenConnection->setKey(settings.serverKey.c_str());
-        connectionQueue::append(listenConnection);
+        ctx.connections.append(listenConnection);
     }
 }
 
@@ -72,9 +72,9 @@ Server::~Server()
     // What was counted and not written yet is written now.
     flushDropLogs(srvEnv().curTime(), true);
     versionChecks.clear();
-    connectionQueue::freeAll();
-    userQueue::freeAll();
-    groupQueue::freeAll();
+    ctx.connections.freeAll();
+    ctx.users.freeAll();
+    ctx.groups.freeAll();
 }
 
 bool Server::isReady(userQueue* u) const
@@ -84,15 +84,15 @@ bool Server::isReady(userQueue* u) const
 
 void Server::removeRecord(userQueue* u)
 {
-    userQueue::remove(u, true, true);
+    ctx.users.remove(u, true, true);
 }
 
 SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid, Connection3* conn, unsigned long rid,
                                 const char* group, const char* reservation)
 {
     try {
-        return new SlotsPlayer(name.c_str(), guid.c_str(), conn, uint32_t(rid), this, group, reservation, false,
-                               nullptr, 0);
+        return new SlotsPlayer(ctx.users, name.c_str(), guid.c_str(), conn, uint32_t(rid), this, group, reservation,
+                               false, nullptr, 0);
     } catch (const std::bad_alloc&) {
         srvLog("ERROR: out of memory making the record of \"%s\"", srvOneLine(name).c_str());
         return nullptr;
@@ -102,11 +102,11 @@ SlotsPlayer* Server::makePlayer(const std::string& name, const std::string& guid
 void Server::onConnectionSucceeded(Connection3* conn, unsigned long rid, std::string const* info)
 {
     if (rid == 0) {
-        connectionQueue::append(conn);
+        ctx.connections.append(conn);
         // Where the peer came from: a guest's allowances follow its address.
         noteConnectionAddress(conn, info ? *info : std::string());
     } else {
-        userQueue* head = userQueue::find(conn, 0);
+        userQueue* head = ctx.users.find(conn, 0);
         if (!head || !(head->dataBits & proxyRecord)) {
             srvLog("Dropping malicious user - masquerading as proxy...");
             dropConnection(conn, 0);
@@ -141,7 +141,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
     // connection that never logged in goes without one.
     if (lobbyWent && rid == 0)
         consoleLine("** Spindrel: INFO: the lobby's link closed\n");
-    if (userQueue* u = userQueue::find(conn, uint32_t(rid))) {
+    if (userQueue* u = ctx.users.find(conn, uint32_t(rid))) {
         if (!(u->dataBits & proxyRecord) && !u->getUserName().empty()) {
             consoleLine("** Spindrel: INFO: \"%s\" left\n", srvOneLine(u->getUserName()).c_str());
             tellLobbyLeft(*u);
@@ -163,7 +163,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
     if (rid != 0)
         return;
     // No record outlives its connection.
-    while (userQueue* u = userQueue::findFirst(conn)) {
+    while (userQueue* u = ctx.users.findFirst(conn)) {
         if (!(u->dataBits & proxyRecord) && !u->getUserName().empty())
             tellLobbyLeft(*u);
         removeFromGroup(u, nullptr, 0, false);
@@ -180,7 +180,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
     forgetConnectionAddress(conn);
     for (auto it = versionChecks.begin(); it != versionChecks.end();)
         it = it->conn == conn ? versionChecks.erase(it) : it + 1;
-    connectionQueue::remove(conn, false);
+    ctx.connections.remove(conn, false);
     if (removed && userCount == 0 && links.clientsDisconnected)
         links.clientsDisconnected(serverName.c_str());
 }
@@ -189,7 +189,7 @@ void Server::onConnectionDropped(int, Connection3* conn, unsigned long rid)
 // his place a while for his way back and drops him if he does not come.
 void Server::tellLobbyLeft(userQueue const& u)
 {
-    if (!lobbyConnection || !connectionQueue::find(lobbyConnection))
+    if (!lobbyConnection || !ctx.connections.find(lobbyConnection))
         return;
     std::string name = u.getUserName();
     tag_lobbyUserResign left{name.data()};
@@ -265,7 +265,7 @@ void Server::heartBeat(uint32_t now)
         // Dropping a connection removes every record on it, so the drops
         // wait until the walk is over.
         std::vector<std::pair<Connection3*, unsigned long>> drops;
-        for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+        for (userQueue* u = ctx.users.getHead(); u; u = u->getNext()) {
             if (u->dataBits & notReadyBits)
                 continue;
             if (deadlinePassed) {
@@ -281,7 +281,7 @@ void Server::heartBeat(uint32_t now)
             }
         }
         for (auto& d : drops)
-            if (userQueue::find(d.first, uint32_t(d.second)))
+            if (ctx.users.find(d.first, uint32_t(d.second)))
                 dropConnection(d.first, d.second);
         if (pinged) {
             pingDeadline = now + 20000;
@@ -290,7 +290,7 @@ void Server::heartBeat(uint32_t now)
             pingDeadline = 0;
         }
     }
-    userQueue::checkTimeOuts(now);
+    ctx.users.checkTimeOuts(now);
 }
 
 } // namespace QV_SERVER_NS

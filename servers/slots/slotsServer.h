@@ -17,6 +17,7 @@
 #include "gameManager.h"
 #include "groupQueue.h"
 #include "serverHelper.h"
+#include "srvContext.h"
 #include "slotsPlayer.h"
 #include "slotsSettings.h"
 #include "srvDropLog.h"
@@ -35,11 +36,11 @@ void consoleLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A table group: the framework's group with its owner and reservation.
 class slotsGroupQueue final : public groupQueue {
 public:
-    slotsGroupQueue(const char* name, const char* description, const char* reservation, bool owned,
+    slotsGroupQueue(groupList& groups, const char* name, const char* description, const char* reservation, bool owned,
                     const char* ownerName);
-    static void append(const char* name, const char* description, const char* reservation, bool owned,
-                       const char* ownerName);
-    static slotsGroupQueue* findByReservation(const std::string& reservation);
+    static void append(groupList& groups, const char* name, const char* description, const char* reservation,
+                       bool owned, const char* ownerName);
+    static slotsGroupQueue* findByReservation(groupList& groups, const std::string& reservation);
 
     bool ownedGroup;
     std::string owner;
@@ -61,6 +62,11 @@ public:
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
+
+    // The server's users, groups, connections, word lists and guest count.
+    // The first member: it goes last, and a server that fails to start
+    // releases the connections it made with it.
+    srvContext ctx;
 
     void onMessageReceived(std::string* text, Connection3* conn, unsigned long routingId) override;
     int onMessageReceived(unsigned long id, void* record, Connection3* conn, unsigned long routingId) override;

@@ -182,7 +182,7 @@ void SlotsPlayer::sendJackpot(const heldSend& s)
     conn->sendMessage(slotsMsg::SLOTS_JPSTARTTIME.wire, &reset);
     std::string winner = getUserName().substr(0, 255);
     tag_SLOTS_SOME1ELSEJP other{int16_t(s.machineId), jackpotField(s.startValue), winner.data()};
-    for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+    for (userQueue* u = getList().getHead(); u; u = u->getNext()) {
         auto* p = dynamic_cast<SlotsPlayer*>(u);
         if (p && p != this && p->getConnection() && p->machine && p->machine->machineId == s.machineId)
             p->getConnection()->sendMessage(slotsMsg::SLOTS_SOME1ELSEJP.wire, &other);

@@ -44,7 +44,13 @@ TEST_F(Entry, TwoUsesNeedTwoCleanups)
     serverCleanupEntry();
     EXPECT_EQ(server, nullptr);
     EXPECT_EQ(usecount, 0);
-    EXPECT_EQ(connectionQueue::getHead(), nullptr);
+    // The server's connections went with it: the service may be offered again.
+    pump();
+    MessageFactory codec;
+    Connection3* again = Connection3::newConnection();
+    EXPECT_EQ(again->listen("Hallmoot3", nullptr, 0, &codec, nullptr), 1);
+    again->release();
+    pump();
 }
 
 TEST_F(Entry, StartRecordNamesTheServerAndTheVariantPrefix)
@@ -128,7 +134,6 @@ TEST_F(Entry, FailedConstructionIsLoggedAndTriedAgainLater)
     serverEntryPoint(nullptr);
     EXPECT_EQ(server, nullptr);
     EXPECT_EQ(usecount, 0);
-    EXPECT_EQ(connectionQueue::getHead(), nullptr);
     EXPECT_EQ(countLog("Failed to create a server object - "), 1u);
     blocker->release();
     pump();

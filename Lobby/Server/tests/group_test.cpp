@@ -46,7 +46,7 @@ TEST_F(GroupTest, CreateMakesTheCreatorLeader)
     a.createGroup("Poker Night");
     EXPECT_EQ(a.take(), (Lines{"1007 Poker Night", "1029 Poker Night 1"}));
     EXPECT_EQ(server->groupCount, 1);
-    auto* g = asLobbyGroup(groupQueue::find("poker night"));
+    auto* g = asLobbyGroup(server->ctx.groups.find("poker night"));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->getFirstUser(), user("ann"));
     EXPECT_FALSE(g->privateGroup);
@@ -116,7 +116,7 @@ TEST_F(GroupTest, SpacesAroundAndDoubledInANameAreDropped)
     Client& a = loggedIn("ann");
     a.createGroup("  Ann's   table ");
     EXPECT_EQ(a.take(), (Lines{"1007 Ann's table", "1029 Ann's table 1"}));
-    ASSERT_NE(groupQueue::find("Ann's table"), nullptr);
+    ASSERT_NE(server->ctx.groups.find("Ann's table"), nullptr);
     Client& b = loggedIn("bea");
     b.take();
     b.createGroup("ANN'S TABLE");
@@ -149,7 +149,7 @@ TEST_F(GroupTest, JoinAsksTheLeaderWhoseAnswerDecides)
     a.reply("Room", "cid", false);
     EXPECT_EQ(c.take(), (Lines{refusal("Room", txtJoinLeaderSaidNo), "1008 "}));
     EXPECT_EQ(user("cid")->getGroup(), nullptr);
-    EXPECT_EQ(asLobbyGroup(groupQueue::find("Room"))->pendingJoins, 0);
+    EXPECT_EQ(asLobbyGroup(server->ctx.groups.find("Room"))->pendingJoins, 0);
 }
 
 TEST_F(GroupTest, AnswersFromNonLeadersOrForUsersWhoNeverAskedChangeNothing)
@@ -163,13 +163,13 @@ TEST_F(GroupTest, AnswersFromNonLeadersOrForUsersWhoNeverAskedChangeNothing)
     // bea is a member but not the leader.
     b.reply("Room", "cid", true);
     EXPECT_EQ(user("cid")->getGroup(), nullptr);
-    EXPECT_EQ(asLobbyGroup(groupQueue::find("Room"))->pendingJoins, 1);
+    EXPECT_EQ(asLobbyGroup(server->ctx.groups.find("Room"))->pendingJoins, 1);
     // A leader cannot pull in someone who never asked.
     Client& d = loggedIn("dan");
     a.reply("Room", "dan", true);
     EXPECT_EQ(user("dan")->getGroup(), nullptr);
     EXPECT_TRUE(d.take().empty());
-    EXPECT_EQ(asLobbyGroup(groupQueue::find("Room"))->pendingJoins, 1);
+    EXPECT_EQ(asLobbyGroup(server->ctx.groups.find("Room"))->pendingJoins, 1);
 }
 
 TEST_F(GroupTest, PendingQuestionCountsTowardsTheMaximum)
@@ -198,7 +198,7 @@ TEST_F(GroupTest, RepeatedQuestionsHoldOnePlaceThatGoesWithTheAsker)
         b.join("PAIR");
     EXPECT_EQ(a.take(), Lines{"1014 Pair bea"});
     EXPECT_EQ(b.take(), Lines{}) << "asking again is not answered";
-    auto* g = asLobbyGroup(groupQueue::find("Pair"));
+    auto* g = asLobbyGroup(server->ctx.groups.find("Pair"));
     EXPECT_EQ(g->pendingJoins, 1);
     EXPECT_EQ(countLog("WARNING: join questions repeated to the same group ignored: 1 "), 1u);
     clients.pop_back(); // bea goes, and her question with her
@@ -244,7 +244,7 @@ TEST_F(GroupTest, JoinRefusals)
     // A non-host asking for the office group gets the same answer.
     b.join("QX Office");
     EXPECT_EQ(b.take(), (Lines{refusal("QX Office", txtJoinNoLongerExists), "1008 "}));
-    EXPECT_EQ(groupQueue::find("QX Office"), nullptr);
+    EXPECT_EQ(server->ctx.groups.find("QX Office"), nullptr);
 }
 
 TEST_F(GroupTest, AnswerAfterTheGroupIsGoneTellsTheAskingUser)
@@ -254,7 +254,7 @@ TEST_F(GroupTest, AnswerAfterTheGroupIsGoneTellsTheAskingUser)
     a.createGroup("Brief");
     b.join("Brief");
     a.leave("Brief");
-    EXPECT_EQ(groupQueue::find("Brief"), nullptr);
+    EXPECT_EQ(server->ctx.groups.find("Brief"), nullptr);
     b.take();
     a.reply("Brief", "bea", true);
     EXPECT_EQ(b.take(), (Lines{refusal("Brief", txtJoinGroupGone), "1008 "}));
@@ -287,7 +287,7 @@ TEST_F(GroupTest, LeaderLeavingAGroupOfThreeHandsTheLeadOn)
     b.leave("Trio");
     c.leave("Trio");
     EXPECT_EQ(server->groupCount, 0);
-    EXPECT_EQ(groupQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.groups.getHead(), nullptr);
     a.leave("Trio");
     EXPECT_EQ(a.take(), Lines{text(txtLeaveNotMember)});
 }
@@ -304,7 +304,7 @@ TEST_F(GroupTest, DroppedMemberLeavesItsGroup)
     a.take();
     clients.pop_back(); // bea's client goes away
     EXPECT_EQ(a.take(), Lines{"1045 bea 0"});
-    EXPECT_EQ(groupQueue::find("Room")->getMemberCount(), 1);
+    EXPECT_EQ(server->ctx.groups.find("Room")->getMemberCount(), 1);
     EXPECT_EQ(server->userCount, 1);
 }
 
@@ -312,13 +312,14 @@ TEST_F(GroupTest, ListSendsMembersFortyPerRecord)
 {
     Client& a = loggedIn("ann");
     a.createGroup("Big");
-    auto* g = groupQueue::find("Big");
+    auto* g = server->ctx.groups.find("Big");
     // 84 more members, joined directly: the list does not care how.
     std::vector<userDataQueue*> extra;
     std::string uid;
     for (int i = 0; i < 84; ++i) {
         std::string name = "m" + std::to_string(i);
-        extra.push_back(new userDataQueue(name.c_str(), name.c_str(), nullptr, 0, nullptr, server, uid));
+        extra.push_back(
+            new userDataQueue(server->ctx.users, name.c_str(), name.c_str(), nullptr, 0, nullptr, server, uid));
         g->addUser(extra.back());
     }
     a.take();
@@ -329,7 +330,7 @@ TEST_F(GroupTest, ListSendsMembersFortyPerRecord)
     EXPECT_EQ(got[1].substr(0, 15), "1010 big 40:m39");
     EXPECT_EQ(got[2], "1010 big 5:m79,m80,m81,m82,m83");
     for (auto* u : extra)
-        userQueue::remove(u, true, true);
+        server->ctx.users.remove(u, true, true);
     a.list("nothing");
     EXPECT_EQ(a.take(), Lines{text(txtListNoGroup)});
 }
@@ -341,11 +342,11 @@ TEST_F(GroupTest, ChatReachesEveryReadyUserByChatLevelSenderIncluded)
     user("bea")->chatLevel = 0;
     user("cid")->chatLevel = 2;
     // One filtered word, so that levels 1 and 2 see different texts.
-    serverHelper::filterList['d' - 'a'] = new chatFilterList("darn");
-    serverHelper::chatFilteringEnabled = true;
+    server->ctx.helper.filterList['d' - 'a'] = new chatFilterList("darn");
+    server->ctx.helper.chatFilteringEnabled = true;
     a.chat("darn it");
-    serverHelper::cleanupChatFiltering();
-    serverHelper::chatFilteringEnabled = false;
+    server->ctx.helper.cleanupChatFiltering();
+    server->ctx.helper.chatFilteringEnabled = false;
     Lines mine = a.take();
     ASSERT_EQ(mine.size(), 1u);
     EXPECT_EQ(mine[0].substr(0, 10), "1002 ann: ");
@@ -371,8 +372,8 @@ TEST_F(GroupTest, TheLevelAPlayerTellsChoosesTheChatHeHears)
     b.join("room");
     a.reply("Room", "bea", true);
     a.take(), b.take(), c.take();
-    serverHelper::filterList['d' - 'a'] = new chatFilterList("darn");
-    serverHelper::chatFilteringEnabled = true;
+    server->ctx.helper.filterList['d' - 'a'] = new chatFilterList("darn");
+    server->ctx.helper.chatFilteringEnabled = true;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.level);
         tag_lobbyChatLevel level{k.level};
@@ -396,8 +397,8 @@ TEST_F(GroupTest, TheLevelAPlayerTellsChoosesTheChatHeHears)
         EXPECT_NE(others[0], "1002 ann: darn it");
         a.take();
     }
-    serverHelper::cleanupChatFiltering();
-    serverHelper::chatFilteringEnabled = false;
+    server->ctx.helper.cleanupChatFiltering();
+    server->ctx.helper.chatFilteringEnabled = false;
 }
 
 TEST_F(GroupTest, ChatOverTheRateIsDroppedAndTheSenderToldOnce)
@@ -555,7 +556,7 @@ TEST_F(GroupTest, HostCreatesTheOfficeGroupByJoiningIt)
     user("ann")->isHost = true;
     a.join("qx office");
     EXPECT_EQ(a.take(), (Lines{"1007 qx office", "1029 qx office 1"}));
-    auto* g = asLobbyGroup(groupQueue::find("QX Office"));
+    auto* g = asLobbyGroup(server->ctx.groups.find("QX Office"));
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->privateGroup);
     // Another host joins at once, without asking.
@@ -584,7 +585,7 @@ TEST_F(GroupTest, BeforeLoginOnlyKeepAlivesAndPingAnswersAreHonoured)
     p.requestGame(0, "x");
     EXPECT_TRUE(p.take().empty());
     EXPECT_TRUE(a.take().empty());
-    EXPECT_EQ(groupQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.groups.getHead(), nullptr);
 }
 
 TEST_F(GroupTest, LastUserLeavingTellsTheLibraryEachTime)
@@ -606,7 +607,7 @@ TEST_F(GroupTest, LastUserLeavingTellsTheLibraryEachTime)
     EXPECT_EQ(server->userCount, 0);
     EXPECT_EQ(countFrameworkLog(told), before + 2);
     // No user record is left behind by either.
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.users.getHead(), nullptr);
 }
 
 } // namespace

@@ -657,7 +657,7 @@ TEST_F(SharedServer, AGroupOutlivesTheGameItsMembersPlayed)
     Client& cidBack = connect();
     cidBack.login("cid");
     EXPECT_EQ(std::count(cidBack.got.begin(), cidBack.got.end(), "1007 Ann Room"), 1);
-    groupQueue* g = groupQueue::find("Ann Room");
+    groupQueue* g = server->ctx.groups.find("Ann Room");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->getMemberCount(), 2);
     EXPECT_TRUE(b.presence.empty());
@@ -672,7 +672,7 @@ TEST_F(SharedServer, AGroupOutlivesTheGameItsMembersPlayed)
     game.reset();
     pump();
     EXPECT_EQ(b.presence, (Lines{"1004 ann", "1004 cid", "1012 Ann Room"}));
-    EXPECT_EQ(groupQueue::find("Ann Room"), nullptr);
+    EXPECT_EQ(server->ctx.groups.find("Ann Room"), nullptr);
 }
 
 } // namespace

@@ -137,8 +137,9 @@ TEST_F(Heartbeat, FailuresAreLoggedOncePerDistinctError)
 
 TEST(PingStatistics, SlowAnswersAndTheTenLargest)
 {
+    srvContext ctx;
     std::string uid;
-    userDataQueue u("stats", "stats", nullptr, 0, nullptr, nullptr, uid);
+    userDataQueue u(ctx.users, "stats", "stats", nullptr, 0, nullptr, nullptr, uid);
     u.addPingTime(20000);
     u.addPingTime(20000);
     EXPECT_EQ(u.slowPings, 2u);
@@ -147,7 +148,7 @@ TEST(PingStatistics, SlowAnswersAndTheTenLargest)
     EXPECT_EQ(u.pingCount, 3u);
     EXPECT_EQ(u.pingTotal, 40100u);
 
-    userDataQueue v("stats2", "stats2", nullptr, 0, nullptr, nullptr, uid);
+    userDataQueue v(ctx.users, "stats2", "stats2", nullptr, 0, nullptr, nullptr, uid);
     for (int i = 0; i < 10; ++i)
         v.addPingTime(5);
     v.addPingTime(6);

@@ -94,7 +94,7 @@ TEST_F(JoinQuestion, JoinPlayerOnAMemberAsksTheLeader)
         a->reply("Ann Room", "bea", member[0] == 'A');
         b->take();
     }
-    EXPECT_EQ(user("bea")->getGroup(), groupQueue::find("Ann Room"));
+    EXPECT_EQ(user("bea")->getGroup(), server->ctx.groups.find("Ann Room"));
     EXPECT_EQ(c->take(), Lines{"1045 bea 1"});
 }
 
@@ -129,7 +129,7 @@ TEST_F(JoinQuestion, AQuestionNobodyAnswersEndsForBoth)
     EXPECT_TRUE(withoutPings(b).empty()) << "still waiting";
     advance(1999);
     EXPECT_EQ(withoutPings(b), (Lines{refusal("Pair", txtJoinNoAnswer), "1008 "}));
-    EXPECT_EQ(asLobbyGroup(groupQueue::find("Pair"))->pendingJoins, 0);
+    EXPECT_EQ(asLobbyGroup(server->ctx.groups.find("Pair"))->pendingJoins, 0);
     a.reply("Pair", "bea", true);
     EXPECT_EQ(withoutPings(a), Lines{tooLate("bea")});
     EXPECT_EQ(user("bea")->getGroup(), nullptr);

@@ -382,7 +382,7 @@ protected:
         c.take();
         return c;
     }
-    userDataQueue* user(const std::string& name) { return asLobbyUser(userQueue::find(name, std::string())); }
+    userDataQueue* user(const std::string& name) { return asLobbyUser(server->ctx.users.find(name, std::string())); }
     std::vector<std::unique_ptr<Client>> clients;
 };
 

@@ -103,7 +103,7 @@ TEST_F(LoginTest, SecondLoginOnTheSameConnectionDropsItAndLeavesNoRecordBehind)
     EXPECT_EQ(c.take(), std::vector<std::string>{text(txtAlreadyLoggedIn)});
     advance(5000);
     EXPECT_TRUE(c.dropped);
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.users.getHead(), nullptr);
     EXPECT_EQ(server->userCount, 0);
 }
 
@@ -216,7 +216,7 @@ TEST_F(LoginTest, UnusableNamesAreRefused)
         advance(5000);
         EXPECT_TRUE(cl.dropped);
     }
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.users.getHead(), nullptr);
     EXPECT_EQ(server->userCount, 0);
 }
 
@@ -259,7 +259,7 @@ TEST_F(LoginTest, PlaceholderThatNeverLogsInIsDroppedAtTwentyFiveSeconds)
     advance(1000);
     EXPECT_TRUE(c.dropped);
     EXPECT_EQ(server->userCount, 0);
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.users.getHead(), nullptr);
 }
 
 TEST_F(LoginTest, KeepAliveIsAnsweredEvenBeforeLogin)
@@ -310,7 +310,7 @@ TEST_P(VersionTable, LoginIsAcceptedOrToldThePackage)
     c.chat("hello?");
     c.createGroup("room");
     EXPECT_TRUE(c.take().empty());
-    EXPECT_EQ(groupQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.groups.getHead(), nullptr);
     // ... and the connection does not linger: it is dropped after 30 s.
     advance(29000);
     EXPECT_FALSE(c.dropped);

@@ -214,11 +214,11 @@ bool drive(const uint8_t* data, size_t size, Advance advanceClock)
     }
     for (auto& c : conns)
         server->onConnectionDropped(1, &c, 0);
-    for (userQueue* u = userQueue::getHead(); u; u = u->getNext())
+    for (userQueue* u = server->ctx.users.getHead(); u; u = u->getNext())
         for (auto& c : conns)
             if (u->getConnection() == &c)
                 return false;
-    return server->userCount == 0 && server->groupCount == 0 && groupQueue::getHead() == nullptr;
+    return server->userCount == 0 && server->groupCount == 0 && server->ctx.groups.getHead() == nullptr;
 }
 
 } // namespace lobbydrive

@@ -47,9 +47,9 @@ TEST_F(Proxy, TrustedMarkerMakesAProxyThatCarriesUsers)
     p.trusted = true;
     connectFake(p, 0);
     EXPECT_EQ(server->userCount, 1);
-    EXPECT_EQ(asLobbyUser(userQueue::find(&p, 0))->hostAddress, "peer@test");
+    EXPECT_EQ(asLobbyUser(server->ctx.users.find(&p, 0))->hostAddress, "peer@test");
     marker(p, 0);
-    auto* rec = asLobbyUser(userQueue::find(&p, 0));
+    auto* rec = asLobbyUser(server->ctx.users.find(&p, 0));
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->dataBits, uint32_t(ubProxy));
     EXPECT_EQ(rec->getTimeoutAt(), 0u);
@@ -73,7 +73,7 @@ TEST_F(Proxy, TrustedMarkerMakesAProxyThatCarriesUsers)
     // The proxy goes: every user it carried goes with it.
     logLines().clear();
     server->onConnectionDropped(1, &p, 0);
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.users.getHead(), nullptr);
     EXPECT_EQ(server->userCount, 0);
     EXPECT_EQ(countLog("WARNING: dropped 2 users due to failed proxy server"), 1u);
     EXPECT_EQ(p.released, 1);
@@ -125,7 +125,7 @@ TEST_F(Proxy, RoutedUserOnAConnectionThatIsNoProxyIsDropped)
     connectFake(c, 9);
     EXPECT_EQ(countLog("Dropping malicious user - masquerading as proxy..."), 1u);
     EXPECT_TRUE(droppedWhole(c));
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.users.getHead(), nullptr);
     EXPECT_EQ(server->userCount, 0);
 }
 
@@ -135,7 +135,7 @@ TEST_F(Proxy, UntrustedMarkerDropsTheConnection)
     connectFake(c, 0);
     marker(c, 0);
     EXPECT_TRUE(droppedWhole(c));
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(server->ctx.users.getHead(), nullptr);
     // Logged, but a stream of such connections makes one line a minute.
     const std::string line = "WARNING: connections dropped for a proxy marker without a server key: ";
     EXPECT_EQ(countLog(line + "1 "), 1u);
@@ -157,12 +157,12 @@ TEST_F(Proxy, MarkerElsewhereOrWithMoreTextIsIgnored)
     connectFake(c, 0);
     marker(c, 0, std::string(kProxyMarker) + "!");
     marker(c, 3);
-    EXPECT_FALSE(asLobbyUser(userQueue::find(&c, 0))->isProxy());
+    EXPECT_FALSE(asLobbyUser(server->ctx.users.find(&c, 0))->isProxy());
     EXPECT_TRUE(c.disconnects.empty());
     // A logged-in connection does not turn into a proxy either.
     login(c, 0, "tim");
     marker(c, 0);
-    EXPECT_FALSE(asLobbyUser(userQueue::find(&c, 0))->isProxy());
+    EXPECT_FALSE(asLobbyUser(server->ctx.users.find(&c, 0))->isProxy());
     EXPECT_EQ(server->userCount, 1);
     server->onConnectionDropped(1, &c, 0);
 }
@@ -172,10 +172,10 @@ TEST_F(Proxy, FailedGuestNameLeavesANamelessRecordDroppedAfterFiveSeconds)
     // Every name the guest rule would try is taken.
     FakeConn others;
     std::string uid;
-    guestNumber = 500;
+    server->ctx.guestNumber = 500;
     for (int i = 501; i <= 511; ++i) {
         std::string n = "Guest~" + std::to_string(i);
-        new userDataQueue(n.c_str(), n.c_str(), &others, uint32_t(i), nullptr, server, uid);
+        new userDataQueue(server->ctx.users, n.c_str(), n.c_str(), &others, uint32_t(i), nullptr, server, uid);
     }
     FakeConn c;
     connectFake(c, 0);
@@ -186,7 +186,7 @@ TEST_F(Proxy, FailedGuestNameLeavesANamelessRecordDroppedAfterFiveSeconds)
     u.text1 = u.text2 = u.text3 = u.text4 = u.guidName = cs("");
     server->onMessageReceived(lobbyMsg::lobbyUser5.wire, &u, &c, 0);
     EXPECT_EQ(c.take(), Lines{std::string("0 1020 ") + lobbyText(txtGuestAddFailed) + " 1"});
-    auto* rec = asLobbyUser(userQueue::find(&c, 0));
+    auto* rec = asLobbyUser(server->ctx.users.find(&c, 0));
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->getUserName(), "");
     EXPECT_EQ(rec->dataBits, uint32_t(ubDropAtDeadline));
@@ -197,10 +197,10 @@ TEST_F(Proxy, FailedGuestNameLeavesANamelessRecordDroppedAfterFiveSeconds)
     EXPECT_EQ(d.take(), (Lines{"0 1019 1", "0 1033 1", "0 1057 0"}));
     advance(5000);
     EXPECT_TRUE(droppedWhole(c));
-    EXPECT_EQ(userQueue::find(&c, 0), nullptr);
+    EXPECT_EQ(server->ctx.users.find(&c, 0), nullptr);
     server->onConnectionDropped(1, &d, 0);
-    while (userQueue* q = userQueue::findFirst(&others))
-        userQueue::remove(q, true, true);
+    while (userQueue* q = server->ctx.users.findFirst(&others))
+        server->ctx.users.remove(q, true, true);
 }
 
 TEST_F(Proxy, HandOverThatCannotBeCopiedTellsItsPlayersAtOnce)
@@ -211,7 +211,7 @@ TEST_F(Proxy, HandOverThatCannotBeCopiedTellsItsPlayersAtOnce)
     std::vector<std::string> names;
     for (int i = 0; i < 100; ++i) {
         names.push_back(std::string(60000, 'a') + std::to_string(i));
-        new userDataQueue(names.back().c_str(), "acct", &c, uint32_t(i + 1), nullptr, server, uid);
+        new userDataQueue(server->ctx.users, names.back().c_str(), "acct", &c, uint32_t(i + 1), nullptr, server, uid);
     }
     std::vector<tag_seatPlayer> seats(names.size());
     for (size_t i = 0; i < names.size(); ++i)
@@ -232,8 +232,8 @@ TEST_F(Proxy, HandOverThatCannotBeCopiedTellsItsPlayersAtOnce)
     EXPECT_EQ(got[99], "100 text " + notInstalledLine("Big Game"));
     EXPECT_EQ(countLog("ERROR: hand-over to Elsewhere could not be copied"), 1u);
     delete gc;
-    while (userQueue* q = userQueue::findFirst(&c))
-        userQueue::remove(q, true, true);
+    while (userQueue* q = server->ctx.users.findFirst(&c))
+        server->ctx.users.remove(q, true, true);
 }
 
 } // namespace

@@ -69,20 +69,22 @@ TEST(Texts, EveryEntryHasItsShape)
 
 TEST(Records, NamelessRecordWritesNoPingStatistics)
 {
+    srvContext ctx;
     logLines().clear();
     std::string uid;
-    delete new userDataQueue("", "", nullptr, 0, nullptr, nullptr, uid);
+    delete new userDataQueue(ctx.users, "", "", nullptr, 0, nullptr, nullptr, uid);
     EXPECT_EQ(countLog("PINGSTAT"), 0u);
-    auto* u = new userDataQueue("zed", "zed", nullptr, 0, nullptr, nullptr, uid);
+    auto* u = new userDataQueue(ctx.users, "zed", "zed", nullptr, 0, nullptr, nullptr, uid);
     u->addPingTime(30);
-    userQueue::remove(u, true, true);
+    ctx.users.remove(u, true, true);
     EXPECT_EQ(logLines(), std::vector<std::string>{
                               "PINGSTAT: user \"zed\" - Count=1 TotalTime=30 Bad=0 MaxTimes=30 0 0 0 0 0 0 0 0 0.\n"});
 }
 
 TEST(Records, GroupCountsAndQuestions)
 {
-    auto* g = groupDataQueue::append("Room", "", nullptr);
+    srvContext ctx;
+    auto* g = groupDataQueue::append(ctx.groups, "Room", "", nullptr);
     EXPECT_EQ(g->maxMembers, 100);
     g->removePendingJoin();
     EXPECT_EQ(g->pendingJoins, 0);
@@ -94,21 +96,22 @@ TEST(Records, GroupCountsAndQuestions)
     EXPECT_FALSE(g->takeQuestion("bob"));
     EXPECT_TRUE(g->takeQuestion("ANN"));
     EXPECT_FALSE(g->takeQuestion("ann"));
-    groupQueue::remove(g, true);
-    EXPECT_EQ(groupQueue::getHead(), nullptr);
+    ctx.groups.remove(g, true);
+    EXPECT_EQ(ctx.groups.getHead(), nullptr);
 }
 
 TEST(Records, SendingToARecordWithoutConnectionReportsFalse)
 {
+    srvContext ctx;
     std::string uid;
-    userDataQueue u("lone", "lone", nullptr, 0, nullptr, nullptr, uid);
+    userDataQueue u(ctx.users, "lone", "lone", nullptr, 0, nullptr, nullptr, uid);
     EXPECT_FALSE(serverProxy::sendMessage(&u, new std::string("handed over"), true)); // and freed
     std::string kept = "kept";
     EXPECT_FALSE(serverProxy::sendMessage(&u, &kept, false));
     tag_lobbyReady r{true};
     EXPECT_FALSE(serverProxy::sendMessage(&u, &r));
     FakeConn c;
-    userDataQueue v("routed", "routed", &c, 12, nullptr, nullptr, uid);
+    userDataQueue v(ctx.users, "routed", "routed", &c, 12, nullptr, nullptr, uid);
     EXPECT_TRUE(serverProxy::sendMessage(&v, &r));
     EXPECT_TRUE(serverProxy::sendMessage(&v, new std::string("hi"), true));
     EXPECT_EQ(c.take(), (std::vector<std::string>{"12 1019 1", "12 text hi"}));

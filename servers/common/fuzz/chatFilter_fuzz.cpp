@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "serverHelper.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 
 using namespace QV_SERVER_NS;
@@ -15,6 +16,7 @@ using namespace QV_SERVER_NS;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     srvEnv().logLine = [](const char*) {};
+    srvContext ctx;
     // Lines: words first ("+w" word, "=w" stand-alone word, "-Nw" exception
     // with offset N-'5' of the last word), then one line of chat text.
     std::string input(reinterpret_cast<const char*>(data), size);
@@ -41,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             e->qualifier = l[0] == '=';
             char c = body[0];
             int bucket = (c >= 'a' && c <= 'z') ? c - 'a' : 26;
-            e->next = serverHelper::filterList[bucket];
-            serverHelper::filterList[bucket] = e;
+            e->next = ctx.helper.filterList[bucket];
+            ctx.helper.filterList[bucket] = e;
             last = e;
         } else if (l[0] == '-' && last && body.size() >= 2) {
             auto* ex = new chatFilterList(body.substr(1));
@@ -52,24 +54,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    serverHelper::chatFilteringEnabled = true;
+    ctx.helper.chatFilteringEnabled = true;
     bool isCommand = false, log = false;
-    std::string* masked = serverHelper::processChatMsg(text.c_str(), isCommand, log);
+    std::string* masked = ctx.helper.processChatMsg(text.c_str(), isCommand, log);
     if (masked && masked->size() != text.size())
         abort();
     delete masked;
-    char* copy = serverHelper::filterChat(text.c_str());
+    char* copy = ctx.helper.filterChat(text.c_str());
     if (copy && std::strlen(copy) != text.size())
         abort();
     delete[] copy;
-    serverHelper::validateName(text.c_str());
+    ctx.helper.validateName(text.c_str());
     int pos = 0, len = 0;
-    while (pos < int(text.size()) && serverHelper::findbadword(text.c_str(), pos, len)) {
+    while (pos < int(text.size()) && ctx.helper.findbadword(text.c_str(), pos, len)) {
         if (len <= 0 || pos + len > int(text.size()))
             abort();
         pos += len;
     }
-    serverHelper::cleanupChatFiltering();
-    serverHelper::chatFilteringEnabled = false;
     return 0;
 }

@@ -16,24 +16,24 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        serverHelper::cleanupChatFiltering();
-        serverHelper::which = 0;
-        serverHelper::chatFilteringEnabled = false;
+        ctx.helper.cleanupChatFiltering();
+        ctx.helper.which = 0;
+        ctx.helper.chatFilteringEnabled = false;
     }
     void TearDown() override
     {
-        serverHelper::cleanupChatFiltering();
-        serverHelper::initChatFiltering();
+        ctx.helper.cleanupChatFiltering();
+        ctx.helper.initChatFiltering();
         Fixture::TearDown();
     }
-    static chatFilterList* addWord(const char* word, int qualifier = 0)
+    chatFilterList* addWord(const char* word, int qualifier = 0)
     {
         auto* e = new chatFilterList(word);
         e->qualifier = qualifier;
         char c = word[0];
         int bucket = (c >= 'a' && c <= 'z') ? c - 'a' : 26;
-        e->next = serverHelper::filterList[bucket];
-        serverHelper::filterList[bucket] = e;
+        e->next = ctx.helper.filterList[bucket];
+        ctx.helper.filterList[bucket] = e;
         return e;
     }
     static void addException(chatFilterList* word, const char* text, int offset)
@@ -43,9 +43,9 @@ protected:
         ex->next = word->exceptions;
         word->exceptions = ex;
     }
-    static std::string filtered(const char* text)
+    std::string filtered(const char* text)
     {
-        std::unique_ptr<char[]> p(serverHelper::filterChat(text));
+        std::unique_ptr<char[]> p(ctx.helper.filterChat(text));
         return p ? std::string(p.get()) : std::string("(unchanged)");
     }
 };
@@ -67,7 +67,7 @@ TEST_F(Chat, CommandsAndLogging)
     };
     for (const Case& c : cases) {
         bool isCommand = !c.command, log = !c.log;
-        std::unique_ptr<std::string> r(serverHelper::processChatMsg(c.text, isCommand, log));
+        std::unique_ptr<std::string> r(ctx.helper.processChatMsg(c.text, isCommand, log));
         EXPECT_EQ(r, nullptr) << c.text;
         EXPECT_EQ(isCommand, c.command) << c.text;
         EXPECT_EQ(log, c.log) << c.text;
@@ -85,34 +85,34 @@ TEST_F(Chat, EverySkipPhraseInAnyCaseIsNotLogged)
             ch = char(toupper((unsigned char)ch));
         for (const std::string& t : {std::string(expected[i]), upper}) {
             bool isCommand = true, log = true;
-            std::unique_ptr<std::string> r(serverHelper::processChatMsg(t.c_str(), isCommand, log));
+            std::unique_ptr<std::string> r(ctx.helper.processChatMsg(t.c_str(), isCommand, log));
             EXPECT_FALSE(log) << t;
             EXPECT_FALSE(isCommand) << t;
         }
         // The same phrase with more around it is logged.
         bool isCommand = false, log = false;
         std::string longer = std::string(expected[i]) + " again!";
-        std::unique_ptr<std::string> r(serverHelper::processChatMsg(longer.c_str(), isCommand, log));
+        std::unique_ptr<std::string> r(ctx.helper.processChatMsg(longer.c_str(), isCommand, log));
         EXPECT_TRUE(log) << longer;
     }
 }
 
 TEST_F(Chat, WithoutWordListsNothingChanges)
 {
-    EXPECT_FALSE(serverHelper::initChatFiltering());
+    EXPECT_FALSE(ctx.helper.initChatFiltering());
     bool isCommand, log;
-    std::unique_ptr<std::string> r(serverHelper::processChatMsg("any words at all", isCommand, log));
+    std::unique_ptr<std::string> r(ctx.helper.processChatMsg("any words at all", isCommand, log));
     EXPECT_EQ(r, nullptr);
-    EXPECT_EQ(serverHelper::filterChat("abd"), nullptr) << "filtering off";
-    serverHelper::chatFilteringEnabled = true;
-    EXPECT_EQ(serverHelper::filterChat("abd"), nullptr) << "nothing loaded";
-    EXPECT_TRUE(serverHelper::validateName("abd"));
-    EXPECT_TRUE(serverHelper::validateName(""));
+    EXPECT_EQ(ctx.helper.filterChat("abd"), nullptr) << "filtering off";
+    ctx.helper.chatFilteringEnabled = true;
+    EXPECT_EQ(ctx.helper.filterChat("abd"), nullptr) << "nothing loaded";
+    EXPECT_TRUE(ctx.helper.validateName("abd"));
+    EXPECT_TRUE(ctx.helper.validateName(""));
 }
 
 TEST_F(Chat, MatchingRules)
 {
-    serverHelper::chatFilteringEnabled = true;
+    ctx.helper.chatFilteringEnabled = true;
     addWord("abd");
     struct Case {
         const char* text;
@@ -129,19 +129,19 @@ TEST_F(Chat, MatchingRules)
         {"abd abd", "%#@ $*!"},
     };
     for (const Case& c : cases) {
-        serverHelper::which = 0; // each line from the start of the cycle
+        ctx.helper.which = 0; // each line from the start of the cycle
         EXPECT_EQ(filtered(c.text), c.result) << c.text;
     }
 }
 
 TEST_F(Chat, MaskCycleRunsAcrossLines)
 {
-    serverHelper::chatFilteringEnabled = true;
+    ctx.helper.chatFilteringEnabled = true;
     addWord("abd");
     std::string all;
     for (int line = 0; line < 6; ++line) {
         bool isCommand, log;
-        std::unique_ptr<std::string> r(serverHelper::processChatMsg("hey abd", isCommand, log));
+        std::unique_ptr<std::string> r(ctx.helper.processChatMsg("hey abd", isCommand, log));
         ASSERT_NE(r, nullptr);
         ASSERT_EQ(r->substr(0, 4), "hey ");
         all += r->substr(4);
@@ -152,7 +152,7 @@ TEST_F(Chat, MaskCycleRunsAcrossLines)
 
 TEST_F(Chat, StandAloneQualifier)
 {
-    serverHelper::chatFilteringEnabled = true;
+    ctx.helper.chatFilteringEnabled = true;
     addWord("abd", 1);
     const std::pair<const char*, const char*> cases[] = {{"xabd", "(unchanged)"},
                                                          {"abdx", "(unchanged)"},
@@ -160,14 +160,14 @@ TEST_F(Chat, StandAloneQualifier)
                                                          {"say abd now", "say %#@ now"},
                                                          {"x-abd", "(unchanged)"}};
     for (auto& [text, result] : cases) {
-        serverHelper::which = 0;
+        ctx.helper.which = 0;
         EXPECT_EQ(filtered(text), result) << text;
     }
 }
 
 TEST_F(Chat, ExceptionsKeepAllowedWords)
 {
-    serverHelper::chatFilteringEnabled = true;
+    ctx.helper.chatFilteringEnabled = true;
     chatFilterList* w = addWord("abd");
     addException(w, "abde", 0);
     addException(w, "xabd", 1);    // the word sits one character into this exception
@@ -176,11 +176,11 @@ TEST_F(Chat, ExceptionsKeepAllowedWords)
     const std::pair<const char*, const char*> cases[] = {
         {"abde", "(unchanged)"}, {"abd", "%#@"}, {"xabd", "(unchanged)"}, {"yabd", "y%#@"}};
     for (auto& [text, result] : cases) {
-        serverHelper::which = 0;
+        ctx.helper.which = 0;
         EXPECT_EQ(filtered(text), result) << text;
     }
-    EXPECT_TRUE(serverHelper::checkExceptions("abde", 0, true, w) == false);
-    EXPECT_TRUE(serverHelper::checkExceptions("abdx", 0, false, w) == false);
+    EXPECT_TRUE(ctx.helper.checkExceptions("abde", 0, true, w) == false);
+    EXPECT_TRUE(ctx.helper.checkExceptions("abdx", 0, false, w) == false);
 }
 
 TEST_F(Chat, NamesWithFilteredWords)
@@ -189,21 +189,21 @@ TEST_F(Chat, NamesWithFilteredWords)
     const std::pair<const char*, bool> cases[] = {{"myabdname", false}, {"A.B.D", false}, {"xab dog", true},
                                                   {"clean", true},      {"12abd", false}, {"", true}};
     for (auto& [name, ok] : cases)
-        EXPECT_EQ(serverHelper::validateName(name), ok) << name;
+        EXPECT_EQ(ctx.helper.validateName(name), ok) << name;
 }
 
 TEST_F(Chat, FindBadWordReportsPositionAndLength)
 {
     addWord("abd");
     int pos = 0, len = 0;
-    EXPECT_TRUE(serverHelper::findbadword("zz a-b-d zz", pos, len));
+    EXPECT_TRUE(ctx.helper.findbadword("zz a-b-d zz", pos, len));
     EXPECT_EQ(pos, 3);
     EXPECT_EQ(len, 5);
     pos = 8;
-    EXPECT_FALSE(serverHelper::findbadword("zz a-b-d zz", pos, len));
+    EXPECT_FALSE(ctx.helper.findbadword("zz a-b-d zz", pos, len));
     EXPECT_EQ(pos, 8);
-    EXPECT_TRUE(serverHelper::findbadword2("abd", 0, len));
-    EXPECT_FALSE(serverHelper::findbadword2("xabd", 0, len));
+    EXPECT_TRUE(ctx.helper.findbadword2("abd", 0, len));
+    EXPECT_FALSE(ctx.helper.findbadword2("xabd", 0, len));
 }
 
 TEST_F(Chat, CleanupFreesEveryBucket)
@@ -212,8 +212,8 @@ TEST_F(Chat, CleanupFreesEveryBucket)
     addException(w, "abde", 0);
     addWord("other");
     addWord("1st");
-    serverHelper::cleanupChatFiltering();
-    for (chatFilterList* bucket : serverHelper::filterList)
+    ctx.helper.cleanupChatFiltering();
+    for (chatFilterList* bucket : ctx.helper.filterList)
         EXPECT_EQ(bucket, nullptr);
 }
 

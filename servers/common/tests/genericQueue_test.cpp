@@ -129,45 +129,45 @@ TEST_F(Generic, IndexStaysSoundUnderChurn)
 
 TEST_F(Generic, LobbyOwnershipTable)
 {
-    EXPECT_EQ(owningLobbyInfo::findByName("east"), nullptr) << "no table";
-    auto* east = new owningLobbyInfo("East", false);
-    auto* west = new owningLobbyInfo("West", false);
-    owningLobbyInfo temp("North", true);
-    EXPECT_EQ(owningLobbyInfo::owningLobbyInfoCount, 2);
-    EXPECT_EQ(owningLobbyInfo::findByName("EAST"), east);
-    EXPECT_EQ(owningLobbyInfo::findByName("north"), nullptr) << "temporary records are not entered";
+    EXPECT_EQ(ctx.lobbies.findByName("east"), nullptr) << "no table";
+    auto* east = new owningLobbyInfo(&ctx.lobbies, "East", false);
+    auto* west = new owningLobbyInfo(&ctx.lobbies, "West", false);
+    owningLobbyInfo temp(&ctx.lobbies, "North", true);
+    EXPECT_EQ(ctx.lobbies.owningLobbyInfoCount, 2);
+    EXPECT_EQ(ctx.lobbies.findByName("EAST"), east);
+    EXPECT_EQ(ctx.lobbies.findByName("north"), nullptr) << "temporary records are not entered";
 
-    owningLobbyInfo::updateOwningLobbyInfo("west", "d1", "d2", reinterpret_cast<Connection3*>(0x10), 3);
+    ctx.lobbies.updateOwningLobbyInfo("west", "d1", "d2", reinterpret_cast<Connection3*>(0x10), 3);
     EXPECT_EQ(west->details1, "d1");
     EXPECT_EQ(west->routingID, 3u);
-    owningLobbyInfo::updateOwningLobbyInfo("South", "s1", "s2", nullptr, 0);
-    owningLobbyInfo* south = owningLobbyInfo::findByName("south");
+    ctx.lobbies.updateOwningLobbyInfo("South", "s1", "s2", nullptr, 0);
+    owningLobbyInfo* south = ctx.lobbies.findByName("south");
     ASSERT_NE(south, nullptr);
     EXPECT_EQ(south->details2, "s2");
-    EXPECT_EQ(owningLobbyInfo::owningLobbyInfoCount, 3);
+    EXPECT_EQ(ctx.lobbies.owningLobbyInfoCount, 3);
 
     // A second record of a taken name is refused, and deleting it must not
     // take the first one's entry away.
-    auto* dup = new owningLobbyInfo("east", false);
+    auto* dup = new owningLobbyInfo(&ctx.lobbies, "east", false);
     EXPECT_TRUE(logHas("ERROR: failed to insert owningLobbyInfo item into queue."));
     delete dup;
     EXPECT_TRUE(logHas("ERROR: failed to remove owningLobbyInfo item from queue."));
-    EXPECT_EQ(owningLobbyInfo::findByName("east"), east);
-    EXPECT_EQ(owningLobbyInfo::owningLobbyInfoCount, 3);
+    EXPECT_EQ(ctx.lobbies.findByName("east"), east);
+    EXPECT_EQ(ctx.lobbies.owningLobbyInfoCount, 3);
 
     delete east;
     delete west;
-    EXPECT_NE(owningLobbyInfo::owningLobbyInfoQ, nullptr);
+    EXPECT_NE(ctx.lobbies.owningLobbyInfoQ, nullptr);
     delete south;
-    EXPECT_EQ(owningLobbyInfo::owningLobbyInfoQ, nullptr) << "the last record takes the table";
-    EXPECT_EQ(owningLobbyInfo::owningLobbyInfoCount, 0);
+    EXPECT_EQ(ctx.lobbies.owningLobbyInfoQ, nullptr) << "the last record takes the table";
+    EXPECT_EQ(ctx.lobbies.owningLobbyInfoCount, 0);
 
-    new owningLobbyInfo("Again", false);
-    new owningLobbyInfo("More", false);
-    EXPECT_NE(owningLobbyInfo::owningLobbyInfoQ, nullptr);
-    owningLobbyInfo::freeAll();
-    EXPECT_EQ(owningLobbyInfo::owningLobbyInfoQ, nullptr);
-    EXPECT_EQ(owningLobbyInfo::owningLobbyInfoCount, 0);
+    new owningLobbyInfo(&ctx.lobbies, "Again", false);
+    new owningLobbyInfo(&ctx.lobbies, "More", false);
+    EXPECT_NE(ctx.lobbies.owningLobbyInfoQ, nullptr);
+    ctx.lobbies.freeAll();
+    EXPECT_EQ(ctx.lobbies.owningLobbyInfoQ, nullptr);
+    EXPECT_EQ(ctx.lobbies.owningLobbyInfoCount, 0);
 }
 
 } // namespace genericQueue_test_unit

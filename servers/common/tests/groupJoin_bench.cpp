@@ -25,10 +25,10 @@ constexpr int kJoins = 10000;
 // Seconds for kJoins joins into a group that already has `size` members.
 double joinSeconds(int size)
 {
-    groupQueue* g = groupQueue::append("bench group " + std::to_string(size), "");
+    groupQueue* g = ctx.groups.append("bench group " + std::to_string(size), "");
     std::vector<userQueue*> users;
     for (int i = 0; i < size + kJoins; ++i)
-        users.push_back(userQueue::append("u" + std::to_string(i), "", nullptr, 0, nullptr, 0u));
+        users.push_back(ctx.users.append("u" + std::to_string(i), "", nullptr, 0, nullptr, 0u));
     for (int i = 0; i < size; ++i)
         g->addUser(users[size_t(i)]);
     auto t0 = Clock::now();
@@ -40,8 +40,8 @@ double joinSeconds(int size)
         g->removeUser(u);
     }
     double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    groupQueue::freeAll();
-    userQueue::freeAll();
+    ctx.groups.freeAll();
+    ctx.users.freeAll();
     return s;
 }
 

@@ -39,11 +39,11 @@ protected:
 
 TEST_F(Groups, MembershipMovesAndCounts)
 {
-    groupQueue* g = groupQueue::append("Room", "label");
-    groupQueue* h = groupQueue::append("Other", "");
-    userQueue* a = userQueue::append("a", "", nullptr, 0, nullptr, "");
-    userQueue* b = userQueue::append("b", "", nullptr, 0, nullptr, "");
-    userQueue* c = userQueue::append("c", "", nullptr, 0, nullptr, "");
+    groupQueue* g = ctx.groups.append("Room", "label");
+    groupQueue* h = ctx.groups.append("Other", "");
+    userQueue* a = ctx.users.append("a", "", nullptr, 0, nullptr, "");
+    userQueue* b = ctx.users.append("b", "", nullptr, 0, nullptr, "");
+    userQueue* c = ctx.users.append("c", "", nullptr, 0, nullptr, "");
     EXPECT_TRUE(g->addUser(a));
     EXPECT_TRUE(g->addUser(b));
     EXPECT_TRUE(g->addUser(c));
@@ -74,11 +74,11 @@ TEST_F(Groups, MembershipMovesAndCounts)
 // a plain list of the same steps would.
 TEST_F(Groups, MembershipFollowsAModelThroughRandomSteps)
 {
-    groupQueue* groups[3] = {groupQueue::append("A", ""), groupQueue::append("B", ""), groupQueue::append("C", "")};
+    groupQueue* groups[3] = {ctx.groups.append("A", ""), ctx.groups.append("B", ""), ctx.groups.append("C", "")};
     std::vector<userQueue*> model[3];
     std::vector<userQueue*> users;
     for (int i = 0; i < 40; ++i)
-        users.push_back(userQueue::append("u" + std::to_string(i), "", nullptr, 0, nullptr, ""));
+        users.push_back(ctx.users.append("u" + std::to_string(i), "", nullptr, 0, nullptr, ""));
     auto groupOf = [&](userQueue* u) {
         for (int k = 0; k < 3; ++k)
             if (std::find(model[k].begin(), model[k].end(), u) != model[k].end())
@@ -109,8 +109,8 @@ TEST_F(Groups, MembershipFollowsAModelThroughRandomSteps)
                 leave(u);
         } else {
             leave(u);
-            userQueue::remove(u, true, true);
-            users[i] = userQueue::append("n" + std::to_string(step), "", nullptr, 0, nullptr, "");
+            ctx.users.remove(u, true, true);
+            users[i] = ctx.users.append("n" + std::to_string(step), "", nullptr, 0, nullptr, "");
         }
         for (int g = 0; g < 3; ++g) {
             ASSERT_EQ(members(groups[g]), model[g]) << "step " << step;
@@ -126,14 +126,14 @@ TEST_F(Groups, MembershipFollowsAModelThroughRandomSteps)
 
 TEST_F(Groups, DeletedUserLeavesItsGroup)
 {
-    groupQueue* g = groupQueue::append("Room", "");
-    userQueue* a = userQueue::append("a", "", nullptr, 0, nullptr, "");
-    userQueue* nameless = userQueue::append("", "", nullptr, 0, nullptr, "");
-    userQueue* c = userQueue::append("c", "", nullptr, 0, nullptr, "");
+    groupQueue* g = ctx.groups.append("Room", "");
+    userQueue* a = ctx.users.append("a", "", nullptr, 0, nullptr, "");
+    userQueue* nameless = ctx.users.append("", "", nullptr, 0, nullptr, "");
+    userQueue* c = ctx.users.append("c", "", nullptr, 0, nullptr, "");
     g->addUser(a);
     g->addUser(nameless);
     g->addUser(c);
-    EXPECT_TRUE(userQueue::remove(a, true, true));
+    EXPECT_TRUE(ctx.users.remove(a, true, true));
     EXPECT_EQ(members(g), (std::vector<userQueue*>{nameless, c}));
     EXPECT_EQ(g->getMemberCount(), 2);
     delete nameless; // deleted without remove(): the destructor takes it out
@@ -145,17 +145,17 @@ TEST_F(Groups, DeletedUserLeavesItsGroup)
 TEST_F(Groups, DestroyingAGroupTellsEachUserOnce)
 {
     Listener l;
-    groupQueue* g = groupQueue::append("Room", "");
-    groupQueue* other = groupQueue::append("Other", "");
-    userQueue* a = userQueue::append("a", "", nullptr, 0, &l, "");
-    userQueue* b = userQueue::append("b", "", nullptr, 0, &l, "");
-    userQueue* outside = userQueue::append("o", "", nullptr, 0, &l, "");
-    userQueue* silent = userQueue::append("s", "", nullptr, 0, nullptr, "");
+    groupQueue* g = ctx.groups.append("Room", "");
+    groupQueue* other = ctx.groups.append("Other", "");
+    userQueue* a = ctx.users.append("a", "", nullptr, 0, &l, "");
+    userQueue* b = ctx.users.append("b", "", nullptr, 0, &l, "");
+    userQueue* outside = ctx.users.append("o", "", nullptr, 0, &l, "");
+    userQueue* silent = ctx.users.append("s", "", nullptr, 0, nullptr, "");
     g->addUser(a);
     g->addUser(b);
     g->addUser(silent);
     other->addUser(outside);
-    EXPECT_TRUE(groupQueue::remove(g, true));
+    EXPECT_TRUE(ctx.groups.remove(g, true));
     ASSERT_EQ(l.lost.size(), 2u);
     EXPECT_EQ(l.lost[0], std::make_pair(a, g));
     EXPECT_EQ(l.lost[1], std::make_pair(b, g));
@@ -163,8 +163,8 @@ TEST_F(Groups, DestroyingAGroupTellsEachUserOnce)
     EXPECT_EQ(b->getGroup(), nullptr);
     EXPECT_EQ(silent->getGroup(), nullptr);
     EXPECT_EQ(outside->getGroup(), other);
-    EXPECT_EQ(groupQueue::getHead(), other);
-    clearLists(); // before the listener goes
+    EXPECT_EQ(ctx.groups.getHead(), other);
+    clearLists(ctx); // before the listener goes
 }
 
 class GroupList : public Fixture, public ::testing::WithParamInterface<bool> {
@@ -172,38 +172,38 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        groupQueue::enableIndex(GetParam());
+        ctx.groups.enableIndex(GetParam());
     }
 };
 
 TEST_P(GroupList, FindRemoveAndRename)
 {
-    EXPECT_FALSE(groupQueue::remove("x")) << "empty list";
-    groupQueue* a = groupQueue::append("Alpha", "one");
+    EXPECT_FALSE(ctx.groups.remove("x")) << "empty list";
+    groupQueue* a = ctx.groups.append("Alpha", "one");
     std::string extra = "third";
-    groupQueue* b = new groupQueue("Beta", "two", &extra);
-    groupQueue* c = groupQueue::append("Gamma", "three");
-    EXPECT_EQ(groupQueue::getHead(), a);
+    groupQueue* b = new groupQueue(ctx.groups, "Beta", "two", &extra);
+    groupQueue* c = ctx.groups.append("Gamma", "three");
+    EXPECT_EQ(ctx.groups.getHead(), a);
     EXPECT_EQ(a->getNext(), b);
     EXPECT_EQ(*b->getExtra(), "third");
     EXPECT_EQ(a->getExtra(), nullptr);
-    EXPECT_EQ(groupQueue::find("bEtA"), b);
-    EXPECT_EQ(groupQueue::find("delta"), nullptr);
-    EXPECT_FALSE(groupQueue::remove("delta"));
-    EXPECT_TRUE(groupQueue::remove("ALPHA"));
-    EXPECT_EQ(groupQueue::getHead(), b);
+    EXPECT_EQ(ctx.groups.find("bEtA"), b);
+    EXPECT_EQ(ctx.groups.find("delta"), nullptr);
+    EXPECT_FALSE(ctx.groups.remove("delta"));
+    EXPECT_TRUE(ctx.groups.remove("ALPHA"));
+    EXPECT_EQ(ctx.groups.getHead(), b);
     c->setName("Delta");
-    EXPECT_EQ(groupQueue::find("gamma"), nullptr);
-    EXPECT_EQ(groupQueue::find("DELTA"), c);
+    EXPECT_EQ(ctx.groups.find("gamma"), nullptr);
+    EXPECT_EQ(ctx.groups.find("DELTA"), c);
     if (GetParam()) {
-        EXPECT_EQ(groupQueue::validateIndex(), 2);
+        EXPECT_EQ(ctx.groups.validateIndex(), 2);
     }
-    EXPECT_TRUE(groupQueue::remove(c, true));
-    EXPECT_TRUE(groupQueue::remove(b, true));
-    EXPECT_EQ(groupQueue::getHead(), nullptr);
-    EXPECT_FALSE(groupQueue::remove(b, true));
-    groupQueue* d = groupQueue::append("Again", "");
-    EXPECT_EQ(groupQueue::find("again"), d);
+    EXPECT_TRUE(ctx.groups.remove(c, true));
+    EXPECT_TRUE(ctx.groups.remove(b, true));
+    EXPECT_EQ(ctx.groups.getHead(), nullptr);
+    EXPECT_FALSE(ctx.groups.remove(b, true));
+    groupQueue* d = ctx.groups.append("Again", "");
+    EXPECT_EQ(ctx.groups.find("again"), d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Index, GroupList, ::testing::Values(false, true),
@@ -225,7 +225,7 @@ TEST_F(Groups, ChatLineForms)
         {nullptr, nullptr, "hi", "2026-11-30 0:53:20 - hi"},
         {"", "", "hi", "2026-11-30 0:53:20 - hi"},
     };
-    groupQueue* g = groupQueue::append("Room", "");
+    groupQueue* g = ctx.groups.append("Room", "");
     for (const Case& c : cases) {
         ASSERT_TRUE(g->storeChat(c.sender, c.alias, c.text));
         EXPECT_EQ(g->getChatLine((g->getChatNext() + 49) % 50), c.line);
@@ -236,8 +236,8 @@ TEST_F(Groups, ChatLineForms)
 
 TEST_F(Groups, ChatRingKeepsTheNewestFifty)
 {
-    groupQueue* g = groupQueue::append("Room", "");
-    userQueue* r = userQueue::append("rep", "RepGuid", nullptr, 0, nullptr, "");
+    groupQueue* g = ctx.groups.append("Room", "");
+    userQueue* r = ctx.users.append("rep", "RepGuid", nullptr, 0, nullptr, "");
     for (int i = 1; i <= 51; ++i)
         g->storeChat(nullptr, nullptr, ("line " + std::to_string(i)).c_str());
     EXPECT_EQ(g->getChatCount(), 50);
@@ -254,8 +254,8 @@ TEST_F(Groups, ChatRingKeepsTheNewestFifty)
 TEST_F(Groups, AbuseReportFileAndLimits)
 {
     world().profile["Name/UnknownServer"] = "Hallmoot3";
-    groupQueue* g = groupQueue::append("Room", "");
-    userQueue* rep = userQueue::append("Rep", "RepGuid", nullptr, 0, nullptr, "");
+    groupQueue* g = ctx.groups.append("Room", "");
+    userQueue* rep = ctx.users.append("Rep", "RepGuid", nullptr, 0, nullptr, "");
     g->storeChat("bob", nullptr, "first line");
     g->storeChat("ann", nullptr, "second line");
 
@@ -295,8 +295,8 @@ TEST_F(Groups, AbuseReportFileAndLimits)
     EXPECT_EQ(rep->abuseReports, 5);
 
     // No chat stored: refused, but it still counts.
-    groupQueue* quiet = groupQueue::append("Quiet", "");
-    userQueue* other = userQueue::append("Other", "OtherGuid", nullptr, 0, nullptr, "");
+    groupQueue* quiet = ctx.groups.append("Quiet", "");
+    userQueue* other = ctx.users.append("Other", "OtherGuid", nullptr, 0, nullptr, "");
     EXPECT_FALSE(quiet->reportAbuse("a", "OtherGuid", "Quiet", "", nullptr));
     EXPECT_EQ(other->abuseReports, 1);
     EXPECT_EQ(world().files.size(), files);
@@ -304,9 +304,9 @@ TEST_F(Groups, AbuseReportFileAndLimits)
 
 TEST_F(Groups, AbuseReportUsesTheOverriddenServerName)
 {
-    g_serverName = "Spindrel";
-    groupQueue* g = groupQueue::append("Room", "");
-    userQueue* rep = userQueue::append("Rep", "", nullptr, 0, nullptr, "");
+    ctx.serverName = "Spindrel";
+    groupQueue* g = ctx.groups.append("Room", "");
+    userQueue* rep = ctx.users.append("Rep", "", nullptr, 0, nullptr, "");
     g->storeChat(nullptr, nullptr, "x");
     EXPECT_TRUE(g->reportAbuse("a", "Rep", "Room", "", rep));
     EXPECT_EQ(world().files.count("abuse_report_Spindrel_0_42.txt"), 1u);
@@ -318,8 +318,8 @@ TEST_F(Groups, AbuseReportUsesTheOverriddenServerName)
 TEST_F(Groups, PlayerTextsCannotSplitRecordsOrPickTheFile)
 {
     world().profile["Name/UnknownServer"] = "../../etc/evil\r\nname";
-    groupQueue* g = groupQueue::append("Room", "");
-    userQueue::append("Rep", "Rep\r\nGuid", nullptr, 0, nullptr, "");
+    groupQueue* g = ctx.groups.append("Room", "");
+    ctx.users.append("Rep", "Rep\r\nGuid", nullptr, 0, nullptr, "");
     g->storeChat("bob\r\nFake: line", "al\nias", "hello\r\n2026-1-1 0:0:0 - admin: forged\x01");
     EXPECT_TRUE(g->reportAbuse("Acc\nused", "Rep\r\nGuid", "Ro\rom", "two\nlines", nullptr));
     ASSERT_EQ(world().files.size(), 1u);

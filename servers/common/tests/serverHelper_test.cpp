@@ -9,12 +9,12 @@ class Names : public Fixture {};
 
 TEST_F(Names, ServerNameFromOverrideProfileOrDefault)
 {
-    EXPECT_EQ(serverHelper::getThisServerName("Hallmoot3"), "Hallmoot3");
+    EXPECT_EQ(ctx.helper.getThisServerName("Hallmoot3"), "Hallmoot3");
     world().profile["Name/Hallmoot3"] = "LobbyEast";
-    EXPECT_EQ(serverHelper::getThisServerName("Hallmoot3"), "LobbyEast");
+    EXPECT_EQ(ctx.helper.getThisServerName("Hallmoot3"), "LobbyEast");
     EXPECT_TRUE(world().log.empty());
-    g_serverName = "FromHost";
-    EXPECT_EQ(serverHelper::getThisServerName("Hallmoot3"), "FromHost");
+    ctx.serverName = "FromHost";
+    EXPECT_EQ(ctx.helper.getThisServerName("Hallmoot3"), "FromHost");
     EXPECT_TRUE(logHas("Server name = FromHost"));
     EXPECT_EQ(serverHelper::getThisServerInstanceNumber(), 1);
     EXPECT_EQ(serverHelper::getListenDescription("Spindrel"), "Spindrel");
@@ -24,8 +24,8 @@ TEST_F(Names, ServerNameFromOverrideProfileOrDefault)
 
 TEST_F(Names, GuestNameRequests)
 {
-    userQueue::append("guest42", "", nullptr, 0, nullptr, "0");
-    userQueue::append("guest9", "", nullptr, 0, nullptr, "7");
+    ctx.users.append("guest42", "", nullptr, 0, nullptr, "0");
+    ctx.users.append("guest9", "", nullptr, 0, nullptr, "7");
     struct Case {
         std::string requested;
         bool nullId;
@@ -44,10 +44,10 @@ TEST_F(Names, GuestNameRequests)
         {longName + "1", false, "0", false}, // 255 characters
     };
     for (const Case& c : cases) {
-        guestNumber = 1;
+        ctx.guestNumber = 1;
         std::string out;
         std::string id = c.id ? c.id : "";
-        EXPECT_TRUE(serverHelper::validateGuestName(c.requested.c_str(), out, c.nullId ? nullptr : &id)) << c.requested;
+        EXPECT_TRUE(ctx.helper.validateGuestName(c.requested.c_str(), out, c.nullId ? nullptr : &id)) << c.requested;
         if (c.keeps)
             EXPECT_EQ(out, c.requested);
         else
@@ -58,41 +58,41 @@ TEST_F(Names, GuestNameRequests)
 TEST_F(Names, NullIdNeverMatchesLobbyRecords)
 {
     // Lobby records carry the unique id "": only the empty id finds them.
-    userQueue::append("guest5", "", nullptr, 0, nullptr, "");
+    ctx.users.append("guest5", "", nullptr, 0, nullptr, "");
     std::string out, empty;
-    EXPECT_TRUE(serverHelper::validateGuestName("guest5", out, nullptr));
+    EXPECT_TRUE(ctx.helper.validateGuestName("guest5", out, nullptr));
     EXPECT_EQ(out, "guest5") << "looks free under id 0";
-    EXPECT_TRUE(serverHelper::validateGuestName("guest5", out, &empty));
+    EXPECT_TRUE(ctx.helper.validateGuestName("guest5", out, &empty));
     EXPECT_EQ(out, "Guest~2");
 }
 
 TEST_F(Names, GeneratedGuestNamesWarnAndGiveUp)
 {
     std::string empty, out;
-    userQueue::append("Guest~2", "", nullptr, 0, nullptr, "");
-    EXPECT_TRUE(serverHelper::validateGuestName("nope", out, &empty));
+    ctx.users.append("Guest~2", "", nullptr, 0, nullptr, "");
+    EXPECT_TRUE(ctx.helper.validateGuestName("nope", out, &empty));
     EXPECT_EQ(out, "Guest~3");
     EXPECT_EQ(logCount("WARNING: Guest name creation failed once."), 1);
 
     world().log.clear();
-    guestNumber = 1;
-    userQueue::freeAll();
-    EXPECT_TRUE(serverHelper::validateGuestName("nope", out, &empty));
+    ctx.guestNumber = 1;
+    ctx.users.freeAll();
+    EXPECT_TRUE(ctx.helper.validateGuestName("nope", out, &empty));
     EXPECT_EQ(out, "Guest~2");
     EXPECT_TRUE(world().log.empty()) << "no warning on the first try";
 
     // Guest~2 .. Guest~12 all taken: eleven tries, then failure.
     world().log.clear();
-    guestNumber = 1;
+    ctx.guestNumber = 1;
     for (int n = 2; n <= 12; ++n)
-        userQueue::append("guest~" + std::to_string(n), "", nullptr, 0, nullptr, "");
-    EXPECT_FALSE(serverHelper::validateGuestName(nullptr, out, &empty));
+        ctx.users.append("guest~" + std::to_string(n), "", nullptr, 0, nullptr, "");
+    EXPECT_FALSE(ctx.helper.validateGuestName(nullptr, out, &empty));
     EXPECT_EQ(out, "Guest~12");
-    EXPECT_EQ(guestNumber, 12u);
+    EXPECT_EQ(ctx.guestNumber, 12u);
     EXPECT_EQ(world().log,
               (std::vector<std::string>{"WARNING: Guest name creation failed once.", "ERROR: Guest add failed."}));
     // The next run continues from there.
-    EXPECT_TRUE(serverHelper::validateGuestName(nullptr, out, &empty));
+    EXPECT_TRUE(ctx.helper.validateGuestName(nullptr, out, &empty));
     EXPECT_EQ(out, "Guest~13");
 }
 
@@ -102,8 +102,8 @@ TEST_F(Names, GuestNumberWrapsAndStaysPositive)
     const std::pair<uint32_t, const char*> cases[] = {
         {0xFFFFFFFFu, "Guest~1"}, {0x7FFFFFFFu, "Guest~2147483648"}, {41u, "Guest~42"}};
     for (auto& [start, expected] : cases) {
-        guestNumber = start;
-        EXPECT_TRUE(serverHelper::validateGuestName("x", out, &empty));
+        ctx.guestNumber = start;
+        EXPECT_TRUE(ctx.helper.validateGuestName("x", out, &empty));
         EXPECT_EQ(out, expected);
     }
 }

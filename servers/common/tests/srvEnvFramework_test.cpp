@@ -20,6 +20,7 @@
 #include "groupQueue.h"
 #include "serverHelper.h"
 #include "sourceEnvironment.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 
@@ -51,8 +52,6 @@ public:
     }
     void TearDown() override
     {
-        groupQueue::freeAll();
-        userQueue::freeAll();
         Qor::mApp::app->internalTerminate();
         Qor::mApp::internalTermQorva();
         std::error_code ec;
@@ -89,19 +88,21 @@ TEST(FrameworkDefaults, ClockAndRandom)
 
 TEST(FrameworkDefaults, ScreenNamesFromThePreferencesFolder)
 {
+    srvContext ctx;
     std::ofstream(std::filesystem::path(prefs()) / "screennames.pref") << "[screennames]\nscreennames=1\n";
-    userQueue::resetScreenNameCheck();
+    ctx.users.resetScreenNameCheck();
     std::string out;
-    userQueue::normalizeName("Big Al", out);
+    ctx.users.normalizeName("Big Al", out);
     EXPECT_EQ(out, "bigal");
-    userQueue::resetScreenNameCheck();
+    ctx.users.resetScreenNameCheck();
 }
 
 TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
 {
-    g_serverName = "Hallmoot3";
-    groupQueue* g = groupQueue::append("Room", "");
-    userQueue* rep = userQueue::append("Rep", "", nullptr, 0, nullptr, "");
+    srvContext ctx;
+    ctx.serverName = "Hallmoot3";
+    groupQueue* g = ctx.groups.append("Room", "");
+    userQueue* rep = ctx.users.append("Rep", "", nullptr, 0, nullptr, "");
     g->storeChat("bob", nullptr, "hello\nthere");
     ASSERT_TRUE(g->reportAbuse("Acc", "Rep", "Room", "note", rep));
     int found = 0;
@@ -128,7 +129,6 @@ TEST(FrameworkDefaults, AbuseReportLandsInPreferencesWithLineFeeds)
     std::error_code ec;
     for (auto const& r : reports)
         std::filesystem::remove(r, ec);
-    g_serverName.clear();
 }
 
 } // namespace srvEnvFramework_test_unit

@@ -1,7 +1,7 @@
 // Test surroundings for the server framework: a controllable clock and wall
 // clock, a captured log, an in-memory profile and screen-name setting, a
-// scripted random generator and captured text files. Each test starts with
-// empty process-wide lists.
+// scripted random generator and captured text files. Each test has a server
+// context of its own, with empty lists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "genericQueue.h"
 #include "groupQueue.h"
 #include "serverHelper.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 
@@ -64,15 +65,15 @@ inline void install()
     };
 }
 
-inline void clearLists()
+// Empties the context's lists and leaves their indexes off.
+inline void clearLists(srvContext& ctx)
 {
-    groupQueue::freeAll();
-    userQueue::freeAll();
-    connectionQueue::freeAll();
-    userQueue::enableIndex(false);
-    groupQueue::enableIndex(false);
-    connectionQueue::enableIndex(false);
-    userQueue::resetScreenNameCheck();
+    ctx.groups.freeAll();
+    ctx.users.freeAll();
+    ctx.connections.freeAll();
+    ctx.users.enableIndex(false);
+    ctx.groups.enableIndex(false);
+    ctx.connections.enableIndex(false);
 }
 
 class Fixture : public ::testing::Test {
@@ -80,16 +81,16 @@ protected:
     void SetUp() override
     {
         install();
-        clearLists();
-        guestNumber = 1;
-        g_serverName.clear();
-        groupQueue::abuseReportNum = 0;
+        clearLists(ctx);
     }
     void TearDown() override
     {
-        clearLists();
+        clearLists(ctx);
         srvEnvReset();
     }
+
+    srvContext ctx;
+
     static bool logHas(const std::string& text)
     {
         for (auto& l : world().log)

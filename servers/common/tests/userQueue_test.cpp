@@ -17,10 +17,10 @@ Connection3* conn(uintptr_t v)
     return reinterpret_cast<Connection3*>(v);
 }
 
-std::vector<userQueue*> listed()
+std::vector<userQueue*> listed(userList& users)
 {
     std::vector<userQueue*> v;
-    for (userQueue* u = userQueue::getHead(); u; u = u->getNext())
+    for (userQueue* u = users.getHead(); u; u = u->getNext())
         v.push_back(u);
     return v;
 }
@@ -57,28 +57,28 @@ TEST_F(UserList, NormalisationFollowsScreenNameSetting)
         {1, false, "MiXeD", "mixed"},
     };
     for (const Case& c : cases) {
-        userQueue::resetScreenNameCheck();
+        ctx.users.resetScreenNameCheck();
         world().screenNames = c.screenNames;
         world().iniThrows = c.iniThrows;
         std::string out;
-        userQueue::normalizeName(c.in, out);
+        ctx.users.normalizeName(c.in, out);
         EXPECT_EQ(out, c.out) << c.in;
     }
     // The setting is read once per process.
-    userQueue::resetScreenNameCheck();
+    ctx.users.resetScreenNameCheck();
     world().screenNames = 1;
     world().iniThrows = false;
     std::string out;
-    userQueue::normalizeName("a b", out);
+    ctx.users.normalizeName("a b", out);
     world().screenNames = 0;
-    userQueue::normalizeName("a b", out);
+    ctx.users.normalizeName("a b", out);
     EXPECT_EQ(out, "ab");
 }
 
 TEST_F(UserList, RecordFieldsAtCreation)
 {
     FakeConnection c;
-    userQueue* u = userQueue::append("Bob Smith", "GUID-Bob", &c, 7, nullptr, 12u);
+    userQueue* u = ctx.users.append("Bob Smith", "GUID-Bob", &c, 7, nullptr, 12u);
     EXPECT_EQ(u->getUserName(), "Bob Smith");
     EXPECT_EQ(u->getNormName(), "bob smith");
     EXPECT_EQ(u->getNormGuidName(), "guid-bob");
@@ -95,37 +95,37 @@ TEST_F(UserList, RecordFieldsAtCreation)
 
 TEST_F(UserList, LinkingAndRemoval)
 {
-    userQueue* a = userQueue::append("a", "", conn(1), 0, nullptr, "");
-    userQueue* b = userQueue::append("b", "", conn(1), 0, nullptr, "");
-    userQueue* c = userQueue::append("c", "", conn(1), 0, nullptr, "");
-    EXPECT_EQ(listed(), (std::vector<userQueue*>{a, b, c}));
-    EXPECT_TRUE(userQueue::remove(b, true, true));
-    EXPECT_EQ(listed(), (std::vector<userQueue*>{a, c}));
-    EXPECT_TRUE(userQueue::remove(c, true, true)); // the tail
-    userQueue* d = userQueue::append("d", "", conn(1), 0, nullptr, "");
-    EXPECT_EQ(listed(), (std::vector<userQueue*>{a, d}));
-    EXPECT_TRUE(userQueue::remove(a, true, true)); // the head
-    EXPECT_EQ(listed(), (std::vector<userQueue*>{d}));
-    EXPECT_TRUE(userQueue::remove(d, true, true));
-    EXPECT_EQ(userQueue::getHead(), nullptr);
-    EXPECT_FALSE(userQueue::remove(d, true, true)) << "empty list";
+    userQueue* a = ctx.users.append("a", "", conn(1), 0, nullptr, "");
+    userQueue* b = ctx.users.append("b", "", conn(1), 0, nullptr, "");
+    userQueue* c = ctx.users.append("c", "", conn(1), 0, nullptr, "");
+    EXPECT_EQ(listed(ctx.users), (std::vector<userQueue*>{a, b, c}));
+    EXPECT_TRUE(ctx.users.remove(b, true, true));
+    EXPECT_EQ(listed(ctx.users), (std::vector<userQueue*>{a, c}));
+    EXPECT_TRUE(ctx.users.remove(c, true, true)); // the tail
+    userQueue* d = ctx.users.append("d", "", conn(1), 0, nullptr, "");
+    EXPECT_EQ(listed(ctx.users), (std::vector<userQueue*>{a, d}));
+    EXPECT_TRUE(ctx.users.remove(a, true, true)); // the head
+    EXPECT_EQ(listed(ctx.users), (std::vector<userQueue*>{d}));
+    EXPECT_TRUE(ctx.users.remove(d, true, true));
+    EXPECT_EQ(ctx.users.getHead(), nullptr);
+    EXPECT_FALSE(ctx.users.remove(d, true, true)) << "empty list";
     // After emptying, a new record is head and tail.
-    userQueue* e = userQueue::append("e", "", conn(1), 0, nullptr, "");
-    userQueue* f = userQueue::append("f", "", conn(1), 0, nullptr, "");
-    EXPECT_EQ(listed(), (std::vector<userQueue*>{e, f}));
-    userQueue::freeAll();
-    EXPECT_EQ(userQueue::getHead(), nullptr);
-    EXPECT_EQ(userQueue::append("g", "", nullptr, 0, nullptr, "")->getNext(), nullptr);
+    userQueue* e = ctx.users.append("e", "", conn(1), 0, nullptr, "");
+    userQueue* f = ctx.users.append("f", "", conn(1), 0, nullptr, "");
+    EXPECT_EQ(listed(ctx.users), (std::vector<userQueue*>{e, f}));
+    ctx.users.freeAll();
+    EXPECT_EQ(ctx.users.getHead(), nullptr);
+    EXPECT_EQ(ctx.users.append("g", "", nullptr, 0, nullptr, "")->getNext(), nullptr);
 }
 
 TEST_F(UserList, DirectDeleteLeavesTheListSound)
 {
-    userQueue* a = userQueue::append("a", "", conn(1), 0, nullptr, "");
-    userQueue* b = userQueue::append("b", "", conn(1), 0, nullptr, "");
+    userQueue* a = ctx.users.append("a", "", conn(1), 0, nullptr, "");
+    userQueue* b = ctx.users.append("b", "", conn(1), 0, nullptr, "");
     delete a;
-    EXPECT_EQ(listed(), (std::vector<userQueue*>{b}));
+    EXPECT_EQ(listed(ctx.users), (std::vector<userQueue*>{b}));
     delete b;
-    EXPECT_EQ(userQueue::getHead(), nullptr);
+    EXPECT_EQ(ctx.users.getHead(), nullptr);
 }
 
 // Look-ups behave the same whether the optional indexes are on or off.
@@ -134,30 +134,30 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        userQueue::enableIndex(GetParam());
+        ctx.users.enableIndex(GetParam());
     }
     void checkIndex()
     {
         if (GetParam())
-            EXPECT_NE(userQueue::validateIndex(), -1);
+            EXPECT_NE(ctx.users.validateIndex(), -1);
         else
-            EXPECT_EQ(userQueue::validateIndex(), 0);
+            EXPECT_EQ(ctx.users.validateIndex(), 0);
     }
 };
 
 TEST_P(UserLookup, ByConnectionAndRoutingId)
 {
-    userQueue* p1 = userQueue::append("p1", "", conn(0x10), 1, nullptr, "");
-    userQueue* p2 = userQueue::append("p2", "", conn(0x10), 2, nullptr, "");
-    userQueue* d = userQueue::append("d", "", conn(0x20), 0, nullptr, "");
-    EXPECT_EQ(userQueue::find(conn(0x10), 2), p2);
-    EXPECT_EQ(userQueue::find(conn(0x10), 1), p1);
-    EXPECT_EQ(userQueue::find(conn(0x20), 0), d);
-    EXPECT_EQ(userQueue::find(conn(0x20), 1), nullptr);
-    EXPECT_EQ(userQueue::find(nullptr, 0), nullptr);
+    userQueue* p1 = ctx.users.append("p1", "", conn(0x10), 1, nullptr, "");
+    userQueue* p2 = ctx.users.append("p2", "", conn(0x10), 2, nullptr, "");
+    userQueue* d = ctx.users.append("d", "", conn(0x20), 0, nullptr, "");
+    EXPECT_EQ(ctx.users.find(conn(0x10), 2), p2);
+    EXPECT_EQ(ctx.users.find(conn(0x10), 1), p1);
+    EXPECT_EQ(ctx.users.find(conn(0x20), 0), d);
+    EXPECT_EQ(ctx.users.find(conn(0x20), 1), nullptr);
+    EXPECT_EQ(ctx.users.find(nullptr, 0), nullptr);
     d->setConnection(conn(0x30), 5);
-    EXPECT_EQ(userQueue::find(conn(0x20), 0), nullptr);
-    EXPECT_EQ(userQueue::find(conn(0x30), 5), d);
+    EXPECT_EQ(ctx.users.find(conn(0x20), 0), nullptr);
+    EXPECT_EQ(ctx.users.find(conn(0x30), 5), d);
     checkIndex();
 }
 
@@ -169,12 +169,12 @@ TEST_P(UserLookup, FindFirstPrefersProxiedUsers)
     };
     const Case cases[] = {{{0, 3}, 1}, {{3, 0}, 0}, {{0}, 0}, {{0, 0}, 1}, {{}, -1}};
     for (const Case& c : cases) {
-        userQueue::freeAll();
-        userQueue::append("other", "", conn(0x99), 4, nullptr, "");
+        ctx.users.freeAll();
+        ctx.users.append("other", "", conn(0x99), 4, nullptr, "");
         std::vector<userQueue*> made;
         for (uint32_t id : c.ids)
-            made.push_back(userQueue::append("u", "", conn(0x50), id, nullptr, ""));
-        EXPECT_EQ(userQueue::findFirst(conn(0x50)), c.expected < 0 ? nullptr : made[c.expected]);
+            made.push_back(ctx.users.append("u", "", conn(0x50), id, nullptr, ""));
+        EXPECT_EQ(ctx.users.findFirst(conn(0x50)), c.expected < 0 ? nullptr : made[c.expected]);
     }
 }
 
@@ -188,18 +188,18 @@ TEST_F(UserList, LeavesAndDeadlinesCostTheSameWithACrowd)
     // same calls with a small crowd, in the same run.
     Listener l;
     auto timeCalls = [&](size_t crowd) {
-        userQueue::freeAll();
+        ctx.users.freeAll();
         for (size_t i = 0; i < crowd; ++i)
-            userQueue::append("u" + std::to_string(i), "", conn(0x1000 + i), 0, &l, "");
+            ctx.users.append("u" + std::to_string(i), "", conn(0x1000 + i), 0, &l, "");
         // One record with a deadline still to come, as a login in progress.
-        userQueue::getHead()->setTimeoutAt(900000);
+        ctx.users.getHead()->setTimeoutAt(900000);
         double best = 1e9;
         for (int round = 0; round < 5; ++round) {
             auto t0 = std::chrono::steady_clock::now();
             size_t found = 0;
             for (uintptr_t c = 1; c <= 100; ++c) {
-                found += userQueue::findFirst(conn(0x900000 + c)) != nullptr;
-                userQueue::checkTimeOuts(uint32_t(1000 + c));
+                found += ctx.users.findFirst(conn(0x900000 + c)) != nullptr;
+                ctx.users.checkTimeOuts(uint32_t(1000 + c));
             }
             EXPECT_EQ(found, 0u);
             best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
@@ -213,46 +213,46 @@ TEST_F(UserList, LeavesAndDeadlinesCostTheSameWithACrowd)
     EXPECT_LT(large, small * 8 + 20e-6) << "40,000 users: " << large * 1e6 << " us, 500: " << small * 1e6 << " us";
     EXPECT_TRUE(l.timedOut.empty());
     // And they still find what is there.
-    userQueue::checkTimeOuts(900000);
-    EXPECT_EQ(l.timedOut, (std::vector<userQueue*>{userQueue::getHead()}));
-    userQueue* last = userQueue::append("late", "", conn(0x1000), 7, nullptr, "");
-    EXPECT_EQ(userQueue::findFirst(conn(0x1000)), last);
-    userQueue::remove(last, true, true);
-    EXPECT_NE(userQueue::findFirst(conn(0x1000)), nullptr);
-    userQueue::remove(userQueue::findFirst(conn(0x1000)), true, true);
-    EXPECT_EQ(userQueue::findFirst(conn(0x1000)), nullptr);
-    userQueue::getHead()->setConnection(conn(0x1000), 0);
-    EXPECT_EQ(userQueue::findFirst(conn(0x1000)), userQueue::getHead());
-    EXPECT_EQ(userQueue::findFirst(conn(0x1001)), nullptr) << "the record moved to another connection";
+    ctx.users.checkTimeOuts(900000);
+    EXPECT_EQ(l.timedOut, (std::vector<userQueue*>{ctx.users.getHead()}));
+    userQueue* last = ctx.users.append("late", "", conn(0x1000), 7, nullptr, "");
+    EXPECT_EQ(ctx.users.findFirst(conn(0x1000)), last);
+    ctx.users.remove(last, true, true);
+    EXPECT_NE(ctx.users.findFirst(conn(0x1000)), nullptr);
+    ctx.users.remove(ctx.users.findFirst(conn(0x1000)), true, true);
+    EXPECT_EQ(ctx.users.findFirst(conn(0x1000)), nullptr);
+    ctx.users.getHead()->setConnection(conn(0x1000), 0);
+    EXPECT_EQ(ctx.users.findFirst(conn(0x1000)), ctx.users.getHead());
+    EXPECT_EQ(ctx.users.findFirst(conn(0x1001)), nullptr) << "the record moved to another connection";
 }
 
 TEST_P(UserLookup, ByNameAndUniqueId)
 {
-    userQueue* a = userQueue::append("Alice", "GAlice", conn(1), 0, nullptr, 5u);
-    userQueue* b = userQueue::append("alice", "GAlice", conn(2), 0, nullptr, 6u);
-    userQueue* x = userQueue::append("Xavier", "GX", conn(3), 0, nullptr, "AbC");
-    EXPECT_EQ(userQueue::find("ALICE", 5u), a);
-    EXPECT_EQ(userQueue::find("aLiCe", "6"), b);
-    EXPECT_EQ(userQueue::find("alice", 7u), nullptr);
-    EXPECT_EQ(userQueue::find("xavier", "abc"), x) << "ids compare without case";
-    EXPECT_NE(userQueue::findPrivate("alice", nullptr), nullptr);
-    EXPECT_EQ(userQueue::findByGuidName("galice", 6u), b);
-    EXPECT_EQ(userQueue::findByGuidName("galice", 9u), nullptr);
-    EXPECT_NE(userQueue::findAnyByGuidName("GALICE"), nullptr);
-    EXPECT_EQ(userQueue::findAnyByGuidName("nobody"), nullptr);
+    userQueue* a = ctx.users.append("Alice", "GAlice", conn(1), 0, nullptr, 5u);
+    userQueue* b = ctx.users.append("alice", "GAlice", conn(2), 0, nullptr, 6u);
+    userQueue* x = ctx.users.append("Xavier", "GX", conn(3), 0, nullptr, "AbC");
+    EXPECT_EQ(ctx.users.find("ALICE", 5u), a);
+    EXPECT_EQ(ctx.users.find("aLiCe", "6"), b);
+    EXPECT_EQ(ctx.users.find("alice", 7u), nullptr);
+    EXPECT_EQ(ctx.users.find("xavier", "abc"), x) << "ids compare without case";
+    EXPECT_NE(ctx.users.findPrivate("alice", nullptr), nullptr);
+    EXPECT_EQ(ctx.users.findByGuidName("galice", 6u), b);
+    EXPECT_EQ(ctx.users.findByGuidName("galice", 9u), nullptr);
+    EXPECT_NE(ctx.users.findAnyByGuidName("GALICE"), nullptr);
+    EXPECT_EQ(ctx.users.findAnyByGuidName("nobody"), nullptr);
 
     a->setName("Alicia");
-    EXPECT_EQ(userQueue::find("alice", 5u), nullptr);
-    EXPECT_EQ(userQueue::find("ALICIA", 5u), a);
+    EXPECT_EQ(ctx.users.find("alice", 5u), nullptr);
+    EXPECT_EQ(ctx.users.find("ALICIA", 5u), a);
     EXPECT_EQ(a->getNameKey(), "alicia\t5\t");
     a->setUniqueID(77u);
-    EXPECT_EQ(userQueue::find("alicia", 5u), nullptr);
-    EXPECT_EQ(userQueue::find("alicia", 77u), a);
-    EXPECT_EQ(userQueue::findByGuidName("galice", 77u), a);
+    EXPECT_EQ(ctx.users.find("alicia", 5u), nullptr);
+    EXPECT_EQ(ctx.users.find("alicia", 77u), a);
+    EXPECT_EQ(ctx.users.findByGuidName("galice", 77u), a);
     EXPECT_EQ(a->getGuidNameKey(), "galice\t77\t");
     checkIndex();
-    EXPECT_TRUE(userQueue::remove(a, true, true));
-    EXPECT_EQ(userQueue::find("alicia", 77u), nullptr);
+    EXPECT_TRUE(ctx.users.remove(a, true, true));
+    EXPECT_EQ(ctx.users.find("alicia", 77u), nullptr);
     checkIndex();
 }
 
@@ -261,16 +261,16 @@ TEST_P(UserLookup, SameKeyTwiceNeverLeavesADanglingEntry)
     // A second record with the same name, id and route takes the index entry
     // over; removing the first (even without asking for the name index) must
     // not leave the index pointing into it.
-    userQueue* first = userQueue::append("Dup", "GDup", conn(1), 0, nullptr, 1u);
-    userQueue* second = userQueue::append("dup", "gdup", conn(1), 0, nullptr, 1u);
-    EXPECT_TRUE(userQueue::remove(first, false, false));
-    EXPECT_EQ(userQueue::find("DUP", 1u), second);
-    EXPECT_EQ(userQueue::findByGuidName("GDUP", 1u), second);
-    EXPECT_EQ(userQueue::find(conn(1), 0), second);
+    userQueue* first = ctx.users.append("Dup", "GDup", conn(1), 0, nullptr, 1u);
+    userQueue* second = ctx.users.append("dup", "gdup", conn(1), 0, nullptr, 1u);
+    EXPECT_TRUE(ctx.users.remove(first, false, false));
+    EXPECT_EQ(ctx.users.find("DUP", 1u), second);
+    EXPECT_EQ(ctx.users.findByGuidName("GDUP", 1u), second);
+    EXPECT_EQ(ctx.users.find(conn(1), 0), second);
     checkIndex();
     // Lookups compare against the surviving record's own strings.
     second->setName("renamed");
-    EXPECT_EQ(userQueue::find("renamed", 1u), second);
+    EXPECT_EQ(ctx.users.find("renamed", 1u), second);
     checkIndex();
 }
 
@@ -278,16 +278,16 @@ TEST_P(UserLookup, ManyUsersStayConsistent)
 {
     std::vector<userQueue*> users;
     for (int i = 0; i < 300; ++i)
-        users.push_back(userQueue::append("user" + std::to_string(i), "g" + std::to_string(i), conn(0x1000 + i),
-                                          uint32_t(i % 3), nullptr, uint32_t(i)));
+        users.push_back(ctx.users.append("user" + std::to_string(i), "g" + std::to_string(i), conn(0x1000 + i),
+                                         uint32_t(i % 3), nullptr, uint32_t(i)));
     for (int i = 0; i < 300; i += 2)
-        ASSERT_TRUE(userQueue::remove(users[i], true, true));
+        ASSERT_TRUE(ctx.users.remove(users[i], true, true));
     for (int i = 1; i < 300; i += 2) {
-        ASSERT_EQ(userQueue::find("USER" + std::to_string(i), uint32_t(i)), users[i]);
-        ASSERT_EQ(userQueue::find(conn(0x1000 + i), uint32_t(i % 3)), users[i]);
+        ASSERT_EQ(ctx.users.find("USER" + std::to_string(i), uint32_t(i)), users[i]);
+        ASSERT_EQ(ctx.users.find(conn(0x1000 + i), uint32_t(i % 3)), users[i]);
     }
     if (GetParam()) {
-        EXPECT_EQ(userQueue::validateIndex(), 450) << "150 keys in each of three indexes";
+        EXPECT_EQ(ctx.users.validateIndex(), 450) << "150 keys in each of three indexes";
     }
 }
 
@@ -317,24 +317,24 @@ TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
     const uint32_t ids[] = {10, 11, 12, 13};
     const uintptr_t connections[] = {1, 2, 3, 4, 5};
     const uint32_t routes[] = {0, 1, 2, 7};
-    auto place = [](userQueue* u) {
-        std::vector<userQueue*> all = listed();
+    auto place = [this](userQueue* u) {
+        std::vector<userQueue*> all = listed(ctx.users);
         auto at = std::find(all.begin(), all.end(), u);
         return u ? int(at - all.begin()) : -1;
     };
     auto play = [&](bool indexed) {
-        clearLists();
-        userQueue::enableIndex(indexed);
+        clearLists(ctx);
+        ctx.users.enableIndex(indexed);
         std::vector<std::vector<int>> found;
         for (const Step& s : steps) {
-            std::vector<userQueue*> all = listed();
+            std::vector<userQueue*> all = listed(ctx.users);
             userQueue* u = s.kind == joins ? nullptr : all.at(size_t(s.user));
             switch (s.kind) {
             case joins:
-                userQueue::append(s.name, "G" + s.name, conn(s.connection), s.route, nullptr, s.id);
+                ctx.users.append(s.name, "G" + s.name, conn(s.connection), s.route, nullptr, s.id);
                 break;
             case leaves:
-                EXPECT_TRUE(userQueue::remove(u, true, true));
+                EXPECT_TRUE(ctx.users.remove(u, true, true));
                 break;
             case renames:
                 u->setName(s.name);
@@ -349,10 +349,10 @@ TEST_F(UserList, IndexedFindsAgreeWithTheWalk)
             std::vector<int> row;
             for (const std::string& n : names)
                 for (uint32_t id : ids)
-                    row.push_back(place(userQueue::find(n, id)));
+                    row.push_back(place(ctx.users.find(n, id)));
             for (uintptr_t c : connections)
                 for (uint32_t r : routes)
-                    row.push_back(place(userQueue::find(conn(c), r)));
+                    row.push_back(place(ctx.users.find(conn(c), r)));
             found.push_back(row);
         }
         return found;
@@ -387,11 +387,11 @@ TEST_F(UserList, TimeOutsAtDeadlineAndWrapSafe)
         {0xFFFFFFF0u, 10, true},  // set before the wrap: overdue
     };
     for (const Case& c : cases) {
-        userQueue::freeAll();
+        ctx.users.freeAll();
         l.timedOut.clear();
-        userQueue* u = userQueue::append("t", "", nullptr, 0, &l, "");
+        userQueue* u = ctx.users.append("t", "", nullptr, 0, &l, "");
         u->setTimeoutAt(c.deadline);
-        userQueue::checkTimeOuts(c.now);
+        ctx.users.checkTimeOuts(c.now);
         EXPECT_EQ(l.timedOut.size(), c.fires ? 1u : 0u) << c.deadline << " at " << c.now;
         if (c.fires) {
             EXPECT_EQ(u->getTimeoutAt(), 0u);
@@ -402,39 +402,39 @@ TEST_F(UserList, TimeOutsAtDeadlineAndWrapSafe)
 TEST_F(UserList, TimeOutWalkRestartsWhenNextRecordIsDeleted)
 {
     Listener l;
-    userQueue* a = userQueue::append("a", "", nullptr, 0, &l, "");
-    userQueue* b = userQueue::append("b", "", nullptr, 0, &l, "");
-    userQueue* c = userQueue::append("c", "", nullptr, 0, &l, "");
-    userQueue* d = userQueue::append("d", "", nullptr, 0, &l, "");
+    userQueue* a = ctx.users.append("a", "", nullptr, 0, &l, "");
+    userQueue* b = ctx.users.append("b", "", nullptr, 0, &l, "");
+    userQueue* c = ctx.users.append("c", "", nullptr, 0, &l, "");
+    userQueue* d = ctx.users.append("d", "", nullptr, 0, &l, "");
     for (userQueue* u : {a, b, c, d})
         u->setTimeoutAt(100);
     // a's callback deletes b (the next record) and itself; c's deletes d.
     l.onTimeout = [&](userQueue* u) {
         if (u == a) {
-            userQueue::remove(b, true, true);
-            userQueue::remove(a, true, true);
+            ctx.users.remove(b, true, true);
+            ctx.users.remove(a, true, true);
         } else if (u == c) {
-            userQueue::remove(d, true, true);
+            ctx.users.remove(d, true, true);
         }
     };
-    userQueue::checkTimeOuts(200);
+    ctx.users.checkTimeOuts(200);
     EXPECT_EQ(l.timedOut, (std::vector<userQueue*>{a, c})) << "each listener call once, none on freed records";
-    EXPECT_EQ(listed(), (std::vector<userQueue*>{c}));
+    EXPECT_EQ(listed(ctx.users), (std::vector<userQueue*>{c}));
 }
 
 TEST_F(UserList, TimeOutWalkReachesRecordsAfterARestart)
 {
     Listener l;
-    userQueue* a = userQueue::append("a", "", nullptr, 0, &l, "");
-    userQueue* b = userQueue::append("b", "", nullptr, 0, &l, "");
-    userQueue* c = userQueue::append("c", "", nullptr, 0, &l, "");
+    userQueue* a = ctx.users.append("a", "", nullptr, 0, &l, "");
+    userQueue* b = ctx.users.append("b", "", nullptr, 0, &l, "");
+    userQueue* c = ctx.users.append("c", "", nullptr, 0, &l, "");
     a->setTimeoutAt(50);
     c->setTimeoutAt(50);
     l.onTimeout = [&](userQueue* u) {
         if (u == a)
-            userQueue::remove(b, true, true);
+            ctx.users.remove(b, true, true);
     };
-    userQueue::checkTimeOuts(60);
+    ctx.users.checkTimeOuts(60);
     EXPECT_EQ(l.timedOut, (std::vector<userQueue*>{a, c}));
 }
 
@@ -443,8 +443,8 @@ TEST_F(UserList, SendMessageGoesToTheRoutingId)
     // The queue forwards any record id as it is; it reads nothing of the record.
     constexpr unsigned long someRecordId = 1002;
     FakeConnection c;
-    userQueue* u = userQueue::append("u", "", &c, 4, nullptr, "");
-    userQueue* none = userQueue::append("v", "", nullptr, 0, nullptr, "");
+    userQueue* u = ctx.users.append("u", "", &c, 4, nullptr, "");
+    userQueue* none = ctx.users.append("v", "", nullptr, 0, nullptr, "");
     EXPECT_TRUE(u->sendMessage(new std::string("~!$hello"), true));
     std::string kept = "kept";
     EXPECT_TRUE(u->sendMessage(&kept, false));
@@ -464,47 +464,47 @@ protected:
     void SetUp() override
     {
         Fixture::SetUp();
-        connectionQueue::enableIndex(GetParam());
+        ctx.connections.enableIndex(GetParam());
     }
 };
 
 TEST_P(ConnectionList, EntriesOwnTheirConnections)
 {
     FakeConnection c1, c2, c3;
-    EXPECT_FALSE(connectionQueue::remove(&c1, true)) << "empty list";
-    connectionQueue* e1 = connectionQueue::append(&c1);
-    connectionQueue* e2 = connectionQueue::append(&c2);
-    connectionQueue* e3 = connectionQueue::append(&c3);
-    EXPECT_EQ(connectionQueue::getHead(), e1);
+    EXPECT_FALSE(ctx.connections.remove(&c1, true)) << "empty list";
+    connectionQueue* e1 = ctx.connections.append(&c1);
+    connectionQueue* e2 = ctx.connections.append(&c2);
+    connectionQueue* e3 = ctx.connections.append(&c3);
+    EXPECT_EQ(ctx.connections.getHead(), e1);
     EXPECT_EQ(e1->getNext(), e2);
-    EXPECT_EQ(connectionQueue::find(&c3), e3);
-    EXPECT_EQ(connectionQueue::find(nullptr), nullptr);
+    EXPECT_EQ(ctx.connections.find(&c3), e3);
+    EXPECT_EQ(ctx.connections.find(nullptr), nullptr);
     FakeConnection stranger;
-    EXPECT_FALSE(connectionQueue::remove(&stranger, true));
+    EXPECT_FALSE(ctx.connections.remove(&stranger, true));
     EXPECT_EQ(stranger.releases, 0);
 
-    EXPECT_TRUE(connectionQueue::remove(&c2, false));
+    EXPECT_TRUE(ctx.connections.remove(&c2, false));
     EXPECT_EQ(c2.disconnects, 1);
     EXPECT_EQ(c2.lastDisconnectId, 0u);
     EXPECT_EQ(c2.releases, 1);
-    EXPECT_EQ(connectionQueue::find(&c2), nullptr);
+    EXPECT_EQ(ctx.connections.find(&c2), nullptr);
     EXPECT_EQ(e1->getNext(), e3);
 
-    connectionQueue::freeAll();
-    EXPECT_EQ(connectionQueue::getHead(), nullptr);
+    ctx.connections.freeAll();
+    EXPECT_EQ(ctx.connections.getHead(), nullptr);
     EXPECT_EQ(c1.releases, 1);
     EXPECT_EQ(c3.releases, 1);
     EXPECT_EQ(c2.releases, 1) << "released once only";
 
-    connectionQueue* only = connectionQueue::append(&c1);
-    EXPECT_EQ(connectionQueue::getHead(), only);
-    EXPECT_TRUE(connectionQueue::remove(&c1, true));
-    EXPECT_EQ(connectionQueue::getHead(), nullptr);
-    connectionQueue* again = connectionQueue::append(&c2);
-    EXPECT_EQ(connectionQueue::getHead(), again);
+    connectionQueue* only = ctx.connections.append(&c1);
+    EXPECT_EQ(ctx.connections.getHead(), only);
+    EXPECT_TRUE(ctx.connections.remove(&c1, true));
+    EXPECT_EQ(ctx.connections.getHead(), nullptr);
+    connectionQueue* again = ctx.connections.append(&c2);
+    EXPECT_EQ(ctx.connections.getHead(), again);
     EXPECT_EQ(again->getNext(), nullptr);
     // The entry releases c2 when it goes: do it while c2 still exists.
-    connectionQueue::freeAll();
+    ctx.connections.freeAll();
     EXPECT_EQ(c2.releases, 2);
 }
 

@@ -45,9 +45,9 @@ void setUp()
     machineFactory::add(1001, anyMachine);
 }
 
-void checkPlayers(const std::deque<recordingConnection>& conns, const std::vector<bool>& open)
+void checkPlayers(userList& users, const std::deque<recordingConnection>& conns, const std::vector<bool>& open)
 {
-    for (userQueue* u = userQueue::getHead(); u; u = u->getNext()) {
+    for (userQueue* u = users.getHead(); u; u = u->getNext()) {
         auto* p = dynamic_cast<SlotsPlayer*>(u);
         if (!p)
             abort();
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (size_t i = 0; i < conns.size(); ++i)
                 if (open[i] && conns[i].releases)
                     open[i] = false;
-            checkPlayers(conns, open);
+            checkPlayers(server.ctx.users, conns, open);
         }
     }
     return 0;

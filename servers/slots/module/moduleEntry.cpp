@@ -70,7 +70,7 @@ public:
             server->heartBeat(now);
             // Every player's whole state goes in first: a record lost in the
             // failure may be missing from the journal.
-            if (journalDown() && journalTryResume() && !SlotsPlayer::journalEveryPlayer())
+            if (journalDown() && journalTryResume() && !SlotsPlayer::journalEveryPlayer(server->ctx.users))
                 srvLog("ERROR: the money journal failed again as it came back");
             checkpointJournal(kJournalCheckpoint);
             saveChoosings(srvEnv().curTime(), false);
@@ -240,11 +240,9 @@ extern "C" void serverEntryPoint(serverStartRecord*)
     } catch (Qor::mError& e) {
         srvLog("Failed to create a server object - %s", e.getMessage() ? e.getMessage() : "");
         stopServer();
-        connectionQueue::freeAll();
     } catch (...) {
         srvLog("Failed to create a Server object.");
         stopServer();
-        connectionQueue::freeAll();
     }
 }
 

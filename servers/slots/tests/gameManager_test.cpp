@@ -22,7 +22,7 @@ using namespace slotstest;
 class Game : public SpinFixture {
 protected:
     slotsSettings settings;
-    GameManager gm{settings};
+    GameManager gm{settings, ctx.users};
 
     void send(unsigned long id, void* record) { gm.onMessage(id, record, &conn, 0); }
     void choose(uint32_t id)
@@ -141,7 +141,7 @@ TEST_F(Game, DiscardsFollowThePlayerAcrossLoginsAndRestarts)
     }
     EXPECT_FALSE(chooseOn(conn, 1001)) << "Ann's eleventh";
     EXPECT_FALSE(chooseOn(guestA, 1001)) << "the first guest's eleventh";
-    userQueue::remove(p, true, true);
+    ctx.users.remove(p, true, true);
     newPlayer("Ann", &annAgain, 0);
     newPlayer("Bob", &bob, 0);
     newPlayer("Guest~2", &guestB, 0);
@@ -209,7 +209,7 @@ TEST_F(Game, GuestsBehindOneAddressEachHaveTheirOwnShare)
     };
     // Each choosing is of a machine the guest is not at: a new choosing.
     auto chooses = [&](recordingConnection* c, uint32_t machine) {
-        auto* pl = static_cast<SlotsPlayer*>(userQueue::find(c, 0));
+        auto* pl = static_cast<SlotsPlayer*>(ctx.users.find(c, 0));
         if (pl->machine && pl->machine->machineId == machine)
             machine = machine == 1001 ? 3001 : 1001;
         c->clear();
@@ -254,7 +254,7 @@ TEST_F(Game, ComingBackToOnesMachineIsNoNewChoosing)
     for (int round = 0; round < 15; ++round) {
         SCOPED_TRACE(round);
         PlayerRecord rec = p->toRecord();
-        userQueue::remove(p, true, true);
+        ctx.users.remove(p, true, true);
         conn.clear();
         p = newPlayer("Ann", &conn, 0);
         p->applyRecord(rec, 2);
@@ -280,7 +280,7 @@ TEST_F(Game, ComingBackToOnesMachineIsNoNewChoosing)
     for (int i = 0; i < 10; ++i)
         choose(i % 2 ? 3001 : 1001);
     PlayerRecord rec = p->toRecord();
-    userQueue::remove(p, true, true);
+    ctx.users.remove(p, true, true);
     p = newPlayer("Ann", &conn, 0);
     p->applyRecord(rec, 2);
     tag_SLOTS_USERINFO told = info(0x40000000u | 0x10);

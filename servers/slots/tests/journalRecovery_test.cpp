@@ -158,7 +158,7 @@ int faultySync(int fd)
 class JournalDown : public SpinFixture {
 protected:
     slotsSettings settings;
-    GameManager gm{settings};
+    GameManager gm{settings, ctx.users};
 
     void SetUp() override
     {
@@ -187,7 +187,7 @@ protected:
         return n;
     }
     // What the heartbeat does each second.
-    bool heartbeat() { return journalDown() && journalTryResume() && SlotsPlayer::journalEveryPlayer(); }
+    bool heartbeat() { return journalDown() && journalTryResume() && SlotsPlayer::journalEveryPlayer(ctx.users); }
     // A crash now: the replay brings back what the journal holds.
     uint32_t playedAfterCrash()
     {

@@ -39,7 +39,10 @@ protected:
         machineFactory::clear();
         SlotsFixture::TearDown();
     }
-    SlotsPlayer* player() { return new SlotsPlayer("", "", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0); }
+    SlotsPlayer* player()
+    {
+        return new SlotsPlayer(ctx.users, "", "", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    }
 };
 
 TEST_F(Factory, UnknownIdsGetTheStandInMachine)

@@ -271,7 +271,7 @@ TEST_F(JournalledSpins, PlayersWhoLeaveTogetherCostOneRewrite)
     }
     const size_t before = playerFileRewrites();
     for (int i = 0; i < kLeavers; ++i)
-        delete userQueue::find("crowd" + std::to_string(i), 0u);
+        delete ctx.users.find("crowd" + std::to_string(i), 0u);
     EXPECT_EQ(playerFileRewrites(), before);
     EXPECT_EQ(leaverSavesHeld(), size_t(kLeavers));
     // A crash now: the journal alone has each leaver's money.

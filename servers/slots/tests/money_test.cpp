@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         SlotsFixture::SetUp();
-        p = new SlotsPlayer("", "", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        p = new SlotsPlayer(ctx.users, "", "", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
     }
     void set(int32_t credit, int32_t denomination, int32_t units, int32_t billions)
     {

@@ -65,7 +65,8 @@ protected:
     }
     SlotsPlayer* player(const char* name, const char* guid = nullptr)
     {
-        return new SlotsPlayer(name, guid ? guid : name, nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        return new SlotsPlayer(ctx.users, name, guid ? guid : name, nullptr, 0, nullptr, nullptr, nullptr, false,
+                               nullptr, 0);
     }
 };
 
@@ -156,7 +157,7 @@ TEST_F(PlayerFile, EachWordIsTakenOnlyWhenItPassesItsTest)
         write(kHeader2 + rec("x", words17()) + rec("ann", c.words));
         SlotsPlayer* p = player("Ann");
         EXPECT_EQ(c.field(*p), c.expect) << c.what;
-        userQueue::remove(p, true, true);
+        ctx.users.remove(p, true, true);
         std::filesystem::remove(dataFile("druvslots.db"));
     }
 }
@@ -182,7 +183,7 @@ TEST_F(PlayerFile, TheBankrollWordsAreOneAmountWrittenBackInNormalForm)
         write(kHeader2 + rec("ann", words17({{0, c.units}, {1, c.billions}, {2, 1}, {3, 1}})));
         SlotsPlayer* p = player("Ann");
         EXPECT_EQ(p->bankrollCents(), c.cents) << c.what;
-        userQueue::remove(p, true, true);
+        ctx.users.remove(p, true, true);
         PlayerRecord saved;
         int version = 0;
         ASSERT_TRUE(loadPlayerRecord("ann", saved, version)) << c.what;
@@ -207,7 +208,7 @@ TEST_F(PlayerFile, SixteenBitSettingsCompareUnsigned)
         write(kHeader2 + rec("ann", words17({{c.word, c.value}})));
         SlotsPlayer* p = player("Ann");
         EXPECT_EQ(p->*c.field, c.expect) << "word " << c.word << " = " << c.value;
-        userQueue::remove(p, true, true);
+        ctx.users.remove(p, true, true);
     }
 }
 
@@ -219,7 +220,7 @@ TEST_F(PlayerFile, VersionOneLeavesTheMagnifyHintAndNameMayEndInLineFeed)
     SlotsPlayer* p = player("Ann");
     EXPECT_EQ(p->credit(), 77);
     EXPECT_EQ(p->bMagnifyHint, 1);
-    userQueue::remove(p, true, true);
+    ctx.users.remove(p, true, true);
 }
 
 TEST_F(PlayerFile, FirstOfTwoRecordsWinsAndASaveKeepsOne)
@@ -354,7 +355,7 @@ TEST_F(PlayerFile, MachineAndSettingsRoundTrip)
     EXPECT_EQ(p->lastBetPerLine, 5);
     EXPECT_EQ(p->machineDisplayOffset, 12);
     EXPECT_EQ(p->bMagnifyHint, 0);
-    userQueue::remove(p, true, true);
+    ctx.users.remove(p, true, true);
 }
 
 } // namespace

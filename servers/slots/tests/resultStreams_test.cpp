@@ -75,7 +75,7 @@ public:
 class Streams : public SpinFixture {
 protected:
     slotsSettings settings;
-    GameManager gm{settings};
+    GameManager gm{settings, ctx.users};
 
     void SetUp() override
     {

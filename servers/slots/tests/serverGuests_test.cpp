@@ -22,8 +22,8 @@ protected:
         send(c, r);
         return c;
     }
-    static userQueue* onConnection(recordingConnection* c) { return userQueue::find(c, 0u); }
-    static std::string groupOf(recordingConnection* c)
+    userQueue* onConnection(recordingConnection* c) { return server->ctx.users.find(c, 0u); }
+    std::string groupOf(recordingConnection* c)
     {
         userQueue* u = onConnection(c);
         return u && u->getGroup() ? u->getGroup()->getName() : std::string();
@@ -100,7 +100,7 @@ TEST_F(Guests, ABootedPlayersNewGroupCannotBeGuessed)
     const std::string head = secondName + "'s Group ";
     ASSERT_EQ(own.rfind(head, 0), 0u) << own;
     EXPECT_EQ(own.size(), head.size() + 16) << own;
-    EXPECT_EQ(groupQueue::find(secondName + "'s New Group"), nullptr);
+    EXPECT_EQ(server->ctx.groups.find(secondName + "'s New Group"), nullptr);
     recordingConnection* third = guest(secondName + "'s New Group");
     EXPECT_NE(groupOf(third), own);
     // Nor can a guest follow by the group's reservation, which its members hold.

@@ -37,7 +37,6 @@ protected:
         consoleLines().clear();
         disconnectReports().clear();
         slotsConsole = [](const char* line) { consoleLines().push_back(line); };
-        guestNumber = 1;
         serverLinks links;
         links.clientsDisconnected = [](const char* name) { disconnectReports().push_back(name); };
         server = std::make_unique<Server>(settings, links);
@@ -99,7 +98,7 @@ protected:
         world().now += ms;
         server->heartBeat(world().now);
     }
-    static SlotsPlayer* find(const std::string& name) { return dynamic_cast<SlotsPlayer*>(userQueue::find(name, 0u)); }
+    SlotsPlayer* find(const std::string& name) { return dynamic_cast<SlotsPlayer*>(server->ctx.users.find(name, 0u)); }
     static bool consoleHas(const std::string& prefix)
     {
         for (const std::string& l : consoleLines())

@@ -72,7 +72,7 @@ TEST_F(Login, LoginsWithoutTheirReservationAreRefused)
         EXPECT_EQ(conn->frameLimit, vorskLoginFrameLimit) << c.what;
         tick(5000);
         EXPECT_EQ(conn->releases, 1) << c.what;
-        EXPECT_EQ(userQueue::find(conn, 0), nullptr) << c.what;
+        EXPECT_EQ(server->ctx.users.find(conn, 0), nullptr) << c.what;
     }
     EXPECT_EQ(find("Cy"), nullptr);
 }
@@ -102,16 +102,16 @@ TEST_F(Login, GuestsGetFreeNumberedNames)
     EXPECT_EQ(a->frameLimit, 0u);
 
     for (int n = 3; n <= 12; ++n)
-        new SlotsPlayer(("Guest~Slots" + std::to_string(n)).c_str(), "", nullptr, 0, nullptr, nullptr, nullptr, false,
-                        nullptr, 0);
+        new SlotsPlayer(server->ctx.users, ("Guest~Slots" + std::to_string(n)).c_str(), "", nullptr, 0, nullptr,
+                        nullptr, nullptr, false, nullptr, 0);
     recordingConnection* b = connect();
     login(b, "x", "", "");
     EXPECT_TRUE(b->get<tag_SLOTS_ERROR>()->fatal);
     EXPECT_STREQ(b->get<tag_SLOTS_ERROR>()->text, "Fatal Server Error: Unable to add guest user.");
     EXPECT_EQ(b->frameLimit, vorskLoginFrameLimit);
-    EXPECT_EQ(guestNumber, 13u);
+    EXPECT_EQ(server->ctx.guestNumber, 13u);
     EXPECT_TRUE(logHas("WARNING: Guest name creation failed once."));
-    guestNumber = 4294967295u;
+    server->ctx.guestNumber = 4294967295u;
     recordingConnection* c = connect();
     login(c, "y", "", "");
     EXPECT_EQ(find("Guest~Slots1")->getConnection(), c);
@@ -195,10 +195,10 @@ TEST_F(Login, ProxyMarkerCountsOnlyFromTrustedConnections)
 
     recordingConnection* proxy = connect(true);
     server->onMessageReceived(&marker, proxy, 0);
-    EXPECT_EQ(userQueue::find(proxy, 0)->dataBits, proxyRecord);
+    EXPECT_EQ(server->ctx.users.find(proxy, 0)->dataBits, proxyRecord);
     server->onConnectionSucceeded(proxy, 5, nullptr);
     server->onConnectionSucceeded(proxy, 6, nullptr);
-    EXPECT_NE(userQueue::find(proxy, 5), nullptr);
+    EXPECT_NE(server->ctx.users.find(proxy, 5), nullptr);
 
     recordingConnection* plain = connect();
     server->onConnectionSucceeded(plain, 3, nullptr);
@@ -206,7 +206,7 @@ TEST_F(Login, ProxyMarkerCountsOnlyFromTrustedConnections)
     EXPECT_TRUE(logHas("Dropping malicious user - masquerading as proxy..."));
 
     server->onConnectionDropped(1, proxy, 0);
-    EXPECT_EQ(userQueue::find(proxy, 5), nullptr);
+    EXPECT_EQ(server->ctx.users.find(proxy, 5), nullptr);
     EXPECT_TRUE(logHas("WARNING: dropped 2 users due to failed proxy server")) << logText();
 }
 
@@ -237,7 +237,7 @@ TEST_F(Login, LastUserLeavingIsReportedOnceAndThePlayerIsSaved)
     server->onConnectionDropped(1, ann, 0);
     EXPECT_EQ(disconnectReports(), std::vector<std::string>{"Spindrel"});
     EXPECT_EQ(server->userCount, 0u);
-    SlotsPlayer back("Ann", "Ann", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    SlotsPlayer back(ctx.users, "Ann", "Ann", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
     EXPECT_EQ(back.credit(), 321);
 }
 

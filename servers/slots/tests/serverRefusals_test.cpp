@@ -75,7 +75,7 @@ TEST_F(Refusals, OneLoginPerConnection)
         EXPECT_TRUE(conn->get<tag_SLOTS_ERROR>()->fatal) << c.what;
         EXPECT_STREQ(conn->get<tag_SLOTS_ERROR>()->text, "You cannot connect to the same game server twice");
         size_t named = 0, records = 0;
-        for (userQueue* u = userQueue::getHead(); u; u = u->getNext())
+        for (userQueue* u = server->ctx.users.getHead(); u; u = u->getNext())
             if (u->getConnection() == conn) {
                 ++records;
                 named += !u->getUserName().empty();

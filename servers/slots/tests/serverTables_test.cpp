@@ -72,7 +72,7 @@ TEST_F(Tables, OwnershipPassesToTheNextMemberAndTheLastLeavingRemovesTheGroup)
     server->onConnectionDropped(1, cy, 0);
     server->onConnectionDropped(1, bo, 0);
     EXPECT_STREQ(dy->get<tag_SlotsRemoveGroup>()->groupName, "Slots Players Main Group");
-    EXPECT_EQ(groupQueue::find("Slots Players Main Group"), nullptr);
+    EXPECT_EQ(server->ctx.groups.find("Slots Players Main Group"), nullptr);
 }
 
 TEST_F(Tables, ChatGoesToTheGroupUnderTheSendersOwnName)

@@ -18,6 +18,7 @@
 #include "slotsRandom.h"
 #include "testSpin.h"
 #include "srvEnv.h"
+#include "srvContext.h"
 #include "userQueue.h"
 
 namespace slotstest {
@@ -59,6 +60,8 @@ inline slotsWorld& world()
 
 class SlotsFixture : public ::testing::Test {
 protected:
+    // The lists of the records a test makes without a server.
+    srvContext ctx;
     scriptedRandom* rng = nullptr;
     std::filesystem::path dir;
 
@@ -72,7 +75,6 @@ protected:
         e.curTime = [] { return world().now; };
         e.logLine = [](const char* t) { world().log.push_back(t); };
         e.iniInt = [](const char*, const char*, const char*, int d) { return d; };
-        userQueue::resetScreenNameCheck();
         char tmpl[] = "/tmp/slotsTestXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -84,8 +86,8 @@ protected:
     }
     void TearDown() override
     {
-        userQueue::freeAll();
-        connectionQueue::freeAll();
+        ctx.users.freeAll();
+        ctx.connections.freeAll();
         g_random = nullptr;
         delete rng;
         std::error_code ec;

@@ -53,11 +53,14 @@ void serveRound(GameManager& gm, const std::vector<SlotsPlayer*>& crowd,
     }
 }
 
-// Spins per processor-second of one crowd over `spins` spins in all.
-double crowdRate(size_t players, size_t spins)
+// Spins per processor-second of one crowd over `spins` spins in all, with
+// or without the user indexes.
+double crowdRate(size_t players, size_t spins, bool indexed)
 {
+    srvContext ctx;
+    ctx.users.enableIndex(indexed);
     slotsSettings settings;
-    GameManager gm(settings);
+    GameManager gm(settings, ctx.users);
     std::vector<std::unique_ptr<encodingConnection>> conns;
     std::vector<SlotsPlayer*> crowd;
     for (size_t i = 0; i < players; ++i) {
@@ -65,8 +68,8 @@ double crowdRate(size_t players, size_t spins)
         std::string name = "p" + std::to_string(i);
         // Without a GUID name: a player that is not kept, so that the crowd
         // leaves without a save each.
-        auto* p =
-            new SlotsPlayer(name.c_str(), "", conns.back().get(), 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        auto* p = new SlotsPlayer(ctx.users, name.c_str(), "", conns.back().get(), 0, nullptr, nullptr, nullptr, false,
+                                  nullptr, 0);
         p->setMachine(1001);
         p->refillResults(10);
         crowd.push_back(p);
@@ -78,16 +81,16 @@ double crowdRate(size_t players, size_t spins)
     for (size_t r = 0; r < rounds; ++r)
         serveRound(gm, crowd, conns, request);
     const double rate = double(rounds * players) / (testkit::threadCpuSeconds() - cpu0);
-    userQueue::freeAll();
+    ctx.users.freeAll();
     return rate;
 }
 
 struct crowdPair {
     double small = 0, large = 0;
-    void take(size_t spins)
+    void take(size_t spins, bool indexed)
     {
-        small = std::max(small, crowdRate(100, spins));
-        large = std::max(large, crowdRate(1000, spins));
+        small = std::max(small, crowdRate(100, spins, indexed));
+        large = std::max(large, crowdRate(1000, spins, indexed));
     }
     double ratio() const { return large / small; }
 };
@@ -127,15 +130,14 @@ void BM_SpinsWithACrowd(benchmark::State& state)
     srvEnv().logLine = [](const char*) {};
     g_random = new frameworkRandom(3);
     registerAllMachines();
-    userQueue::enableIndex(indexed);
     crowdPair keyed, bare;
     for (auto _ : state) {
         for (int turn = 0; turn < 12; ++turn) {
             useSecret(true);
-            keyed.take(20000);
+            keyed.take(20000, indexed);
             if (indexed) {
                 useSecret(false);
-                bare.take(50000);
+                bare.take(50000, indexed);
             }
         }
     }
@@ -146,7 +148,6 @@ void BM_SpinsWithACrowd(benchmark::State& state)
         report(state, " without the user indexes", "", keyed, false);
     }
     clearResultSecret();
-    userQueue::enableIndex(true);
     machineFactory::clear();
     delete g_random;
     g_random = nullptr;

@@ -52,13 +52,13 @@ protected:
     }
     void TearDown() override
     {
-        userQueue::freeAll();
+        ctx.users.freeAll();
         machineFactory::clear();
         SlotsFixture::TearDown();
     }
-    static SlotsPlayer* newPlayer(const char* name, Connection3* c, uint32_t routingId)
+    SlotsPlayer* newPlayer(const char* name, Connection3* c, uint32_t routingId)
     {
-        return new SlotsPlayer(name, name, c, routingId, nullptr, nullptr, nullptr, false, nullptr, 0);
+        return new SlotsPlayer(ctx.users, name, name, c, routingId, nullptr, nullptr, nullptr, false, nullptr, 0);
     }
     // The player's machine with ten results queued and the sent list empty.
     testMachine& pick(uint32_t id, SlotsPlayer* who = nullptr)

@@ -61,11 +61,12 @@ void spinThrough(benchmark::State& state, const char* key, bool keyed, bool jour
     if (journal)
         openJournal();
     machineFactory::add(1001, awards ? benchMachine : creditsOnlyMachine);
+    srvContext ctx;
     slotsSettings settings;
-    GameManager gm(settings);
+    GameManager gm(settings, ctx.users);
     encodingConnection conn;
     {
-        SlotsPlayer player(key, key, &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        SlotsPlayer player(ctx.users, key, key, &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
         player.setMachine(1001);
         player.refillResults(10);
         std::string request = spinRequest();

@@ -15,6 +15,7 @@
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinContext.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 
@@ -64,10 +65,12 @@ std::uint32_t const* g_sideClock = nullptr;
 
 // The server's process-wide state taken up by one side for a call.
 struct ServerSide::State {
+    // The side's own server lists: its player is the only one in them.
+    srv::srvContext ctx;
     FrameConnection conn;
     SteeringRandom random;
     srv::slotsSettings settings;
-    srv::GameManager games{settings};
+    srv::GameManager games{settings, ctx.users};
     srv::SlotsPlayer* player = nullptr;
     std::string dataDir;
     size_t delivered = 0;
@@ -129,8 +132,8 @@ ServerSide::ServerSide(std::uint32_t machineId, std::uint32_t seed, std::string 
         srv::clearChoosings();
     srv::registerAllMachines();
     std::string const name = "desk" + std::to_string(g_sides);
-    s->player = new srv::SlotsPlayer(name.c_str(), name.c_str(), &s->conn, std::uint32_t(g_sides), nullptr, nullptr,
-                                     nullptr, false, nullptr, 0);
+    s->player = new srv::SlotsPlayer(s->ctx.users, name.c_str(), name.c_str(), &s->conn, std::uint32_t(g_sides),
+                                     nullptr, nullptr, nullptr, false, nullptr, 0);
     s->player->allowDiscard();
     s->player->setMachine(machineId);
     s->player->refillResults(results);

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "slotsPlayer.h"
+#include "srvContext.h"
 #include "spinContext.h"
 #include "spinGroups.h"
 #include "stopChances.h"
@@ -29,8 +30,8 @@ public:
 
     bool start(driverCheckReport& out)
     {
-        p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr,
-                                          0);
+        p = std::make_unique<SlotsPlayer>(ctx.users, "slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr,
+                                          false, nullptr, 0);
         p->setMachine(id);
         out.offered = p->machine && p->machine->machineId == id;
         if (!out.offered)
@@ -173,6 +174,7 @@ private:
 
     uint32_t id;
     std::mt19937 draw;
+    srvContext ctx; // the player's lists
     std::unique_ptr<SlotsPlayer> p;
     int64_t credits = 0, cents = 0;
 };

@@ -8,6 +8,7 @@
 #include "linePayMachines.h"
 #include "machineFactory.h"
 #include "slotsPlayer.h"
+#include "srvContext.h"
 #include "slotsRandom.h"
 #include "spinContext.h"
 #include "spinTally.h"
@@ -101,8 +102,9 @@ video2Sim simulateLinePay(uint32_t id, int bet, int lineCount, uint64_t spins, u
     frameworkRandom gen(seed);
     randomSwap swap(&gen);
     sharedMeterSwap meters;
-    auto p =
-        std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    srvContext ctx;
+    auto p = std::make_unique<SlotsPlayer>(ctx.users, "slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr,
+                                           false, nullptr, 0);
     p->setMachine(id);
     if (!p->machine || p->machine->machineId != id)
         return f;

@@ -10,6 +10,7 @@
 #include "machineFactory.h"
 #include "rowJson.h"
 #include "slotsPlayer.h"
+#include "srvContext.h"
 #include "slotsRandom.h"
 #include "spinContext.h"
 #include "spinTally.h"
@@ -221,8 +222,9 @@ videoFigures simulateThroughDriver(videoFigures f, uint64_t spins, uint32_t seed
     const long double stake = static_cast<long double>(f.betpl) * f.lines;
     spinTally total[2];
     for (int steer = 0; steer < (withSteered ? 2 : 1); ++steer) {
-        auto p = std::make_unique<SlotsPlayer>("slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr, false,
-                                               nullptr, 0);
+        srvContext ctx;
+        auto p = std::make_unique<SlotsPlayer>(ctx.users, "slotmath", "slotmath", nullptr, 0, nullptr, nullptr, nullptr,
+                                               false, nullptr, 0);
         p->bHighPay = steer;
         p->setMachine(f.id);
         if (p->machine && f.id == 7003 && f.choice >= 0)

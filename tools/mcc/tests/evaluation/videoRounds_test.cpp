@@ -92,7 +92,7 @@ protected:
     {
         SlotsFixture::SetUp();
         srv::registerAllMachines();
-        p = new srv::SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        p = new srv::SlotsPlayer(ctx.users, "Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
     }
 
     // A result of the machine that opens its rounds at the bet.

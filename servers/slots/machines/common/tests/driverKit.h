@@ -32,13 +32,13 @@ protected:
     }
     void TearDown() override
     {
-        userQueue::freeAll();
+        ctx.users.freeAll();
         machineFactory::clear();
         SlotsFixture::TearDown();
     }
     SlotsPlayer* newPlayer(const char* name, uint32_t routingId)
     {
-        return new SlotsPlayer(name, name, &conn, routingId, nullptr, nullptr, nullptr, false, nullptr, 0);
+        return new SlotsPlayer(ctx.users, name, name, &conn, routingId, nullptr, nullptr, nullptr, false, nullptr, 0);
     }
     // Sits at the machine with ten results queued, the money given and
     // nothing sent; false when the factory made another machine (or none).
@@ -70,7 +70,7 @@ protected:
 class ManagedDriverFixture : public DriverFixture {
 protected:
     slotsSettings settings;
-    GameManager gm{settings};
+    GameManager gm{settings, ctx.users};
 
     // Asks for the machine as the player at that routing id, a minute after
     // the last ask so that no discard limit refuses it; what it sent is all

@@ -206,7 +206,7 @@ protected:
         morquil2::SetUp();
         machineFactory::clear();
         registerAllMachines();
-        p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+        p = new SlotsPlayer(ctx.users, "Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
         p->setMachine(7002);
         p->refillResults(60);
         p->setMoney({slotsServerNS::Money::cents(900000000), 1000000, p->denomination()});
@@ -288,7 +288,7 @@ TEST_F(morquil2Driver, QueuedFreeGamesComeAgainAfterARefillAndAReturn)
     p->refillResults(60);
     EXPECT_EQ(shown(*p), before);
     delete p;
-    p = new SlotsPlayer("Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    p = new SlotsPlayer(ctx.users, "Ann", "Ann", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
     p->setMachine(7002);
     p->refillResults(60);
     EXPECT_EQ(shown(*p), before);

@@ -14,6 +14,7 @@
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
 #include "spinContext.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 
 using namespace slotstest;
@@ -58,15 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setUp();
     if (size < 1)
         return 0;
+    srvContext ctx;
     slotsSettings settings;
-    GameManager gm(settings);
+    GameManager gm(settings, ctx.users);
     recordingConnection conn;
-    auto* p = new SlotsPlayer("fuzz", "fuzz", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
+    auto* p = new SlotsPlayer(ctx.users, "fuzz", "fuzz", &conn, 0, nullptr, nullptr, nullptr, false, nullptr, 0);
     clockMs += 60000;
     tag_SLOTS_REQMCHARTWORK choice{kIds[data[0] % (sizeof kIds / sizeof kIds[0])], 0};
     gm.onMessage(slotsMsg::SLOTS_REQMCHARTWORK.wire, &choice, &conn, 0);
     if (!p->machine || p->machine->machineId != choice.machineId) {
-        userQueue::freeAll(); // a machine not built yet
+        ctx.users.freeAll(); // a machine not built yet
         return 0;
     }
     size_t pos = 1;
@@ -100,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (moved != won - bet && !free)
             __builtin_trap(); // money the server's evaluation did not account for
     }
-    userQueue::freeAll();
+    ctx.users.freeAll();
     return 0;
 }
