@@ -167,7 +167,7 @@ carol/chat.png|Carol's lobby chat
 carol/found.png|Find Player: Ann is in this lobby
 carol/whoisplaying.png|Who's Playing: the players in the lobby
 carol/slots.png|Carol at Tavrel Slots after one spin
-carol/slotschat.png|Carol's \"cafe creme\" and \"café crème\" in the game's chat
+carol/slotschat.png|Carol's \"cafe creme\" and \"café crème\" in the game's chat; a character without an ISO 8859-1 byte refused in words, \"à bientôt\" typed after it
 carol/slotsletters.png|the game's chat view: \"café crème\" under \"cafe creme\", the accents drawn
 carol/back.png|Carol back in the lobby, where the window was, with the chat she had
 $joinCaptions"
