@@ -236,6 +236,8 @@ void Server::fillFreedPlaces()
         for (const userQueue* q : listedUsers)
             if (listedAt[q] > heard)
                 sendUser(to, q->getUserName());
+        // Who is at a game now, whatever he heard while he was not listed.
+        sendAtGames(to);
         std::vector<char*> names;
         for (const auto& [g, at] : listedGroups)
             if (at > heard)
@@ -265,6 +267,58 @@ void Server::tellLeft(const std::string& name)
         r.userName = cstr(name);
         serverProxy::sendMessage(const_cast<userQueue*>(q), &r);
     }
+}
+
+void Server::sendAtGames(userQueue* to, const std::vector<const gameVisit*>& visits, uint16_t change)
+{
+    // One table per game title, its players in the order they went. A title
+    // that reads as the lobby's own table names no game.
+    std::vector<std::string> titles;
+    for (const gameVisit* v : visits)
+        if (!v->title.empty() && v->title != lobbyTable::lobbyName &&
+            std::find(titles.begin(), titles.end(), v->title) == titles.end())
+            titles.push_back(v->title);
+    if (titles.empty())
+        return;
+    std::string const none;
+    std::vector<std::vector<tag_lobbyTablePlayer>> players(titles.size());
+    std::vector<tag_lobbyTable> tables(titles.size());
+    for (size_t t = 0; t < titles.size(); ++t) {
+        for (const gameVisit* v : visits) {
+            if (v->title != titles[t])
+                continue;
+            tag_lobbyTablePlayer p;
+            p.playerName = cstr(v->name);
+            p.change = change;
+            p.value = 0;
+            players[t].push_back(p);
+        }
+        tag_lobbyTable& table = tables[t];
+        table.text1 = cstr(none);
+        table.tableName = cstr(titles[t]);
+        table.flag = false;
+        table.value = 0;
+        table.playerCount = mLong(players[t].size());
+        table.players = players[t].data();
+    }
+    tag_lobbyTableUpdate r;
+    r.tableCount = mLong(tables.size());
+    r.tables = tables.data();
+    serverProxy::sendMessage(to, &r);
+}
+
+void Server::sendAtGames(userQueue* to)
+{
+    std::vector<const gameVisit*> visits;
+    for (const gameVisit& v : atGame)
+        visits.push_back(&v);
+    sendAtGames(to, visits, lobbyTable::present);
+}
+
+void Server::tellAtGame(const gameVisit& visit, uint16_t change)
+{
+    for (const userQueue* q : listedUsers)
+        sendAtGames(const_cast<userQueue*>(q), {&visit}, change);
 }
 
 void Server::sentToGame(const std::string& name, const std::string& title, const std::string& service,
@@ -341,13 +395,19 @@ void Server::announceArrival(userDataQueue* user)
     // himself.
     for (const userQueue* q : listedUsers)
         sendUser(user, q->getUserName());
+    std::vector<const gameVisit*> away;
     for (const gameVisit& v : atGame)
-        if (!returning || &v != &*back)
+        if (!returning || &v != &*back) {
             sendUser(user, v.name);
+            away.push_back(&v);
+        }
+    // ... and at which game each of those is.
+    sendAtGames(user, away, lobbyTable::present);
     e.heardUpTo = ++presenceSerial;
     if (returning) {
         // The others still list him (his place was kept): they hear he is back.
         std::string const title = back->title, group = back->group;
+        tellAtGame(*back, lobbyTable::gone);
         atGame.erase(back);
         rejoinHeldGroup(user, group);
         tellListed("~!m" + user->getUserName() + " is back from " + title + ".");
@@ -402,6 +462,7 @@ void Server::announceDeparture(userDataQueue* user)
         visit.group = user->getGroup() ? user->getGroup()->getName() : "";
         atGame.push_back(visit);
         tellListed("~!m" + name + " went to play " + visit.title + ".");
+        tellAtGame(visit, lobbyTable::present);
         return;
     }
     noteUnlisting(name, listedAt[user]);
@@ -501,17 +562,24 @@ void Server::findPlayer(userDataQueue* sender, const char* name)
     userQueue* found = ctx.users.find(std::string(str(name)), std::string());
     bool const here = present(found);
     // "@" and the lobby's name: the client says the player is in this lobby;
-    // a game's service: he is playing that game.
+    // a game's service and the title of the game he chose: he is playing
+    // that game (one game server may serve several games).
     std::string where = here ? "@" + myServerName : "";
     std::string shown = here ? found->getUserName() : str(name);
+    std::string title;
     auto const away = visitOf(atGame, str(name));
     if (!here && away != atGame.end()) {
         where = away->service;
         shown = away->name;
+        title = away->title;
     }
-    tag_lobbyFoundUser r;
+    std::string none;
+    tag_lobbyFoundUser3 r;
     r.userName = cstr(shown);
     r.location = cstr(where);
+    r.gameTitle = cstr(title);
+    r.text2 = cstr(none);
+    r.practice = false;
     serverProxy::sendMessage(sender, &r);
 }
 

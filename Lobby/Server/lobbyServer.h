@@ -250,6 +250,11 @@ private:
     std::vector<gameVisit>::iterator visitOf(std::vector<gameVisit>& in, const std::string& name);
     void tellListed(const std::string& line); // a raw line to everyone listed
     void tellLeft(const std::string& name);   // 1004 to everyone listed
+    // Who is at which game (1056, a table per game title): each of `visits`
+    // is at his game (`change` lobbyTable::present) or has left it (gone).
+    static void sendAtGames(userQueue* to, const std::vector<const gameVisit*>& visits, uint16_t change);
+    void sendAtGames(userQueue* to);                          // every player at a game
+    void tellAtGame(const gameVisit& visit, uint16_t change); // to everyone listed
     // The visits `over` holds for end: the others hear the players left,
     // and their places are free.
     void endVisits(const std::function<bool(const gameVisit&)>& over);

@@ -8,7 +8,8 @@
 # operator's notice of the day. The tour fails when a play fails (a list that stays
 # without a player, a chat line or notice that never comes, a dialog that
 # never opens; a message box whose text runs past it; a player at a game
-# missing from another's Players list or "Who's Playing"; a help topic that
+# missing from another's Players list or "Who's Playing", or whose row
+# there does not name the game; a help topic that
 # does not open its page; a statistics window that still says "Loading"
 # after the download time limit; a window partly off its screen; a lobby
 # window that does not come back where it was after a game; the offline view
@@ -154,6 +155,7 @@ ann/chat.png|the lobby chat with each player's hello and smiley
 ann/letters.png|Ann's lobby chat: Bob's \"cafe creme\" and \"café crème\", the accents drawn
 bob/letterstyped.png|Bob's entry holds \"café crème\" as he typed it
 ann/group.png|Ann leads the group \"tour\"; Bob has joined it
+ann/playersatgame.png|while Carol plays Tavrel Slots, her row in Ann's Players list names the game
 ann/atgame.png|while Carol plays Tavrel Slots, Who's Playing lists her under the game
 ann/confirm.png|after the switch to a window of 1024x768: keep it, or it reverts in 10 seconds
 ann/window1024.png|the lobby as a window of 1024x768, whole on the screen
@@ -165,6 +167,8 @@ carol/chat.png|Carol's lobby chat
 carol/found.png|Find Player: Ann is in this lobby
 carol/whoisplaying.png|Who's Playing: the players in the lobby
 carol/slots.png|Carol at Tavrel Slots after one spin
+carol/slotschat.png|Carol's \"cafe creme\" and \"café crème\" in the game's chat; a character without an ISO 8859-1 byte refused in words, \"à bientôt\" typed after it
+carol/slotsletters.png|the game's chat view: \"café crème\" under \"cafe creme\", the accents drawn
 carol/back.png|Carol back in the lobby, where the window was, with the chat she had
 $joinCaptions"
 captions+="
@@ -205,6 +209,18 @@ ENTRIES
 if ! checkEntries "$dir/shots"; then
   failed=1
 fi
+# A player at a game: Carol's row in Ann's Players list grows by the
+# game's title while she plays, and is her name alone once she is back
+# (read from the list's pictures).
+checkPlayersRows() {
+  local shots=$1 bad=0
+  python3 "$plays/rowsInk.py" grew "$shots/ann/players-lobby.png" "$shots/ann/players-atgame.png" || bad=1
+  python3 "$plays/rowsInk.py" same "$shots/ann/players-lobby.png" "$shots/ann/players-back.png" || bad=1
+  return $bad
+}
+if ! checkPlayersRows "$dir/shots"; then
+  failed=1
+fi
 if ! checkJoinScenes "$dir/shots"; then
   failed=1
 fi
@@ -214,6 +230,8 @@ checkLetters() {
   local shots=$1 bad=0
   python3 "$plays/entryInk.py" "$shots/bob/letterstyped.png" "$shots/bob/lentry.txt" text || bad=1
   python3 "$plays/lettersInk.py" "$shots/ann/letters.png" || bad=1
+  # Carol's, in the slots game's chat view.
+  python3 "$plays/lettersInk.py" "$shots/carol/slotsletters.png" || bad=1
   return $bad
 }
 if ! checkLetters "$dir/shots"; then

@@ -14,7 +14,8 @@ carol/join-unanswered.png|no answer came: Carol is told so before her own wait e
 ann/join-unanswered.png|Ann's unanswered question closed once Carol's wait was over, with a line saying so
 carol/join-slots.png|Carol at Tavrel Slots
 bob/join-found.png|Find Player: Carol is playing Tavrel Slots, with Join
-bob/join-joined.png|Bob pressed Join and is in Carol's game"
+bob/join-joined.png|Bob pressed Join and is in Carol's game
+ann/join-players.png|Ann's Players list: Carol and Bob, each row naming the game they are at"
 
 # checkJoinScenes SHOTS: the part's pictures read as a player sees them.
 checkJoinScenes() {

@@ -2,6 +2,9 @@
 // Field forms and list shapes: codecRecords.h.
 #ifndef QV_PROTOCOL_RECORDS_LOBBY_H
 #define QV_PROTOCOL_RECORDS_LOBBY_H
+
+#include "lobbyTables.h"
+
 // The record tables keep their hand layout, a record's fields as they group.
 // clang-format off
 
@@ -23,6 +26,7 @@
     QV_FA(mULong, maxVersion, version) QV_F(cString, packageName) QV_F(cString, title) \
     QV_FA(cString, buttonArchive, archiveName) QV_FA(mULong, buttonImage, buttonResId) \
     QV_FA(cString, gameName, options) QV_FA(bool, isGroup, disabled)
+// A table's players: name, change (lobbyTables.h) and a value.
 #define QV_REC_lobbyTablePlayer \
     QV_F(cString, playerName) QV_F(mUShort, change) QV_F(mUShort, value)
 // The players' count is the second of the two i32 fields.
@@ -94,8 +98,10 @@
     QV_V(mULong, mUByte, byteCount, bytes) QV_F(cString, text2)
 #define QV_REC_lobbyUpdateRsaPublicKey QV_F(mULong, value) QV_F(cString, key) QV_F(bool, flag)
 #define QV_REC_lobbySetRSAAuthToken QV_F(cString, token)
+// A player at a game: the title of the game he chose follows the location
+// (a game server may serve several games); empty otherwise.
 #define QV_REC_lobbyFoundUser3                                                    \
-    QV_F(cString, userName) QV_F(cString, location) QV_F(cString, text1)            \
+    QV_F(cString, userName) QV_F(cString, location) QV_FA(cString, text1, gameTitle) \
     QV_F(cString, text2) QV_F(bool, practice)
 #define QV_REC_lobbyUser4                                                         \
     QV_REC_lobbyUser2 QV_F(cString, reservation) QV_F(cString, migration)           \

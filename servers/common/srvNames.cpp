@@ -24,9 +24,11 @@ std::string srvCleanChatLine(std::string_view text)
     out.reserve(text.size());
     for (char c : text) {
         unsigned char b = (unsigned char)c;
+        // The C1 controls 0x80-0x9F are no letters of ISO 8859-1: a terminal
+        // or a client that reads another character set may obey them.
         if (b == '\t')
             out.push_back(' ');
-        else if (b >= 0x20 && b != 0x7F)
+        else if (b >= 0x20 && !(b >= 0x7F && b <= 0x9F))
             out.push_back(c);
     }
     while (!out.empty() && out.back() == ' ')

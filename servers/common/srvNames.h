@@ -34,8 +34,9 @@ inline std::string srvNameLook(std::string_view name)
 // A name as it is kept: spaces cut from both ends and runs of spaces made one.
 std::string srvTrimmedName(std::string_view name);
 
-// A chat line as it is relayed: control characters dropped (a tab becomes a
-// space) and spaces cut from its end. Its bound is counted on this text.
+// A chat line as it is relayed: control characters dropped, C0, DEL and the
+// C1 range 0x80-0x9F (a tab becomes a space), every ISO 8859-1 letter kept
+// (0xA0-0xFF), and spaces cut from its end. Its bound is counted on this text.
 std::string srvCleanChatLine(std::string_view text);
 
 // The chat bounds both servers take from their settings.

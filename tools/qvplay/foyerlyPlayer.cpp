@@ -16,13 +16,16 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "MHTMLChatCtl.h"
 #include "chatQueue.h"
 #include "client.h"
 #include "demoApp.h"
 #include "lobbyControls.h"
 #include "mApp.h"
+#include "mLayer.h"
 #include "mEvent.h"
 #include "playFile.h"
 #include "program.h"
@@ -31,14 +34,52 @@ namespace {
 
 constexpr char const* kUsage = "usage: foyerly_player PLAYFILE [--shots DIR] [--meet DIR] [-- PROGRAM ARGUMENTS]\n";
 
+// The lines of a game's shown chat views (the lobby window is gone while a
+// game runs): each page's text, a line break a new line, tags left out.
+void gameChatText(Qor::mLayer* from, std::string& out)
+{
+    if (auto* view = dynamic_cast<Qor::html::MHTMLChatCtl*>(from); view && view->isVisible()) {
+        std::string const& page = view->chatView().source();
+        for (std::size_t at = 0; at < page.size();) {
+            if (page[at] == '<') {
+                std::size_t const close = page.find('>', at);
+                if (close == std::string::npos)
+                    break;
+                if (page.compare(at, 4, "<br>") == 0 || page.compare(at, 4, "<BR>") == 0)
+                    out += "\n";
+                at = close + 1;
+                continue;
+            }
+            bool entity = false;
+            for (auto [code, c] : {std::pair{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}})
+                if (!entity && page.compare(at, std::strlen(code), code) == 0) {
+                    out += c;
+                    at += std::strlen(code);
+                    entity = true;
+                }
+            if (!entity)
+                out += page[at++];
+        }
+        out += "\n";
+    }
+    if (!Qor::mLayer::hasChildren(from->getType()))
+        return;
+    for (Qor::mLayer* l = static_cast<Qor::mCompLayer*>(from)->getFirstChild(); l; l = l->getNext())
+        gameChatText(l, out);
+}
+
 // The lobby chat and the group chat as the play file's "wait chat" reads
-// them: one line "NAME: TEXT" (a notice has no name) each.
+// them: one line "NAME: TEXT" (a notice has no name) each; while a game
+// runs, the lines of its chat.
 std::string lobbyChatText()
 {
     std::string out;
     lobbyClientNS::Client const* c = lobbyClientNS::client;
-    if (!c || !c->lobbyWindow())
+    if (!c || !c->lobbyWindow()) {
+        if (Qor::mApp::display)
+            gameChatText(Qor::mApp::display, out);
         return out;
+    }
     for (lobbyClientNS::cChatQueue const* q : {c->lobbyWindow()->chatQueue, c->lobbyWindow()->groupChatQueue})
         for (lobbyClientNS::cChatQueueItem const* p = q ? q->oldest() : nullptr; p; p = p->next)
             out += (p->name.empty() ? p->text : p->name + ": " + p->text) + "\n";

@@ -194,8 +194,13 @@ void shotStep(step& s, std::vector<std::string> const& w)
 {
     if (w.size() >= 2 && w[1] == "layer") {
         expectCount(s, w, 4, 4);
-        s.what = op::shotLayer;
-        s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
+        if (w[2].find('/') != std::string::npos) {
+            s.what = op::shotControl;
+            pair(s, w[2]);
+        } else {
+            s.what = op::shotLayer;
+            s.id = static_cast<std::uint32_t>(number(s.where, w[2], 0, 0xFFFFFFFFL));
+        }
         s.text = shotName(s.where, w[3]);
         return;
     }

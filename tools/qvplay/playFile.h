@@ -36,6 +36,7 @@
 //   shot FILE.png                  the window as shown, into the shots folder
 //   shot layer ID FILE.png         the first shown layer with the id, drawn alone
 //                                  (its own size, on black), into the shots folder
+//   shot layer DLG/CTL FILE.png    the same for control CTL of dialog DLG
 //   click link DLG/CTL ENTRY       a click on the shown link of the page view CTL of
 //                                  dialog DLG that opens archive page ENTRY
 //   wait page DLG/CTL ENTRY        until the page view shows archive page ENTRY
@@ -84,6 +85,7 @@ enum class op {
     expectFits,
     shot,
     shotLayer,
+    shotControl,
     box,
     quit,
     clickLink,

@@ -475,6 +475,10 @@ void runStep(step const& s, playOptions const& o)
         if (!layerShot(*Qor::mApp::display, *firstShown(s), inShots(o, s.text), error))
             throw playError(s.where + error);
         break;
+    case op::shotControl:
+        if (!layerShot(*Qor::mApp::display, *controlOf(s), inShots(o, s.text), error))
+            throw playError(s.where + error);
+        break;
     case op::quit:
         Qor::mEvent::post(new Qor::mSysEvent(Qor::mSysEvent::seQuit, nullptr));
         settle(0);

@@ -36,23 +36,67 @@ void addItem(Qor::mListCtl* list, std::uint32_t listId, char const* name)
     redrawDisplay();
 }
 
-// A user shows as the name or as the name after one space.
-int userItem(Qor::mListCtl* list, char const* name, bool& spaced)
+// What a row of a player at a game adds after the name.
+std::string gameMark(std::string const& title)
 {
-    spaced = false;
-    int at = itemWithText(list, name);
-    if (at < 0) {
-        at = itemWithText(list, (std::string(" ") + name).c_str());
-        spaced = at >= 0;
-    }
-    return at;
+    return " (" + title + ")";
 }
 
 } // namespace
 
+std::string lobbyControls::userRowName(Qor::mLItem const& row) const
+{
+    auto const game = userGames.find(row.id);
+    if (game == userGames.end())
+        return row.text;
+    std::string const after = gameMark(game->second);
+    return row.text.ends_with(after) ? row.text.substr(0, row.text.size() - after.size()) : row.text;
+}
+
+// A user shows as the name or as the name after one space; either may carry
+// the title of the game he is at.
+int lobbyControls::userItem(char const* name, bool& spaced) const
+{
+    spaced = false;
+    if (!userList || !name)
+        return -1;
+    std::string const after = std::string(" ") + name;
+    for (int i = 0; i < userList->getCount(); ++i) {
+        std::string const shown = userRowName(*userList->getItem(i));
+        if (shown == name || shown == after) {
+            spaced = shown == after;
+            return i;
+        }
+    }
+    return -1;
+}
+
 void lobbyControls::addUser(std::uint32_t listId, char const* name)
 {
-    addItem(userList, listId, name);
+    bool spaced = false;
+    if (userList && name && userItem(name, spaced) < 0)
+        addItem(userList, listId, name);
+}
+
+void lobbyControls::setUserGame(char const* name, char const* title)
+{
+    bool spaced = false;
+    int const at = userItem(name, spaced);
+    if (at < 0)
+        return;
+    Qor::mLItem const& row = *userList->getItem(at);
+    std::uint32_t const id = row.id;
+    std::string text = userRowName(row);
+    if (title && *title) {
+        userGames[id] = title;
+        text += gameMark(title);
+    } else {
+        userGames.erase(id);
+    }
+    if (text != row.text) {
+        userList->setItemText(id, text.c_str());
+        redrawDisplay();
+    }
 }
 
 void lobbyControls::addGroup(std::uint32_t listId, char const* name)
@@ -75,8 +119,9 @@ void lobbyControls::removeUser(char const* name)
     if (!userList || !name)
         return;
     bool spaced = false;
-    int const at = userItem(userList, name, spaced);
+    int const at = userItem(name, spaced);
     if (at >= 0) {
+        userGames.erase(userList->idAtPosition(at));
         userList->removeItem(at);
         if (client)
             enableGroupButtons(int(client->group().state), client->group().leader);
@@ -89,11 +134,14 @@ void lobbyControls::updateUserPrettyName(char const* name, char const* prettyNam
     if (!userList || !name || !prettyName)
         return;
     bool spaced = false;
-    int const at = userItem(userList, name, spaced);
+    int const at = userItem(name, spaced);
     if (at < 0)
         return;
-    std::string const text = spaced ? std::string(" ") + prettyName : std::string(prettyName);
-    userList->setItemText(userList->idAtPosition(at), text.c_str());
+    std::uint32_t const id = userList->idAtPosition(at);
+    std::string text = spaced ? std::string(" ") + prettyName : std::string(prettyName);
+    if (auto const game = userGames.find(id); game != userGames.end())
+        text += gameMark(game->second);
+    userList->setItemText(id, text.c_str());
     redrawDisplay();
 }
 

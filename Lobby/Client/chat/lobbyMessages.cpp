@@ -245,8 +245,11 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
             [&](tag_lobbyUser& r) {
                 // The lobby lists the player too: the login was taken.
                 rememberLoginName(r.userName);
-                if (lobby)
+                // A user the lobby names is in the lobby, at no game.
+                if (lobby) {
                     lobby->addUser(nextListId(), r.userName);
+                    lobby->setUserGame(r.userName, nullptr);
+                }
                 return 1;
             },
             [&](tag_lobbyChat& r) {
@@ -376,18 +379,25 @@ int Client::handleOrderRecord(unsigned long id, void* record)
                        return 1;
                    },
                    [&](tag_lobbyTableUpdate& r) {
-                       for (long t = 0; t < r.tableCount; ++t) {
+                       // The table "~" is the lobby's own: its players come
+                       // and go. Any other is a game, named by its title: a
+                       // listed player at it shows at that game.
+                       for (long t = 0; t < r.tableCount && lobby; ++t) {
                            tag_lobbyTable const& table = r.tables[t];
-                           if (!table.tableName || ::strcasecmp(table.tableName, "~") != 0)
+                           if (!table.tableName)
                                continue;
+                           bool const lobbyTable = ::strcasecmp(table.tableName, lobbyTable::lobbyName) == 0;
                            for (long k = 0; k < table.playerCount; ++k) {
                                tag_lobbyTablePlayer const& p = table.players[k];
-                               if (!lobby)
+                               bool const there = p.change == lobbyTable::present || p.change == lobbyTable::seated;
+                               if (!there && p.change != lobbyTable::gone)
                                    continue;
-                               if (p.change == 0 || p.change == 2)
+                               if (lobbyTable && there)
                                    lobby->addUser(nextListId(), p.playerName);
-                               else if (p.change == 4)
+                               else if (lobbyTable)
                                    lobby->removeUser(p.playerName);
+                               else
+                                   lobby->setUserGame(p.playerName, there ? table.tableName : nullptr);
                            }
                        }
                        return 1;

@@ -119,6 +119,7 @@ void lobbyControls::removeGameButtons()
         for (Qor::mListCtl* list : {userList, groupList})
             while (list && list->getCount() > 0)
                 list->removeItem(0);
+        userGames.clear();
     }
     for (gameButtonRecord& r : gameButtons) {
         delete r.button;

@@ -165,7 +165,7 @@ void Client::findUser(char const* name, bool join, bool flag)
     conn->sendMessage(qvIdOf<tag_lobbyFindUser>.wire, &r);
 }
 
-void Client::foundUser(char const* name, char const* location, bool practice)
+void Client::foundUser(char const* name, char const* location, bool practice, char const* gameTitle)
 {
     std::string const where = location ? location : "";
     std::string line;
@@ -183,8 +183,11 @@ void Client::foundUser(char const* name, char const* location, bool practice)
         if (where.find("lobbyServer") != std::string::npos) {
             line = quoted(name) + " is in another lobby.";
         } else {
-            std::string playing = where;
-            for (int i = 0; i < gameEntryCount(); ++i) {
+            // The lobby names the game the player chose; without it, the
+            // first game of that game server is the best guess.
+            bool const named = gameTitle && *gameTitle;
+            std::string playing = named ? gameTitle : where;
+            for (int i = 0; i < gameEntryCount() && !named; ++i) {
                 tag_lobbyGameRecord2 const* e = gameEntry(i);
                 if (e->gameServer && ::strcasecmp(e->gameServer, where.c_str()) == 0) {
                     playing = e->title ? e->title : "";
@@ -333,7 +336,7 @@ int Client::handleGameRecord(unsigned long id, void* record)
                        return 1;
                    },
                    [&](tag_lobbyFoundUser3& r) {
-                       foundUser(r.userName, r.location, r.practice);
+                       foundUser(r.userName, r.location, r.practice, r.gameTitle);
                        return 1;
                    },
                    [&](tag_lobbyPlayersList& r) {

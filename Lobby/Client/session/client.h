@@ -361,7 +361,7 @@ private:
     int handleGameRecord(unsigned long id, void* record);
     void obeyReconnect(char const* service);
     void lostLobby(std::uint32_t value);
-    void foundUser(char const* name, char const* location, bool practice);
+    void foundUser(char const* name, char const* location, bool practice, char const* gameTitle = nullptr);
     void goToGameIx(char const* service, char const* module, long index, bool second, char const* reservation);
     int takeGameList(tag_lobbyGameList2* list);
     void makeGameButtons(tag_lobbyGameList2& list, int& lastGame);

@@ -287,6 +287,19 @@ TEST_F(GameTest, FoundUserAnswers)
     deliver(third);
     EXPECT_EQ(texts, (Strings{"message:Player \"bob\" was not found on the system.",
                               "message:Player \"cy\" is in this lobby."}));
+    // Two games of one game server: the lobby names the one the player
+    // chose, the second here; without a title the server's first is shown.
+    games[4].server = "TavrelSlots";
+    games[4].title = "Test Game";
+    deliverList(games);
+    texts.clear();
+    for (char const* title : {"Test Game", "Tavrel Slots", ""}) {
+        tag_lobbyFoundUser3 at{s("cy"), s("TavrelSlots"), s(title), s(""), false};
+        deliver(at);
+    }
+    EXPECT_EQ(texts,
+              (Strings{"message:Player \"cy\" is playing Test Game.", "message:Player \"cy\" is playing Tavrel Slots.",
+                       "message:Player \"cy\" is playing Tavrel Slots."}));
 }
 
 TEST_F(GameTest, DownloadServerUpgradeAndRejoin)

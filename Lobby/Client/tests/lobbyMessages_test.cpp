@@ -63,6 +63,41 @@ TEST_F(MessageTest, TableUpdatesOfTheLobbyTableOnly)
     EXPECT_EQ(items(w->userList), (Strings{"1:bob"}));
 }
 
+// A table named by a game's title marks its listed players' rows with the
+// game; the row still answers to the name alone, and loses the mark when he
+// leaves that table or the lobby names him again.
+TEST_F(MessageTest, APlayerAtAGameShowsTheGameInHisRow)
+{
+    lobbyControls* w = session();
+    tag_lobbyUser ann{0, s("ann"), false, 0}, bob{0, s("bob"), false, 0}, cy{0, s("cy"), false, 0};
+    for (tag_lobbyUser* u : {&ann, &bob, &cy})
+        deliver(*u);
+    tag_lobbyTablePlayer going[] = {
+        {s("bob"), lobbyTable::present, 0}, {s("cy"), lobbyTable::present, 0}, {s("dee"), lobbyTable::present, 0}};
+    tag_lobbyTable atSlots{s(""), s("Tavrel Slots"), false, 0, 3, going};
+    tag_lobbyTableUpdate went{1, &atSlots};
+    deliver(went);
+    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob (Tavrel Slots)", "2:cy (Tavrel Slots)"}))
+        << "dee is not listed";
+    // The row answers to the name: a pretty name keeps the mark, a repeated
+    // user record adds no second row, the chosen row's name is the name.
+    w->updateUserPrettyName("cy", "Cyd");
+    EXPECT_EQ(items(w->userList)[2], "2:Cyd (Tavrel Slots)");
+    EXPECT_EQ(w->userRowName(*w->userList->getItem(1)), "bob");
+    tag_lobbyTablePlayer back[] = {{s("bob"), lobbyTable::gone, 0}};
+    tag_lobbyTable leftSlots{s(""), s("Tavrel Slots"), false, 0, 1, back};
+    tag_lobbyTableUpdate returned{1, &leftSlots};
+    deliver(returned);
+    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob", "2:Cyd (Tavrel Slots)"}));
+    deliver(went);
+    deliver(bob); // in the lobby again
+    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob", "2:Cyd (Tavrel Slots)"}));
+    tag_lobbyUserLeft cyLeft{0, s("Cyd")};
+    deliver(cyLeft);
+    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob"}));
+    EXPECT_TRUE(w->userGames.empty());
+}
+
 TEST_F(MessageTest, ChatColoursFollowTheSender)
 {
     lobbyControls* w = session();

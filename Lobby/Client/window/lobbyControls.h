@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ class mCtl;
 class mEditCtl;
 class mLayer;
 class mListCtl;
+class mLItem;
 class mPopup;
 class mPushButton;
 class mSprite;
@@ -102,6 +104,11 @@ public:
     void addUser(std::uint32_t listId, char const* name);
     void removeUser(char const* name);
     void updateUserPrettyName(char const* name, char const* prettyName);
+    // A listed player is at the game of this title (null or empty: he is
+    // not at a game): his row shows the title in parentheses after his name.
+    void setUserGame(char const* name, char const* title);
+    // The name a row of the Players list shows, without a game's title.
+    std::string userRowName(Qor::mLItem const& row) const;
     void addGroup(std::uint32_t listId, char const* name);
     void removeGroup(char const* name);
     void displayMessage(char const* name, char const* text, bool, bool red, bool green);
@@ -141,6 +148,8 @@ public:
     int endGameShown = 0;
     cChatQueue* chatQueue = nullptr;
     cChatQueue* groupChatQueue = nullptr;
+    // The game of each Players row whose player is at one, by the row's id.
+    std::map<std::uint32_t, std::string> userGames;
     // The help pages games add to the Help menu: (menu text, help name).
     std::vector<std::pair<std::string, std::string>> helpMenuItems;
 
@@ -214,6 +223,9 @@ private:
     void joinGroup(std::string const& group);
     void sendGroupRequest(unsigned long id, std::string const& name);
     void copyClickedUser();
+    // The position of the Players row of this name, or -1; `spaced`: the
+    // row shows the name after one space.
+    int userItem(char const* name, bool& spaced) const;
     Qor::mEditCtl* activeEntry() const;
     void typeIntoEntry(Qor::mKbdEvent const& e);
     void sendActiveEntry();

@@ -41,15 +41,15 @@ void adjustItems(lobbyControls& w, Qor::mPopup& menu, int entry)
     }
 }
 
-// The player chosen in the Players list, without the mark a row may
-// carry before the name; none when no row is chosen.
+// The player chosen in the Players list, without the marks a row may
+// carry before the name and after it; none when no row is chosen.
 std::string chosenPlayer(lobbyControls& w)
 {
     Qor::mListCtl* list = w.userList;
     int const at = list ? list->getSelectedIndex() : -1;
     if (at < 0 || at >= list->getCount())
         return {};
-    std::string name = list->getItem(at)->text;
+    std::string name = w.userRowName(*list->getItem(at));
     name.erase(0, name.find_first_not_of(' '));
     return name;
 }

@@ -5,6 +5,7 @@
 // quits).
 #include <string>
 
+#include "chatEntryWords.h"
 #include "chatQueue.h"
 #include "client.h"
 #include "dlgLife.h"
@@ -172,10 +173,10 @@ void lobbyControls::sendGroupRequest(unsigned long id, std::string const& name)
 
 void lobbyControls::copyClickedUser()
 {
-    char const* t = userList ? userList->getItemText(userList->getClicked()) : nullptr;
-    if (!t)
+    Qor::mLItem const* row = userList ? userList->getItem(userList->itemPosition(userList->getClicked(), -1)) : nullptr;
+    if (!row)
         return;
-    std::string name = t;
+    std::string name = userRowName(*row);
     if (name.starts_with(' '))
         name.erase(0, 1);
     Qor::mApp::app->SetClipboard(name);
@@ -226,15 +227,7 @@ void lobbyControls::sayRefusal(Qor::mEditCtl* entry)
     if (!entry || !queue || refusalSaid[group])
         return;
     refusalSaid[group] = true;
-    std::string line;
-    if (entry->lastRefusal() == Qor::mEnhEditCtl::rfFull) {
-        line = "Your line is full: a chat line holds " + std::to_string(entry->getTextLimit()) +
-               " characters. Send it with Return and go on in the next line.";
-    } else {
-        line = entry->refusedCharacterText() +
-               " cannot be typed here: a chat line holds the letters of Western European languages (accented "
-               "ones too), digits, spaces and signs.";
-    }
+    std::string const line = chatRefusalLine(*entry);
     queue->appendChat(nullptr, line.c_str(), false, kRefusalRed);
     redrawDisplay();
 }

@@ -475,6 +475,22 @@ TEST_F(GroupTest, ChatLinesAreBoundedInBytesAfterCleaning)
     EXPECT_EQ(withoutPings(a).back(), text(txtChatTooFast));
 }
 
+TEST_F(GroupTest, ChatKeepsEveryLatin1LetterAndDropsTheC1Controls)
+{
+    Client& a = loggedIn("ann");
+    Client& b = loggedIn("bea");
+    // The honest line: every letter of ISO 8859-1 reaches the others as sent.
+    std::string letters;
+    for (int c = 0xA0; c <= 0xFF; ++c)
+        letters.push_back(char(c));
+    a.chat("caf\xE9 cr\xE8me " + letters);
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: caf\xE9 cr\xE8me " + letters});
+    withoutPings(a);
+    // The C1 controls (a terminal's CSI 0x9B, NEL 0x85, ...) are not relayed.
+    a.chat("red\x9B[31m alert\x85 \x80\x9F!");
+    EXPECT_EQ(withoutPings(b), Lines{"1002 ann: red[31m alert !"});
+}
+
 class ChatBoundSettings : public ServerFixture {
     void beforeEntry() override
     {

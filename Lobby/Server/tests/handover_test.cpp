@@ -415,7 +415,9 @@ TEST_F(AtAGame, APlayerAtAGameStaysListedUntilSheComesBack)
         cl->take(), cl->presence.clear();
     beaGoes(*game, 1);
     for (Client* cl : {&a, &c}) {
-        EXPECT_TRUE(cl->presence.empty()) << "no 1004: she is at the game";
+        // No 1004: she is at the game, which her row shows.
+        EXPECT_EQ(cl->presence, Lines{"1056 Test Slots: bea+"});
+        cl->presence.clear();
         EXPECT_EQ(texts(cl->take()), Lines{"~!mbea went to play Test Slots."});
     }
     tag_lobbyListPlayers all{0xFFFFFFFFu};
@@ -423,11 +425,11 @@ TEST_F(AtAGame, APlayerAtAGameStaysListedUntilSheComesBack)
     EXPECT_EQ(a.take(), (Lines{"1026 Players in the lobby:\n  ann\n  cid\nPlayers at Test Slots:\n    bea\n"}));
     tag_lobbyFindUser find{cs("BEA")};
     a.send(lobbyMsg::lobbyFindUser, find);
-    EXPECT_EQ(a.take(), (Lines{"1024 bea TestGame"})) << "she is at the game's service";
+    EXPECT_EQ(a.take(), (Lines{"1054 bea TestGame / Test Slots"})) << "she is at the game's service";
 
     // A newcomer hears of her too.
     Client& d = loggedIn("dan");
-    EXPECT_EQ(d.presence, (Lines{"1001 ann", "1001 cid", "1001 bea", "1001 dan"}));
+    EXPECT_EQ(d.presence, (Lines{"1001 ann", "1001 cid", "1001 bea", "1056 Test Slots: bea+", "1001 dan"}));
     a.presence.clear();
     c.presence.clear();
     a.take(), c.take();
@@ -440,7 +442,8 @@ TEST_F(AtAGame, APlayerAtAGameStaysListedUntilSheComesBack)
     EXPECT_EQ(std::count(got.begin(), got.end(), "text ~!mWelcome"), 0);
     EXPECT_EQ(back.presence, (Lines{"1001 ann", "1001 cid", "1001 dan", "1001 bea"}));
     for (Client* cl : {&a, &c}) {
-        EXPECT_TRUE(cl->presence.empty());
+        EXPECT_EQ(cl->presence, Lines{"1056 Test Slots: bea-"}) << "her row is her name alone again";
+        cl->presence.clear();
         EXPECT_EQ(texts(cl->take()), Lines{"~!mbea is back from Test Slots."});
     }
     a.send(lobbyMsg::lobbyListPlayers, all);
@@ -482,8 +485,8 @@ TEST_F(AtAGame, LeavingTheGameAndNotComingBackIsLeaving)
     const Case cases[] = {
         {"quits at the game", "bea", 61000, false, "1004 bea", ""},
         {"quits, the game names her in other letters", "BEA", 61000, false, "1004 bea", ""},
-        {"goes back to the lobby", "bea", 3000, true, "", "~!mbea is back from Test Slots."},
-        {"answers a question first", "bea", 55000, true, "", "~!mbea is back from Test Slots."},
+        {"goes back to the lobby", "bea", 3000, true, "1056 Test Slots: bea-", "~!mbea is back from Test Slots."},
+        {"answers a question first", "bea", 55000, true, "1056 Test Slots: bea-", "~!mbea is back from Test Slots."},
         {"plays on", nullptr, 120000, false, "", ""},
         {"someone else left", "cid", 61000, false, "", ""},
     };
@@ -590,6 +593,29 @@ TEST_F(SharedServer, NoticesNameTheGameThePlayerChose)
     EXPECT_EQ(texts(a.take()), Lines{notInstalledLine("Test Poker")});
 }
 
+// Find names the game each player chose, not the first game of the server
+// that serves both.
+TEST_F(SharedServer, FindNamesTheGameThePlayerChose)
+{
+    GameService game;
+    Client& a = loggedIn("ann");
+    loggedIn("cid");
+    loggedIn("bea");
+    goesToPlay(game, 1, "Test Slots"); // cid, at the server's first game
+    goesToPlay(game, 1, "Test Poker"); // bea
+    a.take();
+    for (const auto& [name, answer] :
+         {std::pair{"CID", "1054 cid TestGame / Test Slots"}, std::pair{"bea", "1054 bea TestGame / Test Poker"}}) {
+        tag_lobbyFindUser find{cs(name)};
+        a.send(lobbyMsg::lobbyFindUser, find);
+        EXPECT_EQ(a.take(), Lines{answer});
+    }
+    // A newcomer's Players list shows each at the game he chose.
+    Client& d = loggedIn("dan");
+    EXPECT_EQ(d.presence,
+              (Lines{"1001 ann", "1001 cid", "1001 bea", "1056 Test Slots: cid+ Test Poker: bea+", "1001 dan"}));
+}
+
 // Join on a player at a game: the asker is handed over to the same game of
 // the same server, seated with him, and told to go there.
 TEST_F(SharedServer, JoiningAPlayerAtAGameGoesToHisGame)
@@ -649,7 +675,8 @@ TEST_F(SharedServer, AGroupOutlivesTheGameItsMembersPlayed)
     goesToPlay(*game, 0, "Test Poker"); // ann leads: cid goes with her
     clients.erase(clients.begin());     // cid's client starts the game too
     pump();
-    EXPECT_TRUE(b.presence.empty()) << ::testing::PrintToString(b.presence);
+    EXPECT_EQ(b.presence, (Lines{"1056 Test Poker: ann+", "1056 Test Poker: cid+"}));
+    b.presence.clear();
     Client& annBack = connect();
     annBack.login("ann");
     EXPECT_EQ(std::count(annBack.got.begin(), annBack.got.end(), "1007 Ann Room"), 1)
@@ -660,7 +687,8 @@ TEST_F(SharedServer, AGroupOutlivesTheGameItsMembersPlayed)
     groupQueue* g = server->ctx.groups.find("Ann Room");
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->getMemberCount(), 2);
-    EXPECT_TRUE(b.presence.empty());
+    EXPECT_EQ(b.presence, (Lines{"1056 Test Poker: ann-", "1056 Test Poker: cid-"}));
+    b.presence.clear();
 
     // They go again and their game's server goes away: the group ends,
     // and the others are told.
@@ -671,7 +699,8 @@ TEST_F(SharedServer, AGroupOutlivesTheGameItsMembersPlayed)
     pump();
     game.reset();
     pump();
-    EXPECT_EQ(b.presence, (Lines{"1004 ann", "1004 cid", "1012 Ann Room"}));
+    EXPECT_EQ(b.presence,
+              (Lines{"1056 Test Poker: ann+", "1056 Test Poker: cid+", "1004 ann", "1004 cid", "1012 Ann Room"}));
     EXPECT_EQ(server->ctx.groups.find("Ann Room"), nullptr);
 }
 

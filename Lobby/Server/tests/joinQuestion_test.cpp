@@ -107,7 +107,7 @@ TEST_F(JoinQuestion, JoinPlayerOutsideAGroupIsAnsweredWithWhereHeIs)
     const struct {
         const char* name;
         const char* answer;
-    } cases[] = {{"bea", "1024 bea @Hallmoot3"}, {"nobody", "1024 nobody "}, {"ann", "text You can't join yourself."}};
+    } cases[] = {{"bea", "1054 bea @Hallmoot3"}, {"nobody", "1054 nobody "}, {"ann", "text You can't join yourself."}};
     for (const auto& k : cases) {
         joinPlayer(a, k.name);
         EXPECT_EQ(a.take(), Lines{k.answer}) << k.name;

@@ -187,7 +187,8 @@ public:
     static bool isPresence(unsigned long id)
     {
         return id == lobbyMsg::lobbyUser.wire || id == lobbyMsg::lobbyUserLeft.wire ||
-               id == lobbyMsg::lobbyAddGroup.wire || id == lobbyMsg::lobbyRemoveGroup.wire;
+               id == lobbyMsg::lobbyAddGroup.wire || id == lobbyMsg::lobbyRemoveGroup.wire ||
+               id == lobbyMsg::lobbyTableUpdate.wire;
     }
 
     static std::string describe(unsigned long id, void* rec)
@@ -239,8 +240,27 @@ public:
                     return d;
                 },
                 [&](tag_lobbyRemoveGroup& r) { return s + " " + t(r.groupName); },
+                // Each table's title, then its players: "+" at it, "-" gone.
+                [&](tag_lobbyTableUpdate& r) {
+                    std::string d = s;
+                    for (long i = 0; i < r.tableCount; ++i) {
+                        d += " " + t(r.tables[i].tableName) + ":";
+                        for (long k = 0; k < r.tables[i].playerCount; ++k) {
+                            const tag_lobbyTablePlayer& p = r.tables[i].players[k];
+                            d += " " + t(p.playerName) +
+                                 (p.change == lobbyTable::present ? "+"
+                                  : p.change == lobbyTable::gone  ? "-"
+                                                                  : "?");
+                        }
+                    }
+                    return d;
+                },
                 [&](tag_lobbyPlayersList& r) { return s + " " + t(r.playerName); },
                 [&](tag_lobbyFoundUser& r) { return s + " " + t(r.userName) + " " + t(r.location); },
+                [&](tag_lobbyFoundUser3& r) {
+                    std::string const title = t(r.gameTitle);
+                    return s + " " + t(r.userName) + " " + t(r.location) + (title.empty() ? "" : " / " + title);
+                },
                 [&](qvUnhandled) { return s; }});
     }
 

@@ -61,7 +61,7 @@ TEST_F(Presence, WhoIsPlayingAndWhereIsAPlayer)
     struct {
         const char* asked;
         const char* answer;
-    } const cases[] = {{"ANN", "1024 ann @Hallmoot3"}, {"nobody", "1024 nobody "}, {"", "1024  "}};
+    } const cases[] = {{"ANN", "1054 ann @Hallmoot3"}, {"nobody", "1054 nobody "}, {"", "1054  "}};
     for (auto const& f : cases) {
         tag_lobbyFindUser find{cs(f.asked)};
         b.send(lobbyMsg::lobbyFindUser, find);

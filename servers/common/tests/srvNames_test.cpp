@@ -82,14 +82,23 @@ TEST(NameRule, ChosenNamesTable)
         EXPECT_EQ(int(srvChosenNameFault(c.name, 20)), int(c.fault)) << srvOneLine(c.name);
 }
 
+// The C0 and C1 controls and DEL go; the letters of ISO 8859-1 stay.
 TEST(ChatLine, CleanedOfControlsAndTrailingSpaces)
 {
     const struct {
         const char* in;
         const char* out;
     } cases[] = {
-        {"hello", "hello"}, {"a\r\nb", "ab"},     {"tab\there", "tab here"}, {"esc\x1b[31mred", "esc[31mred"},
-        {"end   ", "end"},  {"  lead", "  lead"}, {"\r\n\t ", ""},           {"caf\xE9", "caf\xE9"},
+        {"hello", "hello"},
+        {"a\r\nb", "ab"},
+        {"tab\there", "tab here"},
+        {"esc\x1b[31mred", "esc[31mred"},
+        {"end   ", "end"},
+        {"  lead", "  lead"},
+        {"\r\n\t ", ""},
+        {"caf\xE9", "caf\xE9"},
+        {"a\x80\x85\x9B[31m\x9F!", "a[31m!"},
+        {"\x7F\x80\x9F\xA0\xFF", "\xA0\xFF"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(srvCleanChatLine(c.in), c.out) << srvOneLine(c.in);

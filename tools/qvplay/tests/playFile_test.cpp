@@ -71,9 +71,10 @@ TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
         "click item 6000/12 \"Zobble Kins - 2 Coin\"\n"
         "wait still 330 400\n"
         "shot layer 702 bankroll.png\n"
-        "key ctrl+X\n",
+        "key ctrl+X\n"
+        "shot layer 46/11 lines.png\n",
         "p");
-    ASSERT_EQ(s.size(), 4u);
+    ASSERT_EQ(s.size(), 5u);
     EXPECT_EQ(s[0].what, op::clickItem);
     EXPECT_EQ(s[0].id, 6000u);
     EXPECT_EQ(s[0].ctl, 12u);
@@ -86,6 +87,10 @@ TEST(PlayFile, ListItemsStillLayersLayerShotsAndCtrlKeys)
     EXPECT_EQ(s[2].text, "bankroll.png");
     EXPECT_EQ(s[3].what, op::key);
     EXPECT_EQ(s[3].text, "ctrl+X");
+    EXPECT_EQ(s[4].what, op::shotControl);
+    EXPECT_EQ(s[4].id, 46u);
+    EXPECT_EQ(s[4].ctl, 11u);
+    EXPECT_EQ(s[4].text, "lines.png");
 }
 
 TEST(PlayFile, RowsAndChatLines)

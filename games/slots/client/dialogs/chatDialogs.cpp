@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "chatEntryWords.h"
 #include "clientFiles.h"
 #include "navigation.h"
 #include "slotGeometry.h"
@@ -397,6 +398,7 @@ void slotsChatDialog::sendChat()
     if (client)
         client->sendChat(input->getText());
     input->setText("");
+    refusalSaid = false;
 }
 
 void slotsChatDialog::handleChat(char const* line, bool newLine)
@@ -467,6 +469,15 @@ void slotsChatDialog::enableGroupButtons(bool, char const* groupName)
 bool slotsChatDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 {
     uint32_t which = ctl ? ctl->getId() : 0;
+    // A character the entry refused is said, once a line, as the lobby's
+    // chat says it: the player learns why the key did nothing.
+    if (which == 10 && code == Qor::mEnhEditCtl::evRefused) {
+        if (auto* entry = dynamic_cast<Qor::mEnhEditCtl*>(ctl); entry && !refusalSaid) {
+            refusalSaid = true;
+            handleChat(lobbyClientNS::chatRefusalLine(*entry).c_str(), true);
+        }
+        return true;
+    }
     // Sending a line (Send, or Return in the entry) is chat, not play: it
     // works while the reels spin and the machine takes no input.
     bool isSend = ctl != this ? which == 15 : code == 1;

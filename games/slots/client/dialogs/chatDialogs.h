@@ -78,6 +78,8 @@ private:
     } smileys;
     void showTab(bool on);
     bool folded = false, overMachine = false, unread = false;
+    // The entry's refusal of a typed character was said for this line.
+    bool refusalSaid = false;
     Qor::mSprite* tab = nullptr;
     CSlotClient* client;
     // The id the next name of the user list gets.

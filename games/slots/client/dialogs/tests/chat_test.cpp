@@ -1,6 +1,7 @@
 // The chat window docked at the right and the tournament standings.
 #include <mBitmap.h>
 #include <mEnhEditCtl.h>
+#include <mLatin1.h>
 #include <mList.h>
 
 #include <cstring>
@@ -291,6 +292,45 @@ TEST_F(Chat, CtrlXInTheEntryReachesTheGame)
     press(Qor::mKbdEvent::vkX, Qor::mEvent::kqNone, "x");
     EXPECT_TRUE(gameSide.seen.empty());
     EXPECT_NE(textOf(d, 10).find('x'), std::string::npos) << "typed into the entry";
+}
+
+// The chat carries the letters of ISO 8859-1 as the lobby's does: typed
+// (as the display delivers a composed letter: text with no key of its own),
+// sent and shown as they are; a character without a byte of that set is
+// refused in words, once a line, and the line goes on.
+TEST_F(Chat, LettersOfLatin1AreTypedSentAndShown)
+{
+    slotsChatDialog* d = open();
+    Qor::mCtl* entry = d->getChatEdit();
+    entry->grabFocus();
+    auto type = [&](char const* text) {
+        for (char const* at = text; *at; ++at) {
+            Qor::mKbdEvent down(true, false, Qor::mKbdEvent::vkNone, Qor::mEvent::kqNone, 1, at);
+            display.handleKbd(down);
+            Qor::mKbdEvent up(false, false, Qor::mKbdEvent::vkNone, Qor::mEvent::kqNone, 0, nullptr);
+            display.handleKbd(up);
+        }
+    };
+    type("caf\xE9 cr\xE8me \xC0\xFF");
+    EXPECT_EQ(textOf(d, 10), "caf\xE9 cr\xE8me \xC0\xFF");
+    std::string const before = viewText(d);
+    char const unheld[] = {Qor::kNoLatin1Char, Qor::kNoLatin1Char, '!', 0};
+    type(unheld);
+    EXPECT_EQ(textOf(d, 10), "caf\xE9 cr\xE8me \xC0\xFF!");
+    std::string const said = viewText(d).substr(before.size());
+    EXPECT_NE(said.find("cannot be typed here"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot be typed here"), said.rfind("cannot be typed here")) << "said once: " << said;
+    conn.sent.clear();
+    d->handleCtlEvent(d, 1);
+    tag_SlotsChat sent{};
+    ASSERT_TRUE(lastSent(sent));
+    EXPECT_STREQ(sent.text, "caf\xE9 cr\xE8me \xC0\xFF!");
+    static char bob[] = "bob", line[] = "caf\xE9 cr\xE8me";
+    tag_SlotsChat back{};
+    back.sender = bob;
+    back.text = line;
+    deliver(back);
+    EXPECT_NE(viewText(d).find("bob: caf\xE9 cr\xE8me\n"), std::string::npos) << viewText(d);
 }
 
 // Lines of every player stay in the view one under the other, the first
