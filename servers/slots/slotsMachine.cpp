@@ -140,6 +140,8 @@ void SlotsMachine::DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info)
                 delete[] info->reels[i].stops;
         delete[] info->reels;
     }
+    if (info->nBars > 0)
+        delete[] info->bars;
     delete info;
 }
 

@@ -98,8 +98,8 @@ public:
     static int getCheatLevel(double payout);
 
     // Frees a layout record getMachineInfo made: each reel's stop array,
-    // the reel array and the record. The sprite, button, text, number and
-    // meter arrays point into the machine's static tables and stay.
+    // the reel array, the meter rows and the record. The sprite, button,
+    // text and number arrays point into the machine's static tables and stay.
     static void DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info);
 
     uint32_t machineId = 0;
