@@ -84,19 +84,6 @@ void lobbyControls::removeUser(char const* name)
     redrawDisplay();
 }
 
-void lobbyControls::updateUserPrettyName(char const* name, char const* prettyName)
-{
-    if (!userList || !name || !prettyName)
-        return;
-    bool spaced = false;
-    int const at = userItem(userList, name, spaced);
-    if (at < 0)
-        return;
-    std::string const text = spaced ? std::string(" ") + prettyName : std::string(prettyName);
-    userList->setItemText(userList->idAtPosition(at), text.c_str());
-    redrawDisplay();
-}
-
 void lobbyControls::displayMessage(char const* name, char const* text, bool, bool red, bool green)
 {
     if (!chatView || !chatQueue)

@@ -101,7 +101,6 @@ public:
     // The lists and the chat (lobbyChat.cpp).
     void addUser(std::uint32_t listId, char const* name);
     void removeUser(char const* name);
-    void updateUserPrettyName(char const* name, char const* prettyName);
     void addGroup(std::uint32_t listId, char const* name);
     void removeGroup(char const* name);
     void displayMessage(char const* name, char const* text, bool, bool red, bool green);
