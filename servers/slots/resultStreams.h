@@ -53,7 +53,6 @@ std::string resultLabel(const std::string& playerKey, uint32_t machine, uint32_t
 // their seeded generator) results come from the server's generator.
 void setResultSecret(const resultSecret& secret);
 void clearResultSecret();
-const resultSecret* currentResultSecret();
 // The secret's pads hashed once, for the result streams; null without one.
 const hmacKey* currentResultKey();
 

@@ -80,11 +80,9 @@ public:
     // Control events and keys (windowEvents.cpp).
     bool onCtlEvent(Qor::mCtlEvent const& event) override;
     bool onKbdEvent(Qor::mKbdEvent const& event) override;
-    std::string const* findChatHistory(char const* text, bool group);
     std::size_t countChatHistory(bool group);
     void addChatHistory(char const* text, bool group);
     char const* nextChat(bool forward, bool group);
-    void freeChatHistory();
     // The menu open now (lobbyMenus.cpp).
     Qor::mPopup* openMenu = nullptr;
 

@@ -251,12 +251,6 @@ bool sharedPayLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& number
     return true;
 }
 
-const sharedPayLayout* sharedPayLayouts(size_t& count)
-{
-    count = sizeof kLayouts / sizeof kLayouts[0];
-    return kLayouts;
-}
-
 tag_SLOTS_MACHINEINFO* sharedPayMachine::getMachineInfo(unsigned long)
 {
     const sharedPayLayout* v = findSharedPayLayout(machineId);
