@@ -2,11 +2,28 @@
 # says in a comment why nothing is to be done: a block with nothing in it
 # hides a failure from whoever reads the code next. Fails naming each empty
 # block by file and line.
-# Run with -DROOT=<tree> -DDIRS=<folder>;<folder>... (relative to ROOT).
+# Run with -DROOT=<tree> -DDIRS=<folder>;<folder>... (relative to ROOT) and
+# optionally -DSKIP=<folder>;... (relative to ROOT) for folders to pass over.
+# Every kind of C and C++ source is read, included tables (.inc) too.
 set(_found "")
+set(_skip "")
+foreach(_s IN LISTS SKIP)
+  list(APPEND _skip "${ROOT}/${_s}/")
+endforeach()
 foreach(_dir IN LISTS DIRS)
-  file(GLOB_RECURSE _files ${ROOT}/${_dir}/*.cpp ${ROOT}/${_dir}/*.h)
+  file(GLOB_RECURSE _files ${ROOT}/${_dir}/*.cpp ${ROOT}/${_dir}/*.cc ${ROOT}/${_dir}/*.cxx ${ROOT}/${_dir}/*.c
+       ${ROOT}/${_dir}/*.h ${ROOT}/${_dir}/*.hpp ${ROOT}/${_dir}/*.inc ${ROOT}/${_dir}/*.mm)
   foreach(_f IN LISTS _files)
+    set(_skipped FALSE)
+    foreach(_s IN LISTS _skip)
+      string(FIND "${_f}" "${_s}" _at)
+      if(_at EQUAL 0)
+        set(_skipped TRUE)
+      endif()
+    endforeach()
+    if(_skipped)
+      continue()
+    endif()
     file(READ ${_f} _text)
     string(REGEX MATCHALL "catch[ \t]*\\([^)]*\\)[ \t\r\n]*{[ \t\r\n]*}" _blocks "${_text}")
     if(NOT _blocks)

@@ -279,7 +279,6 @@ public:
     // Players who left their game and did not come back to the lobby in
     // time are gone for good (the heartbeat's look).
     void sweepLeftGames(uint32_t now);
-    const std::vector<gameVisit>& playersAtGames() const { return atGame; }
 
 private:
     std::set<std::string> heartbeatErrors;

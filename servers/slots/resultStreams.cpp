@@ -104,10 +104,6 @@ void clearResultSecret()
     secretKey.reset();
 }
 
-const resultSecret* currentResultSecret()
-{
-    return secretHeld.get();
-}
 const hmacKey* currentResultKey()
 {
     return secretKey.get();

@@ -50,10 +50,9 @@ private:
 std::string resultLabel(const std::string& playerKey, uint32_t machine, uint32_t mode, uint32_t seq);
 
 // The secret results are made from. Without one (tools and tests that keep
-// their seeded generator) results come from g_random as before.
+// their seeded generator) results come from the server's generator.
 void setResultSecret(const resultSecret& secret);
 void clearResultSecret();
-const resultSecret* currentResultSecret();
 // The secret's pads hashed once, for the result streams; null without one.
 const hmacKey* currentResultKey();
 

@@ -32,7 +32,7 @@ uint32_t SlotsMachine::getReelSymbol(int reel, int pos) const
     return node(reel, p).symbol;
 }
 
-int SlotsMachine::randomPosition(int reel) const
+int SlotsMachine::randomPosition(slotsRandom& draws, int reel) const
 {
     int n = nodeCount(reel);
     if (!reelStrips || n <= 0)
@@ -40,19 +40,19 @@ int SlotsMachine::randomPosition(int reel) const
     int total = node(reel, n - 1).cumWeight;
     if (total <= 0)
         return 0;
-    int r = int(slotsRand(unsigned(total)));
+    int r = int(draws.rand(unsigned(total)));
     for (int i = 0; i < n; ++i)
         if (node(reel, i).cumWeight >= r + 1)
             return i;
     return n;
 }
 
-int SlotsMachine::getPositionRand(int reel, const int32_t* wanted, int32_t& used) const
+int SlotsMachine::getPositionRand(slotsRandom& draws, int reel, const int32_t* wanted, int32_t& used) const
 {
     int n = nodeCount(reel);
     if (!reelStrips || n <= 0)
         return 0;
-    int start = int(slotsRand(unsigned(n)));
+    int start = int(draws.rand(unsigned(n)));
     uint32_t w = uint32_t(wanted[reel]);
     if (w == 0) {
         // "A symbol like an earlier reel's, but another one."
@@ -85,7 +85,7 @@ int SlotsMachine::getPositionRand(int reel, const int32_t* wanted, int32_t& used
         case kPlaceBelow:
             return (idx + n - 1) % n;
         case kPlaceAnyRow:
-            return (idx + n + int(slotsRand(3)) - 1) % n;
+            return (idx + n + int(draws.rand(3)) - 1) % n;
         default:
             return idx;
         }
@@ -94,7 +94,7 @@ int SlotsMachine::getPositionRand(int reel, const int32_t* wanted, int32_t& used
     return start;
 }
 
-int32_t SlotsMachine::selectSymbol(int32_t mask, int32_t used) const
+int32_t SlotsMachine::selectSymbol(slotsRandom& draws, int32_t mask, int32_t used) const
 {
     int32_t m = mask & ~used;
     if (m == 0)
@@ -102,7 +102,7 @@ int32_t SlotsMachine::selectSymbol(int32_t mask, int32_t used) const
     int b = countbits(m);
     if (b < 2)
         return m;
-    int k = int(slotsRand(unsigned(b)));
+    int k = int(draws.rand(unsigned(b)));
     uint32_t bits = uint32_t(m);
     for (int i = 0; i < k; ++i)
         bits &= bits - 1;
@@ -140,6 +140,8 @@ void SlotsMachine::DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info)
                 delete[] info->reels[i].stops;
         delete[] info->reels;
     }
+    if (info->nBars > 0)
+        delete[] info->bars;
     delete info;
 }
 

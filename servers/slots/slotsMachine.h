@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "slotsRandom.h"
 #include "slotsResult.h"
 #include "spinContext.h"
 #include "srvNamespace.h"
@@ -49,10 +50,11 @@ public:
     // DeleteMachineInfo.
     virtual tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long layoutArg) = 0;
     // A new result: twenty pre-drawn words, then a weighted stop per reel;
-    // steered to a chosen outcome when steer is set. The references are the
+    // steered to a chosen outcome when steer is set. Every draw comes from
+    // draws (the player's result stream), in order. The references are the
     // player's bonus counters and spin count, which the base leaves alone.
-    virtual std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& counter1, int& counter2, int& counter3,
-                                                             int& spins);
+    virtual std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(slotsRandom& draws, bool steer, int& counter1,
+                                                             int& counter2, int& counter3, int& spins);
     // The kind of result the next MakeResultItem makes, beyond high pay: a
     // machine whose results come from another strip set or another game
     // makes them from a stream of their own. 0 by default.
@@ -83,9 +85,9 @@ public:
     virtual std::unique_ptr<tag_SLOTS_RESULT> ChangeConfiguration(int) { return nullptr; }
 
     uint32_t getReelSymbol(int reel, int pos) const;
-    int randomPosition(int reel) const;
-    int getPositionRand(int reel, const int32_t* wanted, int32_t& used) const;
-    int32_t selectSymbol(int32_t mask, int32_t used) const;
+    int randomPosition(slotsRandom& draws, int reel) const;
+    int getPositionRand(slotsRandom& draws, int reel, const int32_t* wanted, int32_t& used) const;
+    int32_t selectSymbol(slotsRandom& draws, int32_t mask, int32_t used) const;
     bool matchPayEntry(const int32_t* masks, const int32_t* symbols) const;
     int matchPayLine(const int32_t* symbols) const;
 
@@ -98,8 +100,8 @@ public:
     static int getCheatLevel(double payout);
 
     // Frees a layout record getMachineInfo made: each reel's stop array,
-    // the reel array and the record. The sprite, button, text, number and
-    // meter arrays point into the machine's static tables and stay.
+    // the reel array, the meter rows and the record. The sprite, button,
+    // text and number arrays point into the machine's static tables and stay.
     static void DeleteMachineInfo(tag_SLOTS_MACHINEINFO* info);
 
     uint32_t machineId = 0;
@@ -124,13 +126,13 @@ protected:
     // Every machine constructor ends with this: counts the pay-table
     // entries per outcome tier and finds the top payout.
     void initCheatInfo();
-    void selectCheatFromTable(int tier, tag_SLOTS_RESULT* result) const;
-    void selectCheatEntry(int index, tag_SLOTS_RESULT* result) const;
+    void selectCheatFromTable(slotsRandom& draws, int tier, tag_SLOTS_RESULT* result) const;
+    void selectCheatEntry(slotsRandom& draws, int index, tag_SLOTS_RESULT* result) const;
 
 private:
     int nodeCount(int reel) const;
     const ReelNode& node(int reel, int index) const;
-    void steerResult(tag_SLOTS_RESULT* result) const;
+    void steerResult(slotsRandom& draws, tag_SLOTS_RESULT* result) const;
 };
 
 } // namespace QV_SERVER_NS

@@ -47,23 +47,6 @@ std::string transientOwner()
     return s;
 }
 
-// Puts a result stream's generator in place of g_random while a result is
-// made, and the old one back after.
-class streamScope {
-public:
-    explicit streamScope(slotsRandom* stream) : saved(g_random)
-    {
-        if (stream)
-            g_random = stream;
-    }
-    ~streamScope() { g_random = saved; }
-    streamScope(const streamScope&) = delete;
-    streamScope& operator=(const streamScope&) = delete;
-
-private:
-    slotsRandom* saved;
-};
-
 } // namespace
 
 SlotsPlayer::SlotsPlayer(userList& users, const char* name, const char* guidName, Connection3* conn, uint32_t routingId,
@@ -378,12 +361,9 @@ std::unique_ptr<tag_SLOTS_RESULT> SlotsPlayer::MakeResultItem()
     std::optional<keyedRandom> stream;
     if (const hmacKey* key = currentResultKey())
         stream.emplace(*key, streamOwner, id, mode, origin.seq);
-    std::unique_ptr<tag_SLOTS_RESULT> result;
-    {
-        streamScope scope(stream ? &*stream : nullptr);
-        result =
-            machine->MakeResultItem(bHighPay != 0, bonusCounters[0], bonusCounters[1], bonusCounters[2], spinCount);
-    }
+    std::unique_ptr<tag_SLOTS_RESULT> result =
+        machine->MakeResultItem(stream ? static_cast<slotsRandom&>(*stream) : serverRandom(), bHighPay != 0,
+                                bonusCounters[0], bonusCounters[1], bonusCounters[2], spinCount);
     if (!result)
         return nullptr;
     streams.countMade(id, mode);

@@ -6,11 +6,16 @@ namespace QV_SERVER_NS {
 
 slotsRandom* g_random = nullptr;
 
-unsigned int slotsRand(unsigned int n)
+slotsRandom& serverRandom()
 {
     if (!g_random)
         g_random = new frameworkRandom(srvEnv().curTime());
-    return g_random->rand(n);
+    return *g_random;
+}
+
+unsigned int slotsRand(unsigned int n)
+{
+    return serverRandom().rand(n);
 }
 
 } // namespace QV_SERVER_NS

@@ -1,7 +1,8 @@
-// The slots server's one random generator. Every draw of every machine and of
-// the outcome steering goes through g_random, in the order results are made,
-// so that a seeded server replays the same results; tests put a scripted
-// source in its place.
+// The slots server's random sources. A result is made from the generator it
+// is handed: the player's own result stream (resultStreams.h), or without a
+// result secret the server's one generator, g_random, so that a seeded
+// server replays the same results. Layout start stops and presets draw from
+// g_random; tests put a scripted source in its place.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,10 @@ private:
 // Owned by the server object; null while no server runs.
 extern slotsRandom* g_random;
 
-// One draw from g_random; a missing generator is created from the clock on
-// first use so that a machine made outside a running server still works.
+// The server's generator, g_random; a missing one is created from the clock
+// on first use so that a machine made outside a running server still works.
+slotsRandom& serverRandom();
+// One draw from serverRandom().
 unsigned int slotsRand(unsigned int n);
 
 } // namespace QV_SERVER_NS

@@ -57,6 +57,9 @@ struct SpinContext {
     int32_t posSpecial3[5] = {};
     int32_t bnsSpecial[5] = {};
     uint8_t beewaspInfo[13] = {};
+
+    // The evaluation's own working state.
+    int32_t rndNumIndex = 0; // the next number of a machine's number stream cut from the words
 };
 
 } // namespace QV_SERVER_NS

@@ -16,48 +16,48 @@ struct tierChoice {
 };
 
 // The last draw always happens and a tier-4 pick overrides any other.
-tierChoice drawTier()
+tierChoice drawTier(slotsRandom& draws)
 {
     tierChoice c;
-    if (slotsRand(15000) == 0) {
+    if (draws.rand(15000) == 0) {
         c.tier = 1;
         c.row = 0;
-    } else if (slotsRand(1500) == 0) {
+    } else if (draws.rand(1500) == 0) {
         c.tier = 2;
-        c.row = 1 + int(slotsRand(33));
-    } else if (slotsRand(45) == 0) {
+        c.row = 1 + int(draws.rand(33));
+    } else if (draws.rand(45) == 0) {
         c.tier = 3;
-        c.row = 34 + int(slotsRand(33));
+        c.row = 34 + int(draws.rand(33));
     }
-    if (slotsRand(6) == 0) {
+    if (draws.rand(6) == 0) {
         c.tier = 4;
-        c.row = 67 + int(slotsRand(33));
+        c.row = 67 + int(draws.rand(33));
     }
     return c;
 }
 
 } // namespace
 
-std::unique_ptr<tag_SLOTS_RESULT> SlotsMachine::MakeResultItem(bool steer, int&, int&, int&, int&)
+std::unique_ptr<tag_SLOTS_RESULT> SlotsMachine::MakeResultItem(slotsRandom& draws, bool steer, int&, int&, int&, int&)
 {
     auto result = std::make_unique<tag_SLOTS_RESULT>();
     *result = tag_SLOTS_RESULT{};
     for (int32_t& word : result->words)
-        word = int32_t(slotsRand(0));
+        word = int32_t(draws.rand(0));
     for (int r = 0; r < reelCount && r < 5; ++r)
-        result->stops[r] = int16_t(randomPosition(r));
+        result->stops[r] = int16_t(randomPosition(draws, r));
     if (steer)
-        steerResult(result.get());
+        steerResult(draws, result.get());
     return result;
 }
 
-void SlotsMachine::steerResult(tag_SLOTS_RESULT* result) const
+void SlotsMachine::steerResult(slotsRandom& draws, tag_SLOTS_RESULT* result) const
 {
-    tierChoice c = drawTier();
+    tierChoice c = drawTier(draws);
     if (c.tier == 0)
         return;
     if (steerRows < 1 && payEntries > 0) {
-        selectCheatFromTable(c.tier, result);
+        selectCheatFromTable(draws, c.tier, result);
         return;
     }
     // Some machines have fewer rows than a tier-4 draw can name; such a
@@ -67,7 +67,7 @@ void SlotsMachine::steerResult(tag_SLOTS_RESULT* result) const
     const int32_t* row = steerTable + size_t(c.row) * reelCount;
     int32_t used = 0;
     for (int r = 0; r < reelCount && r < 5; ++r)
-        result->stops[r] = int16_t(getPositionRand(r, row, used));
+        result->stops[r] = int16_t(getPositionRand(draws, r, row, used));
 }
 
 int SlotsMachine::getCheatLevel(double payout)
@@ -96,12 +96,12 @@ void SlotsMachine::initCheatInfo()
     ++tierCounts[0];
 }
 
-void SlotsMachine::selectCheatFromTable(int tier, tag_SLOTS_RESULT* result) const
+void SlotsMachine::selectCheatFromTable(slotsRandom& draws, int tier, tag_SLOTS_RESULT* result) const
 {
     if (tier < 1 || tier > 4)
         return;
     // An empty tier draws the raw state, which no entry number reaches.
-    unsigned int k = slotsRand(unsigned(tierCounts[tier - 1] > 0 ? tierCounts[tier - 1] : 0));
+    unsigned int k = draws.rand(unsigned(tierCounts[tier - 1] > 0 ? tierCounts[tier - 1] : 0));
     unsigned int seen = 0;
     for (int i = 0; i < payEntries; ++i) {
         double p = payTable[i].payout;
@@ -109,14 +109,14 @@ void SlotsMachine::selectCheatFromTable(int tier, tag_SLOTS_RESULT* result) cons
         if (!qualifies)
             continue;
         if (seen == k) {
-            selectCheatEntry(i, result);
+            selectCheatEntry(draws, i, result);
             return;
         }
         ++seen;
     }
 }
 
-void SlotsMachine::selectCheatEntry(int index, tag_SLOTS_RESULT* result) const
+void SlotsMachine::selectCheatEntry(slotsRandom& draws, int index, tag_SLOTS_RESULT* result) const
 {
     if (index < 0 || index >= payEntries)
         return;
@@ -128,7 +128,7 @@ void SlotsMachine::selectCheatEntry(int index, tag_SLOTS_RESULT* result) const
         for (int r = 0; r < reels; ++r) {
             want[r] = e.masks[r] & symbolMask;
             if (countbits(want[r]) <= 3) {
-                int32_t s = selectSymbol(want[r], sel);
+                int32_t s = selectSymbol(draws, want[r], sel);
                 want[r] = int32_t(uint32_t(s) | kPlaceAnyRow);
                 sel |= s;
             }
@@ -141,7 +141,7 @@ void SlotsMachine::selectCheatEntry(int index, tag_SLOTS_RESULT* result) const
             for (int r = 0; r < reels; ++r) {
                 want[r] = e.masks[r] & symbolMask;
                 if (countbits(want[r]) >= 2)
-                    want[r] = selectSymbol(want[r], sel);
+                    want[r] = selectSymbol(draws, want[r], sel);
                 sel |= want[r];
             }
             if (attempt == 5 || matchPayLine(want) == index)
@@ -150,7 +150,7 @@ void SlotsMachine::selectCheatEntry(int index, tag_SLOTS_RESULT* result) const
     }
     int32_t used = 0;
     for (int r = 0; r < reels; ++r)
-        result->stops[r] = int16_t(getPositionRand(r, want, used));
+        result->stops[r] = int16_t(getPositionRand(draws, r, want, used));
 }
 
 } // namespace QV_SERVER_NS

@@ -129,22 +129,6 @@ void lobbyControls::removeUser(char const* name)
     redrawDisplay();
 }
 
-void lobbyControls::updateUserPrettyName(char const* name, char const* prettyName)
-{
-    if (!userList || !name || !prettyName)
-        return;
-    bool spaced = false;
-    int const at = userItem(name, spaced);
-    if (at < 0)
-        return;
-    std::uint32_t const id = userList->idAtPosition(at);
-    std::string text = spaced ? std::string(" ") + prettyName : std::string(prettyName);
-    if (auto const game = userGames.find(id); game != userGames.end())
-        text += gameMark(game->second);
-    userList->setItemText(id, text.c_str());
-    redrawDisplay();
-}
-
 void lobbyControls::displayMessage(char const* name, char const* text, bool, bool red, bool green)
 {
     if (!chatView || !chatQueue)

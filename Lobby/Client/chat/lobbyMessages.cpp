@@ -18,7 +18,6 @@
 #include "mTimer.h"
 #include "packageInfo.h"
 #include "panelLayers.h"
-#include "screenNames.h"
 
 namespace lobbyClientNS {
 
@@ -87,9 +86,6 @@ void groupMembership::setName(char const* text)
 
 std::string Client::displayName(char const* name)
 {
-    std::string pretty;
-    if (screenNames && name && findPrettyName(screenNames, name, pretty))
-        return pretty;
     return name ? name : "";
 }
 
@@ -270,8 +266,6 @@ int Client::handleLobbyRecord(unsigned long id, void* record)
             },
             [&](tag_lobbyUserLeft& r) {
                 std::string const name = displayName(r.userName);
-                if (screenNames)
-                    screenNames->removeScreenName(name.c_str());
                 if (lobby)
                     lobby->removeUser(name.c_str());
                 return 1;

@@ -174,11 +174,7 @@ void Client::foundUser(char const* name, char const* location, bool practice, ch
     } else if (where.empty()) {
         line = quoted(name) + " was not found on the system.";
     } else if (where[0] == '@') {
-        std::string pretty;
-        line = quoted(name) + " is in this lobby";
-        if (screenNames && name && findPrettyName(screenNames, name, pretty))
-            line += " as \"" + pretty + "\"";
-        line += ".";
+        line = quoted(name) + " is in this lobby.";
     } else {
         if (where.find("lobbyServer") != std::string::npos) {
             line = quoted(name) + " is in another lobby.";

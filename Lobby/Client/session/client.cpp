@@ -26,7 +26,6 @@
 #include "mTimer.h"
 #include "program.h"
 #include "runState.h"
-#include "screenNames.h"
 
 namespace lobbyClientNS {
 
@@ -156,10 +155,6 @@ Client::~Client()
 {
     Qor::mDisplay::portRect = Qor::mRect<short>();
     migration_.reset();
-    if (prettyNameWait_) {
-        prettyNameWait_->cancel();
-        prettyNameWait_ = nullptr;
-    }
     freeReservationString(userName, true);
     // A restart (the server lost, a change of player) brings the login back;
     // the chat so far is not lost with the session.
@@ -193,7 +188,6 @@ Client::~Client()
     delete msgFactory;
     ending_ = false;
     setLastUserEventTime();
-    delete screenNames;
     wipe(password, sizeof password);
 }
 

@@ -28,7 +28,6 @@ class mTimer;
 
 namespace lobbyClientNS {
 
-class screenNameLookup;
 class revPingTimer;
 class lobbyControls;
 class systemMessage;
@@ -198,19 +197,6 @@ public:
     static bool getReservationString(char const* user, std::string* out);
     static void freeReservationString(char const* user, bool erase);
 
-    // Display names: the index stays empty in this system.
-    void updatePrettyName(char const*, char const*) {}
-    // Asks for the next pretty-name check at most once every
-    // kPrettyNamePace ms (checkPrettyNames); the wait for a later one and
-    // when the last was made.
-    static constexpr std::uint32_t kPrettyNamePace = 4000;
-    void pacePrettyNameCheck();
-    Qor::mTimer const* prettyNameWait() const { return prettyNameWait_; }
-    std::uint32_t lastPrettyNameCheck() const { return lastPrettyNameCheck_; }
-    bool checkNextPrettyName() { return false; }
-    bool findPrettyName(screenNameLookup*, char const*, std::string&) { return false; }
-    bool isMyBuddy(char const*) { return false; }
-
     // The lobby dialogs open for this session (dlgBase.cpp).
     sessionDialogs& dialogs() { return dialogs_; }
     sessionDialogs const& dialogs() const { return dialogs_; }
@@ -352,7 +338,6 @@ public:
 
 private:
     friend class netRestartTimer;
-    friend class prettyNameTimer;
     void restartNetworking(std::uint32_t delay);
     // The player closed the waiting notice: no more tries, the login again.
     void cancelWaiting();
@@ -403,7 +388,6 @@ private:
     std::uint32_t lastUserEventTime = 0;
     std::uint32_t chatLevel_ = 1;
     std::string* wantedGameTitle = nullptr;
-    screenNameLookup* screenNames = nullptr;
     // The lobby window while the lobby connection is open, the height of its
     // bottom bar (the display-change step re-bounds the bar), the waiting
     // signs drawn over it and its chat lines as shown.
@@ -425,8 +409,6 @@ private:
     bool connectFailed_ = false;
     netRestartTimer* netRestart_ = nullptr;
     std::unique_ptr<migrationOrder> migration_;
-    Qor::mTimer* prettyNameWait_ = nullptr;
-    std::uint32_t lastPrettyNameCheck_ = 0;
 };
 
 // The one session, or null.
@@ -442,8 +424,6 @@ programVersion clientVersion();
 // The connection key every connection presents: setting "connectionKey" of
 // section "Lobby".
 std::string connectionKey();
-// Asks the session, if any, for a paced pretty-name check; always 1.
-int checkPrettyNames();
 // The reservation held for the next login, null when none.
 std::string const* heldReservation();
 

@@ -68,11 +68,6 @@ void showErrorMessage(char const* text)
     seams().text(textKind::systemMessage, text);
 }
 
-bool netInit()
-{
-    return true;
-}
-
 void netCleanup() {}
 
 void releaseDefaultModule()

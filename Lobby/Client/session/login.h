@@ -10,7 +10,6 @@ bool askOnline();
 bool addClient(bool online, char const* userName, char const* password, bool tulk);
 // Writes the online library's name server into "config.txt".
 void updateServerPort(char const* url, char const* port);
-bool netInit();
 void netCleanup();
 // Ends the optional add-on module (before the program ends).
 void releaseDefaultModule();

@@ -1,6 +1,5 @@
 // Reservations the game modules hand over, kept per user in
-// "Lobby/reservations.pref" and refreshed every minute while held, and the
-// pace of pretty-name checks.
+// "Lobby/reservations.pref" and refreshed every minute while held.
 #include <ctime>
 #include <memory>
 #include <string>
@@ -11,20 +10,6 @@
 #include "runState.h"
 
 namespace lobbyClientNS {
-
-// The session's wait for its next pretty-name check; it ends itself.
-class prettyNameTimer : public Qor::mTimer {
-public:
-    prettyNameTimer(Client* session, std::uint32_t wait) : mTimer(wait, true, session) {}
-    void timerPopped(std::uint32_t) override
-    {
-        auto* session = static_cast<Client*>(getData());
-        if (session->checkNextPrettyName())
-            session->lastPrettyNameCheck_ = Qor::mTimer::getCurTime();
-        cancel();
-        session->prettyNameWait_ = nullptr;
-    }
-};
 
 namespace {
 
@@ -110,28 +95,6 @@ void Client::freeReservationString(char const* user, bool erase)
 std::string const* heldReservation()
 {
     return run().reservation.get();
-}
-
-void Client::pacePrettyNameCheck()
-{
-    std::uint32_t now = Qor::mTimer::getCurTime();
-    if (lastPrettyNameCheck_ < now - kPrettyNamePace) {
-        checkNextPrettyName();
-        lastPrettyNameCheck_ = now;
-        return;
-    }
-    if (!prettyNameWait_) {
-        std::uint32_t wait = lastPrettyNameCheck_ - now + kPrettyNamePace;
-        prettyNameWait_ = new prettyNameTimer(this, wait > kPrettyNamePace ? kPrettyNamePace : wait);
-    }
-}
-
-// Without a session there is no one to check for: nothing waits.
-int checkPrettyNames()
-{
-    if (client)
-        client->pacePrettyNameCheck();
-    return 1;
 }
 
 } // namespace lobbyClientNS

@@ -120,26 +120,6 @@ TEST_F(Reservations, AnOnlineLoginClaimsAStoredReservation)
     EXPECT_NE(calls.back().find(" res=seat\t9 "), std::string::npos) << calls.back();
 }
 
-TEST_F(Reservations, PrettyNameChecksArePaced)
-{
-    startRecorded(false);
-    advance(5000);
-    EXPECT_EQ(checkPrettyNames(), 1);
-    std::uint32_t first = client->lastPrettyNameCheck();
-    EXPECT_EQ(first, Qor::mTimer::getCurTime());
-    EXPECT_EQ(client->prettyNameWait(), nullptr);
-    advance(1000);
-    EXPECT_EQ(checkPrettyNames(), 1);
-    ASSERT_NE(client->prettyNameWait(), nullptr);
-    EXPECT_EQ(client->prettyNameWait()->getInterval(), 3000u);
-    Qor::mTimer const* timer = client->prettyNameWait();
-    checkPrettyNames();
-    EXPECT_EQ(client->prettyNameWait(), timer);
-    EXPECT_EQ(client->lastPrettyNameCheck(), first);
-    advance(3000);
-    EXPECT_EQ(client->prettyNameWait(), nullptr);
-}
-
 } // namespace
 
 } // namespace reservations_test_unit

@@ -82,11 +82,9 @@ public:
     // Control events and keys (windowEvents.cpp).
     bool onCtlEvent(Qor::mCtlEvent const& event) override;
     bool onKbdEvent(Qor::mKbdEvent const& event) override;
-    std::string const* findChatHistory(char const* text, bool group);
     std::size_t countChatHistory(bool group);
     void addChatHistory(char const* text, bool group);
     char const* nextChat(bool forward, bool group);
-    void freeChatHistory();
     // The menu open now (lobbyMenus.cpp).
     Qor::mPopup* openMenu = nullptr;
 
@@ -103,7 +101,6 @@ public:
     // The lists and the chat (lobbyChat.cpp).
     void addUser(std::uint32_t listId, char const* name);
     void removeUser(char const* name);
-    void updateUserPrettyName(char const* name, char const* prettyName);
     // A listed player is at the game of this title (null or empty: he is
     // not at a game): his row shows the title in parentheses after his name.
     void setUserGame(char const* name, char const* title);

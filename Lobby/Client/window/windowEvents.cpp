@@ -287,11 +287,6 @@ bool lobbyControls::onKbdEvent(Qor::mKbdEvent const& e)
 
 // --- chat history --------------------------------------------------------------------------
 
-std::string const* lobbyControls::findChatHistory(char const* text, bool group)
-{
-    return (group ? groupHistory : lobbyHistory).find(text);
-}
-
 std::size_t lobbyControls::countChatHistory(bool group)
 {
     return (group ? groupHistory : lobbyHistory).count();
@@ -305,12 +300,6 @@ void lobbyControls::addChatHistory(char const* text, bool group)
 char const* lobbyControls::nextChat(bool forward, bool group)
 {
     return (group ? groupHistory : lobbyHistory).next(forward);
-}
-
-void lobbyControls::freeChatHistory()
-{
-    lobbyHistory.clear();
-    groupHistory.clear();
 }
 
 } // namespace lobbyClientNS

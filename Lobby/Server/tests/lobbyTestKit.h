@@ -272,11 +272,6 @@ public:
         conn->sendMessage(id.wire, &rec, 0);
         pump();
     }
-    void sendText(const std::string& text)
-    {
-        conn->sendMessage(new std::string(text), 0, true);
-        pump();
-    }
     // A 1034 login (platform 2 by default).
     void login(const std::string& name, uint32_t version = packVersion(3, 2, 1, 9), uint16_t platform = 2)
     {

@@ -84,6 +84,4 @@ bool util_NextMachine(SlotsSession& session, bool backwards)
     return false;
 }
 
-void _trace(char const*, ...) {}
-
 } // namespace slotsClientNS

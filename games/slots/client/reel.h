@@ -222,9 +222,6 @@ int scaleReelSpeed(int speed);
 // it, fast 1/1.2, as their speeds are scaled.
 int scaleSpinTime(int duration);
 
-// The height of a reel symbol for an art letter.
-int16_t GetHeight(tag_SLOTS_REELSYM const* sym, char art);
-
 // Starts reel `reel` when it exists and is at rest.
 void spinReel(int reel, int duration, int speed, int target, bool independent);
 

@@ -15,10 +15,5 @@ int reelCount();
 // Reel `reel`'s origin for a letter (0: the current one) and display size
 // code, and its window size for the letter; false without that reel.
 bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& window);
-// The height of one row of a reel window: a third, truncated.
-inline short reelRowHeight(msize<short> const& window)
-{
-    return short(window.height / kReelRows);
-}
 
 } // namespace slotsClientNS

@@ -45,7 +45,5 @@ public:
 
 // The installed seam (never null: the empty default when none is set).
 reelSeam& reels();
-// Installs a seam (null restores the default); the caller keeps ownership.
-void setReelSeam(reelSeam* s);
 
 } // namespace slotsClientNS

@@ -47,11 +47,6 @@ int wrap(long index, int count)
 
 } // namespace
 
-int16_t GetHeight(tag_SLOTS_REELSYM const* sym, char art)
-{
-    return sym ? sym->height[artIndex(resolveArt(art))] : 0;
-}
-
 CReel::CReel(tag_SLOTS_REELINFO const& info, unsigned char reel) : CSlotSprite(nullptr, info.sprite)
 {
     m_nReel = reel;

@@ -100,11 +100,6 @@ void UnTranslatePosition(mpoint<short>& p)
     }
 }
 
-int RezValue(char art)
-{
-    return art == '6' ? 6 : art == '8' ? 8 : art == '1' ? 10 : 0;
-}
-
 Qor::mDisplay* clientDisplay()
 {
     return Qor::mApp::display;

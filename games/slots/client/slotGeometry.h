@@ -83,6 +83,5 @@ inline int resolveArt(int art)
 void TranslatePosition(mpoint<short>& p, char art, int rez);
 // The reverse for the current letter on an 800x600 display.
 void UnTranslatePosition(mpoint<short>& p);
-int RezValue(char art);
 
 } // namespace slotsClientNS

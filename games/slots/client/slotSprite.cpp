@@ -404,19 +404,6 @@ void CSlotSprite::Hide(bool hide)
     }
 }
 
-void CSlotSprite::HideAll(bool hide)
-{
-    CSlotSuitcase::FlushAll();
-    if (spriteMap()) {
-        std::vector<CSlotSprite*> all;
-        for (auto& [id, s] : *spriteMap())
-            all.push_back(s);
-        for (CSlotSprite* s : all)
-            s->Hide(hide);
-    }
-    setSessionFlag(sfSpritesHidden, hide);
-}
-
 void CSlotSprite::reloadImage(char art)
 {
     if (!(m_layoutFlags & lfReloadable) || m_suitcase <= 0 || m_entry < 0)

@@ -99,7 +99,6 @@ public:
     static void TourEnable(bool on);
     void setVisible(bool v) override;
     virtual void Hide(bool hide);
-    static void HideAll(bool hide);
     virtual void Reload(char art, int rez);
     static void ReloadAll(char art, int rez);
     static void setArtPref(char art, bool send, bool reload);

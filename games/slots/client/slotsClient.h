@@ -336,6 +336,5 @@ int GetMismatchOffsetY(int rez, char art);
 // own, unless its list entry says it uses the global one; 0 without a session.
 int16_t storedOffsetPreference();
 int16_t storedOffsetPreference(SlotsSession const& session);
-void _trace(char const* format, ...);
 
 } // namespace slotsClientNS

@@ -4,7 +4,7 @@
 // session that starts while none runs gives the script's holding variables
 // their first values, so a new session starts with none of the last one's.
 // What stays process-wide, and why (the discards the server counts among
-// it), is listed in docs/slots-client-globals.md.
+// it), is listed in docs/writable-objects.md.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,7 @@ struct tag_SLOTS_MACHINEINFO_LOC;
 
 // The six words of the user information a machine script binds to its own
 // globals; before a script binds them, and past its end, the holding
-// variables (docs/slots-client-globals.md). Null while none are bound.
+// variables (docs/writable-objects.md). Null while none are bound.
 // The bankroll's two are the script's words only: at the holding variables
 // they are null and the user information holds the bankroll as one amount.
 struct userWords {

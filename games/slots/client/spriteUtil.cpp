@@ -15,18 +15,6 @@
 
 namespace slotsClientNS {
 
-void enableSprite(short id, bool on)
-{
-    if (CSlotSprite* s = CSlotSprite::Find(id))
-        s->Enable(on);
-}
-
-void showSprite(short id, bool on)
-{
-    if (CSlotSprite* s = CSlotSprite::Find(id))
-        s->setVisible(on);
-}
-
 bool IsSpriteEnabled(short id)
 {
     CSlotSprite* s = CSlotSprite::Find(id);
@@ -181,16 +169,11 @@ void RecreatePaylines(char art, int rez)
 
 namespace {
 reelSeam g_noReels;
-reelSeam* g_reels = nullptr;
 } // namespace
 
 reelSeam& reels()
 {
-    return g_reels ? *g_reels : g_noReels;
-}
-void setReelSeam(reelSeam* s)
-{
-    g_reels = s;
+    return g_noReels;
 }
 
 } // namespace slotsClientNS

@@ -9,8 +9,6 @@
 
 namespace slotsClientNS {
 
-void enableSprite(short id, bool on);
-void showSprite(short id, bool on);
 bool IsSpriteEnabled(short id);
 bool IsSpriteVisible(short id);
 void DeleteExistingSprite(int id);

@@ -213,11 +213,6 @@ void callLibrary(ScriptVM& vm, std::uint32_t n)
     vm.notifyLibraryCall(n, true);
 }
 
-char const* libraryName(std::uint32_t n)
-{
-    return n < 20 ? exfunc[n].name : nullptr;
-}
-
 bool isMachineFileName(std::string const& name)
 {
     if (name.empty() || name.front() == '/' || name.find('\0') != std::string::npos)

@@ -14,7 +14,6 @@ class ScriptVM;
 
 // Runs library built-in n (0-19); arguments in registers 1.., result in 63.
 void callLibrary(ScriptVM& vm, std::uint32_t n);
-char const* libraryName(std::uint32_t n);
 
 // True when a name from a script or the server may reach the file layer: a
 // relative name without NUL whose components are neither empty, "." nor

@@ -273,12 +273,6 @@ void ScriptVM::killFunction(std::int32_t funcId, std::int32_t keepThread)
     }
 }
 
-void ScriptVM::killFuncInst(FuncInst* inst)
-{
-    if (inst)
-        inst->state = instKilled;
-}
-
 int ScriptVM::dispatchRTEvent(std::int32_t kind, std::int32_t id, std::int32_t a, std::int32_t b, std::int32_t c)
 {
     auto it = rtevMap.find({kind, id});

@@ -162,10 +162,7 @@ public:
     int newThread(std::int32_t funcId);
     void wakeupThread(std::int32_t thread);
     void killFunction(std::int32_t funcId, std::int32_t keepThread);
-    void killFuncInst(FuncInst* inst);
     int dispatchRTEvent(std::int32_t kind, std::int32_t id, std::int32_t a, std::int32_t b, std::int32_t c);
-    void cleanRTEvent() { rtevMap.clear(); }
-    void erasefromRTEvent(std::int32_t kind, std::int32_t id) { rtevMap.erase({kind, id}); }
     // Suspends the thread of the calling built-in for ms milliseconds (after
     // the built-in returns); nothing when no script thread is calling.
     void RTSleep(std::uint32_t ms);
@@ -243,7 +240,6 @@ private:
     Block* stackOf(std::int32_t thread);
     CallList* listOf(std::int32_t thread);
     std::int32_t instIDgen(std::int32_t funcId) { return instIDcounter[funcId]++; }
-    void resetInstID() { instIDcounter.clear(); }
     void releaseTimers(FuncInst const* inst);
     void removeThread(std::int32_t thread);
     bool popInstance(FuncInst* inst); // off the back of its list; false when none

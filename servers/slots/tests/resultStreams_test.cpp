@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "gameManager.h"
 #include "playerFile.h"
@@ -62,9 +63,10 @@ resultSecret secretOf(uint8_t first)
 class stateMachine final : public testMachine {
 public:
     using testMachine::testMachine;
-    std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steered, int& a, int& b, int& c, int& n) override
+    std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(slotsRandom& draws, bool steered, int& a, int& b, int& c,
+                                                     int& n) override
     {
-        auto r = testMachine::MakeResultItem(steered, a, b, c, n);
+        auto r = testMachine::MakeResultItem(draws, steered, a, b, c, n);
         if (r->words[0] % 3 == 0)
             ++bonusCounter;
         return r;
@@ -205,6 +207,41 @@ TEST_F(Streams, LeavingAndComingBackMakesTheSameResults)
     SlotsPlayer* bob = newPlayer("Bob", &conn, 1);
     choose(1001, bob);
     EXPECT_NE(queueOf(*bob).front(), before.front());
+}
+
+// Each result is made from its player's own stream, handed to the machine:
+// two players whose results are made at the same moment (as a tool's
+// workers or a crowd test make them) get exactly what each gets alone.
+TEST_F(Streams, PlayersMakingResultsAtOnceEachKeepTheirOwnStream)
+{
+    SlotsPlayer* bob = newPlayer("Bob", &conn, 1);
+    choose(1001);
+    choose(1001, bob);
+    constexpr int kMade = 3000;
+    auto make = [](SlotsPlayer* who, std::vector<shown>* out) {
+        for (int i = 0; i < kMade; ++i) {
+            std::unique_ptr<tag_SLOTS_RESULT> r = who->MakeResultItem();
+            shown s{};
+            std::copy(r->stops, r->stops + 5, s.stops);
+            std::copy(r->words, r->words + 20, s.words);
+            out->push_back(s);
+        }
+    };
+    std::vector<shown> annAlone, bobAlone, annBeside, bobBeside;
+    p->restartStreams();
+    bob->restartStreams();
+    make(p, &annAlone);
+    make(bob, &bobAlone);
+    ASSERT_NE(annAlone, bobAlone);
+    p->restartStreams();
+    bob->restartStreams();
+    {
+        std::thread ann(make, p, &annBeside), other(make, bob, &bobBeside);
+        ann.join();
+        other.join();
+    }
+    EXPECT_TRUE(annBeside == annAlone) << "Ann's results drew from another stream";
+    EXPECT_TRUE(bobBeside == bobAlone) << "Bob's results drew from another stream";
 }
 
 TEST_F(Streams, MachineStateIsRestoredWithTheStreams)

@@ -38,7 +38,7 @@ TEST_F(Reels, WeightedStopFollowsCumulativeWeights)
     for (const Case& c : cases) {
         rng->asked.clear();
         rng->push({c.draw});
-        EXPECT_EQ(m.randomPosition(0), c.stop) << c.draw;
+        EXPECT_EQ(m.randomPosition(serverRandom(), 0), c.stop) << c.draw;
         EXPECT_EQ(rng->asked, std::vector<unsigned>{36});
     }
 }
@@ -55,7 +55,7 @@ TEST_F(Reels, WeightedStopFrequencyMatchesWeights)
     int hits[22] = {};
     const int draws = 64000;
     for (int i = 0; i < draws; ++i)
-        ++hits[m.randomPosition(0)];
+        ++hits[m.randomPosition(serverRandom(), 0)];
     EXPECT_NEAR(hits[7], 1000, 150);
     EXPECT_NEAR(hits[0], 10000, 450);
     EXPECT_NEAR(hits[8], 15000, 520);
@@ -87,7 +87,7 @@ TEST_F(Reels, PlacingWantedSymbols)
         rng->script.assign(c.script.begin(), c.script.end());
         int32_t wanted[3] = {c.wanted, 0, 0};
         int32_t used = 0;
-        EXPECT_EQ(m.getPositionRand(0, wanted, used), c.stop) << c.what;
+        EXPECT_EQ(m.getPositionRand(serverRandom(), 0, wanted, used), c.stop) << c.what;
         EXPECT_EQ(used, c.usedAfter) << c.what;
         EXPECT_TRUE(rng->script.empty()) << c.what;
     }
@@ -100,9 +100,9 @@ TEST_F(Reels, PlacementWrapsAtTheStripEnds)
     int32_t below[3] = {0, 0, int32_t(0x80000001)};
     int32_t used = 0;
     rng->push({1});
-    EXPECT_EQ(m.getPositionRand(2, above, used), 0);
+    EXPECT_EQ(m.getPositionRand(serverRandom(), 2, above, used), 0);
     rng->push({2});
-    EXPECT_EQ(m.getPositionRand(2, below, used), 3);
+    EXPECT_EQ(m.getPositionRand(serverRandom(), 2, below, used), 3);
 }
 
 TEST_F(Reels, ZeroWordTakesAnotherSymbolOfTheLastMask)
@@ -110,26 +110,26 @@ TEST_F(Reels, ZeroWordTakesAnotherSymbolOfTheLastMask)
     int32_t wanted[3] = {0x7, 0x7, 0};
     int32_t used = 0;
     rng->push({0, 1, 0});
-    EXPECT_EQ(m.getPositionRand(0, wanted, used), 0); // 0x1
-    EXPECT_EQ(m.getPositionRand(1, wanted, used), 1); // 0x2
-    EXPECT_EQ(m.getPositionRand(2, wanted, used), 2); // 0x4, the one left
+    EXPECT_EQ(m.getPositionRand(serverRandom(), 0, wanted, used), 0); // 0x1
+    EXPECT_EQ(m.getPositionRand(serverRandom(), 1, wanted, used), 1); // 0x2
+    EXPECT_EQ(m.getPositionRand(serverRandom(), 2, wanted, used), 2); // 0x4, the one left
     EXPECT_EQ(used, 0x7);
     // With every symbol of the mask used, any of them will do.
     rng->push({1});
-    EXPECT_EQ(m.getPositionRand(2, wanted, used), 1);
+    EXPECT_EQ(m.getPositionRand(serverRandom(), 2, wanted, used), 1);
 }
 
 TEST_F(Reels, SymbolChoice)
 {
-    EXPECT_EQ(m.selectSymbol(0x14, 0x4), 0x10);
-    EXPECT_EQ(m.selectSymbol(0x4, 0x4), 0x4);
+    EXPECT_EQ(m.selectSymbol(serverRandom(), 0x14, 0x4), 0x10);
+    EXPECT_EQ(m.selectSymbol(serverRandom(), 0x4, 0x4), 0x4);
     EXPECT_TRUE(rng->asked.empty());
     const int32_t picks[] = {0x2, 0x4, 0x10};
     for (unsigned k = 0; k < 3; ++k) {
         rng->push({k});
-        EXPECT_EQ(m.selectSymbol(0x16, 0), picks[k]);
+        EXPECT_EQ(m.selectSymbol(serverRandom(), 0x16, 0), picks[k]);
         rng->push({k});
-        EXPECT_EQ(m.selectSymbol(0x16, 0x16), picks[k]); // all used: the whole mask again
+        EXPECT_EQ(m.selectSymbol(serverRandom(), 0x16, 0x16), picks[k]); // all used: the whole mask again
     }
     EXPECT_EQ(rng->asked, (std::vector<unsigned>{3, 3, 3, 3, 3, 3}));
 }

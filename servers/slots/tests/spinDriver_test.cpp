@@ -135,9 +135,10 @@ TEST_F(Spin, FreeSpinsAndRespinsOnlyWhenGranted)
 
 TEST_F(Spin, ClaimsRestOnTheSpinsOwnEvaluation)
 {
-    // The feature results are process-wide: another player's spin leaves
-    // them behind, and a machine whose evaluation never writes them (the
-    // classic machines among them) must not be taken to have granted them.
+    // Each spin is settled from its own context: what another player's spin
+    // won stays with that spin, and a machine whose evaluation never writes
+    // the feature results (the classic machines among them) is not taken to
+    // have granted them.
     recordingConnection other;
     SlotsPlayer* bo = newPlayer("Bo", &other, 0);
     testMachine& lender = pick(2018, bo);

@@ -14,7 +14,10 @@ protected:
     testMachine m;
     int c1 = 0, c2 = 0, c3 = 0, spins = 1;
 
-    std::unique_ptr<tag_SLOTS_RESULT> make(bool steer) { return m.MakeResultItem(steer, c1, c2, c3, spins); }
+    std::unique_ptr<tag_SLOTS_RESULT> make(bool steer)
+    {
+        return m.MakeResultItem(serverRandom(), steer, c1, c2, c3, spins);
+    }
     // Twenty words 101..120 and the stops (0, 0, 0) of an unsteered result.
     void pushPlainResult()
     {

@@ -77,7 +77,7 @@ public:
         initCheatInfo();
     }
     void callInitCheatInfo() { initCheatInfo(); }
-    void callSelectCheatEntry(int index, tag_SLOTS_RESULT* r) const { selectCheatEntry(index, r); }
+    void callSelectCheatEntry(int index, tag_SLOTS_RESULT* r) const { selectCheatEntry(serverRandom(), index, r); }
 
     uint32_t lineSymbol(const tag_SLOTS_RESULT& r, int reel) const { return getReelSymbol(reel, r.stops[reel]); }
 

@@ -304,7 +304,8 @@ bool ServerSide::makeFirst(std::int32_t betPerLine, std::int32_t lineCount,
         return false;
     int c1 = 0, c2 = 0, c3 = 0, spins = 0;
     for (int i = 0; i < tries; ++i) {
-        std::unique_ptr<srv::tag_SLOTS_RESULT> r = p.machine->MakeResultItem(false, c1, c2, c3, spins);
+        std::unique_ptr<srv::tag_SLOTS_RESULT> r =
+            p.machine->MakeResultItem(srv::serverRandom(), false, c1, c2, c3, spins);
         if (!r)
             return false;
         srv::SpinContext& spin = p.spin;

@@ -348,7 +348,7 @@ bool machineLayoutFrames(uint32_t id, uint32_t seed, layoutFrames& frames, std::
     int counters[3] = {0, 0, 0}, spins = 0;
     for (int i = 0; i < kFrameResults; ++i) {
         std::unique_ptr<rec::tag_SLOTS_RESULT> r =
-            m.machine->MakeResultItem(false, counters[0], counters[1], counters[2], spins);
+            m.machine->MakeResultItem(srv::serverRandom(), false, counters[0], counters[1], counters[2], spins);
         std::unique_ptr<std::string> frame(r ? (r->number = i, rec::qvEncode(*r)) : nullptr);
         if (!frame) {
             why = "machine " + std::to_string(id) + " makes no result " + std::to_string(i);

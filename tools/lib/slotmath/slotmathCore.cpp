@@ -98,7 +98,7 @@ simFigures simulateSpins(SlotsMachine& m, uint64_t spins, uint32_t seed, int cha
     for (int steer = 0; steer < 2; ++steer) {
         spinTally tally;
         for (uint64_t i = 0; i < spins; ++i) {
-            auto result = m.MakeResultItem(steer == 1, c1, c2, c3, n);
+            auto result = m.MakeResultItem(serverRandom(), steer == 1, c1, c2, c3, n);
             spin.nPay = spin.bHighestPay = spin.bJackpotHit = 0;
             bet(spin);
             m.CalcResult(spin, result.get());

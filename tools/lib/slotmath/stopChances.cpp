@@ -132,7 +132,7 @@ private:
         std::map<std::pair<int, int32_t>, long double> merged;
         do {
             int32_t used = usedBefore;
-            int stop = m_.getPositionRand(reel, words_, used);
+            int stop = m_.getPositionRand(paths_, reel, words_, used);
             merged[{stop, used}] += paths_.chance();
         } while (paths_.next());
         std::vector<reelOutcome> list;
@@ -155,7 +155,6 @@ private:
     int reels_;
     const steeredSink& out_;
     pathRandom paths_;
-    randomSwap swap_{&paths_};
     std::map<std::pair<int, int32_t>, std::vector<reelOutcome>> memo_;
 };
 

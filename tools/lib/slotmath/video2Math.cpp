@@ -51,7 +51,7 @@ int64_t playOwedRespins(SpinContext& spin, SlotsMachine& m, int bet, int lineCou
     int64_t won = 0;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     for (int played = 0; owed > 0 && played < 100000; ++played, --owed) {
-        auto result = m.MakeResultItem(false, c1, c2, c3, n);
+        auto result = m.MakeResultItem(serverRandom(), false, c1, c2, c3, n);
         spin.betpl = bet;
         spin.lines = lineCount;
         spin.respin = 1;
@@ -173,7 +173,7 @@ video2Sim simulateVideo2(uint32_t id, int bet, int lineCount, uint64_t spins, ui
     const long double stake = static_cast<long double>(bet) * lineCount;
     spinTally tally;
     for (uint64_t i = 0; i < spins; ++i) {
-        auto result = m->MakeResultItem(false, c1, c2, c3, n);
+        auto result = m->MakeResultItem(serverRandom(), false, c1, c2, c3, n);
         spin.betpl = bet;
         spin.lines = lineCount;
         spin.respin = 0;

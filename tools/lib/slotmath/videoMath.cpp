@@ -281,7 +281,7 @@ videoFigures simulateVideo(uint32_t id, int lineCount, int bet, uint64_t spins, 
     SpinContext spin;
     for (int steer = 0; steer < (withSteered ? 2 : 1); ++steer) {
         for (uint64_t i = 0; i < spins; ++i) {
-            auto result = m->MakeResultItem(steer == 1, c1, c2, c3, n);
+            auto result = m->MakeResultItem(serverRandom(), steer == 1, c1, c2, c3, n);
             spin.betpl = bet;
             spin.lines = lineCount;
             setChoice(spin, id, choice);

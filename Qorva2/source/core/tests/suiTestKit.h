@@ -33,11 +33,6 @@ inline uint32_t getLE32(Bytes const& b, size_t at)
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-inline uint16_t getLE16(Bytes const& b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-
 // A payload: the u32 prefix (length of what follows) and the body.
 inline Bytes payload(Bytes const& body)
 {

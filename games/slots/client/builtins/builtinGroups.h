@@ -82,7 +82,5 @@ void FreeLayers();
 // without the caches, the running session's.
 void DeleteAllTranslucentLayers(builtinCaches& b);
 void DeleteAllTranslucentLayers();
-// Forgets a translucent layer deleted elsewhere.
-void RemoveTranslucentLayer(Qor::mLayer* layer);
 
 } // namespace slotsClientNS

@@ -336,17 +336,6 @@ void DeleteAllTranslucentLayers()
         DeleteAllTranslucentLayers(*b);
 }
 
-void RemoveTranslucentLayer(Qor::mLayer* layer)
-{
-    builtinCaches* b = currentCaches();
-    if (!b)
-        return;
-    auto& list = b->layers.translucent;
-    auto it = std::find(list.begin(), list.end(), layer);
-    if (it != list.end())
-        list.erase(it);
-}
-
 bool callLayerBuiltin(ClientScript& c, uint32_t index)
 {
     static builtinTable const table = bindBuiltins(kLayerBuiltins);

@@ -33,7 +33,6 @@ public:
     void removeUser(char const* name);
     void enableGroupButtons(bool flag, char const* groupName);
     void fixButtons();
-    void OnPrettyNames() {}
     void reposition(bool fromPreferences);
     bool validateResize(Qor::mSize<short> const& size) override;
     void handleResize(bool moveSprites);

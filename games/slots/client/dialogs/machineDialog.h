@@ -87,7 +87,6 @@ public:
     int32_t getCredit();
     bankrollValue getBankroll();
     void setBankroll(std::string const& text);
-    bool isHighpay() const { return g_userinfoSnapshot.highPay != 0; }
     void OnLayoutChanged();
     void ConvertPushButtons();
     void forgetArtTimer(MachineArtTimer* t)

@@ -76,7 +76,6 @@ public:
     bool OnOK(bool& showWarning);
     void fillListBox(bool fullScreen);
     void OnLayoutChanged();
-    int currentRow() const { return displayRow; }
     static CSlotOptionsDlg* activeDlg() { return openDialog<CSlotOptionsDlg>(); }
 
 private:

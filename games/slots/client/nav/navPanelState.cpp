@@ -318,14 +318,6 @@ void NavPanel::setAudioOn(bool on)
     updateSettings();
 }
 
-void NavPanel::buttonSelected(int index, bool selected)
-{
-    if (index < 0 || index >= navIds::panelButtons || !buttons[index])
-        return;
-    buttons[index]->setState(selected ? 2 : 0);
-    pressedIndex = selected ? index : -1;
-}
-
 void NavPanel::buttonHover(int index)
 {
     if (hoverIndex >= 0 && hoverIndex != index && buttons[hoverIndex])

@@ -169,7 +169,6 @@ public:
     void updatePosition();
     void OnLayoutChanged();
     void changeExpanded(bool unfold);
-    void buttonSelected(int index, bool selected);
     void buttonHover(int index);
     void forwardMouseEvent(Qor::mMouseEvent const& e);
     void createBankrollSprite();

@@ -39,20 +39,27 @@ void setHeader(tag_SLOTS_MACHINEINFO& info, const SlotsMachine& m, const machine
     info.texts = const_cast<tag_SLOTS_TEXTSPRITEINFO*>(l.texts);
     info.nNumbers = l.numbers ? l.nNumbers : 0;
     info.numbers = const_cast<tag_SLOTS_NUMSPRITEINFO*>(l.numbers);
-    info.nBars = l.bars ? l.nBars : 0;
-    info.bars = l.bars;
     info.scriptLength = 0;
     info.scriptData = nullptr;
 }
 
-// The client's meter starts from the jackpot as it stands now.
-void setMeter(const machineLayout& l)
+// The record's own meter rows: the family's rows with the amounts each
+// meter starts from now, so that no record's meters change after it is
+// built. The client's jackpot meter starts from the jackpot as it stands.
+void setMeters(tag_SLOTS_MACHINEINFO& info, const machineLayout& l)
 {
-    if (!l.meterMachine || !l.bars || l.nBars < 1)
+    if (!l.bars || l.nBars < 1)
         return;
-    l.bars[0].startAmount = jackpotField(jackpotValueNow(l.meterMachine));
+    info.bars = new tag_SLOTS_PROGRESSIVEBARINFO[size_t(l.nBars)];
+    info.nBars = l.nBars;
+    std::copy(l.bars, l.bars + l.nBars, info.bars);
+    for (int i = 0; l.barStartAmounts && i < l.nBars; ++i)
+        info.bars[i].startAmount = mULong(l.barStartAmounts[i]);
+    if (!l.meterMachine)
+        return;
+    info.bars[0].startAmount = jackpotField(jackpotValueNow(l.meterMachine));
     if (l.meterStartTime)
-        l.bars[0].startTime = mLong(jackpotStartTimeOf(l.meterMachine));
+        info.bars[0].startTime = mLong(jackpotStartTimeOf(l.meterMachine));
 }
 
 void fillStops(tag_SLOTS_REELINFO& reel, const SlotsMachine& m, const machineLayout& l, int r, int count)
@@ -162,9 +169,9 @@ tag_SLOTS_MACHINEINFO* buildMachineInfo(const SlotsMachine& m, const machineLayo
 {
     auto* info = new tag_SLOTS_MACHINEINFO{};
     setHeader(*info, m, l);
-    setMeter(l);
     int reels = m.reelStrips ? m.reelCount : 0;
     try {
+        setMeters(*info, l);
         info->reels = reels > 0 ? new tag_SLOTS_REELINFO[size_t(reels)]{} : nullptr;
         info->nReels = reels;
         for (int r = 0; r < reels; ++r) {

@@ -7,7 +7,8 @@
 // picture of its own archive that carries its name, over the reels). The
 // arrays of the record that point into static tables are never copied; the
 // sprite rows with the plate are kept by the builder for the life of the
-// process; the reel and stop arrays are new and go with the record
+// process; the meter rows, whose start amounts each record sets, and the reel
+// and stop arrays are new and go with the record
 // (SlotsMachine::DeleteMachineInfo frees them).
 #pragma once
 
@@ -37,8 +38,10 @@ struct machineLayout {
     int16_t nTexts = 0;
     const tag_SLOTS_NUMSPRITEINFO* numbers = nullptr;
     int16_t nNumbers = 0;
-    tag_SLOTS_PROGRESSIVEBARINFO* bars = nullptr; // meters' start amounts are rewritten
+    const tag_SLOTS_PROGRESSIVEBARINFO* bars = nullptr; // copied into the record
     int16_t nBars = 0;
+    // Per bar, the amount its meter starts from (null: the table's own).
+    const uint32_t* barStartAmounts = nullptr;
 
     // The reels: background art, origins [art][reel][x, y], window and stop
     // heights for the art sizes '6', '8', '1'.

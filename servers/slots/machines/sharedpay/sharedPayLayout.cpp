@@ -181,12 +181,12 @@ tag_SLOTS_PROGRESSIVEBARINFO bar()
     return layoutBar(170, 220, 148);
 }
 
-// One meter row per progressive machine (its start amount is rewritten
-// every time the machine's layout is built).
-tag_SLOTS_PROGRESSIVEBARINFO g_progbarinfo[13] = {bar(), bar(), bar(), bar(), bar(), bar(), bar(),
-                                                  bar(), bar(), bar(), bar(), bar(), bar()};
+// One meter row per progressive machine (each record takes a copy and sets
+// its start amount).
+const tag_SLOTS_PROGRESSIVEBARINFO g_progbarinfo[13] = {bar(), bar(), bar(), bar(), bar(), bar(), bar(),
+                                                        bar(), bar(), bar(), bar(), bar(), bar()};
 
-tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
+const tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 {
     static const uint32_t ids[13] = {2001, 2002, 2003, 2004, 2005, 2044, 3026, 3028, 3038, 3039, 3040, 3044, 6006};
     for (int i = 0; i < 13; ++i)
@@ -249,12 +249,6 @@ bool sharedPayLayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& number
         buttons[kMenuRow] = "menu";
     numbers = rolesOf(kNumberRoles, v->numbers);
     return true;
-}
-
-const sharedPayLayout* sharedPayLayouts(size_t& count)
-{
-    count = sizeof kLayouts / sizeof kLayouts[0];
-    return kLayouts;
 }
 
 tag_SLOTS_MACHINEINFO* sharedPayMachine::getMachineInfo(unsigned long)

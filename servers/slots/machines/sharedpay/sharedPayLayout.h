@@ -31,6 +31,5 @@ struct sharedPayLayout {
 };
 
 const sharedPayLayout* findSharedPayLayout(uint32_t id);
-const sharedPayLayout* sharedPayLayouts(size_t& count);
 
 } // namespace QV_SERVER_NS

@@ -207,13 +207,13 @@ int freeScatters(const videoStripSet& s, const tag_SLOTS_RESULT& r)
 
 // A stop of the second strips: v from 1 to the reel's total, the first
 // node whose cumulative weight reaches it.
-int16_t _randomPosition(const videoStripSet& s, int reel)
+int16_t _randomPosition(slotsRandom& draws, const videoStripSet& s, int reel)
 {
     const ReelNode* nodes = s.nodes + size_t(reel) * size_t(s.stride);
     const int n = s.counts[reel];
     if (n < 1 || nodes[n - 1].cumWeight < 1)
         return 0;
-    const int32_t v = int32_t(slotsRand(unsigned(nodes[n - 1].cumWeight))) + 1;
+    const int32_t v = int32_t(draws.rand(unsigned(nodes[n - 1].cumWeight))) + 1;
     for (int i = 0; i < n; ++i)
         if (nodes[i].cumWeight >= v)
             return int16_t(i);
@@ -242,11 +242,12 @@ int32_t mchMORQUIL2::rowCount(bool mainGame, int row)
     return mainGame ? (row < kMain.n ? kMain.counts[row] : 0) : (row < kFree.n ? kFree.counts[row] : 0);
 }
 
-std::unique_ptr<tag_SLOTS_RESULT> mchMORQUIL2::MakeResultItem(bool steer, int& c1, int& c2, int& c3, int& spins)
+std::unique_ptr<tag_SLOTS_RESULT> mchMORQUIL2::MakeResultItem(slotsRandom& draws, bool steer, int& c1, int& c2, int& c3,
+                                                              int& spins)
 {
     const videoStripSet* free = freeStrips();
     if (bonusCounter <= 0 || !free) {
-        std::unique_ptr<tag_SLOTS_RESULT> r = SlotsMachine::MakeResultItem(steer, c1, c2, c3, spins);
+        std::unique_ptr<tag_SLOTS_RESULT> r = SlotsMachine::MakeResultItem(draws, steer, c1, c2, c3, spins);
         const videoData* d = findVideoData(7002);
         const videoStripSet* main = d ? findVideoStrips(*d, "main") : nullptr;
         if (r && main && freeScatters(*main, *r) >= 3)
@@ -255,9 +256,9 @@ std::unique_ptr<tag_SLOTS_RESULT> mchMORQUIL2::MakeResultItem(bool steer, int& c
     }
     auto r = std::make_unique<tag_SLOTS_RESULT>();
     for (int32_t& w : r->words)
-        w = int32_t(slotsRand(0));
+        w = int32_t(draws.rand(0));
     for (int reel = 0; reel < free->reels && reel < kVideoReels; ++reel)
-        r->stops[reel] = _randomPosition(*free, reel);
+        r->stops[reel] = _randomPosition(draws, *free, reel);
     if (freeScatters(*free, *r) > 2)
         bonusCounter += kFreeGames;
     --bonusCounter;

@@ -120,7 +120,7 @@ tag_SLOTS_PROGRESSIVEBARINFO bar(int16_t id, int16_t x, int16_t y = 20)
 // buttons: the meter stands in the free band between the reels and the
 // credit, bet and win meters.
 constexpr int16_t kJackpotRow = 330;
-struct meterTable {
+const struct meterTable {
     uint32_t id;
     tag_SLOTS_PROGRESSIVEBARINFO row;
 } g_progbarinfo[4] = {{3001, bar(170, 200, kJackpotRow)},
@@ -144,12 +144,12 @@ tag_SLOTS_PROGRESSIVEBARINFO subGameBar(int i)
     std::copy(widths, widths + 3, b.layout);
     return b;
 }
-tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {subGameBar(0), subGameBar(1), subGameBar(2),
-                                                              subGameBar(3), subGameBar(4)};
+const tag_SLOTS_PROGRESSIVEBARINFO g_wizzbokBars[kWizzbokMeters] = {subGameBar(0), subGameBar(1), subGameBar(2),
+                                                                    subGameBar(3), subGameBar(4)};
 
-tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
+const tag_SLOTS_PROGRESSIVEBARINFO* barOf(uint32_t id)
 {
-    for (meterTable& m : g_progbarinfo)
+    for (const meterTable& m : g_progbarinfo)
         if (m.id == id)
             return &m.row;
     return nullptr;
@@ -236,10 +236,12 @@ tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
     l.nTexts = v->texts;
     l.numbers = numbers.rows;
     l.nNumbers = v->numbers;
+    uint32_t values[kWizzbokMeters];
     if (v->meters == kWizzbokMeters) {
-        const wizzbokAmounts values = wizzbokMeterValues();
+        const wizzbokAmounts amounts = wizzbokMeterValues();
         for (int i = 0; i < kWizzbokMeters; ++i)
-            g_wizzbokBars[i].startAmount = jackpotField(values[size_t(i)]);
+            values[i] = jackpotField(amounts[size_t(i)]);
+        l.barStartAmounts = values;
         l.bars = g_wizzbokBars;
         l.nBars = kWizzbokMeters;
     }

@@ -249,7 +249,8 @@ public:
     mchMORQUIL2(const ReelNode* strips, const int32_t* steer);
     tag_SLOTS_MACHINEINFO* getMachineInfo(unsigned long) override { return video1MachineInfo(*this); }
     // Free-game results while free games are pending (bonusCounter holds them).
-    std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(bool steer, int& c1, int& c2, int& c3, int& spins) override;
+    std::unique_ptr<tag_SLOTS_RESULT> MakeResultItem(slotsRandom& draws, bool steer, int& c1, int& c2, int& c3,
+                                                     int& spins) override;
     // 1 while free-game results are being made.
     uint32_t resultMode() const override;
     // One free game on the second strips.

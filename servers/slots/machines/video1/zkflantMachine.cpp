@@ -1,6 +1,7 @@
 // Ninth-line progressive on five wilds, a cannon on reels 1 and 5, a count
 // scatter, and a bonus game the player picks before the spin: a wheel, a
 // five-way pick or a four-stage climb.
+#include <algorithm>
 #include <iterator>
 
 #include "spinContext.h"
@@ -29,8 +30,6 @@ constexpr lineTable kTable{kRows, int(std::size(kRows)), 5000};
 constexpr int16_t cannonprob[] = {10, 2,  20, 3,  30, 4,  40, 5,  50, 6,  60, 7,  70, 8,   80,
                                   9,  90, 10, 95, 15, 96, 20, 97, 25, 98, 45, 99, 75, 100, 100};
 constexpr int32_t kStages[4][5] = {{5, 10, 15, 20, 25}, {0, 20, 30, 40, 50}, {0, 0, 40, 65, 90}, {0, 0, 0, 100, 210}};
-
-uint32_t triggerS4 = 0, triggerS5 = 0; // the trigger line's reels 4 and 5, for the bonus game
 
 void ZokkaCanonFeature(SpinContext& spin)
 {
@@ -72,15 +71,17 @@ int32_t climb(SpinContext& spin, int32_t unit)
     return spin.onScrItem[3] != 0 ? sum * 2 : sum;
 }
 
-void flanticfeature(SpinContext& spin)
+// trigger: the symbols of the trigger line's reels 1-5 (zero without one);
+// its reels 4 and 5 multiply the bonus game.
+void flanticfeature(SpinContext& spin, const uint32_t (&trigger)[kVideoReels])
 {
     if (spin.selectedP == 0 || spin.randph2 == 0) {
         spin.nFeature2 = 0;
         return;
     }
     spin.firstScrCnt = 1;
-    if (triggerS4 & kTrigger)
-        spin.firstScrCnt = (triggerS5 & kTrigger) ? 4 : 2;
+    if (trigger[3] & kTrigger)
+        spin.firstScrCnt = (trigger[4] & kTrigger) ? 4 : 2;
     int32_t unit = spin.firstScrCnt * spin.betpl;
     switch (spin.selectedP) {
     case 1:
@@ -119,13 +120,12 @@ void mchZKFLANT::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
     payJackpotLines(spin, kTable, kJackpotLine, kJackpotPay);
     uint32_t sym[kVideoReels];
     int line = firstLineWith(spin, kLineSetA, videoInfo().lines, kTrigger, sym);
-    triggerS4 = triggerS5 = 0;
+    uint32_t trigger[kVideoReels] = {};
     if (line >= 0) {
         recordTriggerRows(kLineSetA[line], sym, kTrigger, spin.posSpecial2);
         spin.randph2 = 1;
         spin.specialLine2 = line;
-        triggerS4 = sym[3];
-        triggerS5 = sym[4];
+        std::copy(sym, sym + kVideoReels, trigger);
     }
     ZokkaCanonFeature(spin);
     scatterIW(spin);
@@ -133,7 +133,7 @@ void mchZKFLANT::payout(SpinContext& spin, const tag_SLOTS_RESULT& result)
         spin.randph2 = 0;
         spin.nFeature2 = 0;
     }
-    flanticfeature(spin);
+    flanticfeature(spin, trigger);
     spin.nPay += spin.nFeature1 + spin.nFeature2 + spin.nFeature3;
 }
 

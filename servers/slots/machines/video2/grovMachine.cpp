@@ -16,7 +16,6 @@ namespace QV_SERVER_NS {
 namespace {
 
 constexpr int kStreamAt = 25;
-int gRndNumIndex = 0;
 
 struct subject {
     int32_t id, weight, value;
@@ -58,13 +57,13 @@ int32_t featureLine(SpinContext& spin, const uint32_t* s, int line, uint32_t x, 
 
 void FillRndNums(SpinContext& spin, const tag_SLOTS_RESULT& result)
 {
-    gRndNumIndex = 0;
+    spin.rndNumIndex = 0;
     std::copy(result.words, result.words + 20, spin.bnsSLine + kStreamAt);
 }
 
 uint32_t GetRndNum(SpinContext& spin, uint32_t n)
 {
-    int i = gRndNumIndex++;
+    int i = spin.rndNumIndex++;
     size_t word = size_t(kStreamAt + i / 2);
     if (word >= std::size(spin.bnsSLine) || n == 0)
         return 0;

@@ -114,7 +114,7 @@ TEST(GateSteering, EveryResultMadeShowsItsRowOrEntry)
         for (int t = 0; t < targets; ++t) {
             entries > 0 ? random.aimAtEntry(*m, t) : random.aimAtRow(t);
             for (int k = 0; k < 3; ++k) {
-                auto r = m->MakeResultItem(true, c1, c2, c3, spins);
+                auto r = m->MakeResultItem(srv::serverRandom(), true, c1, c2, c3, spins);
                 ASSERT_TRUE(r);
                 EXPECT_TRUE(entries > 0 ? showsEntry(*m, t, r->stops) : showsRow(*m, t, r->stops))
                     << (entries > 0 ? "entry " : "row ") << t;

@@ -88,7 +88,7 @@ TEST(SharedPayReturns, ExactAgreesWithDrawnSpinsWhereWordsDecide)
         long double sum = 0, sq = 0;
         int c1 = 0, c2 = 0, c3 = 0, n = 0;
         for (int i = 0; i < spins; ++i) {
-            auto r = m->MakeResultItem(false, c1, c2, c3, n);
+            auto r = m->MakeResultItem(serverRandom(), false, c1, c2, c3, n);
             clearSpin();
             g_spin.played = c.maxBet;
             m->CalcResult(g_spin, r.get());
@@ -118,7 +118,7 @@ TEST(SharedPayReturns, LineByLineSumAgreesWithDrawnSpins)
     long double sum[9] = {}, sq[9] = {};
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     for (int i = 0; i < spins; ++i) {
-        auto r = m->MakeResultItem(false, c1, c2, c3, n);
+        auto r = m->MakeResultItem(serverRandom(), false, c1, c2, c3, n);
         clearSpin();
         g_spin.betpl = 3;
         g_spin.lines = 9;

@@ -288,7 +288,8 @@ srv::tag_SLOTS_RESULT resultAt(srv::SlotsMachine& m, int n, int randomResults, i
                              ? m.steerTable + size_t(n - randomResults) * size_t(step) * m.reelCount
                              : nullptr;
     for (int i = 0; i < m.reelCount && i < 5; ++i)
-        r.stops[i] = std::int16_t(row ? m.getPositionRand(i, row, used) : m.randomPosition(i));
+        r.stops[i] = std::int16_t(row ? m.getPositionRand(srv::serverRandom(), i, row, used)
+                                      : m.randomPosition(srv::serverRandom(), i));
     for (auto& w : r.words)
         w = someWord(g);
     return r;
@@ -343,7 +344,8 @@ void expectServersPays(std::vector<uint32_t> const& ids, std::vector<uint32_t> c
                                                                                 size_t(steerStep) * machine->reelCount
                                                     : nullptr;
             for (int i = 0; i < machine->reelCount && i < 5; ++i)
-                r.stops[i] = std::int16_t(row ? machine->getPositionRand(i, row, used) : machine->randomPosition(i));
+                r.stops[i] = std::int16_t(row ? machine->getPositionRand(srv::serverRandom(), i, row, used)
+                                              : machine->randomPosition(srv::serverRandom(), i));
             words start = startWords(g, *machine);
             words want = serverEvaluates(*machine, r, start);
             words got = script.run(r, start);
@@ -522,7 +524,7 @@ TEST(LinePayEvaluator, RespinSeriesStandOnTheTriggersStops)
             for (int32_t count = srv::g_spin.nRespin; count > 0; --count) {
                 srv::tag_SLOTS_RESULT next{};
                 for (int i = 0; i < 5; ++i)
-                    next.stops[i] = std::int16_t(machine->randomPosition(i));
+                    next.stops[i] = std::int16_t(machine->randomPosition(srv::serverRandom(), i));
                 for (auto& w : next.words)
                     w = someWord(g);
                 round[at("nPay")] = 0;
@@ -570,7 +572,7 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
         for (int n = 0; n < qvtest::sample(2000, 300); ++n) {
             srv::tag_SLOTS_RESULT r{};
             for (int i = 0; i < 5; ++i)
-                r.stops[i] = std::int16_t(machine->randomPosition(i));
+                r.stops[i] = std::int16_t(machine->randomPosition(srv::serverRandom(), i));
             for (auto& w : r.words)
                 w = someWord(g);
             words start = startWords(g, *machine);
@@ -582,7 +584,7 @@ TEST(VideoEvaluator, RespinsAsTheServerRespins)
             for (int i = 0; i < 5; ++i) {
                 held[i] = srv::g_spin.bnsSpecial[i];
                 script.set("g_held", i, held[i]);
-                r.stops[i] = std::int16_t(machine->randomPosition(i));
+                r.stops[i] = std::int16_t(machine->randomPosition(srv::serverRandom(), i));
             }
             words again = want;
             for (size_t i = at("nPay"); i <= at("nFeature3"); ++i)
@@ -620,7 +622,7 @@ TEST(VideoEvaluator, StripSetsSwitchAsTheServerSwitches)
         script.dispatch(3);
         srv::tag_SLOTS_RESULT r{};
         for (int i = 0; i < 4; ++i)
-            r.stops[i] = std::int16_t(machine->randomPosition(i));
+            r.stops[i] = std::int16_t(machine->randomPosition(srv::serverRandom(), i));
         for (auto& w : r.words)
             w = someWord(g);
         words start = startWords(g, *machine);

@@ -100,7 +100,8 @@ protected:
     {
         int c1 = 0, c2 = 0, c3 = 0, spins = 0;
         for (int tries = 0; tries < 200000; ++tries) {
-            std::unique_ptr<srv::tag_SLOTS_RESULT> r = p->machine->MakeResultItem(tries % 2 == 0, c1, c2, c3, spins);
+            std::unique_ptr<srv::tag_SLOTS_RESULT> r =
+                p->machine->MakeResultItem(srv::serverRandom(), tries % 2 == 0, c1, c2, c3, spins);
             srv::g_spin.betpl = perLine;
             srv::g_spin.lines = lineCount;
             srv::g_spin.nPay = srv::g_spin.nRespin = srv::g_spin.nFeature1 = srv::g_spin.nFeature2 =
@@ -176,7 +177,8 @@ TEST_F(VideoRounds, SeriesStopAtAThousandRounds)
     bool found = false;
     int c1 = 0, c2 = 0, c3 = 0, spins = 0;
     for (int tries = 0; tries < 400000 && !found; ++tries) {
-        std::unique_ptr<srv::tag_SLOTS_RESULT> r = p->machine->MakeResultItem(false, c1, c2, c3, spins);
+        std::unique_ptr<srv::tag_SLOTS_RESULT> r =
+            p->machine->MakeResultItem(srv::serverRandom(), false, c1, c2, c3, spins);
         srv::g_spin.nPay = srv::g_spin.nFeature2 = 0;
         int held[6] = {};
         p->machine->CalcRespinResult(srv::g_spin, r.get(), held);

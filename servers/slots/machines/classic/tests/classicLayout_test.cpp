@@ -103,7 +103,7 @@ TEST_F(ClassicLayout, EachIdMakesItsMachine)
         }
         int c1 = 0, c2 = 0, c3 = 0, n = 0;
         for (int k = 0; k < 10; ++k) {
-            auto res = m->MakeResultItem(k % 2 == 1, c1, c2, c3, n);
+            auto res = m->MakeResultItem(serverRandom(), k % 2 == 1, c1, c2, c3, n);
             for (int r = 0; r < 3; ++r) {
                 EXPECT_GE(res->stops[r], 0);
                 EXPECT_LT(res->stops[r], 22);
@@ -284,7 +284,7 @@ TEST_F(ClassicLayout, RowPastA99RowTableKeepsTheRandomStops)
         q.values = {0, 0, 0, 1, 1, 1, 0, row, 11, 11, 11};
         g_random = &q;
         int c1 = 0, c2 = 0, c3 = 0, n = 0;
-        auto res = m->MakeResultItem(true, c1, c2, c3, n);
+        auto res = m->MakeResultItem(serverRandom(), true, c1, c2, c3, n);
         g_random = &gen;
         if (row == 32) {
             EXPECT_EQ(q.asked, 20u + 3 + 5) << "row 99 draws no placement";
@@ -379,7 +379,7 @@ TEST_F(ClassicLayout, RowZeroHitsTheTopAwardFromEveryStart)
             int32_t used = 0;
             int stops[3];
             for (int r = 0; r < 3; ++r)
-                stops[r] = m.getPositionRand(r, d->steer, used);
+                stops[r] = m.getPositionRand(serverRandom(), r, d->steer, used);
             linePay p = classicEvaluate(*d, stops, f.lines > 1 ? f.lines : f.coins);
             ASSERT_TRUE(p.top) << f.id << " from starts " << script.next[0] << "," << script.next[1] << ","
                                << script.next[2];

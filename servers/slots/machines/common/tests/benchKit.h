@@ -27,7 +27,7 @@ inline std::vector<tag_SLOTS_RESULT> resultsOf(SlotsMachine& machine)
     g_random = &gen;
     int c1 = 0, c2 = 0, c3 = 0, n = 0;
     for (int i = 0; i < kResults; ++i)
-        results.push_back(*machine.MakeResultItem(false, c1, c2, c3, n));
+        results.push_back(*machine.MakeResultItem(serverRandom(), false, c1, c2, c3, n));
     g_random = saved;
     return results;
 }

@@ -226,18 +226,20 @@ TEST_F(Layout, MeterStartsFromTheJackpotAsItStands)
     l.meterStartTime = true;
     jackpotStartTime(2001) = uint32_t(world().wall) - 60;
     tag_SLOTS_MACHINEINFO* info = buildMachineInfo(m, l);
-    EXPECT_EQ(info->nBars, 1);
-    EXPECT_EQ(info->bars, bars);
-    EXPECT_EQ(bars[0].startAmount, 50000300u);
-    EXPECT_EQ(uint32_t(bars[0].startTime), uint32_t(world().wall) - 60);
-    SlotsMachine::DeleteMachineInfo(info);
-    // A start time far in the past holds the meter at the largest amount.
+    ASSERT_EQ(info->nBars, 1);
+    EXPECT_NE(info->bars, bars) << "the record's own rows";
+    EXPECT_EQ(info->bars[0].startAmount, 50000300u);
+    EXPECT_EQ(uint32_t(info->bars[0].startTime), uint32_t(world().wall) - 60);
+    EXPECT_EQ(bars[0].startAmount, 0u) << "the family's table stays as it is";
+    // A start time far in the past holds the meter at the largest amount;
+    // the record built before keeps its own.
     jackpotStartTime(2001) = 1;
     l.meterStartTime = false;
-    bars[0].startTime = 0;
-    info = buildMachineInfo(m, l);
-    EXPECT_EQ(bars[0].startAmount, jackpotField(kJackpotLimit));
-    EXPECT_EQ(bars[0].startTime, 0);
+    tag_SLOTS_MACHINEINFO* later = buildMachineInfo(m, l);
+    EXPECT_EQ(later->bars[0].startAmount, jackpotField(kJackpotLimit));
+    EXPECT_EQ(later->bars[0].startTime, 0);
+    EXPECT_EQ(info->bars[0].startAmount, 50000300u);
+    SlotsMachine::DeleteMachineInfo(later);
     SlotsMachine::DeleteMachineInfo(info);
 }
 
@@ -301,7 +303,7 @@ TEST_F(Layout, TitlePlateOfTheMachinesOwnArchiveStandsOnTheReels)
     SlotsMachine::DeleteMachineInfo(info);
 }
 
-TEST_F(Layout, DeleteFreesTheReelBlocksAndTheRecordOnly)
+TEST_F(Layout, DeleteFreesTheReelBlocksMetersAndTheRecordOnly)
 {
     madeMachine m({30, 25, 25, 25, 30});
     tag_SLOTS_SPRITEINFO sprites[2] = {};
@@ -312,6 +314,19 @@ TEST_F(Layout, DeleteFreesTheReelBlocksAndTheRecordOnly)
     int before = g_frees.load();
     SlotsMachine::DeleteMachineInfo(info);
     EXPECT_EQ(g_frees.load() - before, 5 + 2);
+    // Meters: the record's copy of the rows goes with it, with their start amounts.
+    const tag_SLOTS_PROGRESSIVEBARINFO bars[3] = {};
+    const uint32_t starts[3] = {100, 200, 300};
+    l.bars = bars;
+    l.nBars = 3;
+    l.barStartAmounts = starts;
+    info = buildMachineInfo(m, l);
+    ASSERT_EQ(info->nBars, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(info->bars[i].startAmount, starts[i]);
+    before = g_frees.load();
+    SlotsMachine::DeleteMachineInfo(info);
+    EXPECT_EQ(g_frees.load() - before, 5 + 3);
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(morquil2, ResultMakerTurnsToFreeGames)
     int c1 = 0, c2 = 0, c3 = 0, spins = 0;
     int made = 0;
     for (; made < 20000 && m->bonusCounter == 0; ++made) {
-        std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(false, c1, c2, c3, spins);
+        std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(serverRandom(), false, c1, c2, c3, spins);
         EXPECT_EQ(scatters(main, *r) >= 3, m->bonusCounter == 15);
     }
     ASSERT_EQ(m->bonusCounter, 15) << "no trigger in " << made << " results";
@@ -183,12 +183,12 @@ TEST_F(morquil2, ResultMakerTurnsToFreeGames)
         int node = reel < 3 ? stopFor(free, reel, 0x2000, 0) : stopFor(free, reel, 0, 0x2000);
         rng->push({unsigned(free.nodes[reel * free.stride + node].cumWeight - 1)});
     }
-    std::unique_ptr<tag_SLOTS_RESULT> re = m->MakeResultItem(false, c1, c2, c3, spins);
+    std::unique_ptr<tag_SLOTS_RESULT> re = m->MakeResultItem(serverRandom(), false, c1, c2, c3, spins);
     EXPECT_EQ(scatters(free, *re), 3);
     EXPECT_EQ(m->bonusCounter, 15 + 15 - 1);
     for (int i = 0; i < 29 && m->bonusCounter > 0; ++i) {
         int before = m->bonusCounter;
-        std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(false, c1, c2, c3, spins);
+        std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(serverRandom(), false, c1, c2, c3, spins);
         for (int reel = 0; reel < 5; ++reel) {
             EXPECT_GE(r->stops[reel], 0);
             EXPECT_LT(r->stops[reel], free.counts[reel]);

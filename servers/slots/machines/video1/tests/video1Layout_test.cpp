@@ -3,7 +3,9 @@
 // machine, and one reel record a reel with its own stops and pictures.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "../../../tests/slotsTestKit.h"
 #include "allMachines.h"
@@ -130,6 +132,42 @@ TEST_F(Video1Layout, EachMachineSendsItsValues)
         EXPECT_EQ(pictures.size(), size_t(e.pairs)) << e.id << ": a picture a symbol";
         SlotsMachine::DeleteMachineInfo(info);
     }
+}
+
+// A record's meters are its own: records built one after another, for one
+// machine at two moments or for two machines, keep the amounts they were
+// built with.
+TEST_F(Video1Layout, RecordsBuiltOneAfterAnotherKeepTheirOwnMeters)
+{
+    registerAllMachines();
+    forgetWizzbokMeters();
+    using record = std::unique_ptr<tag_SLOTS_MACHINEINFO, void (*)(tag_SLOTS_MACHINEINFO*)>;
+    auto build = [](SlotsMachine& m) { return record(m.getMachineInfo(0), SlotsMachine::DeleteMachineInfo); };
+    std::unique_ptr<SlotsMachine> subGames = machineFactory::create(7001);
+    std::unique_ptr<SlotsMachine> one = machineFactory::create(3001), other = machineFactory::create(3004);
+    ASSERT_TRUE(subGames && one && other);
+
+    record early = build(*subGames);
+    record first = build(*one);
+    ASSERT_EQ(early->nBars, kWizzbokMeters);
+    ASSERT_EQ(first->nBars, 1);
+    std::vector<uint32_t> earlyAmounts;
+    for (int i = 0; i < kWizzbokMeters; ++i)
+        earlyAmounts.push_back(early->bars[i].startAmount);
+    const uint32_t firstAmount = first->bars[0].startAmount;
+
+    world().wall += 600; // the sub-game meters grow 5 cents a second
+    record late = build(*subGames);
+    record again = build(*one);
+    record second = build(*other);
+    ASSERT_EQ(second->nBars, 1);
+    for (int i = 0; i < kWizzbokMeters; ++i) {
+        EXPECT_EQ(late->bars[i].startAmount, earlyAmounts[i] + 3000) << "meter " << i;
+        EXPECT_EQ(early->bars[i].startAmount, earlyAmounts[i]) << "meter " << i;
+    }
+    EXPECT_EQ(first->bars[0].startAmount, firstAmount);
+    EXPECT_NE(early->bars, late->bars);
+    forgetWizzbokMeters();
 }
 
 } // namespace

@@ -36,6 +36,24 @@ TEST_F(Grov, StreamTakesLowThenHighHalvesAndEndsInZeros)
         EXPECT_EQ(GetRndNum(g_spin, 100), 0u);
 }
 
+// Each spin's stream keeps its own place: filling another spin's stream
+// between two draws leaves this one where it was.
+TEST_F(Grov, TwoSpinsInterleavedKeepTheirOwnStreamPlace)
+{
+    tag_SLOTS_RESULT a{}, b{};
+    a.words[0] = halves(7, 9);
+    a.words[1] = halves(21, 23);
+    b.words[0] = halves(40, 41);
+    SpinContext first, second;
+    FillRndNums(first, a);
+    EXPECT_EQ(GetRndNum(first, 100), 7u);
+    FillRndNums(second, b);
+    EXPECT_EQ(GetRndNum(first, 100), 9u);
+    EXPECT_EQ(GetRndNum(second, 100), 40u);
+    EXPECT_EQ(GetRndNum(first, 100), 21u);
+    EXPECT_EQ(GetRndNum(second, 100), 41u);
+}
+
 // Numbers: five pile draws of 2 (each pile 3), then 0 from the stop draw.
 TEST_F(Grov, PilesPaidOnEveryRunLineAndDrawnOnce)
 {

@@ -326,15 +326,15 @@ TEST(Video2Data, SteeredTopResultShowsTheTopCombinationOnALine)
         const int32_t topPay = d.tables[0].rows[topRow].pay * (e.id == 8116 || e.id == 8112 ? 8 : 1);
         for (int i = 0; i < 200; ++i) {
             int n = 0;
-            std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(false, n, n, n, n);
+            std::unique_ptr<tag_SLOTS_RESULT> r = m->MakeResultItem(serverRandom(), false, n, n, n, n);
             // Tier 1 is the top entry or steering row 0, placed as steering
             // places it.
             if (d.entryCount > 0) {
-                (m.get()->*&topPeek::selectCheatFromTable)(1, r.get());
+                (m.get()->*&topPeek::selectCheatFromTable)(serverRandom(), 1, r.get());
             } else {
                 int32_t used = 0;
                 for (int reel = 0; reel < 5; ++reel)
-                    r->stops[reel] = int16_t(m->getPositionRand(reel, d.steer, used));
+                    r->stops[reel] = int16_t(m->getPositionRand(serverRandom(), reel, d.steer, used));
             }
             clearSpin();
             g_spin.betpl = 1;
