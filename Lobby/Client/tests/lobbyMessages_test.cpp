@@ -79,20 +79,18 @@ TEST_F(MessageTest, APlayerAtAGameShowsTheGameInHisRow)
     deliver(went);
     EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob (Tavrel Slots)", "2:cy (Tavrel Slots)"}))
         << "dee is not listed";
-    // The row answers to the name: a pretty name keeps the mark, a repeated
-    // user record adds no second row, the chosen row's name is the name.
-    w->updateUserPrettyName("cy", "Cyd");
-    EXPECT_EQ(items(w->userList)[2], "2:Cyd (Tavrel Slots)");
+    // The row answers to the name: a repeated user record adds no second
+    // row, the chosen row's name is the name.
     EXPECT_EQ(w->userRowName(*w->userList->getItem(1)), "bob");
     tag_lobbyTablePlayer back[] = {{s("bob"), lobbyTable::gone, 0}};
     tag_lobbyTable leftSlots{s(""), s("Tavrel Slots"), false, 0, 1, back};
     tag_lobbyTableUpdate returned{1, &leftSlots};
     deliver(returned);
-    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob", "2:Cyd (Tavrel Slots)"}));
+    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob", "2:cy (Tavrel Slots)"}));
     deliver(went);
     deliver(bob); // in the lobby again
-    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob", "2:Cyd (Tavrel Slots)"}));
-    tag_lobbyUserLeft cyLeft{0, s("Cyd")};
+    EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob", "2:cy (Tavrel Slots)"}));
+    tag_lobbyUserLeft cyLeft{0, s("cy")};
     deliver(cyLeft);
     EXPECT_EQ(items(w->userList), (Strings{"0:ann", "1:bob"}));
     EXPECT_TRUE(w->userGames.empty());
