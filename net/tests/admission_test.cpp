@@ -1,7 +1,8 @@
 // Who may hold a host's sockets before logging in, and how fast server keys
 // may be guessed: the per-address cap on connections not yet logged in, the
-// short time of a connection that says nothing, and the back-off of an
-// address whose key proofs fail. Real sockets on loopback.
+// short time of a connection that says nothing, wrong key proofs checked at
+// once, and the peer lane that keeps a peer server's link free of a crowd
+// from its address. Real sockets on loopback.
 #include "harness.h"
 #include "rawPeer.h"
 
@@ -351,6 +352,35 @@ TEST_F(Admission, APeerIsNeverHeldUpByACrowdFromItsOwnAddress)
         ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() <= 2; }));
     }
     EXPECT_LE(countContaining(logged, "peer lane"), 1u) << "once a minute";
+}
+
+// In the peer lane what is no server's handshake is placed as any other
+// connection of its address would have been: a player's hello waits for a
+// place, unread, as does one that said nothing within the lane's time, and
+// the oldest of them takes the first place that frees.
+TEST_F(Admission, WhatIsNoPeerInTheLaneWaitsAsAnyOther)
+{
+    server.settings.maxPendingPerAddress = 2;
+    server.settings.peerAddresses = {"127.0.0.1"};
+    auto first = player();
+    auto second = player();
+    RawPeer waiting(server, server.boundPort());
+    waiting.sendHello("player", "svc");
+    EXPECT_TRUE(waiting.quietFor(50)) << "no answer while it waits";
+    EXPECT_EQ(server.peerLaneCount(), 0u);
+    RawPeer silent(server, server.boundPort());
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return server.peerLaneCount() == 1; }));
+    clock += server.limits.peerLaneMs;
+    EXPECT_TRUE(silent.quietFor(50)) << "waiting now";
+    EXPECT_EQ(server.peerLaneCount(), 0u);
+    EXPECT_EQ(server.stats.waitedForPlace, 2u);
+    EXPECT_EQ(server.stats.refusedPerAddress, 0u);
+    first.reset();
+    uint8_t type = 0;
+    std::string payload;
+    ASSERT_TRUE(waiting.readFrame(type, payload)) << "the oldest waiting one took the place";
+    EXPECT_EQ(type, fChallenge);
+    EXPECT_TRUE(silent.quietFor(50));
 }
 
 // A connection that has sent nothing is closed after the short silent time;
