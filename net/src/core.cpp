@@ -185,6 +185,7 @@ void Core::cleanup()
     pendingByHost_.clear();
     heldByHost_.clear();
     waitingByHost_.clear();
+    lane_.clear();
     queuedOut_ = 0;
     bufferedIn_ = 0;
     queued_.clear();

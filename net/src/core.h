@@ -42,6 +42,15 @@ struct Limits {
     uint32_t closingMs = 5000;       // flushing after a disconnect
     size_t readPerPump = 256u << 10; // fairness between sockets
     size_t sendAtOnce = 64u << 10;   // queued bytes that leave before the end of the pump
+    // The peer lane: connections from a peer server's address past its
+    // caps, read at once; at most this many at a time, host-wide, each for
+    // at most peerLaneMs.
+    size_t peerLane = 16;
+    uint32_t peerLaneMs = 1000;
+    // Addresses that proved a server key are peers for this long; at most
+    // this many are remembered.
+    uint32_t peerMemoryMs = 6u * 3600u * 1000u;
+    size_t peerMemory = 256;
 };
 
 struct Stats {
@@ -58,6 +67,8 @@ struct Stats {
     size_t refusedPerAddress = 0; // closed at once past the per-address caps
     size_t waitedForPlace = 0;    // accepted past the pending cap and held until a place came free
     size_t rejectedProofs = 0;    // server-key proofs that failed
+    size_t peerLane = 0;          // connections that entered the peer lane
+    size_t laneBusy = 0;          // lane connections answered busy there (gave way, or no handshake in time)
 };
 
 class Core;
@@ -158,6 +169,7 @@ public:
     size_t connectionCount() const { return conns_.size(); }
     size_t socketCount() const { return socks_.size(); }
     size_t queuedOutput() const { return queuedOut_; }
+    size_t peerLaneCount() const { return lane_.size(); }
     // Memory the sockets' input and output buffers hold, used or not (a
     // look at every socket: for tests and diagnostics, not the loop).
     size_t bufferBytes() const;
@@ -229,6 +241,22 @@ private:
     // Past the waiting ones too: answered "busy" and closed.
     void refuseBusy(int fd, const std::string& peer);
     Sock& addAccepted(int fd, const std::string& peer, bool waiting);
+    // What an accepted connection past nothing, past the pending cap, or
+    // past the waiting ones too gets; on a socket already made.
+    void countHeld(Sock& s);
+    void makePending(Sock& s);
+    void makeWaiting(Sock& s);
+    void answerBusy(Sock& s);
+    // The peer lane: a newcomer from a peer's address past its caps is read
+    // at once; one that begins a server handshake (or a look-up) goes on
+    // within the lane's time, anything else is placed as any other would be.
+    bool isPeerAddress(const std::string& host);
+    void rememberPeer(const std::string& host);
+    void enterLane(int fd, const std::string& peer);
+    void peekLane(Sock& s);
+    void placeAsAnyOther(Sock& s);
+    void laneBusy(Sock& s, const char* why);
+    void leaveLane(Sock& s);
     void admitWaiting(const std::string& host);
     // Every connection of an address but proved servers.
     size_t perAddressCap() const;
@@ -300,6 +328,8 @@ private:
     std::unordered_map<std::string, size_t> heldByHost_;
     std::unordered_map<std::string, std::deque<uint64_t>> waitingByHost_; // oldest first
     size_t waitingCount(const std::string& host) const;
+    std::vector<uint64_t> lane_;                       // sockets in the peer lane, oldest first
+    std::unordered_map<std::string, uint32_t> proved_; // address -> when a connection from it last proved a key
 };
 
 } // namespace vorsk

@@ -34,6 +34,8 @@ const char* DropLog::what(Kind kind)
         return "refused a connection past the per-address cap on connections (maxPerAddress)";
     case waitedTooLong:
         return "closed a connection that waited for a place under the per-address cap past its handshake time";
+    case peerLane:
+        return "answered busy a connection in the peer lane";
     case kindCount:
         break;
     }

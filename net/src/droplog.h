@@ -28,6 +28,7 @@ public:
         keyRejected,    // a server name that did not prove a configured key
         perAddressHeld, // a connection turned away past the per-address cap on all connections
         waitedTooLong,  // a connection that waited for a place under the per-address cap past its handshake time
+        peerLane,       // a connection in the peer lane answered busy (gave way, or no server handshake in time)
         kindCount
     };
     static constexpr uint32_t kIntervalMs = 60000;

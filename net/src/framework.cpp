@@ -131,6 +131,10 @@ Settings readSettings()
         else
             app->writeLog("Vorsk: the profile's %s is not a number (0: no cap); %d it is", key, int(def));
     }
+    std::vector<std::string> bad;
+    s.peerAddresses = splitAddresses(get("peerAddresses", ""), bad);
+    for (const std::string& b : bad)
+        app->writeLog("Vorsk: the profile's peerAddresses names \"%s\", which is no IPv4 address; left out", b.c_str());
     std::string silent = get("silentHandshakeMs", "");
     if (!silent.empty()) {
         if (parseCount(silent, 100, 15000, n))

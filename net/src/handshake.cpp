@@ -133,7 +133,10 @@ void Core::acceptProof(Sock& s, std::string& payload)
         }
     }
     if (proved) {
-        // A proved server is no player of its address.
+        // A proved server is no player of its address, and its address is
+        // a peer's from now on: a crowd from it cannot keep the peer out.
+        rememberPeer(s.peerHost);
+        leaveLane(s);
         stopHeld(s);
         stopPending(s);
     }

@@ -54,6 +54,10 @@ void Core::watch(Sock& s)
     // goes to the next at once.
     if (s.phase == Sock::waitPlace)
         want = EPOLLRDHUP;
+    // One new in the peer lane is looked at, not read, until its first bytes
+    // tell what it is: woken by each arrival, not for as long as they lie.
+    if (s.lane && !s.laneBegun)
+        want |= EPOLLET;
     if (s.pendingOut() > 0 || s.connecting())
         want |= EPOLLOUT;
     if (s.watchedFd == s.fd && s.watched == want)
@@ -281,6 +285,14 @@ void Core::expire(Sock& s, int reason)
         return sockDropped(s, reason);
     case Sock::waitHello:
     case Sock::waitProof:
+        if (s.lane) {
+            // Its lane time is over: one that never showed a server's
+            // handshake is placed as any other connection of its address
+            // would have been; one that began it and did not finish is busy.
+            if (!s.laneBegun)
+                return placeAsAnyOther(s);
+            return laneBusy(s, "no server handshake finished in time");
+        }
         if (!s.heard) {
             ++stats.droppedSilent;
             logDrop(DropLog::silent, s.peerAddr);

@@ -2,6 +2,9 @@
 
 #include "auth.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <fstream>
 
 namespace vorsk {
@@ -26,6 +29,28 @@ std::vector<std::string> splitKeys(const std::string& list)
         start = comma + 1;
     }
     return keys;
+}
+
+std::vector<std::string> splitAddresses(const std::string& list, std::vector<std::string>& bad)
+{
+    std::vector<std::string> out;
+    for (std::string entry : splitKeys(list)) {
+        while (!entry.empty() && entry.front() == ' ')
+            entry.erase(0, 1);
+        while (!entry.empty() && entry.back() == ' ')
+            entry.pop_back();
+        in_addr a{};
+        char text[INET_ADDRSTRLEN] = "";
+        if (entry.empty() || entry.size() > 15 || inet_pton(AF_INET, entry.c_str(), &a) != 1 ||
+            !inet_ntop(AF_INET, &a, text, sizeof text)) {
+            if (!entry.empty() && bad.size() < 8)
+                bad.push_back(entry.substr(0, 40));
+            continue;
+        }
+        if (std::find(out.begin(), out.end(), text) == out.end() && out.size() < kMaxPeerAddresses)
+            out.push_back(text);
+    }
+    return out;
 }
 
 std::string readIniValue(const std::string& file, const std::string& wantSection, const std::string& wantKey,

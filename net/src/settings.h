@@ -37,6 +37,10 @@ struct Settings {
     // the host's sockets, so that the rest stay for players from elsewhere.
     size_t maxPerAddress = kDefaultPerAddress;
     uint32_t silentMs = kDefaultSilentMs; // an accepted connection that sent nothing is closed after this
+    // Addresses of peer servers (IPv4, as inet_ntop writes them) whose
+    // connections past their address's caps get the peer lane, beside the
+    // addresses that proved a server key lately.
+    std::vector<std::string> peerAddresses;
 
     Settings() = default;
     Settings(const Settings&) = default;
@@ -50,6 +54,12 @@ size_t defaultMaxSockets();
 
 // A comma list of keys; empty entries are skipped.
 std::vector<std::string> splitKeys(const std::string& list);
+
+// A comma list of IPv4 addresses, each written as inet_ntop writes it; at
+// most kMaxPeerAddresses are kept. Entries that are no address are left
+// out and named in `bad`.
+constexpr size_t kMaxPeerAddresses = 256;
+std::vector<std::string> splitAddresses(const std::string& list, std::vector<std::string>& bad);
 
 // A value from a small ini file ([section] key=value), bounded in line length
 // and count; def when the file, section or key is missing.

@@ -60,6 +60,8 @@ struct Core::Sock {
     bool held = false;    // counted in the core's per-address count of all connections
     bool heard = false;   // server side: some byte has come
     uint32_t acceptedAt = 0;
+    bool lane = false;      // server side: in the peer lane (counted neither as held nor as pending)
+    bool laneBegun = false; // in the lane, it began a server handshake or a look-up and is read as usual
     // handshake state
     std::string nonce;
     std::string name;

@@ -282,6 +282,8 @@ void Core::onReadable(Sock& s)
         onWritable(s); // a failed connect shows as readable
         return;
     }
+    if (s.lane && !s.laneBegun)
+        return peekLane(s);
     uint64_t id = s.id;
     char buf[65536];
     size_t total = 0;
@@ -483,6 +485,7 @@ void Core::closeSock(uint64_t id)
                 waitingByHost_.erase(w);
         }
     }
+    leaveLane(*it->second);
     stopHeld(*it->second);
     stopPending(*it->second);
     unwatch(*it->second);
@@ -499,6 +502,7 @@ void Core::closeAfterFlush(Sock& s)
     s.conn = 0;
     s.phase = Sock::closing;
     s.inFrame = false;
+    leaveLane(s);
     wipe(s.key);
     if (s.pendingOut() == 0)
         return closeSock(s.id);
@@ -550,12 +554,21 @@ void Core::acceptPending()
             }
             std::string peer = addrText(a);
             const std::string host = hostPart(peer);
-            if (auto it = heldByHost_.find(host); it != heldByHost_.end() && it->second >= perAddressCap()) {
+            auto held = heldByHost_.find(host);
+            const bool pastHeld = held != heldByHost_.end() && held->second >= perAddressCap();
+            if ((pastHeld || pendingCapReached(host)) && isPeerAddress(host)) {
+                // A peer server's address: a crowd from it must not keep the
+                // peer itself out, so its newcomer is read at once.
+                setSockOpts(fd);
+                enterLane(fd, peer);
+                continue;
+            }
+            if (pastHeld) {
                 // One address may not fill the host, logged in or not: the
                 // rest of its sockets stay for players from elsewhere.
                 ::close(fd);
                 ++stats.refusedPerAddress;
-                logDrop(DropLog::perAddressHeld, peer + ", " + std::to_string(it->second) + " connections");
+                logDrop(DropLog::perAddressHeld, peer + ", " + std::to_string(held->second) + " connections");
                 continue;
             }
             if (pendingCapReached(host)) {
@@ -565,9 +578,6 @@ void Core::acceptPending()
                 // gets in turn by turn. Past a second cap's worth of
                 // waiting ones it is turned away.
                 if (waitingCount(host) >= settings.maxPendingPerAddress) {
-                    ++stats.refusedPerAddress;
-                    logDrop(DropLog::perAddress, peer + ", " + std::to_string(settings.maxPendingPerAddress) +
-                                                     " not yet logged in and as many waiting (maxPendingPerAddress)");
                     setSockOpts(fd);
                     refuseBusy(fd, peer);
                     continue;
@@ -612,35 +622,60 @@ Core::Sock& Core::addAccepted(int fd, const std::string& peer, bool waiting)
     s->deadline = s->acceptedAt + limits.handshakeMs;
     s->peerAddr = peer;
     s->peerHost = hostPart(peer);
-    s->held = true;
-    ++heldByHost_[s->peerHost];
     Sock& ref = *s;
     socks_[s->id] = std::move(s);
     return ref;
 }
 
+void Core::countHeld(Sock& s)
+{
+    if (s.held)
+        return;
+    s.held = true;
+    ++heldByHost_[s.peerHost];
+}
+
 void Core::acceptSocket(int fd, const std::string& peer)
 {
     Sock& s = addAccepted(fd, peer, false);
-    // A connection that says nothing at all gets a shorter time than one
-    // whose handshake is under way.
-    if (settings.silentMs > 0)
-        s.deadline = s.acceptedAt + std::min(settings.silentMs, limits.handshakeMs);
+    countHeld(s);
+    makePending(s);
+}
+
+void Core::makePending(Sock& s)
+{
+    s.phase = Sock::waitHello;
     s.pending = true;
     ++pendingByHost_[s.peerHost];
+    // The handshake time runs from the accept, any wait included; a
+    // connection that has said nothing gets the shorter silent time (from
+    // now, within it).
+    const uint32_t end = s.acceptedAt + limits.handshakeMs;
+    const uint32_t silentEnd = now() + settings.silentMs;
+    s.deadline = settings.silentMs > 0 && !s.heard && int32_t(silentEnd - end) < 0 ? silentEnd : end;
     touch(s);
 }
 
 void Core::refuseBusy(int fd, const std::string& peer)
+{
+    Sock& s = addAccepted(fd, peer, false);
+    countHeld(s);
+    answerBusy(s);
+}
+
+void Core::answerBusy(Sock& s)
 {
     // Told, not just closed: a client that hears "busy" waits and tries
     // again, where a bare close looks like a host that is not there. It
     // counts towards its address's connections until the peer closes (the
     // 5 s of closing at most), so the answers cost a bounded number of
     // sockets.
-    Sock& s = addAccepted(fd, peer, false);
+    ++stats.refusedPerAddress;
+    logDrop(DropLog::perAddress, s.peerAddr + ", " + std::to_string(settings.maxPendingPerAddress) +
+                                     " not yet logged in and as many waiting (maxPendingPerAddress)");
     s.phase = Sock::closing;
     s.awaitEof = true;
+    s.hasDeadline = true;
     s.deadline = now() + limits.closingMs;
     std::string p;
     p.push_back(char(vorskBusy));
@@ -655,6 +690,14 @@ void Core::refuseBusy(int fd, const std::string& peer)
 void Core::waitForPlace(int fd, const std::string& peer)
 {
     Sock& s = addAccepted(fd, peer, true);
+    countHeld(s);
+    makeWaiting(s);
+}
+
+void Core::makeWaiting(Sock& s)
+{
+    s.phase = Sock::waitPlace;
+    s.deadline = s.acceptedAt + limits.handshakeMs;
     ++stats.waitedForPlace;
     waitingByHost_[s.peerHost].push_back(s.id);
     touch(s); // nothing is read until it is admitted
@@ -671,19 +714,149 @@ void Core::admitWaiting(const std::string& host)
         auto it = socks_.find(id);
         if (it == socks_.end() || it->second->phase != Sock::waitPlace)
             continue;
-        Sock& s = *it->second;
-        s.phase = Sock::waitHello;
-        s.pending = true;
-        ++pendingByHost_[host];
-        // The handshake time runs from the accept, waiting included; one that
-        // still says nothing gets the short time from now, within it.
-        const uint32_t end = s.acceptedAt + limits.handshakeMs;
-        const uint32_t silentEnd = now() + settings.silentMs;
-        s.deadline = settings.silentMs > 0 && int32_t(silentEnd - end) < 0 ? silentEnd : end;
-        touch(s);
+        makePending(*it->second);
     }
     if (w->second.empty())
         waitingByHost_.erase(w);
+}
+
+// ---------------------------------------------------------------- the peer lane
+
+bool Core::isPeerAddress(const std::string& host)
+{
+    if (std::find(settings.peerAddresses.begin(), settings.peerAddresses.end(), host) != settings.peerAddresses.end())
+        return true;
+    auto it = proved_.find(host);
+    if (it == proved_.end())
+        return false;
+    if (reached(now(), it->second + limits.peerMemoryMs)) {
+        proved_.erase(it);
+        return false;
+    }
+    return true;
+}
+
+void Core::rememberPeer(const std::string& host)
+{
+    if (limits.peerMemory == 0)
+        return;
+    const uint32_t t = now();
+    if (!proved_.count(host) && proved_.size() >= limits.peerMemory && !proved_.empty()) {
+        // The set is bounded: the address that proved a key longest ago
+        // gives way.
+        auto oldest = proved_.begin();
+        for (auto it = proved_.begin(); it != proved_.end(); ++it)
+            if (int32_t(it->second - oldest->second) < 0)
+                oldest = it;
+        proved_.erase(oldest);
+    }
+    proved_[host] = t;
+}
+
+void Core::enterLane(int fd, const std::string& peer)
+{
+    if (lane_.size() >= limits.peerLane && !lane_.empty()) {
+        // The lane is full: the oldest one that has shown nothing yet gives
+        // way, else the oldest of all, so that silent connections cannot
+        // hold it and a peer's own handshake passes through it in moments.
+        uint64_t victim = lane_.front();
+        for (uint64_t id : lane_) {
+            auto it = socks_.find(id);
+            if (it != socks_.end() && !it->second->laneBegun) {
+                victim = id;
+                break;
+            }
+        }
+        if (auto it = socks_.find(victim); it != socks_.end()) {
+            if (it->second->laneBegun)
+                laneBusy(*it->second, "gave way to a newcomer");
+            else
+                placeAsAnyOther(*it->second);
+        }
+    }
+    Sock& s = addAccepted(fd, peer, false);
+    ++stats.peerLane;
+    s.lane = true;
+    s.deadline = s.acceptedAt + limits.peerLaneMs;
+    lane_.push_back(s.id);
+    const uint64_t id = s.id;
+    // Its first bytes have often come with the accept.
+    peekLane(s);
+    if (auto it = socks_.find(id); it != socks_.end())
+        touch(*it->second);
+}
+
+void Core::peekLane(Sock& s)
+{
+    // Only looked at, not read: a connection that turns out to be no
+    // peer's is placed as any other, its bytes still in the system.
+    unsigned char b[kFrameHead + 4];
+    ssize_t n = ::recv(s.fd, b, sizeof b, MSG_PEEK);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+        return closeSock(s.id);
+    if (n < ssize_t(kFrameHead))
+        return;
+    const uint8_t type = b[4];
+    if (type == fHello) {
+        if (n < ssize_t(sizeof b))
+            return;
+        const size_t nameLength = size_t(b[kFrameHead + 1]) << 8 | b[kFrameHead + 2];
+        if (nameLength == 0 || b[kFrameHead + 3] != '#')
+            return placeAsAnyOther(s);
+    } else if (type != fLookup) {
+        return placeAsAnyOther(s);
+    }
+    // A server's handshake, or the look-up that comes before it: read as
+    // usual, within the lane's time, and the proof checked at once.
+    s.laneBegun = true;
+    s.heard = true;
+    const uint64_t id = s.id;
+    touch(s);
+    onReadable(s);
+    if (auto it = socks_.find(id); it != socks_.end())
+        touch(*it->second);
+}
+
+void Core::placeAsAnyOther(Sock& s)
+{
+    leaveLane(s);
+    auto held = heldByHost_.find(s.peerHost);
+    if (held != heldByHost_.end() && held->second >= perAddressCap()) {
+        ++stats.refusedPerAddress;
+        logDrop(DropLog::perAddressHeld, s.peerAddr + ", " + std::to_string(held->second) + " connections");
+        return closeSock(s.id);
+    }
+    countHeld(s);
+    if (!pendingCapReached(s.peerHost))
+        return makePending(s);
+    if (waitingCount(s.peerHost) < settings.maxPendingPerAddress)
+        return makeWaiting(s);
+    answerBusy(s);
+}
+
+void Core::laneBusy(Sock& s, const char* why)
+{
+    ++stats.laneBusy;
+    logDrop(DropLog::peerLane, s.peerAddr + ", " + why);
+    leaveLane(s);
+    std::string p;
+    p.push_back(char(vorskBusy));
+    putStr(p, "");
+    appendFrame(s.out, fWelcome, 0, p);
+    const uint64_t id = s.id;
+    onWritable(s);
+    if (auto it = socks_.find(id); it != socks_.end())
+        closeAfterFlush(*it->second);
+    if (auto it = socks_.find(id); it != socks_.end())
+        touch(*it->second);
+}
+
+void Core::leaveLane(Sock& s)
+{
+    if (!s.lane)
+        return;
+    s.lane = false;
+    std::erase(lane_, s.id);
 }
 
 size_t Core::waitingCount(const std::string& host) const

@@ -1,7 +1,8 @@
 // Who may hold a host's sockets before logging in, and how fast server keys
 // may be guessed: the per-address cap on connections not yet logged in, the
-// short time of a connection that says nothing, and the back-off of an
-// address whose key proofs fail. Real sockets on loopback.
+// short time of a connection that says nothing, wrong key proofs checked at
+// once, and the peer lane that keeps a peer server's link free of a crowd
+// from its address. Real sockets on loopback.
 #include "harness.h"
 #include "rawPeer.h"
 
@@ -70,6 +71,9 @@ protected:
 TEST_F(Admission, OneAddressHoldsAtMostItsCapOfConnectionsNotYetLoggedIn)
 {
     server.settings.maxPendingPerAddress = 3;
+    // A proof from this address would make it a peer's, whose newcomers
+    // past the caps are read at once; that lane has a test of its own.
+    server.limits.peerMemory = 0;
     const struct {
         const char* what;
         std::function<void(std::unique_ptr<RawPeer>&)> giveBack; // by the first of the three held
@@ -241,6 +245,142 @@ TEST_F(Admission, WrongKeyProofsNeverHoldUpTheRightKey)
         }
     }
     EXPECT_EQ(countContaining(logged, "rejected a server key proof"), 1u) << "once a minute";
+}
+
+// A crowd of more than its address's pending and waiting connections cannot
+// keep a peer server out: from an address that proved a server key before
+// or that the operator lists, the peer's newcomer past the caps is read at
+// once in the peer lane and its proof checked (promptly, the crowd still
+// standing), while a player from there is still told busy and a crowd's
+// garbage is closed; the lane stays bounded, and silent or stalled
+// connections give way in it. An address that is no peer's gets what any
+// address gets.
+TEST_F(Admission, APeerIsNeverHeldUpByACrowdFromItsOwnAddress)
+{
+    const struct {
+        const char* what;
+        const char* from;
+        std::function<void()> makePeer;
+        bool peer;
+    } cases[] = {
+        {"it proved a server key before", "127.0.0.1",
+         [&] {
+             RawPeer before(server, server.boundPort(), "127.0.0.1");
+             ASSERT_EQ(before.handshake("#Lobby", kKey, "svc"), 0);
+         },
+         true},
+        {"the operator lists it", "127.0.0.3", [&] { server.settings.peerAddresses = {"127.0.0.3"}; }, true},
+        {"neither", "127.0.0.4", [] {}, false},
+    };
+    const size_t cap = server.settings.maxPendingPerAddress;
+    ASSERT_EQ(cap, kDefaultPendingPerAddress);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.makePeer();
+        std::vector<std::unique_ptr<RawPeer>> crowd;
+        // Its pending and waiting places filled, the lane too, and more.
+        const size_t crowdSize = 2 * cap + server.limits.peerLane + 12;
+        for (size_t i = 0; i < crowdSize; ++i)
+            crowd.push_back(std::make_unique<RawPeer>(server, server.boundPort(), c.from));
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() >= crowdSize; }));
+        EXPECT_EQ(server.peerLaneCount(), c.peer ? server.limits.peerLane : 0u);
+
+        // The peer, beside the standing crowd: no time passes on the host's clock.
+        const size_t ups = srv.up.size();
+        bool challenged = false;
+        RawPeer lobby(server, server.boundPort(), c.from);
+        const int status = lobby.handshake("#Lobby", kKey, "svc", &challenged);
+        if (!c.peer) {
+            EXPECT_EQ(status, vorskBusy) << "what any address gets";
+        } else {
+            EXPECT_EQ(status, 0);
+            EXPECT_TRUE(challenged);
+            ASSERT_TRUE(pumpUntil({&server}, [&] { return srv.up.size() == ups + 1; }));
+            EXPECT_TRUE(srv.up.back()->isTrusted());
+            EXPECT_TRUE(lobby.openAfter(20));
+            // A wrong proof there is checked at once and refused, as anywhere.
+            const size_t rejected = server.stats.rejectedProofs;
+            RawPeer guesser(server, server.boundPort(), c.from);
+            EXPECT_EQ(guesser.handshake("#Lobby", "guess", "svc", &challenged), vorskKeyRejected);
+            EXPECT_TRUE(challenged);
+            EXPECT_EQ(server.stats.rejectedProofs, rejected + 1);
+            // The look-up a peer makes first is answered there too.
+            RawPeer lookup(server, server.boundPort(), c.from);
+            std::string service;
+            putStr(service, "svc");
+            lookup.sendFrame(fLookup, 0, service);
+            uint8_t type = 0;
+            std::string reply;
+            EXPECT_TRUE(lookup.readFrame(type, reply));
+            EXPECT_EQ(type, fLookupReply);
+        }
+        // The crowd gains nothing: a player and garbage from there are told busy.
+        {
+            RawPeer player(server, server.boundPort(), c.from);
+            EXPECT_EQ(player.handshake("player", "", "svc"), vorskBusy);
+        }
+        for (const std::string& garbage :
+             {std::string("GET / HTTP/1.1\r\n\r\n"), std::string(64, '\xff'), std::string("\0\0\0\x0f\x03....", 9)}) {
+            RawPeer sender(server, server.boundPort(), c.from);
+            sender.sendRaw(garbage);
+            EXPECT_TRUE(toldBusy(sender));
+        }
+        if (c.peer) {
+            // Server handshakes that stall fill the lane and no more: the
+            // silent ones there give way first, then the oldest; the peer
+            // still passes, and the lane's time ends every one of them.
+            const size_t laneBusy = server.stats.laneBusy;
+            std::vector<std::unique_ptr<RawPeer>> stalled;
+            for (size_t i = 0; i < 2 * server.limits.peerLane; ++i) {
+                stalled.push_back(std::make_unique<RawPeer>(server, server.boundPort(), c.from));
+                stalled.back()->sendHello("#Stalled", "svc");
+            }
+            ASSERT_TRUE(
+                pumpUntil({&server}, [&] { return server.stats.laneBusy == laneBusy + server.limits.peerLane; }));
+            EXPECT_EQ(server.peerLaneCount(), server.limits.peerLane);
+            RawPeer again(server, server.boundPort(), c.from);
+            EXPECT_EQ(again.handshake("#Lobby", kKey, "svc"), 0);
+            EXPECT_EQ(server.stats.laneBusy, laneBusy + server.limits.peerLane + 1) << "the oldest gave way";
+            EXPECT_EQ(server.peerLaneCount(), server.limits.peerLane - 1) << "and the peer left the lane";
+            clock += server.limits.peerLaneMs;
+            server.pump(0);
+            EXPECT_EQ(server.peerLaneCount(), 0u);
+            EXPECT_TRUE(again.openAfter(20));
+        }
+        crowd.clear();
+        clock += server.limits.closingMs;
+        ASSERT_TRUE(pumpUntil({&server}, [&] { return server.socketCount() <= 2; }));
+    }
+    EXPECT_LE(countContaining(logged, "peer lane"), 1u) << "once a minute";
+}
+
+// In the peer lane what is no server's handshake is placed as any other
+// connection of its address would have been: a player's hello waits for a
+// place, unread, as does one that said nothing within the lane's time, and
+// the oldest of them takes the first place that frees.
+TEST_F(Admission, WhatIsNoPeerInTheLaneWaitsAsAnyOther)
+{
+    server.settings.maxPendingPerAddress = 2;
+    server.settings.peerAddresses = {"127.0.0.1"};
+    auto first = player();
+    auto second = player();
+    RawPeer waiting(server, server.boundPort());
+    waiting.sendHello("player", "svc");
+    EXPECT_TRUE(waiting.quietFor(50)) << "no answer while it waits";
+    EXPECT_EQ(server.peerLaneCount(), 0u);
+    RawPeer silent(server, server.boundPort());
+    ASSERT_TRUE(pumpUntil({&server}, [&] { return server.peerLaneCount() == 1; }));
+    clock += server.limits.peerLaneMs;
+    EXPECT_TRUE(silent.quietFor(50)) << "waiting now";
+    EXPECT_EQ(server.peerLaneCount(), 0u);
+    EXPECT_EQ(server.stats.waitedForPlace, 2u);
+    EXPECT_EQ(server.stats.refusedPerAddress, 0u);
+    first.reset();
+    uint8_t type = 0;
+    std::string payload;
+    ASSERT_TRUE(waiting.readFrame(type, payload)) << "the oldest waiting one took the place";
+    EXPECT_EQ(type, fChallenge);
+    EXPECT_TRUE(silent.quietFor(50));
 }
 
 // A connection that has sent nothing is closed after the short silent time;

@@ -43,6 +43,24 @@ TEST(Settings, KeyListsSkipEmptyEntries)
     EXPECT_TRUE(splitKeys(",,").empty());
 }
 
+// The peer addresses an operator lists are kept as the host writes them;
+// what is no IPv4 address is named, never taken, and the list is bounded.
+TEST(Settings, PeerAddressListsKeepOnlyAddresses)
+{
+    std::vector<std::string> bad;
+    EXPECT_EQ(splitAddresses(" 10.0.0.7 ,127.0.0.1,,10.0.0.7", bad),
+              (std::vector<std::string>{"10.0.0.7", "127.0.0.1"}));
+    EXPECT_TRUE(bad.empty());
+    EXPECT_TRUE(splitAddresses("lobby.example,10.0.0,10.0.0.256,::1,1.2.3.4/8", bad).empty());
+    EXPECT_EQ(bad, (std::vector<std::string>{"lobby.example", "10.0.0", "10.0.0.256", "::1", "1.2.3.4/8"}));
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ",";
+    bad.clear();
+    EXPECT_EQ(splitAddresses(many, bad).size(), kMaxPeerAddresses);
+    EXPECT_TRUE(bad.empty());
+}
+
 // A server key long enough but plain is refused like a short one; the keys a
 // host makes for itself (32 random hex digits) all pass.
 TEST(Settings, PlainServerKeysAreToldFromRandomOnes)
