@@ -68,7 +68,7 @@ void machineBoxes(CSlotSprite const* plate, std::vector<plateBox>& hard, std::ve
             continue;
         const plateBox box{b.x - offset.x, b.y - offset.y, b.width, b.height};
         if (s->getPriority() == 0 && s->m_origin[1].x == 0 && s->m_origin[1].y == 0)
-            continue; // the backdrop
+            continue;                        // the backdrop
         const bool own = s->m_suitcase == 1; // the machine's name plates and edges
         if ((s->m_layoutFlags & (lfButton | lfNumber | lfMeter | lfText)) || own)
             hard.push_back(box);
@@ -113,7 +113,7 @@ bool findPlatePlace(int w, int h, int artW, int artH, std::vector<plateBox> cons
     for (bool trimToo : {false, true}) {
         long best = LONG_MAX;
         bool found = false;
-        for (int y = 0; y + h <= artH; y += kStep)
+        for (int y = std::max(near.y, 0); y + h <= artH; y += kStep)
             for (int x = 0; x + w <= artW; x += kStep) {
                 const plateBox p{x, y, w, h};
                 if (!clearOf(p, hard, gap) || (!trimToo && !clearOf(p, soft, 0)))

@@ -24,7 +24,9 @@ struct plateBox {
 std::string coinPlateText(int32_t cents);
 
 // The place for a plate of w x h inside the art (artW x artH) nearest to
-// the top right corner of `near`: clear by `gap` pixels of every `hard` box
+// the top right corner of `near`, no higher than `near`'s top (a machine
+// shown on a screen lower than its art scrolls its top away and keeps its
+// name plate and reels in view): clear by `gap` pixels of every `hard` box
 // (buttons, displays, meters, reels, the machine's own plates), and of every
 // `soft` box (the frame's trim) where such a place exists. False when no
 // place is clear of the hard boxes.
