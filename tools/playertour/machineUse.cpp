@@ -115,8 +115,13 @@ std::vector<std::string> checkCoinPlate(layerTree const& tree, picture const& sh
     rect const window{0, 0, tree.width, tree.height};
     if (l->r.empty() || !l->r.inside(window))
         return {name + " does not stand whole in the window: " + at(l->r)};
-    if (layer const* top = tree.topmostAt(l->r.x + l->r.w / 2, l->r.y + l->r.h / 2); top && top->id != l->id)
-        return {name + " lies under " + top->kind + " " + std::to_string(top->id)};
+    // Drawn over it: a part of the machine, the chat column or the pinned
+    // panel (the panel unfolded under the pointer passes over the machine).
+    int const cx = l->r.x + l->r.w / 2, cy = l->r.y + l->r.h / 2;
+    for (auto o = tree.layers.begin() + (l - tree.layers.data()) + 1; o != tree.layers.end(); ++o)
+        if (o->visible && o->kind != "composite" && cx >= o->r.x && cy >= o->r.y && cx < o->r.right() &&
+            cy < o->r.bottom() && (o->kind != "panel" || o->pinned))
+            return {name + " lies under " + o->kind + " " + std::to_string(o->id)};
     for (layer const& o : tree.layers) {
         bool const part = o.kind == "reel cell" || (o.kind == "machine sprite" && (o.reel || o.button)) ||
                           (o.kind == "number sprite" && o.role != "bankroll");

@@ -184,6 +184,13 @@ TEST(CoinPlate, PassesOnlyWhereTheStakeShowsOnItsOwnPlate)
     reel.reel = true;
     layer under = reel; // a reel drawn after the plate, elsewhere
     under.r = {100, 100, 120, 300};
+    layer panel; // unfolded under the pointer, over the machine's right side
+    panel.kind = "panel";
+    panel.id = 703;
+    panel.r = {560, 0, 240, 600};
+    panel.visible = true;
+    layer pinned = panel;
+    pinned.pinned = true;
     struct row {
         char const* what;
         std::vector<layer> layers;
@@ -198,6 +205,8 @@ TEST(CoinPlate, PassesOnlyWhereTheStakeShowsOnItsOwnPlate)
         {"another stake", {dollar}, &letters, "5c", "does not say"},
         {"no stake of the list", {unknown}, &letters, "", "does not say"},
         {"past the window's edge", {offScreen}, &letters, "", "whole in the window"},
+        {"under the panel unfolded under the pointer", {plate, panel}, &letters, "", nullptr},
+        {"under the pinned panel", {plate, pinned}, &letters, "", "lies under"},
         {"over a button", {plate, spin}, &letters, "", "lies under"},
         {"over a reel drawn before it", {reel, plate}, &letters, "", "covers"},
         {"a plate without letters", {plate}, &plainPlate, "", "no letters"},
