@@ -1096,15 +1096,24 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
     }
 }
 
-// Symbols counted together off the line where one of them on one reel
-// pays more than the count alone (3003's gold cow on reel 3 multiplies the
-// cows' count pay by how many of the others share its row): for each count,
-// that symbol on its reel and the other on the rest is a row of its own,
-// counted anywhere with it fixed (countedCells), so that a player reading
-// two brown cows and the gold one on reel 3 finds what they pay.
+// Symbols counted together off the line where one of them, which the
+// machine's strips show on one reel alone, pays more there than the count
+// alone (3003's gold cow on reel 3 multiplies the cows' count pay by how
+// many of the others share its row): for each count, that symbol on its
+// reel and the other (on every other reel's strip) on the rest is a row of
+// its own, counted anywhere with it fixed (countedCells), so that a player
+// reading two brown cows and the gold one on reel 3 finds what they pay.
 void fixedReelMixes(const std::vector<uint32_t>& symbols, int reels, const paySheet& sheet, prober& probe,
-                    sheetBuilder& b)
+                    placedMachine& machine, sheetBuilder& b)
 {
+    // `fixed` on the strip of `reel` alone, `rest` on every other reel's.
+    auto onStrips = [&](uint32_t fixed, uint32_t rest, int reel) {
+        for (int r = 0; r < reels; ++r)
+            if (((machine.reelSymbols(r) & fixed) != 0) != (r == reel) ||
+                (r != reel && !(machine.reelSymbols(r) & rest)))
+                return false;
+        return true;
+    };
     std::vector<uint32_t> counted;
     for (uint32_t bit : symbols)
         if (std::any_of(sheet.rows.begin(), sheet.rows.end(),
@@ -1118,7 +1127,7 @@ void fixedReelMixes(const std::vector<uint32_t>& symbols, int reels, const paySh
             if (fixed == rest)
                 continue;
             for (int reel = 0; reel < reels; ++reel)
-                for (int n = 2; n <= reels; ++n) {
+                for (int n = 2; n <= reels && onStrips(fixed, rest, reel); ++n) {
                     std::vector<uint32_t> alone(size_t(reels), rest), mix = alone;
                     mix[size_t(reel)] = fixed;
                     const probeValue a = value(alone, n), m = value(mix, n);
@@ -2359,7 +2368,7 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     }
     if (!classic) {
         offLineRows(symbols, reels, probe, b);
-        fixedReelMixes(symbols, reels, out, probe, b);
+        fixedReelMixes(symbols, reels, out, probe, *m, b);
     }
     setRows(symbols, reels, probe, b, out, every);
     if (!classic)
