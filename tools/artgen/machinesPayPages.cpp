@@ -1,6 +1,7 @@
 #include "machinesPayPages.h"
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -228,6 +229,22 @@ public:
                 on.push_back(int(r));
             }
         const std::string reels = " on reel" + std::string(on.size() > 1 ? "s " : " ") + reelList(on);
+        // Two symbols counted together, one of them on its reel alone (3003's
+        // gold cow on reel 3 among brown ones): that one on its reel and how
+        // many of the other anywhere.
+        if (e.anywhere && !alike && e.count > 1) {
+            std::map<std::string, std::vector<int>> reelsOf;
+            for (int r : on)
+                reelsOf[e.cells[size_t(r)]].push_back(r);
+            if (reelsOf.size() == 2) {
+                auto fixed = reelsOf.begin(), rest = std::next(reelsOf.begin());
+                if (rest->second.size() == 1)
+                    std::swap(fixed, rest);
+                if (fixed->second.size() == 1 && rest->second.size() > 1)
+                    return choice(pack, fixed->first, all) + " on reel " + std::to_string(fixed->second[0] + 1) +
+                           " and " + std::to_string(e.count - 1) + " " + choice(pack, rest->first, all) + " anywhere";
+            }
+        }
         // A pick of different symbols, each on a reel of its own (3002's
         // three on reels 2-4), shows each reel's own picture in reel order;
         // one picture and a count would read as that many of one symbol.

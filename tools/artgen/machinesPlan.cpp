@@ -333,6 +333,8 @@ void planner::sprites(const jsonValue& rows, const packStyle& style)
             p.label = spriteLabel(archive, o, p.width, p.height, int(s["priority"].integer()), meter);
             if (style.payTables.count({archive, entry}))
                 p.label = paysLabel(plan.payTables[id]);
+            if (style.clearPictures.count({archive, entry}))
+                p.label = "clear";
             if (p.label.rfind("name:", 0) == 0)
                 placeStackedName(i, made, shapes, p);
         }
@@ -703,6 +705,8 @@ bool styleLine(const std::vector<std::string>& w, packStyle& s)
         s.lampArchives.insert(num(1));
     else if (w[0] == "paytable" && w.size() == 3)
         s.payTables.insert({num(1), num(2)});
+    else if (w[0] == "clear" && w.size() == 3)
+        s.clearPictures.insert({num(1), num(2)});
     else
         return false;
     return true;

@@ -74,6 +74,9 @@ struct packStyle {
     int meterDigitWidth = 14;
     std::set<int> lampArchives;
     std::set<std::pair<int, int>> payTables; // (archive, entry) of the pay-table pictures
+    // (archive, entry) of pictures drawn clear: a place the layout keeps (the
+    // client's map finds the machine's parts by them) with nothing to say.
+    std::set<std::pair<int, int>> clearPictures;
     uint32_t colour(const std::string& name) const;
 };
 
@@ -85,6 +88,7 @@ struct packStyle {
 //   meter DIGITWIDTH
 //   lamps ARCHIVE
 //   paytable ARCHIVE ENTRY
+//   clear ARCHIVE ENTRY
 // False with "file line N: reason" in why.
 bool readStyle(const std::string& path, packStyle& style, std::string& why);
 

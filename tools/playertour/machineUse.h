@@ -34,4 +34,12 @@ private:
 std::vector<std::string> checkMessageShown(layerTree const& tree, picture const& before, picture const& after,
                                            std::uint32_t spriteId, std::string const& words, std::string const& what);
 
+// The coin's value on the machine (the client's coin plate, sprite 161):
+// shown with "COIN " and a stake's words of the machine list ("5c", "$1"),
+// `stake` where the tour knows it (empty: any of them), whole in the window,
+// on top where it stands, clear of every button, reel and number display,
+// and in letters on the screen (`shot`): at least two colours in its box,
+// the fewer of them on a twentieth of its pixels at least.
+std::vector<std::string> checkCoinPlate(layerTree const& tree, picture const& shot, std::string const& stake = "");
+
 } // namespace playertour

@@ -470,6 +470,7 @@ bool machineRun::firstFrame()
     v.add(checkStrayNumbers(t, {r.credit, r.bet, r.win}));
     v.add(checkJackpotMeters(t));
     v.add(checkChatTab(t, shot));
+    v.add(checkCoinPlate(t, shot));
     layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");

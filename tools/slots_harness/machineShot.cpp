@@ -179,13 +179,15 @@ int runLayoutDump(machineShotOptions const& o)
     conn.succeed();
     // A new player's bankroll, as the server's record brings it to a live
     // run: the navigation panel shows it.
-    tag_SLOTS_USERINFO fresh = blankUserinfo(uiApply | slotsUserInfoFlag::bankroll);
+    // The stake a new player's record brings too (a dollar), which the
+    // machine's coin plate shows, as in a live run.
+    tag_SLOTS_USERINFO fresh = blankUserinfo(uiApply | slotsUserInfoFlag::bankroll | slotsUserInfoFlag::denomination);
     fresh.bankroll = 2500000;
+    fresh.denomination = 100;
     if (!o.win.empty()) {
         // The credits a new player bets with, and the panel folded so that
         // it leaves the win meter in sight.
-        fresh.flags |= 0x2 | 0x4 | 0x200;
-        fresh.denomination = 100;
+        fresh.flags |= 0x4 | 0x200;
         fresh.credit = 400;
         fresh.navCollapsed = true;
     }

@@ -15,6 +15,7 @@
 
 #include "clientFiles.h"
 #include "clientSound.h"
+#include "coinPlate.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
@@ -555,8 +556,10 @@ void CSlotClient::applyUserinfo(tag_SLOTS_USERINFO const& r)
         u.highPay = r.highPay;
         state.setHighPayOffered(r.highPayOffered);
     }
-    if (f & uif::denomination)
+    if (f & uif::denomination) {
         u.setDenomination(r.denomination);
+        showCoinPlate();
+    }
     if ((f & uif::credit) && r.credit >= 0 && r.credit != u.credit()) {
         u.setCredit(r.credit);
         seams().scriptEvent(int(slotsvm::scriptEvent::creditChanged), 0);

@@ -9,6 +9,7 @@
 
 #include "animBuiltins.h"
 #include "btnSprite.h"
+#include "coinPlate.h"
 #include "fader.h"
 #include "idleTimers.h"
 #include "numSprite.h"
@@ -106,6 +107,7 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
     // button stays at its corner over one of them until the machine next
     // moves (which it does not when the layout's location sprite is missing).
     reanchorNavigation();
+    showCoinPlate();
 }
 
 void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout)

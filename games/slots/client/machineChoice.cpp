@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "clientFiles.h"
+#include "coinPlate.h"
 #include "floorDialog.h"
 #include "machineMoney.h"
 #include "messageDialogs.h"
@@ -73,6 +74,7 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
         s.flushResults();
     }
     s.userinfo.setDenomination(d.stake);
+    showCoinPlate(); // the machine shown takes the stake at once
     s.userinfo.setBankroll(d.bankroll);
     s.userinfo.setCredit(d.credits);
     s.userinfo.machineId = int16_t(d.machineId);

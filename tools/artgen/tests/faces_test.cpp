@@ -492,6 +492,127 @@ TEST_F(Faces, NoOrnamentPeeksBetweenTheReels)
     EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
+// A picture the machines of a pack share is drawn once for all of them: a
+// frame tile one machine sets over or under its reels is drawn clear or
+// bare, and every other machine showing it clear of its own reels would
+// show a hole or a tile without its lozenge (3027's second row of tiles,
+// left clear for 3010's reels). Every plain trim picture a machine sets
+// clear of its reels is drawn as trim, but for a place its pack's style
+// leaves clear (`clear ARCHIVE ENTRY`).
+TEST_F(Faces, ATileClearOfAMachinesReelsIsDrawnWhole)
+{
+    int clearOfReels = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const jsonValue& l = m["SLOTS_MACHINEINFO"];
+        for (const jsonValue& s : l["sprites"].items) {
+            const picture* p = (s["flags"].integer() & 0x11) ? rowPicture(m, s) : nullptr;
+            if (!p || p->kind != pictureKind::sprite || s["suitcase"].integer() == 1 ||
+                (p->label != "trim" && p->label != "clear" && p->label != "backing"))
+                continue;
+            const long long x = s["origin"][2].integer(), y = s["origin"][3].integer();
+            if (s["priority"].integer() == 0 && x == 0 && y == 0)
+                continue; // the backdrop
+            const bool meets = std::any_of(l["reels"].items.begin(), l["reels"].items.end(), [&](const jsonValue& r) {
+                const long long rx = r["sprite"]["origin"][2].integer(), ry = r["sprite"]["origin"][3].integer();
+                return x < rx + r["window"][2].integer() && rx < x + p->width && y < ry + r["window"][3].integer() &&
+                       ry < y + p->height;
+            });
+            if (meets || styles->at(m["pack"].text)
+                             .clearPictures.count({int(s["suitcase"].integer()), int(s["entry"].integer())}))
+                continue; // the reels' own, or a place the pack leaves clear
+            ++clearOfReels;
+            if (p->label != "trim")
+                faults.push_back(std::to_string(m["machineId"].integer()) + ": sprite " +
+                                 std::to_string(s["spriteId"].integer()) + " (archive " +
+                                 std::to_string(s["suitcase"].integer()) + " entry " +
+                                 std::to_string(s["entry"].integer()) + ") is drawn \"" + p->label + "\"");
+        }
+    }
+    EXPECT_GT(clearOfReels, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// The pictures a machine shows, with their boxes at 800x600 and priorities:
+// every sprite row the client makes but the backdrop.
+struct shownPicture {
+    const picture* p;
+    long long x, y, priority, id;
+};
+std::vector<shownPicture> shownPictures(const jsonValue& m, const picture* (*find)(const jsonValue&, const jsonValue&))
+{
+    std::vector<shownPicture> shown;
+    for (const jsonValue& s : m["SLOTS_MACHINEINFO"]["sprites"].items) {
+        const picture* p = (s["flags"].integer() & 0x11) ? find(m, s) : nullptr;
+        const long long x = s["origin"][2].integer(), y = s["origin"][3].integer(), priority = s["priority"].integer();
+        if (p && p->kind == pictureKind::sprite && p->label != "clear" && !(priority == 0 && x == 0 && y == 0))
+            shown.push_back({p, x, y, priority, s["spriteId"].integer()});
+    }
+    return shown;
+}
+
+bool overlap(const shownPicture& a, const shownPicture& b)
+{
+    return a.x < b.x + b.p->width && b.x < a.x + a.p->width && a.y < b.y + b.p->height && b.y < a.y + a.p->height;
+}
+
+// A pay table reads whole: no picture the layout sets at its priority or
+// above reaches into it (1001's and 1039's PAY TABLE plate ran into the side
+// ornament beside the reels).
+TEST_F(Faces, NothingReachesIntoAPayTable)
+{
+    int tables = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const std::vector<shownPicture> shown = shownPictures(m, rowPicture);
+        for (const shownPicture& t : shown) {
+            if (!isPaysLabel(t.p->label))
+                continue;
+            ++tables;
+            for (const shownPicture& o : shown)
+                if (&o != &t && o.priority >= t.priority && overlap(o, t))
+                    faults.push_back(std::to_string(m["machineId"].integer()) + ": sprite " + std::to_string(o.id) +
+                                     " (\"" + o.p->label + "\") over the pay table " + std::to_string(t.id));
+        }
+    }
+    EXPECT_GT(tables, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+// A plate larger than a frame tile says what it is or lies under what the
+// layout sets over it: a machine shows no empty plate (1001's and 1039's
+// 420 x 90 plate over the frame's top said nothing). At least half of such a
+// trim picture is covered by pictures set over it.
+TEST_F(Faces, NoLargeEmptyPlateStandsOnAMachine)
+{
+    int large = 0;
+    std::vector<std::string> faults;
+    for (const jsonValue& m : dump->items) {
+        const std::vector<shownPicture> shown = shownPictures(m, rowPicture);
+        for (const shownPicture& t : shown) {
+            // The part inside the art (the top edge waits above it).
+            const long long left = std::max(t.x, 0LL), top = std::max(t.y, 0LL),
+                            right = std::min(t.x + t.p->width, 800LL), bottom = std::min(t.y + t.p->height, 600LL);
+            if (t.p->label != "trim" || std::max(right - left, bottom - top) <= 200 ||
+                std::min(right - left, bottom - top) < 40)
+                continue;
+            ++large;
+            long long covered = 0;
+            for (long long y = top; y < bottom; ++y)
+                for (long long x = left; x < right; ++x)
+                    covered += std::any_of(shown.begin(), shown.end(), [&](const shownPicture& o) {
+                        return &o != &t && o.priority > t.priority && o.x <= x && x < o.x + o.p->width && o.y <= y &&
+                               y < o.y + o.p->height;
+                    });
+            if (2 * covered < (right - left) * (bottom - top))
+                faults.push_back(std::to_string(m["machineId"].integer()) + ": sprite " + std::to_string(t.id) + " (" +
+                                 std::to_string(t.p->width) + "x" + std::to_string(t.p->height) + ") stands empty");
+        }
+    }
+    EXPECT_GT(large, 0);
+    EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
 // A button a player sees says what it does: every button picture drawn is
 // written with its role's words; a button without a role (one the machine
 // never lets a player press) is left out, never a blank face.

@@ -588,6 +588,30 @@ TEST(PayPages, APickOfDifferentSymbolsNamesEachReelsPicture)
     EXPECT_EQ(rowPictures(3009, " 1 anywhere on reel 1").size(), 1u) << pages.pages.at(pages.pageOf.at(3009));
 }
 
+// 3003's cows count together, and a gold cow on reel 3 multiplies their
+// count's pay by 2 to 10, by how many of the others share its row: the page
+// has a row for each count with the gold cow on reel 3 and brown cows
+// anywhere, with the range the server pays (five: 200-1,000 times the total
+// bet, where five brown cows pay 100).
+TEST(PayPages, CowsCountedWithTheGoldOneOnReelThreeReadWhatTheyPay)
+{
+    const std::unique_ptr<jsonValue> dump = artplankit::layoutDump(std::set<uint32_t>{3003});
+    const payPages pages = planPayPages(*dump);
+    const std::string& page = pages.pages.at(pages.pageOf.at(3003));
+    struct row {
+        int others;
+        const char* pays; // at one coin of the total bet
+    };
+    for (const row& r : {row{4, "200-1000"}, row{3, "20-50"}, row{2, "10-20"}, row{1, "4-6"}}) {
+        const std::string said = " on reel 3 and " + std::to_string(r.others) + " ";
+        const size_t at = page.find(said);
+        ASSERT_NE(at, std::string::npos) << said << "\n" << page;
+        const size_t rowEnd = page.find("</tr>", at);
+        EXPECT_NE(page.substr(at, rowEnd - at).find(r.pays), std::string::npos)
+            << r.others << ": " << page.substr(at, rowEnd - at);
+    }
+}
+
 TEST(CodeRulePays, AreListedAsTheRulePaysThem)
 {
     const struct {

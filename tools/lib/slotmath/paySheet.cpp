@@ -287,14 +287,8 @@ public:
         payLine row;
         row.cells = std::move(cells);
         row.anywhere = anywhere;
-        std::vector<uint32_t> placed = row.cells;
-        if (anywhere && count > 0) {
-            // Counted anywhere on the reels the cells name: placed on the first `count`.
-            int left = count;
-            for (uint32_t& c : placed)
-                if (c && left-- <= 0)
-                    c = 0;
-        }
+        // Counted anywhere on the reels the cells name: placed on `count` of them.
+        const std::vector<uint32_t> placed = anywhere ? countedCells(row.cells, count) : row.cells;
         const std::vector<placedWindow> ws = placements(placed, anywhere);
         bool jackpot = false, feature = false;
         for (const placedWindow& w : ws) {
@@ -1100,6 +1094,50 @@ void offLineRows(const std::vector<uint32_t>& symbols, int reels, prober& probe,
             b.add(cells, true);
         }
     }
+}
+
+// Symbols counted together off the line where one of them, which the
+// machine's strips show on one reel alone, pays more there than the count
+// alone (3003's gold cow on reel 3 multiplies the cows' count pay by how
+// many of the others share its row): for each count, that symbol on its
+// reel and the other (on every other reel's strip) on the rest is a row of
+// its own, counted anywhere with it fixed (countedCells), so that a player
+// reading two brown cows and the gold one on reel 3 finds what they pay.
+void fixedReelMixes(const std::vector<uint32_t>& symbols, int reels, const paySheet& sheet, prober& probe,
+                    placedMachine& machine, sheetBuilder& b)
+{
+    // `fixed` on the strip of `reel` alone, `rest` on every other reel's.
+    auto onStrips = [&](uint32_t fixed, uint32_t rest, int reel) {
+        for (int r = 0; r < reels; ++r)
+            if (((machine.reelSymbols(r) & fixed) != 0) != (r == reel) ||
+                (r != reel && !(machine.reelSymbols(r) & rest)))
+                return false;
+        return true;
+    };
+    std::vector<uint32_t> counted;
+    for (uint32_t bit : symbols)
+        if (std::any_of(sheet.rows.begin(), sheet.rows.end(),
+                        [&](const payLine& r) { return r.anywhere && r.count > 0 && r.symbol == bit; }))
+            counted.push_back(bit);
+    auto value = [&](const std::vector<uint32_t>& cells, int n) {
+        return probe.valueOverRows(placements(countedCells(cells, n), true, 1).front());
+    };
+    for (uint32_t rest : counted)
+        for (uint32_t fixed : counted) {
+            if (fixed == rest)
+                continue;
+            for (int reel = 0; reel < reels; ++reel)
+                for (int n = 2; n <= reels && onStrips(fixed, rest, reel); ++n) {
+                    std::vector<uint32_t> alone(size_t(reels), rest), mix = alone;
+                    mix[size_t(reel)] = fixed;
+                    const probeValue a = value(alone, n), m = value(mix, n);
+                    bool more = false;
+                    for (size_t i = 0; i < m.highs.size(); ++i)
+                        more = more || m.highs[i] > a.highs[i];
+                    if (more)
+                        b.add(mix, true, n);
+                }
+        }
 }
 
 // Picks of different symbols off the line: two or three symbols that no
@@ -2153,11 +2191,7 @@ void shownAmountRows(paySheet& s, placedMachine& m)
     for (payLine& row : s.rows) {
         if (!row.anywhere || row.text != kFeature || row.one || row.most || row.oneTo || row.mostTo)
             continue;
-        std::vector<uint32_t> placed = row.cells;
-        int left = std::max(row.count, 1);
-        for (uint32_t& c : placed)
-            if (c && left-- <= 0)
-                c = 0;
+        const std::vector<uint32_t> placed = countedCells(row.cells, std::max(row.count, 1));
         int32_t times = 0;
         bool fixed = true;
         for (const placedWindow& w : placements(placed, true, 8))
@@ -2332,8 +2366,10 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
             cells[r] = need[r] ? every & ~out.blank : 0;
         b.add(cells, false);
     }
-    if (!classic)
+    if (!classic) {
         offLineRows(symbols, reels, probe, b);
+        fixedReelMixes(symbols, reels, out, probe, *m, b);
+    }
     setRows(symbols, reels, probe, b, out, every);
     if (!classic)
         offLinePicks(symbols, reels, out, probe, b);
@@ -2360,6 +2396,28 @@ bool machinePaySheet(uint32_t machineId, const std::vector<uint32_t>& symbolBits
     fetchedPrizeNotes(*m, videoReelChoices(machineId), out);
     wildScatterNotes(*m, out);
     return true;
+}
+
+std::vector<uint32_t> countedCells(const std::vector<uint32_t>& cells, int count)
+{
+    std::vector<uint32_t> placed = cells;
+    if (count <= 0)
+        return placed;
+    std::map<uint32_t, int> seen;
+    for (uint32_t c : cells)
+        if (c)
+            ++seen[c];
+    int fixedAt = -1;
+    if (seen.size() == 2 && std::min(seen.begin()->second, std::next(seen.begin())->second) == 1 &&
+        std::max(seen.begin()->second, std::next(seen.begin())->second) > 1) {
+        const uint32_t fixed = seen.begin()->second == 1 ? seen.begin()->first : std::next(seen.begin())->first;
+        fixedAt = int(std::find(cells.begin(), cells.end(), fixed) - cells.begin());
+    }
+    int left = fixedAt >= 0 ? count - 1 : count;
+    for (size_t r = 0; r < placed.size(); ++r)
+        if (placed[r] && int(r) != fixedAt && left-- <= 0)
+            placed[r] = 0;
+    return placed;
 }
 
 std::string paySheetJson(const paySheet& s)

@@ -105,6 +105,13 @@ struct paySheet {
     int freeSpins = 0, freeCoins = 0, freeTimes = 1;
 };
 
+// The reels a row counted anywhere stands on for `count` of its cells: the
+// first `count` it names; but where its cells hold two symbols and one of
+// them stands on one reel alone (3003's gold cow on reel 3 among brown
+// ones), that one stays on its reel and the rest of the count are the
+// other's on the first of their reels. A count of 0 or less is every cell.
+std::vector<uint32_t> countedCells(const std::vector<uint32_t>& cells, int count);
+
 // False (and why) for a machine whose rules cannot be read as pays.
 // `symbolBits`: the bits the machine's strips show; `maxPerLine`: the most
 // coins a line takes (the layout's), used where the tables pay per coin.

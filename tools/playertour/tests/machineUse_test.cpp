@@ -153,5 +153,75 @@ TEST(MessageShown, PassesOnlyWhereTheWordsShowAsLettersOnTop)
     }
 }
 
+// The coin's value on the machine: a plate with the stake's words, whole,
+// on top, clear of the machine's buttons, reels and displays, in letters.
+TEST(CoinPlate, PassesOnlyWhereTheStakeShowsOnItsOwnPlate)
+{
+    rect const box{520, 190, 80, 34};
+    picture const backdrop = filled(800, 600, 120, 30, 30);
+    picture letters = backdrop;
+    paintBox(letters, box, 38);
+    for (int x = box.x + 10; x < box.right() - 10; x += 6)
+        paintBox(letters, {x, box.y + 10, 2, 14}, 240);
+    picture plainPlate = backdrop;
+    paintBox(plainPlate, box, 38);
+    layer plate;
+    plate.kind = "machine sprite";
+    plate.id = 161;
+    plate.spriteId = 161;
+    plate.r = box;
+    plate.visible = true;
+    plate.text = "COIN 5c";
+    layer dollar = plate;
+    dollar.text = "COIN $1";
+    layer unknown = plate;
+    unknown.text = "COIN 7c";
+    layer offScreen = plate;
+    offScreen.r = {760, 190, 80, 34};
+    layer spin = machineButton(142, {560, 200, 70, 36}, true, true);
+    layer reel = machineButton(110, {500, 100, 120, 300}, true, false);
+    reel.button = false;
+    reel.reel = true;
+    layer under = reel; // a reel drawn after the plate, elsewhere
+    under.r = {100, 100, 120, 300};
+    layer panel; // unfolded under the pointer, over the machine's right side
+    panel.kind = "panel";
+    panel.id = 703;
+    panel.r = {560, 0, 240, 600};
+    panel.visible = true;
+    layer pinned = panel;
+    pinned.pinned = true;
+    struct row {
+        char const* what;
+        std::vector<layer> layers;
+        picture const* shot;
+        char const* stake;
+        char const* named; // in the problem; null when it passes
+    };
+    row const rows[] = {
+        {"the stake in letters", {plate, under}, &letters, "5c", nullptr},
+        {"any stake where the tour knows none", {dollar}, &letters, "", nullptr},
+        {"no plate", {}, &letters, "", "no coin plate"},
+        {"another stake", {dollar}, &letters, "5c", "does not say"},
+        {"no stake of the list", {unknown}, &letters, "", "does not say"},
+        {"past the window's edge", {offScreen}, &letters, "", "whole in the window"},
+        {"under the panel unfolded under the pointer", {plate, panel}, &letters, "", nullptr},
+        {"under the pinned panel", {plate, pinned}, &letters, "", "lies under"},
+        {"over a button", {plate, spin}, &letters, "", "lies under"},
+        {"over a reel drawn before it", {reel, plate}, &letters, "", "covers"},
+        {"a plate without letters", {plate}, &plainPlate, "", "no letters"},
+    };
+    for (row const& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<std::string> const problems = checkCoinPlate(screen(r.layers), *r.shot, r.stake);
+        if (!r.named) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(r.named), std::string::npos) << problems[0];
+    }
+}
+
 } // namespace
 } // namespace playertour

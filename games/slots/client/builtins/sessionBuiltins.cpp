@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "aboutDialog.h"
+#include "coinPlate.h"
 #include "dialogCommon.h"
 #include "builtinBinding.h"
 #include "scriptSession.h"
@@ -304,6 +305,7 @@ void ChangeDenom(ClientScript& c)
     int32_t value = a[size_t(3 + 2 * i)], entry = a[size_t(4 + 2 * i)];
     s.userinfo.setCredit(int32_t(worth.inCents() / value));
     s.userinfo.setDenomination(value);
+    showCoinPlate();
     sendMoney(s, kDenomChange);
     if (denomSprite)
         denomSprite->SetBitmap(short(a[0]), short(entry), nullptr, false);

@@ -58,7 +58,7 @@ std::vector<sprite> druvBase()
     std::vector<sprite> v;
     for (int16_t i = 0; i < 22; ++i) {
         int16_t x = int16_t(20 + 27 * i), y = 20;
-        v.push_back(sp(73, int16_t(i), int16_t(100 + i), int16_t(i < 2 ? 0 : 40),
+        v.push_back(sp(73, int16_t(i), layoutFrameId(i), int16_t(i < 2 ? 0 : 40),
                        {x, y, int16_t(x * 5 / 4), int16_t(y * 5 / 4), int16_t(x * 8 / 5), int16_t(y * 8 / 5)}, 0x1));
     }
     return v;

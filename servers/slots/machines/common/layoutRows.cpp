@@ -90,6 +90,31 @@ int16_t layoutNumberId(int i)
     return int16_t(i < 9 ? 131 + i : 180 + (i - 9));
 }
 
+int16_t layoutFrameId(int i)
+{
+    return int16_t(i < 10 ? 100 + i : 200 + (i - 10));
+}
+
+std::vector<tag_SLOTS_SPRITEINFO> framesBesideReels(const tag_SLOTS_SPRITEINFO* rows, int count, int cellWidth,
+                                                    int cellHeight, const int16_t* boxes, int reels,
+                                                    const int16_t* window, int16_t reelPriority, bool under,
+                                                    int16_t aside)
+{
+    std::vector<tag_SLOTS_SPRITEINFO> shown(rows, rows + std::max(count, 0));
+    for (int i = 1; i < count; ++i) {
+        const int x = rows[i].origin[2], y = rows[i].origin[3];
+        bool crosses = false;
+        for (int r = 0; r < reels && (under || rows[i].priority > reelPriority); ++r) {
+            const int rx = boxes[(reels + r) * 2], ry = boxes[(reels + r) * 2 + 1];
+            crosses =
+                crosses || (x < rx + window[2] && rx < x + cellWidth && y < ry + window[3] && ry < y + cellHeight);
+        }
+        if (crosses)
+            shown[size_t(i)].entry = int16_t(aside + i);
+    }
+    return shown;
+}
+
 tag_SLOTS_NUMSPRITEINFO layoutNumber(int16_t suitcase, int16_t id, int16_t x, int16_t y)
 {
     tag_SLOTS_NUMSPRITEINFO n{};

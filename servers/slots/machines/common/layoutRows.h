@@ -56,6 +56,29 @@ tag_SLOTS_PROGRESSIVEBARINFO layoutBar(int16_t id, int16_t x, int16_t y);
 // its SPIN and bet buttons by.
 int16_t layoutNumberId(int i);
 
+// The sprite id of a family's frame picture `i` (its tiles, lamps and
+// plates): 100 to 109, then from 200 on. The ids between are the reel heads'
+// (110 and up, one a reel), the number displays', buttons' and texts'; the
+// client keeps one sprite an id, so a frame picture under a reel's id was
+// taken away when the reel was made (3027's tiles 110 and 111).
+int16_t layoutFrameId(int i);
+
+// The frame pictures of a grid a machine shows: the first `count` rows,
+// where each row whose grid cell (cellWidth x cellHeight at 800x600, from the
+// row's origin) a reel window crosses, drawn over the reels or, with `under`,
+// at or under their priority too, shows the picture `aside` + its row
+// instead of its own. The machines of a family share each frame picture,
+// drawn once for all of them: a tile over one machine's reels is drawn
+// clear, one under them bare, and every other machine showed it so (3027's
+// tiles lost their lozenges to 3010's reels, 7003's to 7002's); the tiles by
+// the reels are pictures of their own. The backdrop (the first row) stays.
+// `boxes` are the reel origins [art][reel][x, y], `window` the reel
+// windows' sizes a size.
+std::vector<tag_SLOTS_SPRITEINFO> framesBesideReels(const tag_SLOTS_SPRITEINFO* rows, int count, int cellWidth,
+                                                    int cellHeight, const int16_t* boxes, int reels,
+                                                    const int16_t* window, int16_t reelPriority, bool under,
+                                                    int16_t aside);
+
 // The first of `count` text displays: two show 159, 158; three 157, 159,
 // 158; four 157, 156, 159, 158; five add 160.
 const tag_SLOTS_TEXTSPRITEINFO* layoutTexts(int count);

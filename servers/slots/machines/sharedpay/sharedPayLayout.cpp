@@ -2,6 +2,9 @@
 // constants and table sizes, and the static sprite, button, text, number and
 // meter tables they come from, handed to the shared layout builder.
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "layoutRows.h"
 #include "machineHelpers.h"
@@ -120,7 +123,7 @@ struct spriteTable {
     spriteTable()
     {
         for (int16_t i = 0; i < 40; ++i)
-            rows[i] = layoutSprite(3, int16_t(kFirstPicture + i), int16_t(100 + i),
+            rows[i] = layoutSprite(3, int16_t(kFirstPicture + i), layoutFrameId(i),
                                    int16_t(i == 0 ? 0 : 10 + i % 4 * 10), int16_t(i % 8 * 80), int16_t(i / 8 * 90));
     }
 };
@@ -216,6 +219,23 @@ const int16_t* reelBoxes(int reels, const int16_t* window)
     return window == kW3 ? kPaylineReelBoxes : kThreeReelBoxes;
 }
 
+// The frame's tiles a machine shows (the grid's cells are 100 x 112 at
+// 800x600): those over or under its reels are pictures of their own, from
+// entry 50 on, see framesBesideReels. One list a machine, kept for the life
+// of the process.
+const tag_SLOTS_SPRITEINFO* frameRows(uint32_t id, int count, const int16_t* boxes, int reels, const int16_t* window,
+                                      int16_t& kept)
+{
+    static std::mutex guard;
+    static std::map<uint32_t, std::vector<tag_SLOTS_SPRITEINFO>> lists;
+    std::lock_guard<std::mutex> lock(guard);
+    auto [at, fresh] = lists.try_emplace(id);
+    if (fresh)
+        at->second = framesBesideReels(g_spriteinfo(), count, 100, 112, boxes, reels, window, 20, true, 50);
+    kept = int16_t(at->second.size());
+    return at->second.data();
+}
+
 // A stepper reel shows three rows, the pay line on the middle one, and the
 // server reads its window as the stops above, on and below the line, blanks
 // among them. A stop taller than a row would rest cut at the window's edges,
@@ -263,8 +283,8 @@ tag_SLOTS_MACHINEINFO* sharedPayMachine::getMachineInfo(unsigned long)
         l.payLineLayer[0] = 400;
         l.payLineLayer[1] = 500;
     }
-    l.sprites = g_spriteinfo();
-    l.nSprites = v->sprites;
+    l.reelBoxPositions = reelBoxes(reelCount, v->window);
+    l.sprites = frameRows(machineId, v->sprites, l.reelBoxPositions, reelCount, v->window, l.nSprites);
     l.buttons = buttonsOf(v->buttonTable);
     l.nButtons = v->buttons;
     l.texts = layoutTexts(v->texts);
@@ -283,7 +303,6 @@ tag_SLOTS_MACHINEINFO* sharedPayMachine::getMachineInfo(unsigned long)
         l.lateReel = 3;
         l.reelArtLate = v->fourthReelArt;
     }
-    l.reelBoxPositions = reelBoxes(reelCount, v->window);
     std::copy(v->window, v->window + 6, l.window);
     stopRows(*v, l.heights);
     l.symbolMap = machineData().pairs;

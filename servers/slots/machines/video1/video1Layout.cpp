@@ -3,7 +3,9 @@
 // meter tables they come from, handed to the shared layout builder.
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
+#include <vector>
 
 #include "layoutRows.h"
 #include "machineLayout.h"
@@ -210,6 +212,27 @@ bool video1LayoutRoles(uint32_t id, layoutRoles& buttons, layoutRoles& numbers)
     return true;
 }
 
+namespace {
+
+// The grid's pictures a machine shows (cells of 100 x 112 at 800x600): those
+// drawn over its reels are pictures of their own, from entry 700 on, see
+// framesBesideReels; those under the reels are the bare frame between them.
+// One list a machine, kept for the life of the process.
+const tag_SLOTS_SPRITEINFO* frameRows(uint32_t id, const tag_SLOTS_SPRITEINFO* rows, int count, const int16_t* boxes,
+                                      int reels, const int16_t* window, int16_t& kept)
+{
+    static std::mutex guard;
+    static std::map<uint32_t, std::vector<tag_SLOTS_SPRITEINFO>> lists;
+    std::lock_guard<std::mutex> lock(guard);
+    auto [at, fresh] = lists.try_emplace(id);
+    if (fresh)
+        at->second = framesBesideReels(rows, count, 100, 112, boxes, reels, window, 20, false, 700);
+    kept = int16_t(at->second.size());
+    return at->second.data();
+}
+
+} // namespace
+
 tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
 {
     static const spriteTable sprites;
@@ -228,8 +251,9 @@ tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
     l.payLineLayer[1] = 500;
     l.maxCoinsPerLine = v->coinsPerLine;
     l.nLines = v->lines;
-    l.sprites = sprites.rows;
-    l.nSprites = v->sprites;
+    l.reelBoxPositions = m.reelCount == 4 ? kFourReelBoxes : kFiveReelBoxes;
+    l.sprites =
+        frameRows(m.machineId, sprites.rows, v->sprites, l.reelBoxPositions, m.reelCount, v->window, l.nSprites);
     l.buttons = buttons.rows;
     l.nButtons = v->buttons;
     l.texts = layoutTexts(v->texts);
@@ -251,7 +275,6 @@ tag_SLOTS_MACHINEINFO* video1MachineInfo(const SlotsMachine& m)
         l.meterMachine = m.machineId;
     }
     std::copy(v->reelArt, v->reelArt + 2, l.reelArt);
-    l.reelBoxPositions = m.reelCount == 4 ? kFourReelBoxes : kFiveReelBoxes;
     std::copy(v->window, v->window + 6, l.window);
     std::copy(v->heights, v->heights + 3, l.heights);
     const pictureMap& pictures = picturesOf(m, *v);

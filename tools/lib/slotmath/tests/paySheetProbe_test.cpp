@@ -35,18 +35,14 @@ namespace srv = QV_SERVER_NS;
 using words = std::array<int32_t, kPlacedWords>;
 
 // The reels a row names, one cell a reel: its own cells (a row counted
-// anywhere on the reels its cells name stands on the first `count` of
-// them), or its symbol on the first `count` reels.
+// anywhere on the reels its cells name stands on `count` of them: the
+// first, or with one symbol fixed on its reel, that one and the first of
+// the other's, as the page reads "{0x400} on reel 3 and 2 {0x200}"), or
+// its symbol on the first `count` reels.
 std::vector<uint32_t> cellsOf(const payLine& row, int reels)
 {
-    if (!row.cells.empty()) {
-        std::vector<uint32_t> c = row.cells;
-        int left = row.anywhere ? row.count : reels;
-        for (uint32_t& v : c)
-            if (v && left-- <= 0)
-                v = 0;
-        return c;
-    }
+    if (!row.cells.empty())
+        return row.anywhere ? countedCells(row.cells, row.count) : row.cells;
     std::vector<uint32_t> c(size_t(reels), 0);
     for (int r = 0; r < row.count && r < reels; ++r)
         c[size_t(r)] = row.symbol;

@@ -98,10 +98,13 @@ TEST_F(Catalogue, EveryClassIsMadeShownAndPlayed)
     EXPECT_EQ(played, int(ids.size()));
 }
 
-// The client finds a button or a meter by its sprite id: a button and a
-// number display of one layout with the same id make a click or a figure
-// land on the wrong one (7002's tenth and eleventh meters took the SPIN and
-// BET 1 ids, so SPIN never showed).
+// The client finds a button or a meter by its sprite id and keeps one
+// sprite an id: a button and a number display of one layout with the same id
+// make a click or a figure land on the wrong one (7002's tenth and eleventh
+// meters took the SPIN and BET 1 ids, so SPIN never showed), and a picture
+// of the frame under a reel's or a display's id is taken away when that one
+// is made (3027's tiles 110 and 111 under its first two reels, 3038's 131
+// and 135 under its bet and credit displays).
 TEST_F(Catalogue, EveryButtonAndMeterHasAnIdOfItsOwn)
 {
     for (uint32_t id : classIds()) {
@@ -119,6 +122,14 @@ TEST_F(Catalogue, EveryButtonAndMeterHasAnIdOfItsOwn)
             claim(info->buttons[i].sprite.spriteId, "button " + std::to_string(i));
         for (int i = 0; i < info->nNumbers; ++i)
             claim(info->numbers[i].sprite.spriteId, "number " + std::to_string(i));
+        for (int i = 0; i < info->nReels; ++i)
+            claim(info->reels[i].sprite.spriteId, "reel " + std::to_string(i));
+        for (int i = 0; i < info->nTexts; ++i)
+            claim(info->texts[i].sprite.spriteId, "text " + std::to_string(i));
+        for (int i = 0; i < info->nBars; ++i)
+            claim(info->bars[i].sprite.spriteId, "meter " + std::to_string(i));
+        for (int i = 0; i < info->nSprites; ++i)
+            claim(info->sprites[i].spriteId, "picture " + std::to_string(i));
     }
 }
 
