@@ -247,6 +247,9 @@ private:
     void makePending(Sock& s);
     void makeWaiting(Sock& s);
     void answerBusy(Sock& s);
+    // Queues the welcome that says "busy" and starts sending it: the
+    // socket, or null when it went away meanwhile.
+    Sock* sendBusyWelcome(Sock& s);
     // The peer lane: a newcomer from a peer's address past its caps is read
     // at once; one that begins a server handshake (or a look-up) goes on
     // within the lane's time, anything else is placed as any other would be.

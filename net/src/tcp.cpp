@@ -677,14 +677,20 @@ void Core::answerBusy(Sock& s)
     s.awaitEof = true;
     s.hasDeadline = true;
     s.deadline = now() + limits.closingMs;
+    if (Sock* still = sendBusyWelcome(s))
+        touch(*still);
+}
+
+Core::Sock* Core::sendBusyWelcome(Sock& s)
+{
     std::string p;
     p.push_back(char(vorskBusy));
     putStr(p, "");
     appendFrame(s.out, fWelcome, 0, p);
     const uint64_t id = s.id;
     onWritable(s);
-    if (auto it = socks_.find(id); it != socks_.end())
-        touch(*it->second);
+    auto it = socks_.find(id);
+    return it == socks_.end() ? nullptr : it->second.get();
 }
 
 void Core::waitForPlace(int fd, const std::string& peer)
@@ -839,14 +845,11 @@ void Core::laneBusy(Sock& s, const char* why)
     ++stats.laneBusy;
     logDrop(DropLog::peerLane, s.peerAddr + ", " + why);
     leaveLane(s);
-    std::string p;
-    p.push_back(char(vorskBusy));
-    putStr(p, "");
-    appendFrame(s.out, fWelcome, 0, p);
-    const uint64_t id = s.id;
-    onWritable(s);
-    if (auto it = socks_.find(id); it != socks_.end())
-        closeAfterFlush(*it->second);
+    Sock* still = sendBusyWelcome(s);
+    if (!still)
+        return;
+    const uint64_t id = still->id;
+    closeAfterFlush(*still);
     if (auto it = socks_.find(id); it != socks_.end())
         touch(*it->second);
 }
