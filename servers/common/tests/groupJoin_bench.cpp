@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "groupQueue.h"
+#include "srvContext.h"
 #include "userQueue.h"
 
 using namespace QV_SERVER_NS;
@@ -25,6 +26,7 @@ constexpr int kJoins = 10000;
 // Seconds for kJoins joins into a group that already has `size` members.
 double joinSeconds(int size)
 {
+    srvContext ctx;
     groupQueue* g = ctx.groups.append("bench group " + std::to_string(size), "");
     std::vector<userQueue*> users;
     for (int i = 0; i < size + kJoins; ++i)

@@ -25,6 +25,7 @@
 #include "slotsFiles.h"
 #include "slotsPlayer.h"
 #include "slotsRandom.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 #include "userQueue.h"
 

@@ -13,6 +13,7 @@
 #include "resultStreams.h"
 #include "slotsFiles.h"
 #include "slotsRandom.h"
+#include "srvContext.h"
 #include "srvEnv.h"
 #include "testMachine.h"
 
@@ -71,7 +72,7 @@ void spinThrough(benchmark::State& state, const char* key, bool keyed, bool jour
         player.refillResults(10);
         std::string request = spinRequest();
         for (auto _ : state) {
-            player.credit = 400;
+            player.setCredit(400);
             unsigned long id = 0;
             std::unique_ptr<char[]> rec(static_cast<char*>(qvDecodeMessage(&request, &id)));
             gm.onMessage(id, rec.get(), &conn, 0);
