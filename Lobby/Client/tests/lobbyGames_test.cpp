@@ -282,7 +282,7 @@ TEST_F(GameTest, FoundUserAnswers)
     }
     texts.clear();
     tag_lobbyFoundUser first{s("bob"), s("")};
-    tag_lobbyFoundUser3 third{s("cy"), s("@"), s("x"), s("y"), false};
+    tag_lobbyFoundUser3 third{s("cy"), s("@"), {s("x")}, s("y"), false};
     deliver(first);
     deliver(third);
     EXPECT_EQ(texts, (Strings{"message:Player \"bob\" was not found on the system.",
@@ -294,7 +294,7 @@ TEST_F(GameTest, FoundUserAnswers)
     deliverList(games);
     texts.clear();
     for (char const* title : {"Test Game", "Tavrel Slots", ""}) {
-        tag_lobbyFoundUser3 at{s("cy"), s("TavrelSlots"), s(title), s(""), false};
+        tag_lobbyFoundUser3 at{s("cy"), s("TavrelSlots"), {s(title)}, s(""), false};
         deliver(at);
     }
     EXPECT_EQ(texts,
