@@ -145,6 +145,7 @@ TEST_F(Jackpots, AmountsPastTheSignedWordGrowAreSavedAndPaidInFull)
         ASSERT_NE(info, nullptr);
         ASSERT_EQ(info->nBars, 1);
         EXPECT_EQ(info->bars[0].startAmount, 2500000000u);
+        SlotsMachine::DeleteMachineInfo(info);
         g_spin.bJackpotHit = 1;
         jackpotStep(g_spin, *made);
         EXPECT_EQ(g_spin.nJackpot, past);
