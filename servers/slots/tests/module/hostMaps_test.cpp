@@ -87,8 +87,9 @@ TEST_F(SlotsOverTcp, AServerMapsNoDisplaySoundPictureOrFontLibrary)
 
     std::vector<std::string> const mapped = mappedLibraries(host.pid);
     std::string const all = ::testing::PrintToString(mapped);
-    // The look is real: the host's own framework and both modules are there.
-    for (char const* needed : {"libqv_base.so", "Vorsk3OL.so", "Hallmoot3.so", "Spindrel.so"})
+    // The look is real: the host's own framework, the server framework both
+    // modules share and the modules are there.
+    for (char const* needed : {"libqv_base.so", "libqv_servercommon.so", "Vorsk3OL.so", "Hallmoot3.so", "Spindrel.so"})
         EXPECT_NE(std::find(mapped.begin(), mapped.end(), needed), mapped.end()) << needed << " in " << all;
     EXPECT_EQ(clientOnlyIn(mapped), std::vector<std::string>()) << all;
 }
