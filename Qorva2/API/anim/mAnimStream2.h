@@ -55,18 +55,15 @@ public:
     void setUpdateCallback(updateCallback cb) { callback = cb; }
     void moveAllObjects(short dx, short dy);
     short getAnimObjNum(mSprite* sprite);
-    void msaDone(bool aborted) { finished(aborted, true); }
     bool preLoadData();
 
     bool isArchiveForm() const { return archiveForm; }
-    mSprite* getBaseSprite() const { return baseSprite; }
     mSprite* getObjectSprite(int i) const
     {
         return i >= 0 && i < static_cast<int>(objectSprites.size()) ? objectSprites[static_cast<std::size_t>(i)]
                                                                     : nullptr;
     }
     std::int16_t getRegister(int i) const { return i >= 0 && i < 4 ? registers[i] : 0; }
-    int getPlayModeValue() const { return playMode; }
 
 protected:
     void parmsChanged() override;

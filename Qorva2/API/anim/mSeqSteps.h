@@ -158,8 +158,6 @@ public:
     bool startStep(mSequence* seq) override;
     void service(mSequence* seq, svcType type) override;
 
-    unsigned long getSoundId() const { return soundId; }
-
 protected:
     void stopSound();
 

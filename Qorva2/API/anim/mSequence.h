@@ -38,8 +38,6 @@ public:
     virtual void service(mSequence* seq, svcType type);
 
     std::string const& getLabel() const { return stepLabel; }
-    std::int32_t getIndex() const { return index; }
-    bool isDone() const { return done; }
 
 protected:
     friend class mSequence;
@@ -93,13 +91,9 @@ public:
     void setVar(const char* name, std::intptr_t value) { setVar(name, reinterpret_cast<void*>(value)); }
 
     bool isHurrying() const { return mode == svcHurry; }
-    bool isPaused() const { return paused; }
-    bool isRunning() const { return current != -1; }
     std::int32_t getCurrent() const { return current; }
     std::size_t getStepCount() const { return steps.size(); }
-    std::size_t getActiveCount() const { return active.size(); }
     void setChanged() { changed = true; }
-    bool wasChanged() const { return changed; }
 
     static bool isFirst(mSequence* s);
     static std::size_t numSequences();

@@ -56,7 +56,6 @@ public:
     mRezConfirmDlg(mSuitCase& archive, std::int32_t mode, std::int32_t rez);
     ~mRezConfirmDlg() override;
     bool handleCtlEvent(mLayer* ctl, int code) override;
-    int getSecondsLeft() const { return secondsLeft; }
 
 private:
     void tick();

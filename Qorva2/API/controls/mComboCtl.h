@@ -85,7 +85,6 @@ public:
 
     cbEditCtl* getEdit() const { return edit; }
     cbList* getList() const { return list; }
-    short getOwnPriority() const { return ownPriority; }
 
     // Set while the combo box writes its edit part's text.
     static bool ignoreEdt;

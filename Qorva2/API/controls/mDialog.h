@@ -107,7 +107,6 @@ public:
     std::int32_t getType() const override;
 
     short getBasePriority() const { return basePriority; }
-    int getHitCode() const { return hitCode; }
 
     static mDialog* activeDlg;
 

@@ -242,7 +242,6 @@ public:
     int getCurrentEntry() const { return currentEntry; }
     bool isArchivePage() const { return textFromArchive; }
     void DisposeHTML();
-    void DisposeLinks() { internalSetLinks(nullptr); }
     void DisposeHTMLText();
     std::vector<HTMLLinkRec*> const* getLinks() const { return links; }
 
@@ -254,7 +253,6 @@ public:
     int getWrapWidth() const { return wrapWidth; }
     MCarat* getCaret() const { return caret; }
     bool isFocused() const { return (attrib & caFocused) != 0; }
-    bool isCaretShown() const { return caretShown; }
     void setCaretShown(bool s) { caretShown = s; }
     mScrollBar* getVScrollBar() const { return vScrollBar; }
     mScrollBar* getHScrollBar() const { return hScrollBar; }

@@ -145,7 +145,6 @@ public:
     int innerHeight();
     bool isPopup() const { return (attrib & laPopup) != 0; }
     bool isMulti() const { return (attrib & laMulti) != 0; }
-    mBitmap* getCachedImage() const { return cache; }
 
 protected:
     friend class __lscrol_timer;

@@ -42,7 +42,6 @@ public:
 class mIThemeData : public mThemeData {
 public:
     mIThemeData() : mThemeData("IMTM") {}
-    bool ismIThemeData() const { return hasTag("IMTM"); }
 };
 
 class mTheme : public mThing {

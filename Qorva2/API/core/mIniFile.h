@@ -52,7 +52,6 @@ public:
     // left unsaved.
     bool saveData();
 
-    char const* getFileName() const { return fileName.c_str(); }
     bool isDirty() const { return dirty; }
     bool isSavePending() const { return pending != nullptr; }
 

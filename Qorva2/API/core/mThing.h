@@ -32,7 +32,6 @@ public:
     void* getExtension(std::uint16_t key) const;
 
     std::uint16_t getThingType() const { return thingType; }
-    std::uint16_t getSecondType() const { return secondType; }
     void* getOwner() const { return owner; }
     void setOwner(void* o) { owner = o; }
     mThing* getNextThing() const { return next; }

@@ -44,7 +44,6 @@ public:
 
     std::uint32_t getID() const { return id; }
     void* getData() const { return data; }
-    std::uint32_t getInterval() const { return interval; }
     std::uint32_t getDue() const { return due; }
     bool isRepeat() const { return repeat; }
     bool isActive() const { return active; }

@@ -152,7 +152,6 @@ public:
         finePenX = x;
         finePenY = y;
     }
-    bool getExactColor() const { return exactColor; }
     std::uint8_t getLockCount() const { return lockCount; }
     // The last TrueType glyph drawn, so that kerning carries across calls;
     // 0 = none. Setting, pushing or popping the font clears it.
@@ -233,8 +232,6 @@ protected:
     mRect<short> clipBounds() const;
     bool hasAlpha() const;
     void straightLine(bool vertical, int at, int p0, int p1, mColorSpec colour, int width, bool const* pattern);
-    template <class Pixel>
-    int textBlit(mPoint<short> point, unsigned char const* text, int n, std::uint32_t flags);
 
     pixelFormat format;
     mSize<short> size;

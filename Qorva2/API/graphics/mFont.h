@@ -121,8 +121,6 @@ public:
 
     short getPointSize() const { return pointSize; }
     std::uint16_t getScale() const { return scale; }
-    std::uint16_t getHeightFactor() const { return heightPerMille; }
-    int getFaceIndex() const { return face; }
     std::uint32_t getLoadFlags() const { return loadFlags; }
     // The font file (after the 4-byte prefix) and its length; null and 0
     // for a font made from a file name.

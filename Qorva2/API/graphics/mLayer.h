@@ -157,8 +157,6 @@ public:
     mLayer* getBgTile() const { return bgTile; }
     bool hasBgColor() const { return bgColorSet; }
     mColorSpec getBgColor() const { return bgColor; }
-    bool isAutoSize() const { return autoSize; }
-    short getDrawThreshold() const { return threshold; }
     void setDrawThreshold(short t) { threshold = t; }
     // Whether a child of this composite takes part in drawing and hit testing.
     bool shows(mLayer const* child) const { return child->visible && child->priority >= threshold; }

@@ -25,7 +25,6 @@ public:
     style getStyle() const { return lineStyle; }
     int getWidth() const { return width; }
     mColorSpec getColor() const { return colour; }
-    drawmode getDrawMode() const { return mode; }
 
     // The 8-step dash pattern of a style (1 draws, 0 skips); any style other
     // than dotted or dashed is solid.

@@ -101,8 +101,6 @@ public:
 
     void setAMap(mAlphaMap* map, mRect<short> const* rect);
     void internalUpdate(mBitmap& target, mPoint<short> const& origin, mRect<short> const& area) override;
-    mAlphaMap* getAMap() const { return map; }
-    mColorSpec getColour() const { return colour; }
 
 protected:
     mAlphaMap* map = nullptr; // counted reference

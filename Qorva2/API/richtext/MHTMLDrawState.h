@@ -107,7 +107,6 @@ public:
     void ResetAll(int width) override;
     void ResetText();
     void SetTarget(mBitmap* bm);
-    mBitmap* GetTarget() const { return target; }
 
     // ---- fonts and attributes ----
     int SetFont(int size);

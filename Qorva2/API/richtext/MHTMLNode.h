@@ -213,7 +213,6 @@ public:
     void InsertBefore(MHTMLNode* node, MHTMLNode* before);
     // Unlinks the node from its siblings and parent (children stay).
     void Unlink(MHTMLNode* owner);
-    MHTMLNode* GetLastChild() { return lastChild ? lastChild : this; }
     bool IsOfType(const char* n) const;
     bool IsOfType(int k) const { return kind == k; }
     void SetWidths(int min, int max, bool additive);
