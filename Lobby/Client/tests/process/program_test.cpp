@@ -190,9 +190,18 @@ public:
     // A file of the program's preferences folder.
     std::string file(std::string const& name) const { return dir + "/config/Tavrel/" + name; }
 
-    bool start()
+    // `holds`: the program stops itself (SIGSTOP) in those of its quit
+    // checks ("1,250": the first and the 250th; holdAtQuitCheck.cpp, loaded
+    // first), where waitHeld() finds it.
+    bool start(char const* holds = nullptr)
     {
         std::vector<std::string> env = {"TAVREL_HOME=" + dir, "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+        if (holds) {
+            env.push_back(std::string("LD_PRELOAD=") + QV_HOLD_AT_QUIT_CHECK);
+            env.push_back(std::string("QV_HOLD_AT_QUIT_CHECKS=") + holds);
+            // A sanitized program accepts a library loaded before its runtime.
+            env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+        }
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -207,18 +216,31 @@ public:
         return testwait::poll([&] { return readFile(file(name)).find(text) != std::string::npos; });
     }
 
-    // Holds the program still (SIGSTOP) until stop(): what it has done by
-    // then is all it does before the signal, however long this process is
-    // kept from running meanwhile. False when it could not be held.
-    bool hold()
+    // Waits until the program, started with holds, has stopped itself at the
+    // next: it is held still until resume() or stop(), so what it has done by
+    // then is all it does before, however long this process is kept from
+    // running meanwhile. False when it ended instead, or not within the wait
+    // deadline.
+    bool waitHeld()
     {
         int status = 0;
-        if (pid <= 0 || kill(pid, SIGSTOP) != 0 || waitpid(pid, &status, WUNTRACED) != pid)
-            return false;
-        held = WIFSTOPPED(status);
-        if (!held)
-            pid = 0; // it ended first and is waited for
+        testwait::poll([&] {
+            pid_t const got = pid > 0 ? waitpid(pid, &status, WNOHANG | WUNTRACED) : -1;
+            if (got == pid && !WIFSTOPPED(status))
+                pid = 0; // it ended and is waited for
+            return got != 0;
+        });
+        held = pid > 0 && WIFSTOPPED(status);
         return held;
+    }
+
+    // Lets a held program go on.
+    bool resume()
+    {
+        if (pid <= 0 || !held || kill(pid, SIGCONT) != 0)
+            return false;
+        held = false;
+        return true;
     }
 
     // Sends the signal (a held program gets it as it goes on) and waits for
@@ -274,16 +296,13 @@ public:
         return false;
     }
 
-    // Waits until the program has used `seconds` more of the processor than
-    // `from`, or (seconds < 0) until it has used next to none for a third of a
-    // second and waits for nothing but input: idle. Its processor seconds
-    // then, or -1 after the wait deadline.
-    double waitCpu(double from, double seconds) const
+    // Waits until the program has used next to none of the processor for a
+    // third of a second and waits for nothing but input: idle. Its processor
+    // seconds then, or -1 after the wait deadline.
+    double waitRest() const
     {
         double now = cpuSeconds();
         bool const reached = testwait::poll([&] {
-            if (seconds >= 0)
-                return (now = cpuSeconds()) >= from + seconds;
             std::this_thread::sleep_for(std::chrono::milliseconds(330));
             // At rest: under 10 ms in the third of a second, what the event
             // loop's wakes and the sound thread take while nothing happens.
@@ -324,92 +343,76 @@ TEST_F(Program, BuiltProgramLogsInFromTheCommandLine)
 }
 
 // The quit is honoured at once whatever the program is busy with: here a
-// game list of 3,000 games with 200-character titles (the first 500 become
-// buttons), which takes a tenth of a second of processor or more to turn
-// into buttons, and the interrupt comes while it does. Judged in the program's own
-// processor time, against floors of the same run: a start with a list of two
-// gives the cost of starting; a start with the list, left to come to rest,
-// gives the list's work (the rest less the start) and the cost of a quit with
-// the list made; a third start is held still about half way through the list
-// and interrupted there, and what it does after the interrupt must cost less
-// than that quit plus half the work it had left (a quit that waits for the
-// list does all of it first). The program is held before its processor time
-// is read, so a test process that a busy machine keeps waiting between the
-// reading and the signal does not count the program's work meanwhile as the
-// quit's. A hold that came too late to tell the two apart (under a quarter of
-// the list left, or the list's line already in the log) is taken again. The
-// log's line then says the list was cut short.
+// game list of 3,000 games with 200-character titles, whose first 500 become
+// buttons, and the interrupt comes half way through the buttons. Judged in
+// the program's own processor time, against floors of the same run where a
+// busy machine could move them: a start with the list, left to come to
+// rest, gives the cost of a quit with the list made; a second start holds
+// still (holdAtQuitCheck.cpp) at its first button and again at its 250th,
+// which gives what 249 buttons cost in this very run, and it is interrupted
+// at the second hold: what it does after the interrupt must cost less than
+// that quit plus half the work of the 250 buttons left (a quit that waits
+// for the list makes them all first). The holds are steps of the program's
+// own work, wherever a busy machine puts its start or however long it keeps
+// this process waiting, and the processor time is read while the program is
+// held. The log's line then says the list stopped at the button the
+// interrupt came before.
 TEST_F(Program, BuiltProgramQuitsAtOnceWhileALongGameListIsMade)
 {
-    auto listOf = [](int games) {
-        std::string addon = "0\n";
-        for (int i = 0; i < games; ++i)
-            addon += "Spindrel\nfoyerly_testgame\n" + std::string(200, char('a' + i % 26)) +
-                     "\n0\n0x03020000\ntestgame\ntestgame\n0\ntest\n0\n";
-        return addon;
-    };
-    std::string const few = listOf(2), full = listOf(3000);
-    auto start = [](builtFoyerly& program, std::string const& addon) {
+    constexpr int kGames = 3000, kButtons = 500, kHeldAt = kButtons / 2;
+    std::string addon = "0\n";
+    for (int i = 0; i < kGames; ++i)
+        addon += "Spindrel\nfoyerly_testgame\n" + std::string(200, char('a' + i % 26)) +
+                 "\n0\n0x03020000\ntestgame\ntestgame\n0\ntest\n0\n";
+    auto start = [&addon](builtFoyerly& program, char const* holds) {
         writeFile(program.file("Lobby/addon3long.txt"), addon);
         writeFile(program.file("Foyerly.pref"), "[Lobby]\nQuiet=1\n");
-        ASSERT_TRUE(program.start());
+        ASSERT_TRUE(program.start(holds));
     };
-    // Starts the program with the add-on and lets it come to rest after its
-    // game list is made: its processor seconds then, and those of the quit
-    // that follows.
-    auto toRest = [&start](char const* tag, std::string const& addon, double& rest, double& quit) {
-        builtFoyerly program(tag);
-        ASSERT_NO_FATAL_FAILURE(start(program, addon));
+    // The list made and the program at rest: its processor seconds then,
+    // and those of the quit that follows.
+    double madeQuitCpu = 0;
+    {
+        builtFoyerly program("qvfoyerlylist");
+        ASSERT_NO_FATAL_FAILURE(start(program, nullptr));
         ASSERT_TRUE(program.waitFor("Foyerly.log", "game list has"));
-        rest = program.waitCpu(0, -1);
+        double const rest = program.waitRest();
         ASSERT_GE(rest, 0) << "the program never came to rest";
         double total = 0;
         int const status = program.stop(SIGINT, &total);
         ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
-        quit = total - rest;
-    };
-    double startCpu = 0, emptyQuitCpu = 0, restCpu = 0, madeQuitCpu = 0;
-    ASSERT_NO_FATAL_FAILURE(toRest("qvfoyerlyfew", few, startCpu, emptyQuitCpu));
-    ASSERT_NO_FATAL_FAILURE(toRest("qvfoyerlylist", full, restCpu, madeQuitCpu));
-    double const listCpu = restCpu - startCpu;
-    // Processor time is read to the nanosecond, but a rest is judged with up
-    // to 10 ms of idle work in it: five times that at least, or half way
-    // cannot be told from the ends. (The list costs 0.08-0.14 s on a fast
-    // machine today.)
-    ASSERT_GT(listCpu, 0.05) << "the list cost " << listCpu << " s: too little to interrupt half way";
-
-    constexpr int kTries = 5;
-    for (int attempt = 1;; ++attempt) {
-        builtFoyerly program("qvfoyerlyquit");
-        ASSERT_NO_FATAL_FAILURE(start(program, full));
-        ASSERT_GE(program.waitCpu(0, startCpu + listCpu / 2), 0) << "the program did not get half way through the list";
-        ASSERT_TRUE(program.hold());
-        double const asked = program.cpuSeconds();
-        double const left = restCpu - asked;
-        // The list's line in the log says it was made before the hold.
-        bool const tooLate =
-            left < listCpu / 4 || readFile(program.file("Foyerly.log")).find("game list has") != std::string::npos;
-        if (tooLate && attempt < kTries)
-            continue;
-        ASSERT_FALSE(tooLate) << "held " << kTries << " times with under a quarter of the list left";
-        double total = 0;
-        int const status = program.stop(SIGINT, &total);
-        double const afterCpu = total - asked;
-        std::printf(
-            "start %.2f s of processor, list %.2f s, quit with it made %.2f s, quit with %.2f s of it left "
-            "%.2f s\n",
-            startCpu, listCpu, madeQuitCpu, left, afterCpu);
-        EXPECT_LT(afterCpu, madeQuitCpu + left / 2)
-            << "list " << listCpu << " s, " << left << " s of it left, quit with the list made " << madeQuitCpu << " s";
-        // The list was cut short: fewer than its 500 buttons were made.
-        std::string const log = readFile(program.file("Foyerly.log"));
-        std::size_t const shown = log.find("game list has 3000 entries; ");
-        ASSERT_NE(shown, std::string::npos) << log;
-        EXPECT_LT(std::atoi(log.c_str() + shown + 28), 500) << log.substr(shown);
-        ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        break;
+        madeQuitCpu = total - rest;
     }
+
+    builtFoyerly program("qvfoyerlyquit");
+    std::string const holds = "1," + std::to_string(kHeldAt);
+    ASSERT_NO_FATAL_FAILURE(start(program, holds.c_str()));
+    ASSERT_TRUE(program.waitHeld()) << "the program made no game button";
+    double const first = program.cpuSeconds();
+    ASSERT_TRUE(program.resume());
+    ASSERT_TRUE(program.waitHeld()) << "the program did not get half way through the buttons";
+    double const asked = program.cpuSeconds();
+    double const halfCpu = asked - first;
+    ASSERT_EQ(readFile(program.file("Foyerly.log")).find("game list has"), std::string::npos)
+        << "the list was made before the hold";
+    // Processor time is read to the nanosecond while the program is held:
+    // the buttons' work need only stand clear of the quit's own spread.
+    ASSERT_GT(halfCpu, 0.01) << kHeldAt - 1 << " buttons cost " << halfCpu << " s: too little to judge a quit by";
+    double total = 0;
+    int const status = program.stop(SIGINT, &total);
+    double const afterCpu = total - asked;
+    std::printf("%d buttons %.3f s of processor, quit with the list made %.3f s, quit half way %.3f s\n", kHeldAt - 1,
+                halfCpu, madeQuitCpu, afterCpu);
+    EXPECT_LT(afterCpu, madeQuitCpu + halfCpu / 2)
+        << kHeldAt - 1 << " buttons " << halfCpu << " s, quit with the list made " << madeQuitCpu << " s";
+    // The list stopped at the button the interrupt came before.
+    std::string const log = readFile(program.file("Foyerly.log"));
+    std::string const line = "game list has " + std::to_string(kGames) + " entries; ";
+    std::size_t const shown = log.find(line);
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_EQ(std::atoi(log.c_str() + shown + line.size()), kHeldAt - 1) << log.substr(shown);
+    ASSERT_TRUE(status != -1 && WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
