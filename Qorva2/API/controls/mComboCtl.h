@@ -101,7 +101,6 @@ private:
 
     cbEditCtl* edit = nullptr;
     cbList* list = nullptr;
-    short ownPriority;
     bool listKeying = false;
     // Showing the list takes the keyboard from the dialog: that withdrawal
     // must not close the list being opened.

@@ -99,8 +99,7 @@ void cbList::internalCalcLayout()
 
 mComboCtl::mComboCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
                      mColorSpec tc, mColorSpec c, mFont* f)
-    : mCtl(ctCombo, 0, ctlId, par, prio, r, "", attr | caTabStop | caLayoutSuspended, stdTheme, nullptr, c, f),
-      ownPriority(prio)
+    : mCtl(ctCombo, 0, ctlId, par, prio, r, "", attr | caTabStop | caLayoutSuspended, stdTheme, nullptr, c, f)
 {
     cbInit(stdTheme, tc, c, f);
 }
@@ -108,8 +107,7 @@ mComboCtl::mComboCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<sho
 mComboCtl::mComboCtl(std::uint32_t ctlId, mCompLayer* par, short prio, mRect<short> const& r, std::uint32_t attr,
                      mColorSpec tc, mTheme* th)
     : mCtl(ctCombo, 0, ctlId, par, prio, r, "", attr | caTabStop | caLayoutSuspended, th, nullptr, mColorSpec(),
-           nullptr),
-      ownPriority(prio)
+           nullptr)
 {
     cbInit(th, tc, mColorSpec(), nullptr);
 }
