@@ -20,6 +20,7 @@
 #include "scriptEvents.h"
 #include "reel.h"
 #include "sessionScript.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 
 using namespace slotsClientNS;

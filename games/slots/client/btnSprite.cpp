@@ -2,7 +2,7 @@
 #include "btnSprite.h"
 
 #include "reelSeam.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

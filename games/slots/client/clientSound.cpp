@@ -16,7 +16,8 @@
 
 #include "sessionParts.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

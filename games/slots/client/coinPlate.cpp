@@ -10,7 +10,7 @@
 
 #include "machineMoney.h"
 #include "reelGeometry.h"
-#include "slotsClient.h"
+#include "clientLog.h"
 #include "slotsSession.h"
 #include "spriteUtil.h"
 #include "textSprite.h"

@@ -20,6 +20,15 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "machineLayout.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "sessionEnd.h"
+#include "clientUtil.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "textFold.h"
 #include "reelSeam.h"
@@ -453,7 +462,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     machineLastShown() = uint32_t(uint16_t(received->MachineID));
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
-    TempSaveGlobalVar(&state);
+    TempSaveGlobalVar(state);
     if (state.machinfo())
         reels().rememberStops(received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
@@ -468,7 +477,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         ClientShutdown(nullptr);
         return true;
     }
-    state.setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC>(convMACHINEINFO(layout)));
+    state.setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC>(convMACHINEINFO(state, layout)));
     state.setBuiltEntry(entry);
     if (entry->flags & mlTournament)
         state.setFlag(sfTournament);
@@ -661,7 +670,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
 {
     if (w & (wfAllMachines | wfCasinoFloor | wfHotList)) {
         if (r.credit > 0)
-            *g_nLastCredit = r.credit;
+            *state.words.g_nLastCredit = r.credit;
         if (!state.machinelist() || seams().machineDialogOpen())
             return;
         if (r.flags != uiChooseNow && r.flags != uiChooseAgain) {

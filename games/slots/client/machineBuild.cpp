@@ -18,7 +18,9 @@
 #include "reelSeam.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 #include "spriteUtil.h"
 #include "textSprite.h"
 

@@ -8,7 +8,6 @@
 
 #include "payLines.h"
 #include "reelGeometry.h"
-#include "slotsClient.h"
 
 namespace slotsClientNS {
 

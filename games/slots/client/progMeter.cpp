@@ -13,7 +13,7 @@
 
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "reel.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -9,7 +9,7 @@
 #include "reelGeometry.h"
 #include "sessionParts.h"
 #include "sessionSeams.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -15,7 +15,7 @@
 #include "scriptEvents.h"
 #include "sessionParts.h"
 #include "sessionSeams.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "sessionParts.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

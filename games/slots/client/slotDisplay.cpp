@@ -22,6 +22,11 @@
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "sessionFlags.h"
+#include "clientSend.h"
+#include "clientUtil.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
 

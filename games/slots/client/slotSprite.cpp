@@ -12,7 +12,8 @@
 #include "reelSeam.h"
 #include "sessionParts.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -11,7 +11,7 @@
 #include "sessionSeams.h"
 #include "clientFiles.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -143,7 +143,7 @@ void moveSprite(mpoint<short> const& to, long duration, short id, bool relative)
 
 void util_EnableInternalSprites(bool on)
 {
-    if (g_client)
+    if (currentSession())
         seams().enableNavPanel(on);
 }
 

@@ -11,7 +11,8 @@
 
 #include "numSprite.h"
 #include "reelSeam.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -19,7 +19,7 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "scriptEvents.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 #include "soundBuiltins.h"
 
 namespace slotsClientNS {

@@ -18,7 +18,7 @@
 #include "scriptFormat.h"
 #include "scriptOps.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 #include "spriteUtil.h"
 #include "textSprite.h"
 

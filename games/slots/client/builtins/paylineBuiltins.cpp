@@ -13,7 +13,7 @@
 #include "presentationBuiltins.h"
 #include "scriptLibrary.h"
 #include "scriptOps.h"
-#include "slotsClient.h"
+#include "machineLayout.h"
 #include "spriteUtil.h"
 #include "textSprite.h"
 

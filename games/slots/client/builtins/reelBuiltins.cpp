@@ -5,7 +5,7 @@
 #include "builtinBinding.h"
 #include "scriptSession.h"
 #include "reel.h"
-#include "slotsClient.h"
+#include "machineLayout.h"
 #include "spriteUtil.h"
 
 namespace slotsClientNS {

@@ -17,7 +17,7 @@
 #include "scriptFormat.h"
 #include "scriptLibrary.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

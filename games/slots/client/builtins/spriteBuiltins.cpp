@@ -12,7 +12,6 @@
 #include "scriptOps.h"
 #include "scriptSession.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
 #include "spriteUtil.h"
 
 namespace slotsClientNS {

@@ -1,4 +1,6 @@
 // The shared steps of the slots client's dialogs.
+#include <lobbyServices.h>
+
 #include "dialogCommon.h"
 
 #include <mApp.h>
@@ -23,7 +25,9 @@
 #include "reel.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -191,8 +195,8 @@ void closeTopTenForDialog()
 
 void closeHelpAndAbout()
 {
-    if (g_client && g_client->services && g_client->services->doHelpDialogNL)
-        g_client->services->doHelpDialogNL(false, nullptr, 0);
+    if (sessionServices() && sessionServices()->doHelpDialogNL)
+        sessionServices()->doHelpDialogNL(false, nullptr, 0);
     showAboutDialog(false);
 }
 

@@ -16,7 +16,12 @@
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "clientUtil.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

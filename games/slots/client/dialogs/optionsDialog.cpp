@@ -17,7 +17,8 @@
 #include "messageDialogs.h"
 #include "playSettings.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientUtil.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

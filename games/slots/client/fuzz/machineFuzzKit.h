@@ -20,6 +20,8 @@
 #include "machineBuild.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
 

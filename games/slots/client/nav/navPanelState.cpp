@@ -10,7 +10,8 @@
 #include "clientSound.h"
 #include "navigation.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -279,7 +279,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
         EXPECT_EQ(got, c.expect) << c.name;
         EXPECT_EQ(session().awaited(), c.waitAfter) << c.name;
         if ((c.wait & 0x64) && c.credit > 0) {
-            EXPECT_EQ(*g_nLastCredit, c.credit) << c.name;
+            EXPECT_EQ(*session().words.g_nLastCredit, c.credit) << c.name;
         }
     }
 }

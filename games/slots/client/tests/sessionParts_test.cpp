@@ -251,9 +251,13 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
          [] { return session().userinfo.credit() != 0; }},
         {"the art letter", [](SessionParts&) { *CSlotSprite::g_artrez = '4'; },
          [] { return *CSlotSprite::g_artrez != '8'; }},
-        {"the sprite under the pointer", [](SessionParts&) { *g_nIdMouseOver = 70; },
-         [] { return *g_nIdMouseOver != 0 || *g_nIdMouseDown != 0 || *g_nIdMouseUp != 0; }},
-        {"the last credit", [](SessionParts&) { *g_nLastCredit = 12; }, [] { return *g_nLastCredit != 0; }},
+        {"the sprite under the pointer", [](SessionParts&) { *session().words.g_nIdMouseOver = 70; },
+         [] {
+             return *session().words.g_nIdMouseOver != 0 || *session().words.g_nIdMouseDown != 0 ||
+                    *session().words.g_nIdMouseUp != 0;
+         }},
+        {"the last credit", [](SessionParts&) { *session().words.g_nLastCredit = 12; },
+         [] { return *session().words.g_nLastCredit != 0; }},
         {"where the machine stood", [](SessionParts&) { parts().placed.record(1001, 600, -20); },
          [] { return parts().placed.machine != 0 || !parts().placed.offsets.empty(); }},
         {"the tournament standings",
