@@ -16,8 +16,10 @@
 #include <mSuitCase.h>
 #include <macIFace.h>
 
+#include "clientSend.h"
 #include "fakeConnection3.h"
 #include "machineBuild.h"
+#include "sessionFlags.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
 #include "scriptWords.h"
