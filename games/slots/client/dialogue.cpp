@@ -464,7 +464,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         storeScript(*entry, *received);
     TempSaveGlobalVar(state);
     if (state.machinfo())
-        reels().rememberStops(received->MachineID);
+        reels().rememberStops(state, received->MachineID);
     ClientSoundMgr::StopAllSoundsExceptAmbient();
     seams().closeAbout();
     reels().clearWins();

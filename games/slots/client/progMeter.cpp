@@ -135,7 +135,8 @@ struct CProgressiveBar::images {
     }
 };
 
-CProgressiveBar::CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info) : CSlotSprite(nullptr, info.sprite)
+CProgressiveBar::CProgressiveBar(SlotsSession& session, tag_SLOTS_PROGRESSIVEBARINFO const& info)
+    : CSlotSprite(session, nullptr, info.sprite)
 {
     m_image = info.sprite.entry;
     for (int i = 0; i < 3; ++i) {
@@ -156,8 +157,8 @@ CProgressiveBar::~CProgressiveBar()
 {
     stop(qvMoney::Money());
     CIdleDisp::RemTimer(this);
-    if (sessionParts* p = currentParts(); p && p->progbar == this)
-        p->progbar = nullptr;
+    if (ownParts().progbar == this)
+        ownParts().progbar = nullptr;
     for (Qor::mSprite* s : m_pSprites)
         delete s;
 }
@@ -565,14 +566,13 @@ short CProgressiveBar::setPriority(short p)
 
 // ---- Set-up.
 
-void buildProgressiveMeters(tag_SLOTS_MACHINEINFO const& layout)
+void buildProgressiveMeters(SlotsSession& session, tag_SLOTS_MACHINEINFO const& layout)
 {
     for (int i = 0; i < layout.nBars && layout.bars; ++i) {
-        auto* bar = new CProgressiveBar(layout.bars[i]);
-        SlotsSession* session = currentSession();
-        if (session && !session->parts.progbar && layout.nBars == 1 && layout.bars[i].sprite.entry == -1) {
-            session->jackpotStartTime = clockNow();
-            session->parts.progbar = bar;
+        auto* bar = new CProgressiveBar(session, layout.bars[i]);
+        if (!session.parts.progbar && layout.nBars == 1 && layout.bars[i].sprite.entry == -1) {
+            session.jackpotStartTime = clockNow();
+            session.parts.progbar = bar;
             bar->start();
         }
     }

@@ -423,7 +423,7 @@ CSlotClient::~CSlotClient()
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
-    machineTeardown();
+    machineTeardown(state);
     state.freeMachineLayout();
     state.standings.clear();
     releaseConnection();

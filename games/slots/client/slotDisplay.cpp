@@ -582,7 +582,7 @@ void CSlotSprite::ReloadAll(char art, int rez)
         for (short id : ids)
             if (CSlotSprite* s = Find(id))
                 s->Reload(art, rez);
-        reels().recreatePaylines(art, rez);
+        reels().recreatePaylines(session(), art, rez);
         mpoint<short> want = GetOffset();
         want.y = short(storedOffsetPreference() + GetMismatchOffsetY(rez, art));
         SetOffset(want, art, rez, true);

@@ -36,9 +36,12 @@ namespace {
 // Spinning, or the first reel still bouncing into its rest.
 bool reelsBusyNow()
 {
-    if (CReel::spinningCount() != 0)
+    SlotsSession const* session = currentSession();
+    if (!session)
+        return false;
+    if (CReel::spinningCount(*session) != 0)
         return true;
-    CReel* first = CReel::list() ? CReel::list()[0] : nullptr;
+    CReel* first = CReel::list(*session) ? CReel::list(*session)[0] : nullptr;
     return first && (first->phase() & CReel::phaseBounce) != 0;
 }
 

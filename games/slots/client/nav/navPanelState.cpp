@@ -175,7 +175,7 @@ void NavPanel::createBankrollSprite()
     info.color = 0xFFFFFFFFu;
     info.nChars = 3;
     info.chars = chars;
-    bankroll = new NavBankrollSprite(info, this);
+    bankroll = new NavBankrollSprite(session(), info, this);
     bankroll->setParent(layer);
     bankroll->setPositionAbs(Qor::mPoint<short>(kFigureX, kFigureY));
     bankroll->setVisibleAbs(layer->unfolded);
