@@ -156,7 +156,7 @@ CProgressiveBar::CProgressiveBar(SlotsSession& session, tag_SLOTS_PROGRESSIVEBAR
 CProgressiveBar::~CProgressiveBar()
 {
     stop(qvMoney::Money());
-    CIdleDisp::RemTimer(this);
+    CIdleDisp::RemTimer(ownParts(), this);
     if (ownParts().progbar == this)
         ownParts().progbar = nullptr;
     for (Qor::mSprite* s : m_pSprites)
@@ -239,9 +239,9 @@ void CProgressiveBar::CheckIdle()
         return;
     m_idleOn = m_running;
     if (m_idleOn)
-        CIdleDisp::AddTimer(tickPeriod(), this);
+        CIdleDisp::AddTimer(ownParts(), tickPeriod(), this);
     else
-        CIdleDisp::RemTimer(this);
+        CIdleDisp::RemTimer(ownParts(), this);
 }
 
 int CProgressiveBar::tickPeriod() const

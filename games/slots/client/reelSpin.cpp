@@ -141,7 +141,7 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     if (p.nSpinning++ == 0) {
         if (p.reels && p.reels[0]) {
             p.reels[0]->movedTo = m_startTime;
-            CIdleDisp::AddTimer(kTickMs, p.reels[0]);
+            CIdleDisp::AddTimer(p, kTickMs, p.reels[0]);
         }
         playSpinSound();
     }
@@ -424,7 +424,7 @@ void CReel::Stop()
     sessionParts& p = ownParts();
     --p.nSpinning;
     if (p.nSpinning == 0 && p.reels && p.reels[0])
-        CIdleDisp::RemTimer(p.reels[0]);
+        CIdleDisp::RemTimer(p, p.reels[0]);
     FixPointers();
     m_stopTime = now();
 }

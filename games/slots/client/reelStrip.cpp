@@ -119,7 +119,7 @@ void CReel::unlinkFromList()
     for (int i = at; i < n; ++i)
         reels[i] = reels[i + 1];
     if (at == 0 && spinningCount(m_session) > 0 && reels[0])
-        CIdleDisp::AddTimer(20, reels[0]);
+        CIdleDisp::AddTimer(ownParts(), 20, reels[0]);
 }
 
 CReel* CReel::at(SlotsSession const& session, long reel)
