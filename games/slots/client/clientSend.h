@@ -33,6 +33,10 @@ int clientSend(SlotsSession const& session, Record& record)
     return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
 }
 
+// Tells the server the machine the session's player has in front of him
+// (0: none), and runs the main meter while one is there.
+void UpdateMachineId(SlotsSession& session, short machineId);
+
 // A SLOTS_USERINFO with the flag word, every number 0 and both strings "".
 tag_SLOTS_USERINFO blankUserinfo(uint32_t flags);
 // Fills a wire record from the local one; fields 9, 11, 18 and 21 are the

@@ -429,7 +429,7 @@ int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
         heldDisplay& operator=(heldDisplay const&) = delete;
     } held;
     OnMachineInfo(&r);
-    ClientSoundMgr::startLobbySound();
+    ClientSoundMgr::startLobbySound(state);
     if (state.machinfo() && !seams().startRT()) {
         seams().resumeDisplayUpdate();
         // The player chooses again once the box is confirmed.
@@ -465,7 +465,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     TempSaveGlobalVar(state);
     if (state.machinfo())
         reels().rememberStops(state, received->MachineID);
-    ClientSoundMgr::StopAllSoundsExceptAmbient();
+    ClientSoundMgr::StopAllSoundsExceptAmbient(state);
     seams().closeAbout();
     reels().clearWins();
     state.flushResults();
@@ -499,7 +499,7 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
                        [](int dy) { util_OffsetDisplay(false, 0, dy); });
     seams().updateMagnify();
-    UpdateMachineId(state.machinfo()->MachineID);
+    UpdateMachineId(state, state.machinfo()->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle(state));
     fitWindowToColumn();
@@ -524,11 +524,11 @@ void OfferMagnifyHint(SlotsSession& state)
         seams().openMagnifyDialog(state, false);
 }
 
-void CSlotClient::UpdateMachineId(short machineId)
+void UpdateMachineId(SlotsSession& session, short machineId)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiMachineId);
     r.machineId = machineId;
-    clientSend(state, r);
+    clientSend(session, r);
     if (seams().hasMeter())
         seams().meterRun(machineId != 0);
 }

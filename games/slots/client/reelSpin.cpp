@@ -51,9 +51,9 @@ int32_t since(uint32_t t, uint32_t from)
 }
 
 // The reels ask their own switches (soundOn) before they play.
-void playReelSound(short archive, short entry, bool loop, Qor::mSndPlayParms* parms)
+void playReelSound(SlotsSession& session, short archive, short entry, bool loop, Qor::mSndPlayParms* parms)
 {
-    if (Qor::mSoundEffect* s = playSoundUnfiltered(archive, entry, loop, nullptr, parms))
+    if (Qor::mSoundEffect* s = playSoundUnfiltered(session, archive, entry, loop, nullptr, parms))
         s->release();
 }
 
@@ -158,7 +158,7 @@ void CReel::playSpinSound()
     }
     Qor::mSndPlayParms parms;
     parms.volume = ownParts().spinSoundVolume;
-    playReelSound(layout->spinSoundSuitcase, layout->spinSoundEntry, true, &parms);
+    playReelSound(m_session, layout->spinSoundSuitcase, layout->spinSoundEntry, true, &parms);
 }
 
 void CReel::PlayStopSound(SlotsSession& session)
@@ -166,7 +166,7 @@ void CReel::PlayStopSound(SlotsSession& session)
     tag_SLOTS_MACHINEINFO_LOC const* layout = session.machinfo();
     if (!layout || layout->stopSoundSuitcase <= 0 || !soundOn(session, soundStop))
         return;
-    playReelSound(layout->stopSoundSuitcase, layout->stopSoundEntry, false, nullptr);
+    playReelSound(session, layout->stopSoundSuitcase, layout->stopSoundEntry, false, nullptr);
 }
 
 // ---- One tick.

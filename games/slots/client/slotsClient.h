@@ -53,7 +53,6 @@ public:
 
     void afterLogin();
     void sendChat(char const* text);
-    void UpdateMachineId(short machineId);
     bool OnMachineInfo(tag_SLOTS_MACHINEINFO* layout);
     // The set-up's steps after the sprites: location, magnify, title, dialogs.
     void afterBuild(int location, int locationOffset);

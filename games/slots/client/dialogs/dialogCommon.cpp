@@ -205,7 +205,8 @@ void closeHelpAndAbout()
 
 void quietAndAnnounce(int32_t eventId)
 {
-    ClientSoundMgr::StopAllSoundsExceptAmbient();
+    if (SlotsSession* session = currentSession())
+        ClientSoundMgr::StopAllSoundsExceptAmbient(*session);
     raiseScriptEvent(evDialogOpened, eventId);
 }
 

@@ -31,7 +31,6 @@
 #include "sessionEnd.h"
 #include "scriptWords.h"
 #include "slotsSession.h"
-#include "slotsClient.h"
 
 namespace slotsClientNS {
 
@@ -122,8 +121,7 @@ CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOT
     g_userinfoSnapshot.bankroll = own.userinfo.bankroll();
     g_userinfoSnapshot.machineId = own.userinfo.machineId;
     denomination = int16_t(own.userinfo.denomination());
-    if (g_client)
-        g_client->UpdateMachineId(0);
+    UpdateMachineId(own, 0);
 
     if (Qor::mCtl* stakes = getCtl(11))
         stakes->setAttrib(0x1);
@@ -189,8 +187,8 @@ CMachineDlg::~CMachineDlg()
         raiseScriptEvent(evDialogClosed,
                          cid >= 3000 && cid <= 3999 ? slotsvm::scriptEvent::classicMachinesDialog : dlgMachineEvent);
     }
-    if (machineLoaded(own) && g_client)
-        g_client->UpdateMachineId(short(loadedMachineId(own)));
+    if (machineLoaded(own))
+        UpdateMachineId(own, short(loadedMachineId(own)));
     hooks(own.parts).deleteCoins();
     if (clientEnding() || !machineChosen)
         deleteBackground(own.parts);

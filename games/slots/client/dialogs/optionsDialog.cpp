@@ -357,7 +357,7 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
     } else {
         setMuted(false);
         if (selected(17))
-            ClientSoundMgr::startLobbySound();
+            ClientSoundMgr::startLobbySound(own);
         else
             stopLobbySound(own.parts);
     }

@@ -312,9 +312,9 @@ void NavPanel::setAudioOn(bool on)
     if (!on) {
         if (Qor::mApp::sound)
             Qor::mApp::sound->stopAllSounds();
-        ClientSoundMgr::stopLobbySound();
+        ClientSoundMgr::stopLobbySound(session());
     } else {
-        ClientSoundMgr::startLobbySound();
+        ClientSoundMgr::startLobbySound(session());
     }
     updateSettings();
 }

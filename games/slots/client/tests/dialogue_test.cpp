@@ -463,7 +463,7 @@ TEST_F(ChoiceStep, AMachineListTheServerRefusedIsAskedForAgain)
 
 TEST_F(ChoiceStep, MachineIdUpdatesTheServer)
 {
-    g_client->UpdateMachineId(1234);
+    UpdateMachineId(g_client->state, 1234);
     tag_SLOTS_USERINFO r = lastUserinfo();
     EXPECT_EQ(r.flags, uiMachineId);
     EXPECT_EQ(r.machineId, 1234);

@@ -943,7 +943,7 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     conn.deliver(qvIdOf<tag_SLOTS_JPSTARTTIME>.wire, &jp);
     EXPECT_FALSE(mainMeter()->m_running);
     EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 700000);
-    g_client->UpdateMachineId(2001); // the machine shows: on from the server's base
+    UpdateMachineId(g_client->state, 2001); // the machine shows: on from the server's base
     EXPECT_TRUE(mainMeter()->m_running);
     EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 800000);
 
@@ -953,7 +953,7 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     other.winner = const_cast<char*>("bo");
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
     EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 100000);
-    g_client->UpdateMachineId(0);
+    UpdateMachineId(g_client->state, 0);
     EXPECT_FALSE(mainMeter()->m_running);
     other.machineId = 2002; // another machine's jackpot leaves this one alone
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);

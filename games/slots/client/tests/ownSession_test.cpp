@@ -116,7 +116,8 @@ TEST_F(OwnSession, WhatIsMadeForASessionIsItsOwnNotTheRunningOnes)
              buildProgressiveMeters(s, layout);
          },
          [](SlotsSession const& s) {
-             return s.parts.progbar != nullptr && s.parts.sprites.count(903) == 1 && registered(s.parts, s.parts.progbar);
+             return s.parts.progbar != nullptr && s.parts.sprites.count(903) == 1 &&
+                    registered(s.parts, s.parts.progbar);
          }},
     };
     for (made const& c : cases) {

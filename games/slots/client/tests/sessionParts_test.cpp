@@ -179,8 +179,8 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
          [] { return !CSlotSuitcase::archiveNames()->empty(); }},
         {"the sounds started",
          [](SessionParts&) {
-             ClientSoundMgr::AddSoundId(77);
-             ClientSoundMgr::SetBackgroundSoundId(77);
+             ClientSoundMgr::AddSoundId(session(), 77);
+             ClientSoundMgr::SetBackgroundSoundId(session(), 77);
          },
          [] { return !parts().sndIdList.empty() || parts().backgroundSndId != 0; }},
         // The bumps' archive goes with the open archives: a pointer to it
