@@ -28,6 +28,9 @@
 #include "messageDialogs.h"
 #include "optionsDialog.h"
 #include "slotSuitcase.h"
+#include "machineLayout.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
 

@@ -14,6 +14,7 @@
 #include "scriptDataLinePay.h"
 #include "scriptEvents.h"
 #include "sessionScript.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
 

@@ -17,6 +17,8 @@
 #include "pngio.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
+#include "sessionFlags.h"
+#include "clientSend.h"
 #include "slotsClient.h"
 
 using namespace slotsClientNS;

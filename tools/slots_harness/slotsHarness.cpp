@@ -62,6 +62,10 @@
 #include "optionsDialog.h"
 #include "slotSuitcase.h"
 #include "sessionSeams.h"
+#include "sessionFlags.h"
+#include "clientSend.h"
+#include "clientUtil.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "testWait.h"
 

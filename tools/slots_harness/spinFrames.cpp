@@ -20,6 +20,7 @@
 #include "scriptEvents.h"
 #include "reel.h"
 #include "sessionScript.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 
 using namespace slotsClientNS;
@@ -82,7 +83,7 @@ std::vector<std::string> resultFrames(std::string const& path, loopnet::LoopConn
 // Spins once; false when a reel did not come to rest on its stop.
 bool spinOnce(spinOptions const& o, int spin)
 {
-    int reels = CReel::count();
+    int reels = CReel::count(g_client->state);
     std::vector<int32_t> stops;
     for (int r = 0; r < reels; ++r)
         stops.push_back(builtin("RandomPosition", {r}));
@@ -92,19 +93,19 @@ bool spinOnce(spinOptions const& o, int spin)
     bool ok = true;
     std::vector<bool> stopped(size_t(reels), false);
     uint32_t elapsed = 0;
-    while (elapsed < kLongestSpin && !(CReel::at(reels - 1)->m_state & CReel::stStopRaised)) {
+    while (elapsed < kLongestSpin && !(CReel::at(g_client->state, reels - 1)->m_state & CReel::stStopRaised)) {
         tick();
         elapsed += kTick;
         if (elapsed % kPictureEvery == 0)
             ok = picture(o, spin, "t" + std::to_string(elapsed)) && ok;
         for (int r = 0; r < reels; ++r)
-            if (!stopped[size_t(r)] && (CReel::at(r)->m_state & CReel::stStopRaised)) {
+            if (!stopped[size_t(r)] && (CReel::at(g_client->state, r)->m_state & CReel::stStopRaised)) {
                 stopped[size_t(r)] = true;
                 ok = picture(o, spin, "stop" + std::to_string(r)) && ok;
             }
     }
     for (int r = 0; r < reels; ++r) {
-        CReel* x = CReel::at(r);
+        CReel* x = CReel::at(g_client->state, r);
         int want = x->m_nStops ? ((stops[size_t(r)] % x->m_nStops) + x->m_nStops) % x->m_nStops : 0;
         int at = x->indexOf(x->m_pCurrent);
         bool rests = at == want && x->m_offset == 0 && !x->phase();
@@ -138,8 +139,8 @@ bool deliverResults(std::string const& results, loopnet::LoopConnection3& conn)
 
 void restReelsForPicture()
 {
-    for (int r = 0; r < CReel::count(); ++r) {
-        CReel* x = CReel::at(r);
+    for (int r = 0; r < CReel::count(g_client->state); ++r) {
+        CReel* x = CReel::at(g_client->state, r);
         if (!x->m_nStops || x->phase())
             continue;
         x->m_pCurrent = &x->m_pStrip[0];
@@ -192,7 +193,8 @@ int runWinSpin(int machine, std::string const& picture, std::string const& resul
 
 int runSpins(spinOptions const& o, std::string const& results, loopnet::LoopConnection3& conn)
 {
-    if (!dynamic_cast<Qor::testIFace*>(Qor::mApp::sys) || !g_client || !g_client->script || CReel::count() == 0) {
+    if (!dynamic_cast<Qor::testIFace*>(Qor::mApp::sys) || !g_client || !g_client->script ||
+        CReel::count(g_client->state) == 0) {
         std::printf("# no reels to spin\n");
         return 1;
     }

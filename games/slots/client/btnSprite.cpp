@@ -2,12 +2,12 @@
 #include "btnSprite.h"
 
 #include "reelSeam.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
-CBtnSprite::CBtnSprite(tag_SLOTS_BTNINFO const& info)
-    : CSlotSprite(nullptr, info.sprite), m_downImage(info.pressedEntry), m_disabledImage(info.disabledEntry)
+CBtnSprite::CBtnSprite(SlotsSession& session, tag_SLOTS_BTNINFO const& info)
+    : CSlotSprite(session, nullptr, info.sprite), m_downImage(info.pressedEntry), m_disabledImage(info.disabledEntry)
 {
     showStateImage();
 }
@@ -106,7 +106,7 @@ void CBtnSprite::ShowPressed(bool pressed)
     b->release();
 }
 
-CSlotMenuButton::CSlotMenuButton(tag_SLOTS_BTNINFO const& info) : CBtnSprite(info)
+CSlotMenuButton::CSlotMenuButton(SlotsSession& session, tag_SLOTS_BTNINFO const& info) : CBtnSprite(session, info)
 {
     setPosition(Qor::mPoint<short>());
 }
@@ -119,7 +119,8 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
     // The machine's row keeps a slot free for the button (its origin less
     // the offset the machine moved by).
     mpoint<short> const slot = GetOrigin(char(currentArtWord()), 2);
-    Qor::mPoint<short> const inRow(short(slot.x + parts().offset.x), short(slot.y + parts().offset.y));
+    spriteOffset const& offset = ownParts().offset;
+    Qor::mPoint<short> const inRow(short(slot.x + offset.x), short(slot.y + offset.y));
     bool const slotWhole =
         inRow.x >= 0 && inRow.y >= 0 && inRow.x + getSize().width <= d.width && inRow.y + getSize().height <= d.height;
     int x = m_origin[1].x, y = m_origin[1].y;
@@ -139,7 +140,7 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
     // the window's top), the button keeps its slot in the machine's row. So
     // it does where the corner lies above the machine (a large window, Map
     // "Reels" moving a short machine down), where it would stand alone.
-    bool const aboveMachine = y + getSize().height <= parts().offset.y && slotWhole;
+    bool const aboveMachine = y + getSize().height <= offset.y && slotWhole;
     if (aboveMachine || coversMachineButton(Qor::mRect<short>(short(x), short(y), getSize().width, getSize().height))) {
         x = inRow.x;
         y = inRow.y;
@@ -149,9 +150,9 @@ void CSlotMenuButton::setPosition(Qor::mPoint<short>)
 
 bool CSlotMenuButton::coversMachineButton(Qor::mRect<short> const& at) const
 {
-    if (!spriteMap() || at.isEmpty())
+    if (at.isEmpty())
         return false;
-    for (auto& [spriteKey, s] : *spriteMap()) {
+    for (auto& [spriteKey, s] : ownParts().sprites) {
         auto* b = dynamic_cast<CBtnSprite*>(s);
         // A hidden button counts too: the machine's script may show it at
         // any time without the menu button being placed again.
@@ -166,7 +167,7 @@ bool CSlotMenuButton::coversMachineButton(Qor::mRect<short> const& at) const
 
 void CSlotMenuButton::Enable(bool on)
 {
-    if (currentMachinfo() && reels().firstReelHidden())
+    if (m_session.machinfo() && reels().firstReelHidden(m_session))
         on = false;
     CBtnSprite::Enable(on);
 }

@@ -9,7 +9,7 @@ namespace slotsClientNS {
 
 class CBtnSprite : public CSlotSprite {
 public:
-    explicit CBtnSprite(tag_SLOTS_BTNINFO const& info);
+    CBtnSprite(SlotsSession& session, tag_SLOTS_BTNINFO const& info);
 
     void SetImageIndex(int normal, int down, int disabled);
     void SetImages(int suitcase, int normal, int down, int disabled);
@@ -32,7 +32,7 @@ protected:
 
 class CSlotMenuButton : public CBtnSprite {
 public:
-    explicit CSlotMenuButton(tag_SLOTS_BTNINFO const& info);
+    CSlotMenuButton(SlotsSession& session, tag_SLOTS_BTNINFO const& info);
     void setPosition(Qor::mPoint<short> p) override;
     void Enable(bool on) override;
     void Reload(char art, int rez) override;

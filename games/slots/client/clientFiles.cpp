@@ -1,6 +1,8 @@
 // The client's profile, hot list, script versions, current data folder and
 // machine-location helpers. Every file operation swallows the framework's
 // errors and answers with its default.
+#include <lobbyServices.h>
+
 #include "clientFiles.h"
 
 #include <mApp.h>
@@ -16,7 +18,11 @@
 #include <utility>
 
 #include "clientMachineList.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "clientSend.h"
+#include "slotsSession.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -69,8 +75,8 @@ std::string prefsFolder()
 
 char const* GetSlotsClientName()
 {
-    if (g_client && g_client->services && g_client->services->gameModule) {
-        char const* name = g_client->services->gameModule->getPlainName();
+    if (sessionServices() && sessionServices()->gameModule) {
+        char const* name = sessionServices()->gameModule->getPlainName();
         if (name)
             return name;
     }

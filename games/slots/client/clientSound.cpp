@@ -16,7 +16,8 @@
 
 #include "sessionParts.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -29,18 +30,18 @@ constexpr uint8_t kLobbyVolume = 64;
 constexpr int32_t kTrackEnd = 99999;
 constexpr int32_t kFrameMax = 32767;
 
-bool optionOn(uint16_t bit)
+bool optionOn(SlotsSession const& session, uint16_t bit)
 {
-    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
-    return u && (uint16_t(u->soundFlags) & bit) != 0;
+    return (uint16_t(session.userinfo.soundFlags) & bit) != 0;
 }
 
-unsigned int randomBelow(unsigned int n)
+unsigned int randomBelow(SlotsSession const& session, unsigned int n)
 {
-    return sessionRandom(n);
+    return session.random ? session.random->rand(n) : Qor::mRandom::nextValue(n);
 }
 
-Qor::mSoundEffect* playFrom(CSlotSuitcase* archive, short entry, bool loop, unsigned int* id, Qor::mSndPlayParms* parms)
+Qor::mSoundEffect* playFrom(SlotsSession& session, CSlotSuitcase* archive, short entry, bool loop, unsigned int* id,
+                            Qor::mSndPlayParms* parms)
 {
     Qor::mSoundEffect* sound = archive ? archive->loadSound(entry, true) : nullptr;
     if (!sound)
@@ -49,34 +50,36 @@ Qor::mSoundEffect* playFrom(CSlotSuitcase* archive, short entry, bool loop, unsi
     unsigned long played = Qor::mApp::sound->play(sound, loop, false, parms ? *parms : defaults);
     if (id)
         *id = unsigned(played);
-    ClientSoundMgr::AddSoundId(unsigned(played));
+    ClientSoundMgr::AddSoundId(session, unsigned(played));
     return sound;
 }
 
 } // namespace
 
+// The session's timers of the ambient loop and its bumps; the session's end
+// cancels them (stopLobbySound).
 class LobbySoundTimer final : public Qor::mTimer {
 public:
-    explicit LobbySoundTimer(uint32_t ms) : Qor::mTimer(ms, false, nullptr) {}
+    LobbySoundTimer(SlotsSession& s, uint32_t ms) : Qor::mTimer(ms, false, nullptr), session(s) {}
     void timerPopped(uint32_t) override
     {
-        if (sessionParts* p = currentParts())
-            p->lobbySoundTimer = nullptr;
-        if (ClientSoundMgr::available() && optionOn(soundLobbyOn))
-            ClientSoundMgr::DoNextAmbientSound();
+        session.parts.lobbySoundTimer = nullptr;
+        if (ClientSoundMgr::available() && optionOn(session, soundLobbyOn))
+            ClientSoundMgr::DoNextAmbientSound(session);
     }
+    SlotsSession& session;
 };
 
 class LobbyBumpSoundTimer final : public Qor::mTimer {
 public:
-    explicit LobbyBumpSoundTimer(uint32_t ms) : Qor::mTimer(ms, false, nullptr) {}
+    LobbyBumpSoundTimer(SlotsSession& s, uint32_t ms) : Qor::mTimer(ms, false, nullptr), session(s) {}
     void timerPopped(uint32_t) override
     {
-        if (sessionParts* p = currentParts())
-            p->lobbyBumpSoundTimer = nullptr;
-        if (ClientSoundMgr::available() && optionOn(soundLobbyOn))
-            ClientSoundMgr::DoNextAmbientBumpSound();
+        session.parts.lobbyBumpSoundTimer = nullptr;
+        if (ClientSoundMgr::available() && optionOn(session, soundLobbyOn))
+            ClientSoundMgr::DoNextAmbientBumpSound(session);
     }
+    SlotsSession& session;
 };
 
 bool ClientSoundMgr::available()
@@ -85,17 +88,17 @@ bool ClientSoundMgr::available()
     return m && (m->flags & Qor::mSoundMgr::flagAvailable) && !(m->userSettings & Qor::mSoundMgr::userSoundOff);
 }
 
-Qor::mSoundEffect* playSound(short archive, short entry, bool loop, bool allowed, unsigned int* id,
-                             Qor::mSndPlayParms* parms)
+Qor::mSoundEffect* playSound(SlotsSession& session, short archive, short entry, bool loop, bool allowed,
+                             unsigned int* id, Qor::mSndPlayParms* parms)
 {
     if (id)
         *id = 0;
-    if (!allowed || !(optionOn(soundEffectsOn) || optionOn(soundLobbyOn)))
+    if (!allowed || !(optionOn(session, soundEffectsOn) || optionOn(session, soundLobbyOn)))
         return nullptr;
-    return playSoundUnfiltered(archive, entry, loop, id, parms);
+    return playSoundUnfiltered(session, archive, entry, loop, id, parms);
 }
 
-Qor::mSoundEffect* playSoundUnfiltered(short archive, short entry, bool loop, unsigned int* id,
+Qor::mSoundEffect* playSoundUnfiltered(SlotsSession& session, short archive, short entry, bool loop, unsigned int* id,
                                        Qor::mSndPlayParms* parms)
 {
     if (id)
@@ -108,33 +111,28 @@ Qor::mSoundEffect* playSoundUnfiltered(short archive, short entry, bool loop, un
     } catch (Qor::mError const&) {
         return nullptr;
     }
-    return playFrom(sc, entry, loop, id, parms);
+    return playFrom(session, sc, entry, loop, id, parms);
 }
 
-void ClientSoundMgr::AddSoundId(unsigned int id)
+void ClientSoundMgr::AddSoundId(SlotsSession& session, unsigned int id)
 {
-    if (sessionParts* p = currentParts())
-        p->sndIdList.push_back(id);
+    session.parts.sndIdList.push_back(id);
 }
 
-void ClientSoundMgr::RemoveSoundId(unsigned int id)
+void ClientSoundMgr::RemoveSoundId(SlotsSession& session, unsigned int id)
 {
-    if (sessionParts* p = currentParts())
-        p->sndIdList.remove(id);
+    session.parts.sndIdList.remove(id);
 }
 
-void ClientSoundMgr::SetBackgroundSoundId(unsigned int id)
+void ClientSoundMgr::SetBackgroundSoundId(SlotsSession& session, unsigned int id)
 {
-    sessionParts* p = currentParts();
-    if (p && id)
-        p->backgroundSndId = id;
+    if (id)
+        session.parts.backgroundSndId = id;
 }
 
-void ClientSoundMgr::StopAllSoundsExceptAmbient()
+void ClientSoundMgr::StopAllSoundsExceptAmbient(SlotsSession& session)
 {
-    sessionParts* p = currentParts();
-    if (!p)
-        return;
+    sessionParts* p = &session.parts;
     for (uint32_t& id : p->sndIdList) {
         if (id == p->backgroundSndId)
             continue;
@@ -145,23 +143,21 @@ void ClientSoundMgr::StopAllSoundsExceptAmbient()
     p->sndIdList.remove(0);
 }
 
-void ClientSoundMgr::startLobbySound()
+void ClientSoundMgr::startLobbySound(SlotsSession& session)
 {
-    sessionParts* p = currentParts();
-    if (!p || p->AmbientStarted)
+    if (session.parts.AmbientStarted)
         return;
     try {
-        DoNextAmbientSound();
+        DoNextAmbientSound(session);
     } catch (Qor::mError const& e) {
         // Without the bump archive the ambient loop plays on its own.
         clientLog("The lobby sounds are not available: %s", e.getMessage());
     }
 }
 
-void ClientSoundMgr::stopLobbySound()
+void ClientSoundMgr::stopLobbySound(SlotsSession& session)
 {
-    if (sessionParts* p = currentParts())
-        slotsClientNS::stopLobbySound(*p);
+    slotsClientNS::stopLobbySound(session.parts);
 }
 
 void stopLobbySound(sessionParts& p)
@@ -183,10 +179,10 @@ void stopLobbySound(sessionParts& p)
     p.AmbientStarted = false;
 }
 
-void ClientSoundMgr::DoNextAmbientSound()
+void ClientSoundMgr::DoNextAmbientSound(SlotsSession& session)
 {
-    sessionParts* p = currentParts();
-    if (!p || !available() || !optionOn(soundLobbyOn))
+    sessionParts* p = &session.parts;
+    if (!available() || !optionOn(session, soundLobbyOn))
         return;
     Qor::mSoundStream*& mAmbientSoundStream = p->mAmbientSoundStream;
     CSlotSuitcase*& lobbyAudioSC = p->lobbyAudioSC;
@@ -202,24 +198,24 @@ void ClientSoundMgr::DoNextAmbientSound()
             clientLog("The lobby bump sounds are not available: %s", e.getMessage());
         }
         if (lobbyAudioSC && !lobbyBumpSoundTimer)
-            lobbyBumpSoundTimer = new LobbyBumpSoundTimer(10000 + randomBelow(5000));
+            lobbyBumpSoundTimer = new LobbyBumpSoundTimer(session, 10000 + randomBelow(session, 5000));
     }
     Qor::mSndPlayParms parms;
     parms.volume = kLobbyVolume;
     unsigned long id = Qor::mApp::sound->play(mAmbientSoundStream, false, false, parms);
-    AddSoundId(unsigned(id));
+    AddSoundId(session, unsigned(id));
     if (id) {
         p->backgroundSndId = uint32_t(id);
         int32_t duration = mAmbientSoundStream->getDuration();
-        p->lobbySoundTimer = new LobbySoundTimer(uint32_t(duration > 200 ? duration - 200 : 1));
+        p->lobbySoundTimer = new LobbySoundTimer(session, uint32_t(duration > 200 ? duration - 200 : 1));
         p->AmbientStarted = true;
     }
 }
 
-void ClientSoundMgr::DoNextAmbientBumpSound()
+void ClientSoundMgr::DoNextAmbientBumpSound(SlotsSession& session)
 {
-    sessionParts* p = currentParts();
-    if (!p || !available() || !optionOn(soundLobbyOn))
+    sessionParts* p = &session.parts;
+    if (!available() || !optionOn(session, soundLobbyOn))
         return;
     CSlotSuitcase*& lobbyAudioSC = p->lobbyAudioSC;
     if (!lobbyAudioSC) {
@@ -232,11 +228,11 @@ void ClientSoundMgr::DoNextAmbientBumpSound()
     Qor::mSndPlayParms parms;
     parms.volume = kLobbyVolume;
     unsigned int id = 0;
-    Qor::mSoundEffect* sound = playFrom(lobbyAudioSC, short(3 + randomBelow(3)), false, &id, &parms);
+    Qor::mSoundEffect* sound = playFrom(session, lobbyAudioSC, short(3 + randomBelow(session, 3)), false, &id, &parms);
     if (sound)
         sound->release();
     if (id)
-        p->lobbyBumpSoundTimer = new LobbyBumpSoundTimer(30000 + randomBelow(60000));
+        p->lobbyBumpSoundTimer = new LobbyBumpSoundTimer(session, 30000 + randomBelow(session, 60000));
 }
 
 namespace {
@@ -384,9 +380,9 @@ void parseSoundTrack(std::string const& text, soundTrack& track)
     }
 }
 
-tag_SoundSync* setupSoundSync(Qor::mAnimStream2* stream, Qor::mSuitCase* archive)
+tag_SoundSync* setupSoundSync(SlotsSession& session, Qor::mAnimStream2* stream, Qor::mSuitCase* archive)
 {
-    sessionParts& p = parts();
+    sessionParts& p = session.parts;
     for (tag_SoundSync* r = p.syncHead; r; r = r->next)
         if (r->stream == stream) {
             cleanupSoundSync(r);
@@ -441,12 +437,14 @@ void cleanupSoundSync(void* record)
 
 void sndSyncCallback(Qor::mAnimStream2* stream, short x, short y, bool)
 {
-    sessionParts* p = currentParts();
-    tag_SoundSync* rec = p ? p->syncHead : nullptr;
+    // The stream calls back without saying whose it is: the running
+    // session's records are the ones a playing stream can have.
+    SlotsSession const* session = currentSession();
+    tag_SoundSync* rec = session ? session->parts.syncHead : nullptr;
     while (rec && rec->stream != stream)
         rec = rec->next;
-    if (!rec || !optionOn(soundEffectsOn) || y < 0 || size_t(y) >= rec->track.frames.size() || !rec->archive ||
-        !Qor::mApp::sound)
+    if (!rec || !optionOn(*session, soundEffectsOn) || y < 0 || size_t(y) >= rec->track.frames.size() ||
+        !rec->archive || !Qor::mApp::sound)
         return;
     for (auto const& [frame, entry] : rec->track.frames[size_t(y)]) {
         if (frame != x)

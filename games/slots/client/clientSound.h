@@ -25,33 +25,36 @@ class CSlotSuitcase;
 class LobbySoundTimer;
 class LobbyBumpSoundTimer;
 struct sessionParts;
+struct SlotsSession;
 
 // Sound option bits of the user information.
 enum : uint16_t { soundEffectsOn = 0x4, soundLobbyOn = 0x8 };
 
-// Plays an archive entry when `allowed` and the player's sound options let
-// any sound play; the sound (one reference for the caller) or null.
-Qor::mSoundEffect* playSound(short archive, short entry, bool loop, bool allowed, unsigned int* id,
-                             Qor::mSndPlayParms* parms);
+// Plays an archive entry for a session when `allowed` and its player's
+// sound options let any sound play; the sound (one reference for the
+// caller) or null. The session keeps the id of the sound started.
+Qor::mSoundEffect* playSound(SlotsSession& session, short archive, short entry, bool loop, bool allowed,
+                             unsigned int* id, Qor::mSndPlayParms* parms);
 // Plays an archive entry whatever the option bits say, for callers that ask
 // switches of their own (the reels); the sound or null.
-Qor::mSoundEffect* playSoundUnfiltered(short archive, short entry, bool loop, unsigned int* id,
+Qor::mSoundEffect* playSoundUnfiltered(SlotsSession& session, short archive, short entry, bool loop, unsigned int* id,
                                        Qor::mSndPlayParms* parms);
 
+// The sounds of a session: the ids of those started, the ambient loop and
+// its bumps (their state is the session's parts, sessionParts.h), under
+// the session's player's sound options.
 class ClientSoundMgr {
 public:
-    static void startLobbySound();
-    static void stopLobbySound();
-    static void DoNextAmbientSound();
-    static void DoNextAmbientBumpSound();
-    static void StopAllSoundsExceptAmbient();
-    static void AddSoundId(unsigned int id);
-    static void RemoveSoundId(unsigned int id);
-    static void SetBackgroundSoundId(unsigned int id);
+    static void startLobbySound(SlotsSession& session);
+    static void stopLobbySound(SlotsSession& session);
+    static void DoNextAmbientSound(SlotsSession& session);
+    static void DoNextAmbientBumpSound(SlotsSession& session);
+    static void StopAllSoundsExceptAmbient(SlotsSession& session);
+    static void AddSoundId(SlotsSession& session, unsigned int id);
+    static void RemoveSoundId(SlotsSession& session, unsigned int id);
+    static void SetBackgroundSoundId(SlotsSession& session, unsigned int id);
     // Sound is on in the manager and not muted.
     static bool available();
-    // The running session's sound state (sessionParts.h); each operation
-    // does nothing without a session.
 };
 
 // Ends the ambient loop and its bumps of a session's sounds.
@@ -98,7 +101,7 @@ struct tag_SoundSync {
     tag_SoundSync* next = nullptr;
 };
 
-tag_SoundSync* setupSoundSync(Qor::mAnimStream2* stream, Qor::mSuitCase* archive);
+tag_SoundSync* setupSoundSync(SlotsSession& session, Qor::mAnimStream2* stream, Qor::mSuitCase* archive);
 void cleanupSoundSync(void* record);
 void sndSyncCallback(Qor::mAnimStream2* stream, short x, short y, bool flag);
 void freeSyncStruct(tag_SoundSync* record);

@@ -10,6 +10,10 @@
 #include "clientMachineList.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
+#include "sessionFlags.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 
 namespace slotsClientNS {

@@ -10,7 +10,7 @@
 
 #include "machineMoney.h"
 #include "reelGeometry.h"
-#include "slotsClient.h"
+#include "clientLog.h"
 #include "slotsSession.h"
 #include "spriteUtil.h"
 #include "textSprite.h"
@@ -82,10 +82,10 @@ void machineBoxes(CSlotSprite const* plate, std::vector<plateBox>& hard, std::ve
     // The reel windows, as the layout places them on the art.
     plateBox reels{INT_MAX, INT_MAX, 0, 0};
     int right = INT_MIN;
-    for (int r = 0; r < reelCount(); ++r) {
+    for (int r = 0; r < reelCount(session()); ++r) {
         mpoint<short> origin;
         msize<short> window;
-        if (!reelWindow(r, '8', 2, origin, window))
+        if (!reelWindow(session(), r, '8', 2, origin, window))
             continue;
         hard.push_back({origin.x, origin.y, window.width, window.height});
         reels.x = std::min<int>(reels.x, origin.x);
@@ -144,7 +144,7 @@ void showCoinPlate()
     plate = nullptr;
     if (text.empty())
         return;
-    plate = new CTextSprite(plateRecord());
+    plate = new CTextSprite(session(), plateRecord());
     plate->setText(text.c_str());
     const Qor::mRect<short> size = plate->getBounds();
     std::vector<plateBox> hard, soft;

@@ -8,7 +8,7 @@
 
 #include "slotSprite.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

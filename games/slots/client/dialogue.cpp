@@ -20,6 +20,15 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "machineLayout.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "sessionEnd.h"
+#include "clientUtil.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "textFold.h"
 #include "reelSeam.h"
@@ -420,7 +429,7 @@ int CSlotClient::handle(tag_SLOTS_MACHINEINFO& r)
         heldDisplay& operator=(heldDisplay const&) = delete;
     } held;
     OnMachineInfo(&r);
-    ClientSoundMgr::startLobbySound();
+    ClientSoundMgr::startLobbySound(state);
     if (state.machinfo() && !seams().startRT()) {
         seams().resumeDisplayUpdate();
         // The player chooses again once the box is confirmed.
@@ -453,10 +462,10 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
     machineLastShown() = uint32_t(uint16_t(received->MachineID));
     if (received->scriptLength > 0)
         storeScript(*entry, *received);
-    TempSaveGlobalVar(&state);
+    TempSaveGlobalVar(state);
     if (state.machinfo())
-        reels().rememberStops(received->MachineID);
-    ClientSoundMgr::StopAllSoundsExceptAmbient();
+        reels().rememberStops(state, received->MachineID);
+    ClientSoundMgr::StopAllSoundsExceptAmbient(state);
     seams().closeAbout();
     reels().clearWins();
     state.flushResults();
@@ -468,7 +477,7 @@ bool CSlotClient::OnMachineInfo(tag_SLOTS_MACHINEINFO* received)
         ClientShutdown(nullptr);
         return true;
     }
-    state.setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC>(convMACHINEINFO(layout)));
+    state.setMachineLayout(std::unique_ptr<tag_SLOTS_MACHINEINFO_LOC>(convMACHINEINFO(state, layout)));
     state.setBuiltEntry(entry);
     if (entry->flags & mlTournament)
         state.setFlag(sfTournament);
@@ -490,7 +499,7 @@ void CSlotClient::afterBuild(int location, int locationOffset)
     setMachineLocation(location, locationOffset, displaySizeNow().height, spriteBoundsById,
                        [](int dy) { util_OffsetDisplay(false, 0, dy); });
     seams().updateMagnify();
-    UpdateMachineId(state.machinfo()->MachineID);
+    UpdateMachineId(state, state.machinfo()->MachineID);
     util_ShowControlBar();
     seams().setWindowTitle(GetWindowTitle(state));
     fitWindowToColumn();
@@ -515,11 +524,11 @@ void OfferMagnifyHint(SlotsSession& state)
         seams().openMagnifyDialog(state, false);
 }
 
-void CSlotClient::UpdateMachineId(short machineId)
+void UpdateMachineId(SlotsSession& session, short machineId)
 {
     tag_SLOTS_USERINFO r = blankUserinfo(uiMachineId);
     r.machineId = machineId;
-    clientSend(state, r);
+    clientSend(session, r);
     if (seams().hasMeter())
         seams().meterRun(machineId != 0);
 }
@@ -661,7 +670,7 @@ void CSlotClient::choiceStep(tag_SLOTS_USERINFO& r, uint32_t w, Connection3* con
 {
     if (w & (wfAllMachines | wfCasinoFloor | wfHotList)) {
         if (r.credit > 0)
-            *g_nLastCredit = r.credit;
+            *state.words.g_nLastCredit = r.credit;
         if (!state.machinelist() || seams().machineDialogOpen())
             return;
         if (r.flags != uiChooseNow && r.flags != uiChooseAgain) {

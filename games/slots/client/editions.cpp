@@ -1,7 +1,8 @@
 // The edition: picked at every entry from the game service the lobby names.
 #include <strings.h>
 
-#include "slotsClient.h"
+#include "slotsSession.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -12,6 +12,18 @@
 
 namespace slotsClientNS {
 
+namespace {
+
+// The dispatcher of a session's parts, made at its first timer.
+CIdleDisp& dispatcherOf(sessionParts& p)
+{
+    if (!p.idle)
+        p.idle = std::make_unique<CIdleDisp>();
+    return *p.idle;
+}
+
+} // namespace
+
 CIdleDisp* CIdleDisp::TheIdle()
 {
     sessionParts const* p = currentParts();
@@ -21,11 +33,7 @@ CIdleDisp* CIdleDisp::TheIdle()
 CIdleDisp* CIdleDisp::Idle()
 {
     sessionParts* p = currentParts();
-    if (!p)
-        return nullptr;
-    if (!p->idle)
-        p->idle = std::make_unique<CIdleDisp>();
-    return p->idle.get();
+    return p ? &dispatcherOf(*p) : nullptr;
 }
 
 namespace {
@@ -82,9 +90,19 @@ CIdleDisp::~CIdleDisp()
 void CIdleDisp::AddTimer(int period, CTimerListener* listener)
 {
     // Without a session nothing would ever call the listener.
-    CIdleDisp* d = Idle();
-    if (!d)
-        return;
+    if (sessionParts* p = currentParts())
+        AddTimer(*p, period, listener);
+}
+
+void CIdleDisp::RemTimer(CTimerListener* listener)
+{
+    if (sessionParts* p = currentParts())
+        RemTimer(*p, listener);
+}
+
+void CIdleDisp::AddTimer(sessionParts& parts, int period, CTimerListener* listener)
+{
+    CIdleDisp* d = &dispatcherOf(parts);
     if (!d->running) {
         if (Qor::mApp::app)
             Qor::mApp::app->addIdleProc(d);
@@ -93,9 +111,9 @@ void CIdleDisp::AddTimer(int period, CTimerListener* listener)
     d->m_tmHead = new IdleData{d->m_tmHead, now() + uint32_t(period), period, listener};
 }
 
-void CIdleDisp::RemTimer(CTimerListener* listener)
+void CIdleDisp::RemTimer(sessionParts& parts, CTimerListener* listener)
 {
-    CIdleDisp* d = TheIdle();
+    CIdleDisp* d = parts.idle.get();
     if (!d)
         return;
     for (IdleData* e = d->m_tmHead; e; e = e->next)

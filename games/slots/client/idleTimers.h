@@ -15,6 +15,7 @@
 namespace slotsClientNS {
 
 class CSlotSprite;
+struct sessionParts;
 
 class CTimerListener {
 public:
@@ -65,6 +66,11 @@ public:
     // Until the earliest registration is due.
     std::int32_t msUntilWork() const override;
 
+    // Registers a listener with the dispatcher of a session's parts (made
+    // at its first timer), or takes its registration off; without the parts,
+    // the running session's.
+    static void AddTimer(sessionParts& parts, int period, CTimerListener* listener);
+    static void RemTimer(sessionParts& parts, CTimerListener* listener);
     static void AddTimer(int period, CTimerListener* listener);
     static void RemTimer(CTimerListener* listener);
     // The session's end: the dispatcher and every framework-timer

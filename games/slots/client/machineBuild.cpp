@@ -18,7 +18,9 @@
 #include "reelSeam.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 #include "spriteUtil.h"
 #include "textSprite.h"
 
@@ -48,11 +50,11 @@ void chooseArt(SlotsSession& s)
     }
 }
 
-void plainSprites(tag_SLOTS_MACHINEINFO const& layout)
+void plainSprites(SlotsSession& session, tag_SLOTS_MACHINEINFO const& layout)
 {
     std::map<unsigned int, Qor::mBitmap*> cache;
     for (int i = 0; i < layout.nSprites && layout.sprites; ++i)
-        createSprite(layout.sprites[i], &cache);
+        createSprite(session, layout.sprites[i], &cache);
     for (auto& [key, b] : cache)
         b->release();
 }
@@ -72,34 +74,34 @@ void preloadSound(int suitcase, int entry)
 
 } // namespace
 
-void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
+void buildMachineSprites(SlotsSession& session, tag_SLOTS_MACHINEINFO& layout)
 {
     FreeAnimators();
-    reels().deleteReelsAndMeter();
+    reels().deleteReelsAndMeter(session);
     deleteProgressiveMeter();
-    chooseArt(session());
+    chooseArt(session);
     CSlotSprite::DeleteAll();
-    plainSprites(layout);
+    plainSprites(session, layout);
     seams().buildNavigation(layout);
     for (int i = 0; i < layout.nButtons && layout.buttons; ++i)
         if (!(layout.buttons[i].sprite.flags & lfNoEdge))
-            new CBtnSprite(layout.buttons[i]);
-    parts().showZero = false;
+            new CBtnSprite(session, layout.buttons[i]);
+    session.parts.showZero = false;
     for (int i = 0; i < layout.nNumbers && layout.numbers; ++i)
-        new CNumSprite(layout.numbers[i]);
+        new CNumSprite(session, layout.numbers[i]);
     reels().buildMeters(layout);
-    buildProgressiveMeters(layout);
+    buildProgressiveMeters(session, layout);
     try {
         CSlotSuitcase::Load(1, 0, nullptr, 0);
     } catch (Qor::mError const&) {
         clientLog("The reel pictures (archive 1) of machine %d could not be loaded", int(layout.MachineID));
     }
-    reels().buildReels(layout);
+    reels().buildReels(session, layout);
     for (int i = 0; i < layout.nTexts && layout.texts; ++i)
         if (!(layout.texts[i].sprite.flags & lfNoText))
-            new CTextSprite(layout.texts[i]);
-    parts().wubrik4Payline = false;
-    RecreatePaylines(0, 0);
+            new CTextSprite(session, layout.texts[i]);
+    session.parts.wubrik4Payline = false;
+    RecreatePaylines(session, 0, 0);
     preloadSound(layout.stopSoundSuitcase, layout.stopSoundEntry);
     preloadSound(layout.spinSoundSuitcase, layout.spinSoundEntry);
     // The strip and its menu buttons were made before the machine's buttons
@@ -112,19 +114,19 @@ void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout)
 
 void sessionSeams::buildMachine(tag_SLOTS_MACHINEINFO& layout)
 {
-    buildMachineSprites(layout);
+    buildMachineSprites(session(), layout);
 }
 void sessionSeams::freeAnimators()
 {
     FreeAnimators();
 }
 
-void machineTeardown()
+void machineTeardown(SlotsSession& session)
 {
     CancelSpriteFader();
     FreeAnimators();
     FreeAnimSprites();
-    reels().deleteReelsAndMeter();
+    reels().deleteReelsAndMeter(session);
     deleteProgressiveMeter();
     deletePayLineDisplay();
     CSlotSprite::DeleteAll();

@@ -7,10 +7,13 @@
 
 namespace slotsClientNS {
 
-// The drawing part of the set-up (steps 16 to 28 of the machine build).
-void buildMachineSprites(tag_SLOTS_MACHINEINFO& layout);
+struct SlotsSession;
+
+// The drawing part of the set-up (steps 16 to 28 of the machine build), in
+// the session's display.
+void buildMachineSprites(SlotsSession& session, tag_SLOTS_MACHINEINFO& layout);
 // Deletes every client sprite, reel and meter (session end).
-void machineTeardown();
+void machineTeardown(SlotsSession& session);
 // Module end: the idle dispatcher, its timers, the movers and the id map.
 void machineModuleCleanup();
 

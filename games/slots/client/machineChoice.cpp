@@ -10,7 +10,12 @@
 #include "messageDialogs.h"
 #include "scriptEvents.h"
 #include "sessionSeams.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "clientUtil.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -97,8 +102,8 @@ bool applyMachineChoice(SlotsSession& s, machineDecision const& d)
         CHighPayWarningDlg::open(s);
     }
     util_ShowControlBar();
-    if (g_nLastCredit)
-        *g_nLastCredit = s.userinfo.credit();
+    if (s.words.g_nLastCredit)
+        *s.words.g_nLastCredit = s.userinfo.credit();
     // The machine shown takes the new money at once: the server's answer
     // carries the figures already set here, so it would change nothing the
     // machine sees until the next press.

@@ -15,22 +15,17 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "machineLayout.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
-int32_t tempstakeValue = 0, tempvlines = 0, tempvbetpl = 0, tempcredit = 0;
-int32_t tempmaxCoinsPerLine = 0, tempnLines = 0, tempnReels = 0, tempg_nLastCredit = 0;
-int32_t tempg_nIdMouseDown = 0, tempg_nIdMouseOver = 0, tempg_nIdMouseUp = 0;
 char temp_artrez = '8';
 char* CSlotSprite::g_artrez = &temp_artrez;
-int32_t* g_nLastCredit = &tempg_nLastCredit;
-int32_t* g_nIdMouseDown = &tempg_nIdMouseDown;
-int32_t* g_nIdMouseOver = &tempg_nIdMouseOver;
-int32_t* g_nIdMouseUp = &tempg_nIdMouseUp;
-int32_t* g_nMaxCoins = nullptr;
-int32_t* g_nLines = nullptr;
-int32_t* g_nReels = nullptr;
 
 namespace {
 
@@ -67,7 +62,12 @@ void FreeMachineList()
 
 void TempSaveGlobalVar()
 {
-    TempSaveGlobalVar(currentSession());
+    if (SlotsSession* s = currentSession()) {
+        TempSaveGlobalVar(*s);
+        return;
+    }
+    temp_artrez = CSlotSprite::g_artrez ? *CSlotSprite::g_artrez : temp_artrez;
+    CSlotSprite::g_artrez = &temp_artrez;
 }
 
 void FlushResultBuffer()
@@ -204,42 +204,32 @@ void BindUserinfoToHolding(SlotsSession& session)
 {
     if (session.userinfo.wordsBound())
         return;
-    session.userinfo.bindWords({&tempstakeValue, &tempvlines, &tempvbetpl, nullptr, nullptr, &tempcredit});
+    scriptWords& w = session.words;
+    session.userinfo.bindWords({&w.tempstakeValue, &w.tempvlines, &w.tempvbetpl, nullptr, nullptr, &w.tempcredit});
 }
 
-void StartHoldingVariables()
+void TempSaveGlobalVar(SlotsSession& s)
 {
-    tempstakeValue = tempvlines = tempvbetpl = tempcredit = 0;
-    tempmaxCoinsPerLine = tempnLines = tempnReels = tempg_nLastCredit = 0;
-    tempg_nIdMouseDown = tempg_nIdMouseOver = tempg_nIdMouseUp = 0;
-    temp_artrez = '8';
-    CSlotSprite::g_artrez = &temp_artrez;
-    TempSaveGlobalVar();
-}
-
-void TempSaveGlobalVar(SlotsSession* s)
-{
-    g_nIdMouseDown = &tempg_nIdMouseDown;
-    g_nIdMouseOver = &tempg_nIdMouseOver;
-    g_nIdMouseUp = &tempg_nIdMouseUp;
-    g_nLastCredit = &tempg_nLastCredit;
+    scriptWords& w = s.words;
+    w.g_nIdMouseDown = &w.tempg_nIdMouseDown;
+    w.g_nIdMouseOver = &w.tempg_nIdMouseOver;
+    w.g_nIdMouseUp = &w.tempg_nIdMouseUp;
+    w.g_nLastCredit = &w.tempg_nLastCredit;
     temp_artrez = CSlotSprite::g_artrez ? *CSlotSprite::g_artrez : temp_artrez;
     CSlotSprite::g_artrez = &temp_artrez;
-    g_nMaxCoins = nullptr;
-    g_nLines = nullptr;
-    g_nReels = nullptr;
-    if (!s)
-        return;
-    BindUserinfoToHolding(*s);
-    userWords live = s->userinfo.boundWords();
+    w.g_nMaxCoins = nullptr;
+    w.g_nLines = nullptr;
+    w.g_nReels = nullptr;
+    BindUserinfoToHolding(s);
+    userWords live = s.userinfo.boundWords();
     struct {
         int32_t*& live;
         int32_t& hold;
     } const bound[] = {
-        {live.denomination, tempstakeValue},
-        {live.lines, tempvlines},
-        {live.betPerLine, tempvbetpl},
-        {live.credit, tempcredit},
+        {live.denomination, w.tempstakeValue},
+        {live.lines, w.tempvlines},
+        {live.betPerLine, w.tempvbetpl},
+        {live.credit, w.tempcredit},
     };
     for (auto const& b : bound) {
         b.hold = *b.live;
@@ -247,15 +237,16 @@ void TempSaveGlobalVar(SlotsSession* s)
     }
     // The bankroll leaves the script's words as one amount.
     live.bankroll = live.billions = nullptr;
-    s->userinfo.bindWords(live);
+    s.userinfo.bindWords(live);
 }
 
-tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(tag_SLOTS_MACHINEINFO* layout)
+tag_SLOTS_MACHINEINFO_LOC* convMACHINEINFO(SlotsSession& session, tag_SLOTS_MACHINEINFO* layout)
 {
+    scriptWords& w = session.words;
     auto* local = new tag_SLOTS_MACHINEINFO_LOC;
-    local->maxCoinsPerLine = g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
-    local->nLines = g_nLines ? g_nLines : &tempnLines;
-    local->nReels = g_nReels ? g_nReels : &tempnReels;
+    local->maxCoinsPerLine = w.g_nMaxCoins ? w.g_nMaxCoins : &w.tempmaxCoinsPerLine;
+    local->nLines = w.g_nLines ? w.g_nLines : &w.tempnLines;
+    local->nReels = w.g_nReels ? w.g_nReels : &w.tempnReels;
     CopyMachinfoToLocal(local, layout);
     return local;
 }

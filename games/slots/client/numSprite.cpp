@@ -48,7 +48,8 @@ CSlotSuitcase* archiveAt(int id, char art)
 
 } // namespace
 
-CNumSprite::CNumSprite(tag_SLOTS_NUMSPRITEINFO const& info) : CSlotSprite(nullptr, info.sprite)
+CNumSprite::CNumSprite(SlotsSession& session, tag_SLOTS_NUMSPRITEINFO const& info)
+    : CSlotSprite(session, nullptr, info.sprite)
 {
     for (int i = 0; i < 3; ++i)
         m_size[i] = msize<short>(info.layout[2 * i], info.layout[2 * i + 1]);

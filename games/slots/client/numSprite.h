@@ -14,7 +14,7 @@ class CSlotSuitcase;
 
 class CNumSprite : public CSlotSprite {
 public:
-    explicit CNumSprite(tag_SLOTS_NUMSPRITEINFO const& info);
+    CNumSprite(SlotsSession& session, tag_SLOTS_NUMSPRITEINFO const& info);
     ~CNumSprite() override;
 
     msize<short> GetSize(char art) const;
@@ -59,7 +59,10 @@ private:
 // A client sprite without behaviour of its own.
 class CProgSprite : public CSlotSprite {
 public:
-    CProgSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info) : CSlotSprite(picture, info) {}
+    CProgSprite(SlotsSession& session, Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info)
+        : CSlotSprite(session, picture, info)
+    {
+    }
 };
 
 // The layout's colour (red in the low byte) as A,R,G,B with full alpha.

@@ -8,20 +8,21 @@
 
 #include "payLines.h"
 #include "reelGeometry.h"
-#include "slotsClient.h"
 
 namespace slotsClientNS {
 
 // ---- The reel grid.
 
-payLinesLayout::payLinesLayout(int size, int machine) : nSize(size), nMachine(machine)
+payLinesLayout::payLinesLayout(SlotsSession const& session, int size, int machine)
+    : owner(session), nSize(size), nMachine(machine)
 {
     constexpr char letters[3] = {'6', '8', '1'};
     constexpr int sizes[3] = {1, 2, 4};
     int k = size >= 0 && size <= 2 ? size : 0;
     mpoint<short> first, second;
     msize<short> window, other;
-    if (!reelWindow(0, letters[k], sizes[k], first, window) || !reelWindow(1, letters[k], sizes[k], second, other))
+    if (!reelWindow(session, 0, letters[k], sizes[k], first, window) ||
+        !reelWindow(session, 1, letters[k], sizes[k], second, other))
         return;
     nTop = first.y;
     nLeft = first.x;
@@ -38,7 +39,7 @@ Qor::mRect<short> payLinesLayout::getReelRect(int reel, int row) const
 
 int payLinesLayout::getReelRightEdge() const
 {
-    return (reelCount() - 1) * nReelPitch + nLeft + nReelWidth;
+    return (reelCount(owner) - 1) * nReelPitch + nLeft + nReelWidth;
 }
 
 namespace {

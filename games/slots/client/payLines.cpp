@@ -12,7 +12,7 @@
 #include "reelSeam.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -29,13 +29,6 @@ PaylineSprites const& suppliedPaylineSprites()
     return p ? p->paylineSprites : none;
 }
 namespace {
-
-// Whether the running session's pay lines take the four-line tags.
-bool wubrik4()
-{
-    sessionParts const* p = currentParts();
-    return p && p->wubrik4Payline;
-}
 
 constexpr short kTagArchive = 25, kWubrik4TagArchive = 49;
 
@@ -113,17 +106,34 @@ int machineLineCount()
     return std::clamp(*currentMachinfo()->nLines, 0, kMaxPayLines);
 }
 
+int payLines::lineCount() const
+{
+    tag_SLOTS_MACHINEINFO_LOC const* layout = m_session.machinfo();
+    return layout && layout->nLines ? std::clamp(*layout->nLines, 0, kMaxPayLines) : 0;
+}
+
+PaylineSprites const& payLines::supplied() const
+{
+    return m_session.parts.paylineSprites;
+}
+
 // ---- Building.
 
-payLines::payLines(uint32_t id, short prio, int lineSize, int machine, char art, Qor::mPoint<short> origin)
-    : m_size(lineSize), m_machine(machine), m_firstId(int32_t(id)), m_priority(prio), m_origin(origin)
+payLines::payLines(SlotsSession& session, uint32_t id, short prio, int lineSize, int machine, char art,
+                   Qor::mPoint<short> origin)
+    : m_size(lineSize),
+      m_machine(machine),
+      m_firstId(int32_t(id)),
+      m_priority(prio),
+      m_origin(origin),
+      m_session(session)
 {
-    if (CSlotSuitcase* tags = archiveAt(wubrik4() ? kWubrik4TagArchive : kTagArchive, art))
+    if (CSlotSuitcase* tags = archiveAt(m_session.parts.wubrik4Payline ? kWubrik4TagArchive : kTagArchive, art))
         for (int i = 0; i < kTagImages; ++i)
             m_aImages[i] = tags->loadBitmap(i, false);
     m_tagWidth = widthOf(m_aImages[0]);
     m_tagHeight = heightOf(m_aImages[0]);
-    m_pLayout = new payLinesLayout(lineSize, machine);
+    m_pLayout = new payLinesLayout(session, lineSize, machine);
     slotTable const* slots = findRow(kSlots, machine);
     for (int i = 0; i < 15; ++i)
         m_aTagSlot[i] = slots ? slots->slot[i] : kDefaultSlots[i];
@@ -158,7 +168,7 @@ void payLines::placeSlots()
             m_aTagY[8 - k] = short(m_aTagY[8] - k * m_tagHeight);
         return;
     }
-    int slots = std::max(machineLineCount(), 9);
+    int slots = std::max(lineCount(), 9);
     for (int k = 1; k < slots && k < kMaxPayLines; ++k)
         m_aTagY[k] = short(m_aTagY[k - 1] + m_spacing);
 }
@@ -182,8 +192,8 @@ payLines::~payLines()
     deleteLayer();
     delete m_pLayout;
     deleteOwnTags();
-    if (sessionParts* p = currentParts(); p && p->paylines == this)
-        p->paylines = nullptr;
+    if (m_session.parts.paylines == this)
+        m_session.parts.paylines = nullptr;
 }
 
 void payLines::deleteOwnTags()
@@ -204,9 +214,9 @@ void payLines::CreateTags()
     int k = m_size >= 0 && m_size <= 2 ? m_size : 0;
     m_valueDX = offsets[k][0];
     m_valueDY = offsets[k][1];
-    m_bOwnTags = suppliedPaylineSprites().firstTag < 1;
+    m_bOwnTags = supplied().firstTag < 1;
     Qor::mDisplay* display = clientDisplay();
-    for (int i = 0; i < machineLineCount(); ++i) {
+    for (int i = 0; i < lineCount(); ++i) {
         // Supplied sprites are looked up by id when used: the script may
         // delete them while the display stands.
         if (!m_bOwnTags)
@@ -226,14 +236,14 @@ void payLines::CreateTags()
 void payLines::setOrigin(Qor::mPoint<short> const& origin)
 {
     m_origin = origin;
-    for (int i = 0; i < machineLineCount() && m_bOwnTags; ++i) {
+    for (int i = 0; i < lineCount() && m_bOwnTags; ++i) {
         if (!m_aTags[i])
             continue;
         Qor::mPoint<short> at(short(origin.x + (i < 9 ? m_leftX : m_rightX)),
                               short(origin.y + m_aTagY[m_aTagSlot[i] % kMaxPayLines]));
         m_aTags[i]->setPosition(at);
         Qor::mPoint<short> value(short(at.x + m_valueDX), short(at.y + m_valueDY));
-        if (wubrik4())
+        if (m_session.parts.wubrik4Payline)
             value = Qor::mPoint<short>(short(at.x - widthOf(m_aImages[10])),
                                        short(at.y - (heightOf(m_aImages[10]) - m_tagHeight) / 2));
         if (m_aValues[i])
@@ -249,14 +259,14 @@ Qor::mSprite* payLines::tagSprite(int line) const
 {
     if (line < 0 || line >= kMaxPayLines)
         return nullptr;
-    return m_bOwnTags ? m_aTags[line] : CSlotSprite::Find(short(suppliedPaylineSprites().firstTag + line));
+    return m_bOwnTags ? m_aTags[line] : CSlotSprite::Find(m_session, short(supplied().firstTag + line));
 }
 
 Qor::mSprite* payLines::valueSprite(int line) const
 {
     if (line < 0 || line >= kMaxPayLines)
         return nullptr;
-    return m_bOwnTags ? m_aValues[line] : CSlotSprite::Find(short(suppliedPaylineSprites().firstValue + line));
+    return m_bOwnTags ? m_aValues[line] : CSlotSprite::Find(m_session, short(supplied().firstValue + line));
 }
 
 payLinesLayer* payLines::layer()
@@ -279,12 +289,12 @@ void payLines::showPayLines(bool const* flags, int n, bool)
     if (!flags)
         flags = none;
     n = std::clamp(n, 0, kMaxPayLines);
-    int lines = machineLineCount(), set = 0;
+    int lines = lineCount(), set = 0;
     for (int i = 0; i < lines; ++i) {
         m_aShown[i] = flags[i];
         set += i < n && flags[i];
     }
-    bool ownSprites = suppliedPaylineSprites().firstLine != 0;
+    bool ownSprites = supplied().firstLine != 0;
     if (set == 0) {
         deleteLayer();
         if (ownSprites)
@@ -304,7 +314,7 @@ void payLines::showPayLines(bool const* flags, int n, bool)
 
 void payLines::showPayTags(int32_t const* values, int n)
 {
-    for (int i = 0; i < machineLineCount(); ++i) {
+    for (int i = 0; i < lineCount(); ++i) {
         int32_t v = values ? values[i] : 0;
         m_aTagValues[i] = v;
         bool show = i < n && v != 0;
@@ -320,7 +330,7 @@ void payLines::showPayTags(int32_t const* values, int n)
         if (m_bOwnTags)
             value->setBitmap(m_aImages[9 + v], nullptr);
         else
-            suppliedPaylineSprites().SetBitmap(value, v, m_art);
+            supplied().SetBitmap(value, v, m_art);
     }
 }
 
@@ -401,24 +411,24 @@ void PaylineSprites::SetBitmap(Qor::mSprite* sprite, int value, char art) const
 
 // ---- The display of the built machine.
 
-void recreatePayLineDisplay(char art, int rez)
+void recreatePayLineDisplay(SlotsSession& session, char art, int rez)
 {
     bool shown[kMaxPayLines] = {};
     int32_t values[kMaxPayLines] = {};
-    sessionParts& p = parts();
+    sessionParts& p = session.parts;
     if (payLines* was = std::exchange(p.paylines, nullptr)) {
         std::copy(std::begin(was->m_aShown), std::end(was->m_aShown), shown);
         std::copy(std::begin(was->m_aTagValues), std::end(was->m_aTagValues), values);
         delete was;
     }
     // A display needs a first sprite id and two reels to measure the grid by.
-    if (!currentMachinfo() || currentMachinfo()->payLineLayerId == 0 || reelCount() < 2)
+    tag_SLOTS_MACHINEINFO_LOC const* layout = session.machinfo();
+    if (!layout || layout->payLineLayerId == 0 || reelCount(session) < 2)
         return;
     char letter = char(resolveArt(art));
     int size = letter == '1' ? 2 : letter == '8' ? 1 : 0;
-    payLines* made =
-        new payLines(uint32_t(uint16_t(currentMachinfo()->payLineLayerId)), currentMachinfo()->payLineLayerPriority,
-                     size, currentMachinfo()->MachineID, letter, Qor::mPoint<short>());
+    payLines* made = new payLines(session, uint32_t(uint16_t(layout->payLineLayerId)), layout->payLineLayerPriority,
+                                  size, layout->MachineID, letter, Qor::mPoint<short>());
     mpoint<short> origin;
     TranslatePosition(origin, letter, rez);
     mpoint<short> off = CSlotSprite::GetOffset();
@@ -457,9 +467,9 @@ void reelSeam::clearWins()
 {
     clearPayLineDisplay();
 }
-void reelSeam::recreatePaylines(char art, int rez)
+void reelSeam::recreatePaylines(SlotsSession& session, char art, int rez)
 {
-    recreatePayLineDisplay(art, rez);
+    recreatePayLineDisplay(session, art, rez);
 }
 bool reelSeam::setPaylineOrigin(mpoint<short> const& origin)
 {

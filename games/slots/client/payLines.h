@@ -26,11 +26,15 @@ struct paybox {
 };
 
 // The reel grid in screen coordinates, from the first two reels.
+struct SlotsSession;
+
+// The reel grid of the session's reels the lines are drawn over.
 struct payLinesLayout {
-    payLinesLayout(int size, int machine);
+    payLinesLayout(SlotsSession const& session, int size, int machine);
     Qor::mRect<short> getReelRect(int reel, int row) const;
     int getReelRightEdge() const;
 
+    SlotsSession const& owner;
     int32_t nSize = 0, nMachine = 0, nTop = 0, nRowHeight = 0, nRowPitch = 0, nLeft = 0, nReelWidth = 0, nReelPitch = 0;
 };
 
@@ -99,7 +103,9 @@ private:
 
 class payLines {
 public:
-    payLines(uint32_t id, short prio, int lineSize, int machine, char art, Qor::mPoint<short> origin);
+    // The pay-line display of `session`'s machine.
+    payLines(SlotsSession& session, uint32_t id, short prio, int lineSize, int machine, char art,
+             Qor::mPoint<short> origin);
     ~payLines();
     payLines(payLines const&) = delete;
     payLines& operator=(payLines const&) = delete;
@@ -117,6 +123,11 @@ public:
     // machine supplies, found by id (null when missing).
     Qor::mSprite* tagSprite(int line) const;
     Qor::mSprite* valueSprite(int line) const;
+    // The session's machine's pay lines (0 without a layout), and the
+    // sprites its script supplies for them.
+    int lineCount() const;
+    PaylineSprites const& supplied() const;
+    SlotsSession& owner() const { return m_session; }
 
     payLinesLayout* m_pLayout = nullptr;
     payLinesLayer* m_pLayer = nullptr;
@@ -139,6 +150,7 @@ public:
     int32_t m_aTagValues[kMaxPayLines] = {};
 
 private:
+    SlotsSession& m_session;
     void placeSlots();
     void deleteLayer();
     payLinesLayer* layer();
@@ -158,7 +170,7 @@ int machineLineCount();
 void ShowPayLineSprites(bool const* flags, int n);
 // Rebuilds the display for an art letter (0: current) and display size,
 // keeping the lines and tag values shown.
-void recreatePayLineDisplay(char art, int rez);
+void recreatePayLineDisplay(SlotsSession& session, char art, int rez);
 // Places the display at an origin (false without one).
 bool setPayLineOrigin(mpoint<short> const& origin);
 // Set-up: every line hidden and the supplied sprites forgotten.

@@ -59,7 +59,7 @@ payLinesLayer::payLinesLayer(payLines* display, uint32_t layerId, short prio, in
     // Tag columns in the wrong order leave an empty layer, never a negative one.
     size = Qor::mSize<short>(short(std::max(0, rightX - m_originX)),
                              short(std::max(0, display->m_aTagY[8] + tagHeight - m_originY)));
-    int slots = std::max(machineLineCount(), 9);
+    int slots = std::max(m_pOwner->lineCount(), 9);
     for (int k = 0; k < slots && k < kMaxPayLines; ++k)
         m_aTagY[k] = display->m_aTagY[k] - m_originY;
     buildLines(machine, tagHeight);
@@ -72,11 +72,11 @@ payLinesLayer::~payLinesLayer()
 
 void payLinesLayer::ShowPayLines(bool const* flags, int n, bool coloured)
 {
-    if (suppliedPaylineSprites().firstLine != 0)
+    if (m_pOwner->supplied().firstLine != 0)
         return;
     m_bWinMode = false;
     m_bColoured = coloured;
-    for (int i = 0; i < machineLineCount(); ++i)
+    for (int i = 0; i < m_pOwner->lineCount(); ++i)
         m_aShown[i] = flags && i < n && flags[i];
     setDirty();
 }
@@ -121,10 +121,10 @@ void payLinesLayer::reposition()
 void payLinesLayer::setVisible(bool v)
 {
     Qor::mLayer::setVisible(v);
-    if (suppliedPaylineSprites().firstLine == 0)
+    if (m_pOwner->supplied().firstLine == 0)
         return;
-    for (int i = 0; i < std::min(machineLineCount(), kMaxPayLines); ++i)
-        if (CSlotSprite* s = CSlotSprite::Find(short(suppliedPaylineSprites().firstLine + i)))
+    for (int i = 0; i < std::min(m_pOwner->lineCount(), kMaxPayLines); ++i)
+        if (CSlotSprite* s = CSlotSprite::Find(m_pOwner->owner(), short(m_pOwner->supplied().firstLine + i)))
             s->setVisible(v && m_aShown[i]);
 }
 
@@ -184,9 +184,9 @@ void payLinesLayer::internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> cons
         drawWinLine(target, origin);
         return;
     }
-    if (suppliedPaylineSprites().firstLine != 0)
+    if (m_pOwner->supplied().firstLine != 0)
         return;
-    int lines = std::min(machineLineCount(), kMaxPayLines);
+    int lines = std::min(m_pOwner->lineCount(), kMaxPayLines);
     short dx = short(origin.x + position.x), dy = short(origin.y + position.y);
     for (int i = 0; i < lines; ++i) {
         if (!m_aShown[i])

@@ -13,7 +13,7 @@
 
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -135,7 +135,8 @@ struct CProgressiveBar::images {
     }
 };
 
-CProgressiveBar::CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info) : CSlotSprite(nullptr, info.sprite)
+CProgressiveBar::CProgressiveBar(SlotsSession& session, tag_SLOTS_PROGRESSIVEBARINFO const& info)
+    : CSlotSprite(session, nullptr, info.sprite)
 {
     m_image = info.sprite.entry;
     for (int i = 0; i < 3; ++i) {
@@ -155,9 +156,9 @@ CProgressiveBar::CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info) : CSl
 CProgressiveBar::~CProgressiveBar()
 {
     stop(qvMoney::Money());
-    CIdleDisp::RemTimer(this);
-    if (sessionParts* p = currentParts(); p && p->progbar == this)
-        p->progbar = nullptr;
+    CIdleDisp::RemTimer(ownParts(), this);
+    if (ownParts().progbar == this)
+        ownParts().progbar = nullptr;
     for (Qor::mSprite* s : m_pSprites)
         delete s;
 }
@@ -238,9 +239,9 @@ void CProgressiveBar::CheckIdle()
         return;
     m_idleOn = m_running;
     if (m_idleOn)
-        CIdleDisp::AddTimer(tickPeriod(), this);
+        CIdleDisp::AddTimer(ownParts(), tickPeriod(), this);
     else
-        CIdleDisp::RemTimer(this);
+        CIdleDisp::RemTimer(ownParts(), this);
 }
 
 int CProgressiveBar::tickPeriod() const
@@ -565,14 +566,13 @@ short CProgressiveBar::setPriority(short p)
 
 // ---- Set-up.
 
-void buildProgressiveMeters(tag_SLOTS_MACHINEINFO const& layout)
+void buildProgressiveMeters(SlotsSession& session, tag_SLOTS_MACHINEINFO const& layout)
 {
     for (int i = 0; i < layout.nBars && layout.bars; ++i) {
-        auto* bar = new CProgressiveBar(layout.bars[i]);
-        SlotsSession* session = currentSession();
-        if (session && !session->parts.progbar && layout.nBars == 1 && layout.bars[i].sprite.entry == -1) {
-            session->jackpotStartTime = clockNow();
-            session->parts.progbar = bar;
+        auto* bar = new CProgressiveBar(session, layout.bars[i]);
+        if (!session.parts.progbar && layout.nBars == 1 && layout.bars[i].sprite.entry == -1) {
+            session.jackpotStartTime = clockNow();
+            session.parts.progbar = bar;
             bar->start();
         }
     }

@@ -49,7 +49,7 @@ public:
     // How far (at 800x600) the panel reaches above the meter's origin.
     static constexpr short kCaptionRoom = 18;
 
-    explicit CProgressiveBar(tag_SLOTS_PROGRESSIVEBARINFO const& info);
+    CProgressiveBar(SlotsSession& session, tag_SLOTS_PROGRESSIVEBARINFO const& info);
     ~CProgressiveBar() override;
 
     // The amount at `now` in whole cents (a running meter moves on to it).
@@ -120,7 +120,7 @@ CProgressiveBar* mainMeter();
 
 // Set-up: a meter for each of the layout's, the main one started when the
 // layout has exactly one in seven-picture mode.
-void buildProgressiveMeters(tag_SLOTS_MACHINEINFO const& layout);
+void buildProgressiveMeters(SlotsSession& session, tag_SLOTS_MACHINEINFO const& layout);
 // Set-up and session end: the main meter goes.
 void deleteProgressiveMeter();
 

@@ -17,11 +17,13 @@
 
 namespace slotsClientNS {
 
-// One visible symbol cell, with the underlay drawn just below it and the
-// backing image drawn behind it (both owned).
+class CReel;
+
+// One visible symbol cell of a reel, with the underlay drawn just below it
+// and the backing image drawn behind it (both owned).
 class ReelSymbolSprite : public Qor::mSprite {
 public:
-    ReelSymbolSprite(unsigned long reel, Qor::mBitmap* picture, Qor::mRect<short> const* rect);
+    ReelSymbolSprite(CReel& of, unsigned long reel, Qor::mBitmap* picture, Qor::mRect<short> const* rect);
     ~ReelSymbolSprite() override;
     ReelSymbolSprite(ReelSymbolSprite const&) = delete;
     ReelSymbolSprite& operator=(ReelSymbolSprite const&) = delete;
@@ -46,6 +48,11 @@ public:
     int16_t m_stopHeight = 0;
     Qor::mSprite* m_pUnderlay = nullptr;
     Qor::mSprite* m_pBacking = nullptr;
+    // The reel the cell belongs to.
+    CReel& reel() const { return m_reel; }
+
+private:
+    CReel& m_reel;
 };
 
 class CReel : public CSlotSprite, public CTimerListener {
@@ -78,19 +85,19 @@ public:
     static constexpr int kCells = 9;
     static constexpr uint32_t kSpinning = 0xFFFFFFFFu;
 
-    CReel(tag_SLOTS_REELINFO const& info, unsigned char reel);
+    CReel(SlotsSession& session, tag_SLOTS_REELINFO const& info, unsigned char reel);
     ~CReel() override;
 
-    // ---- Strip and lookups.
-    static long GetReelSymbolIndex(long reel, long which);
-    static long GetReelSymbolId(long reel, long which);
-    static long GetRandomPhysicalPos(long reel);
-    static int PeekReelSymbolId(int reel, int which);
+    // ---- Strip and lookups, among the reels of the session given.
+    static long GetReelSymbolIndex(SlotsSession const& session, long reel, long which);
+    static long GetReelSymbolId(SlotsSession const& session, long reel, long which);
+    static long GetRandomPhysicalPos(SlotsSession const& session, long reel);
+    static int PeekReelSymbolId(SlotsSession const& session, int reel, int which);
     msize<short> const* GetReelSize(char art) const;
     // `end` bounds the strip words; a reel whose words run past it keeps
     // its strip, and so do the reels after it.
-    static void ReloadReelStrips(int32_t const* strips, int reels, bool redraw, bool withValues, int32_t const* images,
-                                 int imageCount, int32_t const* end);
+    static void ReloadReelStrips(SlotsSession& session, int32_t const* strips, int reels, bool redraw, bool withValues,
+                                 int32_t const* images, int imageCount, int32_t const* end);
     void InitMap(std::map<long, SYMTABLE*>& map) const;
     // Reads one reel's new strip; false (nothing changed) when the words end.
     bool CreateReelTable(int32_t const*& strips, int32_t const* end, std::map<long, SYMTABLE*>& map, bool withValues);
@@ -107,14 +114,14 @@ public:
     void OffsetSymbols(int pixels);
     void ScrollSymbols(bool up);
     void SetNotify(bool on);
-    static void StopAll();
-    static void StopAllNow();
-    static void PlayStopSound();
-    // The running session's spinning sound's volume (nothing without one).
-    static void SetReelSpinSndVolume(unsigned char volume);
-    // Whether the running session's reels tremble as they stop; they do
-    // without a session.
-    static bool trembles();
+    // Stops every reel of the session, at once (on its target) for StopAllNow.
+    static void StopAll(SlotsSession& session);
+    static void StopAllNow(SlotsSession& session);
+    static void PlayStopSound(SlotsSession& session);
+    // The session's spinning sound's volume.
+    static void SetReelSpinSndVolume(SlotsSession& session, unsigned char volume);
+    // Whether the session's reels tremble as they stop.
+    static bool trembles(SlotsSession const& session);
 
     // ---- Drawing.
     void PaintReel(char art);
@@ -137,12 +144,12 @@ public:
     void Hide(bool hide) override;
     void Reload(char art, int rez) override;
 
-    // The reel of an index, null when there is none.
-    static CReel* at(long reel);
-    // The number of reels in the list.
-    static int count();
-    // Deletes every reel and the list.
-    static void DeleteAll();
+    // The session's reel of an index, null when there is none.
+    static CReel* at(SlotsSession const& session, long reel);
+    // The number of the session's reels.
+    static int count(SlotsSession const& session);
+    // Deletes every reel of the session and the list.
+    static void DeleteAll(SlotsSession& session);
     int phase() const { return m_state & phaseMask; }
     int indexOf(SYMTABLE const* e) const { return e ? int(e - m_pStrip) : 0; }
 
@@ -175,10 +182,10 @@ public:
     int16_t m_backSuitcase = 0;
     int16_t m_backEntry = -1;
 
-    // The running session's reels, an array ended by a null (null while
-    // none is built or without a session), and how many of them spin.
-    static CReel** list();
-    static uint8_t spinningCount();
+    // The session's reels, an array ended by a null (null while none is
+    // built), and how many of them spin.
+    static CReel** list(SlotsSession const& session);
+    static uint8_t spinningCount(SlotsSession const& session);
     static int8_t const m_aTrembleDist[8];
     static int8_t const m_aTrembleDist2[2];
 
@@ -215,14 +222,14 @@ private:
     uint32_t movedTo = 0;
 };
 
-// The spin-speed setting applied to a speed: 0 slows to 0.8, 2 quickens to
-// 1.2 (toward zero); -1, 0 and 1 stay.
-int scaleReelSpeed(int speed);
-// The spin-speed setting applied to a planned spin time: slow takes 1/0.8 of
-// it, fast 1/1.2, as their speeds are scaled.
-int scaleSpinTime(int duration);
+// The session's player's spin-speed setting applied to a speed: 0 slows to
+// 0.8, 2 quickens to 1.2 (toward zero); -1, 0 and 1 stay.
+int scaleReelSpeed(SlotsSession const& session, int speed);
+// The setting applied to a planned spin time: slow takes 1/0.8 of it, fast
+// 1/1.2, as their speeds are scaled.
+int scaleSpinTime(SlotsSession const& session, int duration);
 
-// Starts reel `reel` when it exists and is at rest.
-void spinReel(int reel, int duration, int speed, int target, bool independent);
+// Starts the session's reel `reel` when it exists and is at rest.
+void spinReel(SlotsSession& session, int reel, int duration, int speed, int target, bool independent);
 
 } // namespace slotsClientNS

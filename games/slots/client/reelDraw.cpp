@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "reel.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -38,8 +39,8 @@ Qor::mSize<short> sizeOf(Qor::mBitmap* b)
 
 // ---- The cell.
 
-ReelSymbolSprite::ReelSymbolSprite(unsigned long reel, Qor::mBitmap* picture, Qor::mRect<short> const* rect)
-    : Qor::mSprite(uint32_t(reel), picture, rect)
+ReelSymbolSprite::ReelSymbolSprite(CReel& of, unsigned long reel, Qor::mBitmap* picture, Qor::mRect<short> const* rect)
+    : Qor::mSprite(uint32_t(reel), picture, rect), m_reel(of)
 {
 }
 
@@ -90,8 +91,10 @@ void ReelSymbolSprite::SetUnderLay(int entry, char art)
 
 void ReelSymbolSprite::RepositionUnderlay()
 {
-    CReel* reel = CReel::at(long(getId()));
-    int reels = currentMachinfo() && currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
+    SlotsSession const& session = m_reel.owner();
+    CReel* reel = CReel::at(session, long(getId()));
+    tag_SLOTS_MACHINEINFO_LOC const* layout = session.machinfo();
+    int reels = layout && layout->nReels ? *layout->nReels : 0;
     if (!m_pUnderlay || !reel || long(getId()) >= reels)
         return;
     msize<short> w = *reel->GetReelSize(0);
@@ -192,8 +195,9 @@ void CReel::PaintReel(char art)
         place(up, y);
     }
     m_pRowBelow = nullptr;
-    int below = currentMachinfo() && currentMachinfo()->MachineID >= 2000 && currentMachinfo()->MachineID <= 2999 &&
-                        a == '8' && currentMachinfo()->nLines && *currentMachinfo()->nLines == 3
+    tag_SLOTS_MACHINEINFO_LOC const* layout = m_session.machinfo();
+    int below = layout && layout->MachineID >= 2000 && layout->MachineID <= 2999 && a == '8' && layout->nLines &&
+                        *layout->nLines == 3
                     ? 1
                     : 0;
     y = middle + he + below;
@@ -387,13 +391,14 @@ void CReel::loadOwnImage(char art, Qor::mRect<short> const* rect)
 
 void CReel::makeOverlays(char art)
 {
-    if (!currentMachinfo() || currentMachinfo()->reelOverlayEntry < 1)
+    tag_SLOTS_MACHINEINFO_LOC const* layout = m_session.machinfo();
+    if (!layout || layout->reelOverlayEntry < 1)
         return;
     short width = GetReelSize(art)->width;
     for (int i = 0; i < 2; ++i) {
-        Qor::mBitmap* b = loadPicture(commonArt, currentMachinfo()->reelOverlayEntry + i, art, false);
+        Qor::mBitmap* b = loadPicture(commonArt, layout->reelOverlayEntry + i, art, false);
         Qor::mRect<short> r(0, 0, width, sizeOf(b).height);
-        m_pOverlay[i] = new Qor::mSprite(uint32_t(uint16_t(currentMachinfo()->reelOverlayId + 2 * m_nReel + i)), b, &r);
+        m_pOverlay[i] = new Qor::mSprite(uint32_t(uint16_t(layout->reelOverlayId + 2 * m_nReel + i)), b, &r);
         m_pOverlay[i]->setPriority(short(getPriority() + 2));
         m_pOverlay[i]->setVisible(true);
         if (Qor::mDisplay* d = clientDisplay())
@@ -407,7 +412,8 @@ void CReel::placeOverlays(char art)
 {
     if (!m_pOverlay[0] || !m_pOverlay[1])
         return;
-    char a = sessionHasFlag(sfArtReload) && parts().reloadArt ? parts().reloadArt : char(resolveArt(art));
+    sessionParts const& own = ownParts();
+    char a = m_session.hasFlag(sfArtReload) && own.reloadArt ? own.reloadArt : char(resolveArt(art));
     Qor::mPoint<short> p = getPosition();
     m_pOverlay[0]->setPosition(p);
     short h = GetReelSize(a)->height;
@@ -462,9 +468,9 @@ void CReel::Reload(char art, int rez)
         loadOwnImage(a, nullptr);
     InitBitmaps(a, rez);
     PaintReel(a);
-    if (m_pOverlay[0] && m_pOverlay[1] && currentMachinfo())
+    if (tag_SLOTS_MACHINEINFO_LOC const* layout = m_session.machinfo(); m_pOverlay[0] && m_pOverlay[1] && layout)
         for (int i = 0; i < 2; ++i) {
-            Qor::mBitmap* b = loadPicture(commonArt, currentMachinfo()->reelOverlayEntry + i, a, false);
+            Qor::mBitmap* b = loadPicture(commonArt, layout->reelOverlayEntry + i, a, false);
             Qor::mRect<short> r(0, 0, GetReelSize(a)->width, sizeOf(b).height);
             m_pOverlay[i]->setBitmap(b, &r);
             if (b)

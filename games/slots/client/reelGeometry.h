@@ -8,12 +8,14 @@
 
 namespace slotsClientNS {
 
+struct SlotsSession;
+
 constexpr int kReelRows = 3;
 
-// The number of reels of the built machine (0 without one).
-int reelCount();
+// The number of the session's reels (0 without a built machine).
+int reelCount(SlotsSession const& session);
 // Reel `reel`'s origin for a letter (0: the current one) and display size
 // code, and its window size for the letter; false without that reel.
-bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& window);
+bool reelWindow(SlotsSession const& session, int reel, char art, int rez, mpoint<short>& origin, msize<short>& window);
 
 } // namespace slotsClientNS

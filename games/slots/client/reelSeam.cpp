@@ -9,48 +9,50 @@
 #include "reelGeometry.h"
 #include "sessionParts.h"
 #include "sessionSeams.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
-void reelSeam::rememberStops(int machineId)
+void reelSeam::rememberStops(SlotsSession& session, int machineId)
 {
-    std::vector<int>& kept = parts().keptStops;
+    std::vector<int>& kept = session.parts.keptStops;
     kept.clear();
-    if (!currentMachinfo() || currentMachinfo()->MachineID != machineId || !CReel::list())
+    tag_SLOTS_MACHINEINFO_LOC const* layout = session.machinfo();
+    if (!layout || layout->MachineID != machineId || !CReel::list(session))
         return;
-    int old = currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
+    int old = layout->nReels ? *layout->nReels : 0;
     for (int i = 0; i < old; ++i)
-        if (CReel* r = CReel::at(i))
+        if (CReel* r = CReel::at(session, i))
             kept.push_back(r->indexOf(r->m_pCurrent));
 }
 
-void reelSeam::deleteReelsAndMeter()
+void reelSeam::deleteReelsAndMeter(SlotsSession& session)
 {
-    CReel::DeleteAll();
+    CReel::DeleteAll(session);
 }
 
-void reelSeam::buildReels(tag_SLOTS_MACHINEINFO const& layout)
+void reelSeam::buildReels(SlotsSession& session, tag_SLOTS_MACHINEINFO const& layout)
 {
-    CReel::DeleteAll();
-    parts().trembleReel = true;
+    CReel::DeleteAll(session);
+    session.parts.trembleReel = true;
     int n = layout.reels ? std::max<int>(0, layout.nReels) : 0;
     // Reel indices are 8-bit.
     n = std::min(n, 255);
-    std::vector<int>& kept = parts().keptStops;
-    CReel** list = parts().reels = new CReel*[size_t(n) + 1]();
+    std::vector<int>& kept = session.parts.keptStops;
+    CReel** list = session.parts.reels = new CReel*[size_t(n) + 1]();
     for (int i = 0; i < n; ++i) {
         tag_SLOTS_REELINFO info = layout.reels[i];
         if (size_t(i) < kept.size())
             info.startStop = short(kept[size_t(i)]);
-        list[i] = new CReel(info, static_cast<unsigned char>(i));
+        list[i] = new CReel(session, info, static_cast<unsigned char>(i));
     }
     kept.clear();
 }
 
-bool reelSeam::cellBounds(int reel, int row, char art, mpoint<short>& cell, msize<short>& window)
+bool reelSeam::cellBounds(SlotsSession const& session, int reel, int row, char art, mpoint<short>& cell,
+                          msize<short>& window)
 {
-    CReel* r = CReel::at(reel);
+    CReel* r = CReel::at(session, reel);
     if (!r)
         return false;
     tag_SLOTS_SPRITEINFO info{};
@@ -61,9 +63,9 @@ bool reelSeam::cellBounds(int reel, int row, char art, mpoint<short>& cell, msiz
     return true;
 }
 
-bool reelSeam::firstReel(char art, mpoint<short>& position, short& height)
+bool reelSeam::firstReel(SlotsSession const& session, char art, mpoint<short>& position, short& height)
 {
-    CReel* r = CReel::at(0);
+    CReel* r = CReel::at(session, 0);
     if (!r)
         return false;
     position = r->getPosition();
@@ -71,25 +73,26 @@ bool reelSeam::firstReel(char art, mpoint<short>& position, short& height)
     return true;
 }
 
-bool reelSeam::firstReelHidden()
+bool reelSeam::firstReelHidden(SlotsSession const& session)
 {
-    CReel* r = CReel::at(0);
+    CReel* r = CReel::at(session, 0);
     return r && (r->m_status & ssHidden);
 }
 
 bool sessionSeams::reelsSpinning()
 {
-    return CReel::spinningCount() != 0;
+    SlotsSession const* session = currentSession();
+    return session && CReel::spinningCount(*session) != 0;
 }
 
-int reelCount()
+int reelCount(SlotsSession const& session)
 {
-    return CReel::count();
+    return CReel::count(session);
 }
 
-bool reelWindow(int reel, char art, int rez, mpoint<short>& origin, msize<short>& window)
+bool reelWindow(SlotsSession const& session, int reel, char art, int rez, mpoint<short>& origin, msize<short>& window)
 {
-    CReel* r = CReel::at(reel);
+    CReel* r = CReel::at(session, reel);
     if (!r)
         return false;
     origin = r->GetOrigin(art, rez);

@@ -15,23 +15,21 @@
 #include "scriptEvents.h"
 #include "sessionParts.h"
 #include "sessionSeams.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
 int8_t const CReel::m_aTrembleDist[8] = {3, 5, 3, 2, 2, 1, 1, 0};
 int8_t const CReel::m_aTrembleDist2[2] = {3, 0};
 
-void CReel::SetReelSpinSndVolume(unsigned char volume)
+void CReel::SetReelSpinSndVolume(SlotsSession& session, unsigned char volume)
 {
-    if (sessionParts* p = currentParts())
-        p->spinSoundVolume = volume;
+    session.parts.spinSoundVolume = volume;
 }
 
-bool CReel::trembles()
+bool CReel::trembles(SlotsSession const& session)
 {
-    sessionParts const* p = currentParts();
-    return !p || p->trembleReel;
+    return session.parts.trembleReel;
 }
 
 namespace {
@@ -53,32 +51,30 @@ int32_t since(uint32_t t, uint32_t from)
 }
 
 // The reels ask their own switches (soundOn) before they play.
-void playReelSound(short archive, short entry, bool loop, Qor::mSndPlayParms* parms)
+void playReelSound(SlotsSession& session, short archive, short entry, bool loop, Qor::mSndPlayParms* parms)
 {
-    if (Qor::mSoundEffect* s = playSoundUnfiltered(archive, entry, loop, nullptr, parms))
+    if (Qor::mSoundEffect* s = playSoundUnfiltered(session, archive, entry, loop, nullptr, parms))
         s->release();
 }
 
-bool soundOn(uint16_t bit)
+bool soundOn(SlotsSession const& session, uint16_t bit)
 {
-    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
-    return u && (uint16_t(u->soundFlags) & bit) != 0;
+    return (uint16_t(session.userinfo.soundFlags) & bit) != 0;
 }
 
-// The player's reel speed (0 slow, 1 normal, 2 fast); normal without a session.
-int16_t spinSpeed()
+// The player's reel speed (0 slow, 1 normal, 2 fast).
+int16_t spinSpeed(SlotsSession const& session)
 {
-    tag_SLOTS_USERINFO_LOC const* u = currentUserinfo();
-    return u ? u->spinSpeed : 1;
+    return session.userinfo.spinSpeed;
 }
 
 } // namespace
 
-int scaleReelSpeed(int speed)
+int scaleReelSpeed(SlotsSession const& session, int speed)
 {
     if (speed >= -1 && speed <= 1)
         return speed;
-    switch (spinSpeed()) {
+    switch (spinSpeed(session)) {
     case 0:
         return speed * 8 / 10;
     case 2:
@@ -88,9 +84,9 @@ int scaleReelSpeed(int speed)
     }
 }
 
-int scaleSpinTime(int duration)
+int scaleSpinTime(SlotsSession const& session, int duration)
 {
-    switch (spinSpeed()) {
+    switch (spinSpeed(session)) {
     case 0:
         return duration * 10 / 8;
     case 2:
@@ -100,11 +96,12 @@ int scaleSpinTime(int duration)
     }
 }
 
-void spinReel(int reel, int duration, int speed, int target, bool independent)
+void spinReel(SlotsSession& session, int reel, int duration, int speed, int target, bool independent)
 {
-    if (reel < 0 || !currentMachinfo() || !currentMachinfo()->nReels || reel >= *currentMachinfo()->nReels)
+    tag_SLOTS_MACHINEINFO_LOC const* layout = session.machinfo();
+    if (reel < 0 || !layout || !layout->nReels || reel >= *layout->nReels)
         return;
-    CReel* r = CReel::at(reel);
+    CReel* r = CReel::at(session, reel);
     if (r && !r->phase())
         r->Spin(short(duration), short(speed), short(target), independent);
 }
@@ -118,13 +115,14 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
         return;
     m_state = uint16_t(independent ? (m_state | stIndependent) : (m_state & ~stIndependent));
     m_state = uint16_t(m_state & ~stMoved);
-    int scaled = scaleReelSpeed(speed);
-    if (parts().reels && parts().reels[0] == this)
+    int scaled = scaleReelSpeed(m_session, speed);
+    sessionParts& p = ownParts();
+    if (p.reels && p.reels[0] == this)
         reels().hidePaylines();
     m_stopTime = kSpinning;
     // The planned time shrinks as the speed grows: the reels rest on time
     // for the setting, not only move faster while they spin.
-    m_duration = int16_t(std::clamp(scaleSpinTime(duration), 0, 32767));
+    m_duration = int16_t(std::clamp(scaleSpinTime(m_session, duration), 0, 32767));
     FixPointers();
     m_pTarget = entryAt(target);
     m_spinSpeed = int16_t(scaled);
@@ -140,10 +138,10 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
     }
     m_startTime = now();
     zeroRun = 0;
-    if (parts().nSpinning++ == 0) {
-        if (parts().reels && parts().reels[0]) {
-            parts().reels[0]->movedTo = m_startTime;
-            CIdleDisp::AddTimer(kTickMs, parts().reels[0]);
+    if (p.nSpinning++ == 0) {
+        if (p.reels && p.reels[0]) {
+            p.reels[0]->movedTo = m_startTime;
+            CIdleDisp::AddTimer(p, kTickMs, p.reels[0]);
         }
         playSpinSound();
     }
@@ -151,23 +149,24 @@ void CReel::Spin(short duration, short speed, short target, bool independent)
 
 void CReel::playSpinSound()
 {
-    if (!soundOn(soundSpin) || !currentMachinfo())
+    tag_SLOTS_MACHINEINFO_LOC const* layout = m_session.machinfo();
+    if (!soundOn(m_session, soundSpin) || !layout)
         return;
-    if (currentMachinfo()->spinSoundSuitcase == 0) {
+    if (layout->spinSoundSuitcase == 0) {
         seams().scriptEvent(scriptEvent::noSpinSound, 0);
         return;
     }
     Qor::mSndPlayParms parms;
-    sessionParts const* p = currentParts();
-    parms.volume = p ? p->spinSoundVolume : 255;
-    playReelSound(currentMachinfo()->spinSoundSuitcase, currentMachinfo()->spinSoundEntry, true, &parms);
+    parms.volume = ownParts().spinSoundVolume;
+    playReelSound(m_session, layout->spinSoundSuitcase, layout->spinSoundEntry, true, &parms);
 }
 
-void CReel::PlayStopSound()
+void CReel::PlayStopSound(SlotsSession& session)
 {
-    if (!currentMachinfo() || currentMachinfo()->stopSoundSuitcase <= 0 || !soundOn(soundStop))
+    tag_SLOTS_MACHINEINFO_LOC const* layout = session.machinfo();
+    if (!layout || layout->stopSoundSuitcase <= 0 || !soundOn(session, soundStop))
         return;
-    playReelSound(currentMachinfo()->stopSoundSuitcase, currentMachinfo()->stopSoundEntry, false, nullptr);
+    playReelSound(session, layout->stopSoundSuitcase, layout->stopSoundEntry, false, nullptr);
 }
 
 // ---- One tick.
@@ -186,7 +185,8 @@ bool CReel::OnTimeUp(uint32_t t)
     } else {
         movedTo += uint32_t(ticks * kTickMs);
     }
-    for (int k = ticks - 1; k >= 0 && parts().nSpinning > 0 && parts().reels && parts().reels[0] == this; --k)
+    sessionParts const& p = ownParts();
+    for (int k = ticks - 1; k >= 0 && p.nSpinning > 0 && p.reels && p.reels[0] == this; --k)
         tick(t - uint32_t(k * kTickMs));
     return true;
 }
@@ -195,7 +195,7 @@ void CReel::tick(uint32_t t)
 {
     int v = m_speed;
     if (!(m_state & stRawSpeed))
-        v = scaleReelSpeed(v);
+        v = scaleReelSpeed(m_session, v);
     if (phase()) {
         if (v < 0)
             stepUp(-v, t);
@@ -203,10 +203,11 @@ void CReel::tick(uint32_t t)
             stepDown(v, t);
         PaintReel(0);
     }
-    if (parts().reels && parts().reels[0] == this)
-        for (int i = 1; parts().reels && parts().reels[0] == this && i < count(); ++i)
-            if (parts().reels[i]->phase())
-                parts().reels[i]->tick(t);
+    sessionParts const& p = ownParts();
+    if (p.reels && p.reels[0] == this)
+        for (int i = 1; p.reels && p.reels[0] == this && i < count(m_session); ++i)
+            if (p.reels[i]->phase())
+                p.reels[i]->tick(t);
     if (m_state & stNotify)
         seams().scriptEvent(scriptEvent::reelTick, m_nReel);
     if ((m_state & stArrived) && !(m_state & stStopRaised)) {
@@ -333,7 +334,7 @@ bool CReel::waitsForLeft(uint32_t t) const
 {
     if (m_nReel == 0 || (m_state & stIndependent))
         return false;
-    CReel* left = at(m_nReel - 1);
+    CReel* left = at(m_session, m_nReel - 1);
     if (!left)
         return false;
     if (left->m_stopTime == kSpinning)
@@ -365,16 +366,17 @@ bool CReel::spinning(uint32_t t)
 void CReel::arrive(uint32_t t)
 {
     m_state = uint16_t((m_state & ~phaseMask) | phaseBounce);
-    m_pBounce = trembles() ? m_aTrembleDist : m_aTrembleDist2;
+    m_pBounce = trembles(m_session) ? m_aTrembleDist : m_aTrembleDist2;
     m_steps = 0;
     m_phaseSteps = *m_pBounce;
     m_stopTime = t;
     m_speed = 2;
-    int reelsOfMachine = currentMachinfo() && currentMachinfo()->nReels ? *currentMachinfo()->nReels : 0;
+    tag_SLOTS_MACHINEINFO_LOC const* layout = m_session.machinfo();
+    int reelsOfMachine = layout && layout->nReels ? *layout->nReels : 0;
     if ((m_state & stChained) && m_nReel < reelsOfMachine - 1)
-        if (CReel* right = at(m_nReel + 1))
+        if (CReel* right = at(m_session, m_nReel + 1))
             right->m_state |= stJumpAhead;
-    PlayStopSound();
+    PlayStopSound(m_session);
 }
 
 bool CReel::jumpAhead(uint32_t t)
@@ -382,7 +384,7 @@ bool CReel::jumpAhead(uint32_t t)
     if (!(m_state & stJumpAhead) || since(t, m_startTime) < m_duration)
         return true;
     if (m_nReel > 0)
-        if (CReel* left = at(m_nReel - 1))
+        if (CReel* left = at(m_session, m_nReel - 1))
             if (since(t, left->m_stopTime) < m_duration - left->m_duration)
                 return true;
     FakeSymbol();
@@ -419,24 +421,25 @@ void CReel::Stop()
     if (!phase())
         return;
     m_state = uint16_t(m_state & ~phaseMask);
-    --parts().nSpinning;
-    if (parts().nSpinning == 0 && parts().reels && parts().reels[0])
-        CIdleDisp::RemTimer(parts().reels[0]);
+    sessionParts& p = ownParts();
+    --p.nSpinning;
+    if (p.nSpinning == 0 && p.reels && p.reels[0])
+        CIdleDisp::RemTimer(p, p.reels[0]);
     FixPointers();
     m_stopTime = now();
 }
 
-void CReel::StopAll()
+void CReel::StopAll(SlotsSession& session)
 {
-    for (int i = 0; i < count(); ++i)
-        if (parts().reels[i]->phase())
-            parts().reels[i]->Stop();
+    for (int i = 0; i < count(session); ++i)
+        if (session.parts.reels[i]->phase())
+            session.parts.reels[i]->Stop();
 }
 
-void CReel::StopAllNow()
+void CReel::StopAllNow(SlotsSession& session)
 {
-    for (int i = 0; i < count(); ++i) {
-        CReel* r = parts().reels[i];
+    for (int i = 0; i < count(session); ++i) {
+        CReel* r = session.parts.reels[i];
         // A reel never spun has no target: it rests where it is.
         if (r->m_pTarget)
             r->m_pCurrent = r->m_pTarget;
@@ -445,7 +448,7 @@ void CReel::StopAllNow()
         r->Stop();
         r->PaintReel(0);
         if (i == 0)
-            PlayStopSound();
+            PlayStopSound(session);
         seams().scriptEvent(scriptEvent::reelStopped, i);
     }
 }

@@ -8,20 +8,18 @@
 #include <algorithm>
 
 #include "sessionParts.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
-CReel** CReel::list()
+CReel** CReel::list(SlotsSession const& session)
 {
-    sessionParts const* p = currentParts();
-    return p ? p->reels : nullptr;
+    return session.parts.reels;
 }
 
-uint8_t CReel::spinningCount()
+uint8_t CReel::spinningCount(SlotsSession const& session)
 {
-    sessionParts const* p = currentParts();
-    return p ? p->nSpinning : 0;
+    return session.parts.nSpinning;
 }
 
 namespace {
@@ -47,7 +45,8 @@ int wrap(long index, int count)
 
 } // namespace
 
-CReel::CReel(tag_SLOTS_REELINFO const& info, unsigned char reel) : CSlotSprite(nullptr, info.sprite)
+CReel::CReel(SlotsSession& session, tag_SLOTS_REELINFO const& info, unsigned char reel)
+    : CSlotSprite(session, nullptr, info.sprite)
 {
     m_nReel = reel;
     char art = char(currentArtWord());
@@ -58,7 +57,7 @@ CReel::CReel(tag_SLOTS_REELINFO const& info, unsigned char reel) : CSlotSprite(n
     makeOverlays(art);
     Qor::mDisplay* d = clientDisplay();
     for (auto& cell : m_aCells) {
-        cell = new ReelSymbolSprite(reel, nullptr, nullptr);
+        cell = new ReelSymbolSprite(*this, reel, nullptr, nullptr);
         cell->setVisible(true);
         cell->setPriority(short(getPriority() + 1));
         if (d)
@@ -72,7 +71,7 @@ CReel::CReel(tag_SLOTS_REELINFO const& info, unsigned char reel) : CSlotSprite(n
             m_pStrip[i] = entryOf(info.stops[i]);
     }
     m_nStops = uint8_t(count);
-    if (currentMachineEntry() && !(uint16_t(currentMachineEntry()->flags) & 0x80))
+    if (tag_SLOTS_MCHLISTNODE const* entry = session.builtEntry(); entry && !(uint16_t(entry->flags) & 0x80))
         m_state |= stChained;
     FixPointers();
     m_pCurrent = entryAt(info.startStop >= 0 && info.startStop < int(count) ? info.startStop : 0);
@@ -107,10 +106,10 @@ CReel::~CReel()
 // still move, the next one takes the timer over.
 void CReel::unlinkFromList()
 {
-    CReel** reels = list();
+    CReel** reels = list(m_session);
     if (!reels)
         return;
-    int n = count();
+    int n = count(m_session);
     int at = -1;
     for (int i = 0; i < n; ++i)
         if (reels[i] == this)
@@ -119,13 +118,13 @@ void CReel::unlinkFromList()
         return;
     for (int i = at; i < n; ++i)
         reels[i] = reels[i + 1];
-    if (at == 0 && spinningCount() > 0 && reels[0])
-        CIdleDisp::AddTimer(20, reels[0]);
+    if (at == 0 && spinningCount(m_session) > 0 && reels[0])
+        CIdleDisp::AddTimer(ownParts(), 20, reels[0]);
 }
 
-CReel* CReel::at(long reel)
+CReel* CReel::at(SlotsSession const& session, long reel)
 {
-    CReel** reels = list();
+    CReel** reels = list(session);
     if (!reels || reel < 0)
         return nullptr;
     for (long i = 0; reels[i]; ++i)
@@ -134,19 +133,19 @@ CReel* CReel::at(long reel)
     return nullptr;
 }
 
-int CReel::count()
+int CReel::count(SlotsSession const& session)
 {
     int n = 0;
-    CReel** reels = list();
+    CReel** reels = list(session);
     while (reels && reels[n])
         ++n;
     return n;
 }
 
-void CReel::DeleteAll()
+void CReel::DeleteAll(SlotsSession& session)
 {
-    sessionParts* p = currentParts();
-    if (!p || !p->reels)
+    sessionParts* p = &session.parts;
+    if (!p->reels)
         return;
     while (p->reels[0])
         delete p->reels[0];
@@ -198,34 +197,34 @@ CReel::SYMTABLE* CReel::selected(long which) const
     }
 }
 
-long CReel::GetReelSymbolIndex(long reel, long which)
+long CReel::GetReelSymbolIndex(SlotsSession const& session, long reel, long which)
 {
-    CReel* r = at(reel);
-    if (!r || spinningCount())
+    CReel* r = at(session, reel);
+    if (!r || spinningCount(session))
         return 0;
     SYMTABLE* e = r->selected(which);
     return e ? r->indexOf(e) : 0;
 }
 
-long CReel::GetReelSymbolId(long reel, long which)
+long CReel::GetReelSymbolId(SlotsSession const& session, long reel, long which)
 {
-    CReel* r = at(reel);
+    CReel* r = at(session, reel);
     SYMTABLE* e = r ? r->selected(which) : nullptr;
     return e ? e->nSymbolId : 0;
 }
 
-long CReel::GetRandomPhysicalPos(long reel)
+long CReel::GetRandomPhysicalPos(SlotsSession const& session, long reel)
 {
-    tag_SLOTS_RESULT const* oldest = oldestResult();
+    tag_SLOTS_RESULT const* oldest = session.oldestResult();
     if (!oldest || reel < 0 || reel > 4)
         return -99;
     return oldest->stops[reel];
 }
 
-int CReel::PeekReelSymbolId(int reel, int which)
+int CReel::PeekReelSymbolId(SlotsSession const& session, int reel, int which)
 {
-    CReel* r = at(reel);
-    tag_SLOTS_RESULT const* oldest = oldestResult();
+    CReel* r = at(session, reel);
+    tag_SLOTS_RESULT const* oldest = session.oldestResult();
     if (!r || !r->m_nStops || !oldest || reel > 4)
         return 0;
     long p = oldest->stops[reel];
@@ -323,20 +322,21 @@ void CReel::restoreStrip()
     PaintReel(0);
 }
 
-void CReel::ReloadReelStrips(int32_t const* strips, int reels, bool redraw, bool withValues, int32_t const* images,
-                             int imageCount, int32_t const* end)
+void CReel::ReloadReelStrips(SlotsSession& session, int32_t const* strips, int reels, bool redraw, bool withValues,
+                             int32_t const* images, int imageCount, int32_t const* end)
 {
-    int handled = list() ? std::clamp(reels, 0, count()) : 0;
+    CReel** all = list(session);
+    int handled = all ? std::clamp(reels, 0, count(session)) : 0;
     if (!strips) {
         for (int i = 0; i < handled; ++i)
-            parts().reels[i]->restoreStrip();
+            all[i]->restoreStrip();
     } else {
         std::map<int, int> imageMap;
         if (images && imageCount > 0)
             for (int i = 0; i < imageCount; ++i)
                 imageMap[images[2 * i]] = images[2 * i + 1];
         for (int i = 0; i < handled; ++i) {
-            CReel* r = parts().reels[i];
+            CReel* r = all[i];
             if (r->m_pSavedStrip)
                 break;
             std::map<long, SYMTABLE*> map;

@@ -25,6 +25,13 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "builtinGroups.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "machineLayout.h"
+#include "clientSend.h"
+#include "sessionEnd.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
 
@@ -48,9 +55,12 @@ heldSession::~heldSession()
 
 SlotsSession::SlotsSession()
 {
-    // Only a session that starts while none runs owns the script's words.
-    if (!currentSession())
-        StartHoldingVariables();
+    // The art letter is the process's: only a session that starts while none
+    // runs takes it over, from its first value.
+    if (!currentSession()) {
+        temp_artrez = '8';
+        CSlotSprite::g_artrez = &temp_artrez;
+    }
 }
 
 SlotsSession::~SlotsSession()
@@ -101,6 +111,12 @@ std::unique_ptr<char[]> SlotsSession::replaceMachineList(tag_SLOTS_MCHLIST* deco
 {
     curmach_node = nullptr;
     return std::exchange(machineListBlock, std::unique_ptr<char[]>(reinterpret_cast<char*>(decoded)));
+}
+
+lobbyClientNS::lobbyServices const* sessionServices()
+{
+    SlotsSession const* s = currentSession();
+    return s ? s->services : nullptr;
 }
 
 std::string editionTitle()
@@ -308,6 +324,7 @@ void reportCallbackError(char const* where, Qor::mError* error, char const* what
 CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameClient(l), services(s), listener(l)
 {
     g_client = this;
+    state.services = services;
     state.version_info = MakeVersionInfo(services);
     // Until the server's settings come or a script binds them, the figures
     // are the holding variables'.
@@ -406,7 +423,7 @@ CSlotClient::~CSlotClient()
     seams().sessionEnding();
     if (g_client == this)
         g_client = nullptr;
-    machineTeardown();
+    machineTeardown(state);
     state.freeMachineLayout();
     state.standings.clear();
     releaseConnection();

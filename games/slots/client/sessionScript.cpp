@@ -18,6 +18,14 @@
 #include "slotSprite.h"
 #include "presentationBuiltins.h"
 #include "spriteBuiltins.h"
+#include "clientLog.h"
+#include "machineLayout.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "sessionEnd.h"
+#include "clientUtil.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "soundBuiltins.h"
 
@@ -53,7 +61,8 @@ void SessionScriptHost::clientShutdown()
 slotsvm::SharedFigures& SessionScriptHost::figures()
 {
     viewTaken = true;
-    BindUserinfoToHolding();
+    BindUserinfoToHolding(own);
+    scriptWords& w = own.words;
     // The art letter: the session's holding byte, or the script's word.
     if (CSlotSprite::g_artrez == &temp_artrez || !rezWord) {
         hold.temp_artrez = temp_artrez;
@@ -63,9 +72,9 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
         view.artrez = rezWord;
     }
     tag_SLOTS_MACHINEINFO_LOC const* layout = own.machinfo();
-    view.maxCoins = layout ? layout->maxCoinsPerLine : g_nMaxCoins ? g_nMaxCoins : &tempmaxCoinsPerLine;
-    view.lines = layout ? layout->nLines : g_nLines ? g_nLines : &tempnLines;
-    view.reels = layout ? layout->nReels : g_nReels ? g_nReels : &tempnReels;
+    view.maxCoins = layout ? layout->maxCoinsPerLine : w.g_nMaxCoins ? w.g_nMaxCoins : &w.tempmaxCoinsPerLine;
+    view.lines = layout ? layout->nLines : w.g_nLines ? w.g_nLines : &w.tempnLines;
+    view.reels = layout ? layout->nReels : w.g_nReels ? w.g_nReels : &w.tempnReels;
     userWords const& words = own.userinfo.boundWords();
     view.stakeValue = words.denomination;
     view.videoLines = words.lines;
@@ -74,33 +83,35 @@ slotsvm::SharedFigures& SessionScriptHost::figures()
     view.billionCents = words.billions;
     view.heldBankroll = own.userinfo.heldBankroll();
     view.credit = words.credit;
-    view.lastCredit = g_nLastCredit;
-    view.mouseDown = g_nIdMouseDown;
-    view.mouseOver = g_nIdMouseOver;
-    view.mouseUp = g_nIdMouseUp;
+    view.lastCredit = w.g_nLastCredit;
+    view.mouseDown = w.g_nIdMouseDown;
+    view.mouseOver = w.g_nIdMouseOver;
+    view.mouseUp = w.g_nIdMouseUp;
     return view;
 }
 
 slotsvm::HoldingVariables& SessionScriptHost::holding()
 {
+    scriptWords const& w = own.words;
     hold.temp_artrez = temp_artrez;
-    hold.tempmaxCoinsPerLine = tempmaxCoinsPerLine;
-    hold.tempnLines = tempnLines;
-    hold.tempnReels = tempnReels;
-    hold.tempstakeValue = tempstakeValue;
-    hold.tempvlines = tempvlines;
-    hold.tempvbetpl = tempvbetpl;
+    hold.tempmaxCoinsPerLine = w.tempmaxCoinsPerLine;
+    hold.tempnLines = w.tempnLines;
+    hold.tempnReels = w.tempnReels;
+    hold.tempstakeValue = w.tempstakeValue;
+    hold.tempvlines = w.tempvlines;
+    hold.tempvbetpl = w.tempvbetpl;
     hold.tempBankroll = own.userinfo.bankroll();
-    hold.tempcredit = tempcredit;
-    hold.tempg_nLastCredit = tempg_nLastCredit;
-    hold.tempg_nIdMouseDown = tempg_nIdMouseDown;
-    hold.tempg_nIdMouseOver = tempg_nIdMouseOver;
-    hold.tempg_nIdMouseUp = tempg_nIdMouseUp;
+    hold.tempcredit = w.tempcredit;
+    hold.tempg_nLastCredit = w.tempg_nLastCredit;
+    hold.tempg_nIdMouseDown = w.tempg_nIdMouseDown;
+    hold.tempg_nIdMouseOver = w.tempg_nIdMouseOver;
+    hold.tempg_nIdMouseUp = w.tempg_nIdMouseUp;
     return hold;
 }
 
 void SessionScriptHost::publish()
 {
+    scriptWords& w = own.words;
     if (view.artrez && view.artrez != &hold.temp_artrez) {
         // The sprites read the letter as a byte: the word's low byte.
         rezWord = view.artrez;
@@ -112,15 +123,15 @@ void SessionScriptHost::publish()
         layout->nReels = view.reels;
     }
     auto word = [](std::int32_t* p, std::int32_t& holding) { return p == &holding ? nullptr : p; };
-    g_nMaxCoins = word(view.maxCoins, tempmaxCoinsPerLine);
-    g_nLines = word(view.lines, tempnLines);
-    g_nReels = word(view.reels, tempnReels);
+    w.g_nMaxCoins = word(view.maxCoins, w.tempmaxCoinsPerLine);
+    w.g_nLines = word(view.lines, w.tempnLines);
+    w.g_nReels = word(view.reels, w.tempnReels);
     own.userinfo.bindWords(
         {view.stakeValue, view.videoLines, view.videoBetPerLine, view.bankroll, view.billionCents, view.credit});
-    g_nLastCredit = view.lastCredit;
-    g_nIdMouseDown = view.mouseDown;
-    g_nIdMouseOver = view.mouseOver;
-    g_nIdMouseUp = view.mouseUp;
+    w.g_nLastCredit = view.lastCredit;
+    w.g_nIdMouseDown = view.mouseDown;
+    w.g_nIdMouseOver = view.mouseOver;
+    w.g_nIdMouseUp = view.mouseUp;
 }
 
 // ---- Navigation and requests.
@@ -350,17 +361,18 @@ SessionScript::~SessionScript()
 
 void SessionScript::unload()
 {
+    scriptWords& w = own.words;
     if (tag_SLOTS_MACHINEINFO_LOC* layout = own.machinfo()) {
         auto keep = [](std::int32_t*& p, std::int32_t& holding) {
             if (p && p != &holding)
                 holding = *p;
             p = &holding;
         };
-        keep(layout->maxCoinsPerLine, tempmaxCoinsPerLine);
-        keep(layout->nLines, tempnLines);
-        keep(layout->nReels, tempnReels);
+        keep(layout->maxCoinsPerLine, w.tempmaxCoinsPerLine);
+        keep(layout->nLines, w.tempnLines);
+        keep(layout->nReels, w.tempnReels);
     }
-    TempSaveGlobalVar();
+    TempSaveGlobalVar(own);
     client.words = slotsvm::ScriptWords{};
     client.freeSounds();
     vm.freeRTMem();
@@ -398,6 +410,12 @@ bool SessionScript::startRT()
 void SessionScript::onEvent(int kind, int id)
 {
     client.ScriptOnEvent(static_cast<std::uint32_t>(kind), id);
+}
+
+slotsvm::ScriptInput* inputOf(slotsvm::ClientScript& c)
+{
+    auto* own = dynamic_cast<SessionClientScript*>(&c);
+    return own ? own->input : nullptr;
 }
 
 // The seams' defaults for the script: the session's own script.

@@ -22,6 +22,11 @@
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "sessionFlags.h"
+#include "clientSend.h"
+#include "clientUtil.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "spriteUtil.h"
 
@@ -577,7 +582,7 @@ void CSlotSprite::ReloadAll(char art, int rez)
         for (short id : ids)
             if (CSlotSprite* s = Find(id))
                 s->Reload(art, rez);
-        reels().recreatePaylines(art, rez);
+        reels().recreatePaylines(session(), art, rez);
         mpoint<short> want = GetOffset();
         want.y = short(storedOffsetPreference() + GetMismatchOffsetY(rez, art));
         SetOffset(want, art, rez, true);

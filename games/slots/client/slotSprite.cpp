@@ -12,7 +12,8 @@
 #include "reelSeam.h"
 #include "sessionParts.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -95,8 +96,8 @@ bool CSlotSprite::SubImage::LoadImage(char art)
 
 // ---- Construction.
 
-CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info)
-    : Qor::mSprite(uint32_t(uint16_t(info.spriteId)), picture, nullptr)
+CSlotSprite::CSlotSprite(SlotsSession& session, Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info)
+    : Qor::mSprite(uint32_t(uint16_t(info.spriteId)), picture, nullptr), m_session(session)
 {
     m_suitcase = info.suitcase;
     m_entry = info.entry;
@@ -105,8 +106,8 @@ CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info
     m_layoutFlags = info.flags;
     // A layout may repeat an id: the older sprite would drop out of the map
     // and stay drawn, never freed.
-    delete Find(info.spriteId);
-    sessionParts& p = parts();
+    delete Find(session, info.spriteId);
+    sessionParts& p = session.parts;
     p.sprites[info.spriteId] = this;
     p.spritesMade = true;
     if (short* edge = edgeSlot())
@@ -128,14 +129,19 @@ CSlotSprite::CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info
         setParent(d);
 }
 
-CSlotSprite* CSlotSprite::ownTile(Qor::mLayer* layer)
+CSlotSprite* CSlotSprite::ownTile(Qor::mLayer* layer) const
 {
-    if (!layer || !spriteMap())
+    if (!layer)
         return nullptr;
-    for (auto& [id, s] : *spriteMap())
+    for (auto& [key, s] : ownParts().sprites)
         if (s == layer)
             return s;
     return nullptr;
+}
+
+sessionParts& CSlotSprite::ownParts() const
+{
+    return m_session.parts;
 }
 
 CSlotSprite::~CSlotSprite()
@@ -150,17 +156,15 @@ CSlotSprite::~CSlotSprite()
             d->setBgTile(nullptr);
         parent = nullptr;
     }
-    if (spriteMap() && !spriteMap()->empty()) {
-        auto it = spriteMap()->find(spriteId());
-        if (it != spriteMap()->end() && it->second == this)
-            spriteMap()->erase(it);
-    }
+    std::map<short, CSlotSprite*>& map = ownParts().sprites;
+    if (auto it = map.find(spriteId()); it != map.end() && it->second == this)
+        map.erase(it);
 }
 
 short* CSlotSprite::edgeSlot()
 {
-    sessionParts* p = currentParts();
-    if (!p || (m_layoutFlags & lfNoEdge))
+    sessionParts* p = &ownParts();
+    if (m_layoutFlags & lfNoEdge)
         return nullptr;
     if (m_layoutFlags & lfTop)
         return &p->spidTopmost;
@@ -171,6 +175,12 @@ short* CSlotSprite::edgeSlot()
     if (m_layoutFlags & lfRight)
         return &p->spidRightmost;
     return nullptr;
+}
+
+CSlotSprite* CSlotSprite::Find(SlotsSession& session, short id)
+{
+    auto it = session.parts.sprites.find(id);
+    return it == session.parts.sprites.end() ? nullptr : it->second;
 }
 
 CSlotSprite* CSlotSprite::Find(short id)
@@ -293,7 +303,8 @@ mpoint<short> CSlotSprite::GetOrigin(char art, int rez) const
 
 void CSlotSprite::setPosition(Qor::mPoint<short> p)
 {
-    Qor::mPoint<short> want(short(p.x + short(parts().offset.x)), short(p.y + short(parts().offset.y)));
+    spriteOffset const& offset = ownParts().offset;
+    Qor::mPoint<short> want(short(p.x + short(offset.x)), short(p.y + short(offset.y)));
     if (want != position)
         Qor::mSprite::setPosition(want);
 }
@@ -301,7 +312,8 @@ void CSlotSprite::setPosition(Qor::mPoint<short> p)
 void CSlotSprite::AlignToReel(int reel, int row, char art, int rez)
 {
     int a = resolveArt(art);
-    if (reel < 0 || !currentMachinfo() || reel >= *currentMachinfo()->nReels || row < 0 || row > 2)
+    tag_SLOTS_MACHINEINFO_LOC const* layout = m_session.machinfo();
+    if (reel < 0 || !layout || reel >= *layout->nReels || row < 0 || row > 2)
         return;
     m_status |= ssAligned;
     m_alignReel = int8_t(reel);
@@ -314,7 +326,7 @@ void CSlotSprite::AlignToReel(int reel, int row, char art, int rez)
     }
     mpoint<short> cell;
     msize<short> window;
-    if (!reels().cellBounds(reel, row, char(a), cell, window))
+    if (!reels().cellBounds(m_session, reel, row, char(a), cell, window))
         return;
     mpoint<short> p(short(cell.x + (window.width - own.width) / 2),
                     short(cell.y + (window.height / 3 - own.height) / 2));
@@ -328,7 +340,7 @@ void CSlotSprite::AlignToReel(int reel, int row, char art, int rez)
 
 void CSlotSprite::Enable(bool on)
 {
-    if (!sessionHasFlag(sfTournament)) {
+    if (!m_session.hasFlag(sfTournament)) {
         m_status = uint16_t(on ? (m_status | ssEnabled) : (m_status & ~ssEnabled));
         return;
     }
@@ -345,7 +357,7 @@ void CSlotSprite::TourEnable(bool on)
     for (auto& [id, s] : *spriteMap())
         all.push_back(s);
     for (CSlotSprite* s : all) {
-        if (sessionHasFlag(sfTournament)) {
+        if (s->m_session.hasFlag(sfTournament)) {
             uint16_t want = s->m_status & ssWantEnabled;
             s->Enable(false);
             s->m_status = uint16_t((s->m_status & ~ssWantEnabled) | want);

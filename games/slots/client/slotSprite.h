@@ -69,12 +69,16 @@ public:
         mpoint<short> m_origin[3];
     };
 
-    CSlotSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info);
+    // A sprite of `session`'s display: it registers in that session's parts
+    // and takes its offset, flags and layout from it.
+    CSlotSprite(SlotsSession& session, Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info);
     ~CSlotSprite() override;
     CSlotSprite(CSlotSprite const&) = delete;
     CSlotSprite& operator=(CSlotSprite const&) = delete;
 
+    // The sprite of an id in the running session, or in the one given.
     static CSlotSprite* Find(short id);
+    static CSlotSprite* Find(SlotsSession& session, short id);
 
     // Image.
     bool SetBitmap(int suitcase, short entry, Qor::mRect<short> const* rect, bool cache);
@@ -110,6 +114,8 @@ public:
     void internalUpdate(Qor::mBitmap& target, Qor::mPoint<short> const& origin, Qor::mRect<short> const& area) override;
 
     short spriteId() const { return short(getId()); }
+    // The session the sprite was made for.
+    SlotsSession& owner() const { return m_session; }
     // Deletes every client sprite of the running session.
     static void DeleteAll();
 
@@ -132,6 +138,9 @@ public:
     static char* g_artrez;
 
 protected:
+    SlotsSession& m_session;
+    // The session's display parts.
+    sessionParts& ownParts() const;
     // Hide(true)'s common part: status, saved rectangle, picture released.
     // False when the sprite was hidden already.
     bool releaseForHide();
@@ -150,7 +159,7 @@ protected:
     short* edgeSlot();
     // The layer as one of this module's sprites, or null when another part
     // of the program made it.
-    static CSlotSprite* ownTile(Qor::mLayer* layer);
+    CSlotSprite* ownTile(Qor::mLayer* layer) const;
 };
 
 // Entry `entry` of archive `suitcase` at a letter (0: the current one); null

@@ -1,5 +1,7 @@
 // Finding archives by id and art letter. Names from scripts and the server
 // reach the file layer only as relative names without "..".
+#include <lobbyServices.h>
+
 #include "slotSuitcase.h"
 
 #include "sessionParts.h"
@@ -19,7 +21,8 @@
 #include "clientFiles.h"
 #include "scriptLibrary.h"
 #include "slotSprite.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -158,7 +161,7 @@ CSlotSuitcase* store(short id, CSlotSuitcase* sc)
 CSlotSuitcase* fromResource(short id)
 {
     int number = resourceNumber(id);
-    Qor::mModule* module = g_client && g_client->services ? g_client->services->gameModule : nullptr;
+    Qor::mModule* module = sessionServices() ? sessionServices()->gameModule : nullptr;
     Qor::mIMemFile* file = module ? module->loadResource(Qor::mModule::resSuitCase, short(number)) : nullptr;
     CSlotSuitcase* sc = nullptr;
     if (file) {

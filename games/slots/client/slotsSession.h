@@ -16,12 +16,18 @@
 
 #include <mRandom.h>
 
+#include "machineLayout.h"
 #include "money.h"
+#include "scriptWords.h"
 #include "sessionParts.h"
 #include "slotsClientCodec.h"
 #include "tourRecords.h"
 
 class Connection3;
+
+namespace lobbyClientNS {
+struct lobbyServices;
+}
 
 namespace Qor {
 class mEvHandler;
@@ -31,7 +37,7 @@ class mTimer;
 
 namespace slotsClientNS {
 
-struct tag_SLOTS_MACHINEINFO_LOC;
+using qvMoney::Money;
 
 // The six words of the user information a machine script binds to its own
 // globals; before a script binds them, and past its end, the holding
@@ -137,6 +143,9 @@ struct SlotsVersionInfo {
     int32_t edition = 0;
 };
 
+// The edition the lobby's game service names.
+SlotsVersionInfo MakeVersionInfo(lobbyClientNS::lobbyServices const* services);
+
 struct SlotsSession {
     SlotsSession();
     // Frees what the session still holds: nothing of it reaches the next.
@@ -169,6 +178,9 @@ struct SlotsSession {
     Connection3* connection() const { return conn; }
     void connectedBy(Connection3* c) { conn = c; }
     Connection3* giveUpConnection() { return std::exchange(conn, nullptr); }
+    // The lobby's services the client object came with (the player's name,
+    // the module, help and leaving); null in tools and tests without a lobby.
+    lobbyClientNS::lobbyServices const* services = nullptr;
     // The edition this session plays (title, data folder, number).
     SlotsVersionInfo version_info;
     // The folder the machines' files are read from (relative to the search
@@ -246,6 +258,9 @@ struct SlotsSession {
     // pointers point at the holding variables from the session's start
     // until a script binds them.
     tag_SLOTS_USERINFO_LOC userinfo;
+    // The script-bound values of this session: their holding variables and
+    // the script's words, which its machine script binds to its own globals.
+    scriptWords words;
     // The player's profile of this client (clientFiles.h), open from the
     // session's start to its end; null when it could not be opened.
     std::unique_ptr<Qor::mIniFile> profile;
@@ -304,6 +319,8 @@ tag_SLOTS_MCHLISTNODE* currentMachineEntry();
 tag_SLOTS_MACHINEINFO_LOC* currentMachinfo();
 // The running session's user information; null without a session.
 tag_SLOTS_USERINFO_LOC* currentUserinfo();
+// The running session's lobby services; null without a session or a lobby.
+lobbyClientNS::lobbyServices const* sessionServices();
 // The running session's edition title; empty without a session.
 std::string editionTitle();
 
@@ -320,6 +337,13 @@ public:
 private:
     SlotsSession* previous;
 };
+
+// Frees the running session's machine list (SlotsSession::machinelist),
+// its local layout (SlotsSession::machinfo) and empties its queue of spin
+// results; nothing without a session.
+void FreeMachineList();
+void FreeMachineLayout();
+void FlushResultBuffer();
 
 // A copy of the running session's queued spin results; empty without one.
 std::deque<tag_SLOTS_RESULT> queuedResults();

@@ -3,7 +3,7 @@
 #include "btnSprite.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 #include "spriteUtil.h"
 
 namespace slotsClientNS {

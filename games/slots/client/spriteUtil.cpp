@@ -11,7 +11,7 @@
 #include "sessionSeams.h"
 #include "clientFiles.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -42,10 +42,13 @@ constexpr int kTopLocation = 101, kMiddleLocation = 104, kReelsLocation = 107;
 
 bool reelWindowBounds(int& top, int& height)
 {
+    SlotsSession const* session = currentSession();
+    if (!session)
+        return false;
     int low = 0, high = 0;
     bool any = false;
-    for (int i = 0; i < CReel::count(); ++i) {
-        CReel* r = CReel::at(i);
+    for (int i = 0; i < CReel::count(*session); ++i) {
+        CReel* r = CReel::at(*session, i);
         if (!r || !r->isVisible() || r->getSize().height <= 0)
             continue;
         int y = r->getPosition().y;
@@ -90,7 +93,8 @@ void setSpriteBitmap(short archive, short entry, short id, Qor::mRect<short> con
         s->setDirty();
 }
 
-CSlotSprite* createSprite(tag_SLOTS_SPRITEINFO const& info, std::map<unsigned int, Qor::mBitmap*>* cache)
+CSlotSprite* createSprite(SlotsSession& session, tag_SLOTS_SPRITEINFO const& info,
+                          std::map<unsigned int, Qor::mBitmap*>* cache)
 {
     DeleteExistingSprite(info.spriteId);
     uint16_t kind = uint16_t(info.flags & ~lfEdges);
@@ -117,7 +121,7 @@ CSlotSprite* createSprite(tag_SLOTS_SPRITEINFO const& info, std::map<unsigned in
             }
         }
     }
-    auto* sprite = new CSlotSprite(b, info);
+    auto* sprite = new CSlotSprite(session, b, info);
     if (b)
         b->release();
     return sprite;
@@ -143,7 +147,7 @@ void moveSprite(mpoint<short> const& to, long duration, short id, bool relative)
 
 void util_EnableInternalSprites(bool on)
 {
-    if (g_client)
+    if (currentSession())
         seams().enableNavPanel(on);
 }
 
@@ -160,9 +164,9 @@ int util_OffsetDisplay(bool, int dx, int dy)
     return result;
 }
 
-void RecreatePaylines(char art, int rez)
+void RecreatePaylines(SlotsSession& session, char art, int rez)
 {
-    reels().recreatePaylines(art, rez);
+    reels().recreatePaylines(session, art, rez);
 }
 
 // ---- The reels seam's default.

@@ -18,10 +18,11 @@ void setSpriteBitmap(short archive, short entry, short id, Qor::mRect<short> con
 // A plain client sprite from a layout record; null when the record is no
 // plain sprite or its archive cannot be loaded. The cache (picture key
 // archive + 65536 x entry) holds one reference to each picture in it.
-CSlotSprite* createSprite(tag_SLOTS_SPRITEINFO const& info, std::map<unsigned int, Qor::mBitmap*>* cache);
+CSlotSprite* createSprite(SlotsSession& session, tag_SLOTS_SPRITEINFO const& info,
+                          std::map<unsigned int, Qor::mBitmap*>* cache);
 void moveSprite(mpoint<short> const& to, long duration, short id, bool relative);
 void util_EnableInternalSprites(bool on);
 int util_OffsetDisplay(bool absolute, int dx, int dy);
-void RecreatePaylines(char art, int rez);
+void RecreatePaylines(SlotsSession& session, char art, int rez);
 
 } // namespace slotsClientNS

@@ -11,7 +11,8 @@
 
 #include "numSprite.h"
 #include "reelSeam.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -23,11 +24,11 @@ uint32_t recordColour(uint32_t c)
 }
 
 // The letter and size a text places itself for: the reload's while one runs.
-void placementArt(char& art, int& rez)
+void placementArt(SlotsSession const& session, char& art, int& rez)
 {
-    if (sessionHasFlag(sfArtReload)) {
-        art = parts().reloadArt;
-        rez = parts().reloadRez;
+    if (session.hasFlag(sfArtReload)) {
+        art = session.parts.reloadArt;
+        rez = session.parts.reloadRez;
     } else {
         art = char(currentArtWord());
         rez = 2;
@@ -66,7 +67,8 @@ void clearCanvas(Qor::mBitmap& canvas, Qor::mRect<short> const& box, bool noFill
 
 } // namespace
 
-CTextSprite::CTextSprite(tag_SLOTS_TEXTSPRITEINFO const& info) : CSlotSprite(nullptr, info.sprite)
+CTextSprite::CTextSprite(SlotsSession& session, tag_SLOTS_TEXTSPRITEINFO const& info)
+    : CSlotSprite(session, nullptr, info.sprite)
 {
     m_format = info.format && *info.format ? info.format : "%s";
     m_align = info.options;
@@ -190,7 +192,7 @@ void CTextSprite::renderText(std::string const& text)
     canvas->release();
     char art;
     int rez;
-    placementArt(art, rez);
+    placementArt(m_session, art, rez);
     setPosition(GetOrigin(art, rez).qor());
 }
 
@@ -220,7 +222,7 @@ void CTextSprite::setPosition(Qor::mPoint<short> p)
 {
     char art;
     int rez;
-    placementArt(art, rez);
+    placementArt(m_session, art, rez);
     int boxW = GetWidth(art);
     Qor::mSize<short> own = getSize();
     if (boxW > 0) {
@@ -233,9 +235,10 @@ void CTextSprite::setPosition(Qor::mPoint<short> p)
     if (m_align & taCentreX) {
         at.x = short((d.width - own.width) / 2);
     } else if (m_align & taBetweenEdges) {
-        CSlotSprite* l = Find(parts().spidLeftmost);
-        CSlotSprite* r = parts().spidRightmost ? Find(parts().spidRightmost) : nullptr;
-        if (l && parts().spidLeftmost && r) {
+        sessionParts const& edges = ownParts();
+        CSlotSprite* l = Find(m_session, edges.spidLeftmost);
+        CSlotSprite* r = edges.spidRightmost ? Find(m_session, edges.spidRightmost) : nullptr;
+        if (l && edges.spidLeftmost && r) {
             at.x = short((l->getPosition().x + r->getPosition().x + r->getSize().width - own.width) / 2);
             if (boxW > 0)
                 at.x = short(at.x + (boxW - own.width) / 2);
@@ -250,7 +253,7 @@ void CTextSprite::setPosition(Qor::mPoint<short> p)
     } else if (m_align & taOnReel) {
         mpoint<short> reel;
         short height = 0;
-        if (reels().firstReel(art, reel, height))
+        if (reels().firstReel(m_session, art, reel, height))
             at.y = short(reel.y + (height - own.height) / 2);
     }
     if (at != position)

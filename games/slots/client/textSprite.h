@@ -23,7 +23,7 @@ enum : uint16_t {
 
 class CTextSprite : public CSlotSprite {
 public:
-    explicit CTextSprite(tag_SLOTS_TEXTSPRITEINFO const& info);
+    CTextSprite(SlotsSession& session, tag_SLOTS_TEXTSPRITEINFO const& info);
     ~CTextSprite() override;
 
     int GetFontId(char art) const;

@@ -1,10 +1,13 @@
 // Tournament standings: merged from each list the server sends, emptied by
 // an empty list.
+#include <lobbyServices.h>
+
 #include "tourRecords.h"
 
 #include <cstring>
 
-#include "slotsClient.h"
+#include "slotsSession.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -87,7 +90,7 @@ void TourRecord::UpdateTopTen(tag_SLOTS_TNMT_RECORDSWPOS const* list)
 
 TourRecord* TourRecord::GetMyRecord()
 {
-    char const* me = g_client && g_client->services ? g_client->services->userName : nullptr;
+    char const* me = sessionServices() ? sessionServices()->userName : nullptr;
     tourStandings* t = currentStandings();
     if (!me || !t)
         return nullptr;

@@ -19,7 +19,7 @@
 #include "slotSprite.h"
 #include "slotSuitcase.h"
 #include "scriptEvents.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 #include "soundBuiltins.h"
 
 namespace slotsClientNS {
@@ -111,7 +111,7 @@ void msaSyncInit(ClientScript& c)
         cleanupSoundSync(old->second);
         syncs.erase(old);
     }
-    tag_SoundSync* record = setupSoundSync(s, found->second);
+    tag_SoundSync* record = setupSoundSync(*sessionOf(c), s, found->second);
     if (record)
         syncs[s] = record;
     // The record is the module's; the script only learns that it was made.

@@ -17,7 +17,7 @@
 #include "builtinGroups.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
 #include "spriteUtil.h"
 #include "translucentLayer.h"
 

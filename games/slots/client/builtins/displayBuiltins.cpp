@@ -8,11 +8,12 @@
 #include "builtinCaches.h"
 #include "builtinGroups.h"
 #include "clientFiles.h"
-#include "sessionScript.h"
+#include "scriptInput.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientUtil.h"
+#include "slotsSession.h"
 #include "spriteBuiltins.h"
 
 namespace slotsClientNS {
@@ -29,14 +30,6 @@ int32_t w(ClientScript& c, int i)
 int32_t packed(int x, int y)
 {
     return int32_t(uint32_t(x) << 16 | (uint32_t(y) & 0xFFFF));
-}
-
-// The input handler that drives the script; none for a script that is not
-// a session's.
-slotsvm::ScriptInput* inputOf(ClientScript& c)
-{
-    auto* own = dynamic_cast<SessionClientScript*>(&c);
-    return own ? own->input : nullptr;
 }
 
 void OffsetDisplay(ClientScript& c)

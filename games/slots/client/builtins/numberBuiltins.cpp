@@ -18,7 +18,7 @@
 #include "scriptFormat.h"
 #include "scriptOps.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 #include "spriteUtil.h"
 #include "textSprite.h"
 
@@ -95,10 +95,15 @@ tag_SLOTS_NUMSPRITEINFO numberRecord(int archive, int first, int id, int priorit
     return info;
 }
 
-CNumSprite* replaceWithNumber(tag_SLOTS_NUMSPRITEINFO const& info)
+// The number sprite made in place of the sprite of its id; null (none made)
+// for a script that runs for no session.
+CNumSprite* replaceWithNumber(ClientScript const& c, tag_SLOTS_NUMSPRITEINFO const& info)
 {
+    SlotsSession* session = sessionOf(c);
+    if (!session)
+        return nullptr;
     DeleteExistingSprite(info.sprite.spriteId);
-    return new CNumSprite(info);
+    return new CNumSprite(*session, info);
 }
 
 void CreateNumberSprite(ClientScript& c)
@@ -114,7 +119,7 @@ void CreateNumberSprite(ClientScript& c)
         info.layout[2 * k] = short(a[at + 2]);
         info.layout[2 * k + 1] = short(a[at + 3]);
     }
-    replaceWithNumber(info);
+    replaceWithNumber(c, info);
 }
 
 // The size of a number's text drawn from an archive's digit pictures; false
@@ -135,13 +140,16 @@ bool digitsSize(CSlotSuitcase& archive, int first, std::string const& text, int&
 
 void CreateNumberOnSymbol(ClientScript& c)
 {
+    SlotsSession* session = sessionOf(c);
+    if (!session)
+        return;
     int first = w(c, 2), value = w(c, 5), reel = w(c, 6), row = w(c, 7);
     CSlotSuitcase* archive = archiveNow(w(c, 1));
     std::string text = std::to_string(value);
     int width = 0, height = 0;
     if (!archive || !digitsSize(*archive, first, text, width, height))
         return;
-    if (reel < 0 || reel >= reelCount() || row < 0 || row > 2)
+    if (reel < 0 || reel >= reelCount(*session) || row < 0 || row > 2)
         return;
     int third = row == 1 ? 0 : row == 0 ? 1 : 2;
     tag_SLOTS_NUMSPRITEINFO info = numberRecord(w(c, 1), first, w(c, 3), w(c, 4));
@@ -150,14 +158,15 @@ void CreateNumberOnSymbol(ClientScript& c)
     for (int k = 0; k < 3; ++k) {
         mpoint<short> o;
         msize<short> win;
-        reelWindow(reel, letters[k], sizes[k], o, win);
+        reelWindow(*session, reel, letters[k], sizes[k], o, win);
         short top = short(o.y + third * win.height / 3);
         info.sprite.origin[2 * k] = short(o.x + (win.width - width) / 2);
         info.sprite.origin[2 * k + 1] = short(((win.height / 3) + 2 * top) / 2 - 5);
         info.layout[2 * k] = short(width);
         info.layout[2 * k + 1] = short(height);
     }
-    replaceWithNumber(info)->ShowNumber(value, true, currentArt(), 0);
+    if (CNumSprite* n = replaceWithNumber(c, info))
+        n->ShowNumber(value, true, currentArt(), 0);
 }
 
 void WxFont(ClientScript& c)
@@ -185,7 +194,8 @@ void WxFont(ClientScript& c)
     short pair = short(('X' & 0xFF) | ((first + 10) << 8));
     info.nChars = 1;
     info.chars = &pair;
-    replaceWithNumber(info)->setText(text.c_str(), false, currentArt());
+    if (CNumSprite* n = replaceWithNumber(c, info))
+        n->setText(text.c_str(), false, currentArt());
 }
 
 void ShowNumber(ClientScript& c)

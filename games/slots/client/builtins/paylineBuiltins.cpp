@@ -10,10 +10,11 @@
 #include "builtinCaches.h"
 #include "coinShower.h"
 #include "payLines.h"
+#include "slotsSession.h"
 #include "presentationBuiltins.h"
 #include "scriptLibrary.h"
 #include "scriptOps.h"
-#include "slotsClient.h"
+#include "machineLayout.h"
 #include "spriteUtil.h"
 #include "textSprite.h"
 
@@ -208,20 +209,21 @@ void SetJackpotLine(ClientScript& c)
 
 void ReplacePaylineSprites(ClientScript& c)
 {
-    sessionParts* p = partsOf(c);
-    if (!p)
+    SlotsSession* session = sessionOf(c);
+    if (!session)
         return;
-    p->paylineSprites = PaylineSprites{w(c, 1), w(c, 2), w(c, 3), int32_t(int16_t(w(c, 4))), w(c, 5), w(c, 6), w(c, 7)};
-    RecreatePaylines(0, 0);
+    session->parts.paylineSprites =
+        PaylineSprites{w(c, 1), w(c, 2), w(c, 3), int32_t(int16_t(w(c, 4))), w(c, 5), w(c, 6), w(c, 7)};
+    RecreatePaylines(*session, 0, 0);
 }
 
 void Wubrik4RecreatePaylines(ClientScript& c)
 {
-    sessionParts* p = partsOf(c);
-    if (!p)
+    SlotsSession* session = sessionOf(c);
+    if (!session)
         return;
-    p->wubrik4Payline = true;
-    RecreatePaylines(0, 0);
+    session->parts.wubrik4Payline = true;
+    RecreatePaylines(*session, 0, 0);
 }
 
 void SetLineInfo(ClientScript&) {}

@@ -5,7 +5,7 @@
 #include "builtinBinding.h"
 #include "scriptSession.h"
 #include "reel.h"
-#include "slotsClient.h"
+#include "machineLayout.h"
 #include "spriteUtil.h"
 
 namespace slotsClientNS {
@@ -25,7 +25,7 @@ CReel* reelArg(ClientScript& c, int i)
     int32_t reel = w(c, i);
     tag_SLOTS_MACHINEINFO_LOC const* layout = machinfoOf(c);
     int n = layout && layout->nReels ? *layout->nReels : 0;
-    return reel >= 0 && reel < n ? CReel::at(reel) : nullptr;
+    return reel >= 0 && reel < n ? CReel::at(*sessionOf(c), reel) : nullptr;
 }
 
 // Row 1 is the top third, 0 the middle, 2 the bottom; -1 for any other.
@@ -43,11 +43,13 @@ int sizeCodeOf(char art)
 
 void SpinReel(ClientScript& c)
 {
-    spinReel(w(c, 1), w(c, 2), w(c, 3), w(c, 4), w(c, 5) != 0);
+    if (SlotsSession* session = sessionOf(c))
+        spinReel(*session, w(c, 1), w(c, 2), w(c, 3), w(c, 4), w(c, 5) != 0);
 }
-void StopSpinNow(ClientScript&)
+void StopSpinNow(ClientScript& c)
 {
-    CReel::StopAllNow();
+    if (SlotsSession* session = sessionOf(c))
+        CReel::StopAllNow(*session);
 }
 void TrembleReels(ClientScript& c)
 {
@@ -92,24 +94,29 @@ void SetReelStopSound(ClientScript& c)
 
 void GetReelSymbolId(ClientScript& c)
 {
-    setResult(c, int32_t(CReel::GetReelSymbolId(w(c, 1), w(c, 2))));
+    SlotsSession const* session = sessionOf(c);
+    setResult(c, session ? int32_t(CReel::GetReelSymbolId(*session, w(c, 1), w(c, 2))) : 0);
 }
 void PeekReelSymbolId(ClientScript& c)
 {
-    setResult(c, CReel::PeekReelSymbolId(w(c, 1), w(c, 2)));
+    SlotsSession const* session = sessionOf(c);
+    setResult(c, session ? CReel::PeekReelSymbolId(*session, w(c, 1), w(c, 2)) : 0);
 }
 void GetReelSymbolIndex(ClientScript& c)
 {
-    setResult(c, int32_t(CReel::GetReelSymbolIndex(w(c, 1), w(c, 2))));
+    SlotsSession const* session = sessionOf(c);
+    setResult(c, session ? int32_t(CReel::GetReelSymbolIndex(*session, w(c, 1), w(c, 2))) : 0);
 }
 void RandomPosition(ClientScript& c)
 {
-    setResult(c, int32_t(CReel::GetRandomPhysicalPos(w(c, 1))));
+    SlotsSession const* session = sessionOf(c);
+    setResult(c, session ? int32_t(CReel::GetRandomPhysicalPos(*session, w(c, 1))) : -99);
 }
 
 void GetReelSymbolHeight(ClientScript& c)
 {
-    CReel* r = CReel::at(0);
+    SlotsSession const* session = sessionOf(c);
+    CReel* r = session ? CReel::at(*session, 0) : nullptr;
     if (!r) {
         setResult(c, 0);
         return;
@@ -205,8 +212,9 @@ void SetReelSymbolUnderLay(ClientScript& c)
 }
 void SetReelUnderLay(ClientScript& c)
 {
-    for (int i = 0; i < CReel::count(); ++i)
-        CReel::list()[i]->SetUnderlay(w(c, 1), char(currentArtWord()));
+    SlotsSession const* session = sessionOf(c);
+    for (int i = 0; session && i < CReel::count(*session); ++i)
+        CReel::list(*session)[i]->SetUnderlay(w(c, 1), char(currentArtWord()));
 }
 void SetReelBackingImage(ClientScript& c)
 {
@@ -255,7 +263,7 @@ void MakeRedBoxOnReelSymbol(ClientScript& c)
     info.priority = short(w(c, 4));
     info.flags = 1;
     r->GetSymbolBounds(row, info);
-    createSprite(info, nullptr);
+    createSprite(r->owner(), info, nullptr);
 }
 
 // ---- Strips.
@@ -271,9 +279,12 @@ std::vector<int32_t> stripWords(ClientScript& c, int32_t address, int reels, boo
 
 void reload(ClientScript& c, bool withValues)
 {
+    SlotsSession* session = sessionOf(c);
+    if (!session)
+        return;
     int reels = w(c, 2);
     if (w(c, 1) == 0) {
-        CReel::ReloadReelStrips(nullptr, reels, true, withValues, nullptr, 0, nullptr);
+        CReel::ReloadReelStrips(*session, nullptr, reels, true, withValues, nullptr, 0, nullptr);
         return;
     }
     std::vector<int32_t> strips = stripWords(c, w(c, 1), reels, withValues);
@@ -287,7 +298,7 @@ void reload(ClientScript& c, bool withValues)
         if (pairs < w(c, 4))
             return; // the pairs leave script memory
     }
-    CReel::ReloadReelStrips(strips.data(), reels, true, withValues, pairs ? images.data() : nullptr, pairs,
+    CReel::ReloadReelStrips(*session, strips.data(), reels, true, withValues, pairs ? images.data() : nullptr, pairs,
                             strips.data() + strips.size());
 }
 void ReloadReelStrips(ClientScript& c)

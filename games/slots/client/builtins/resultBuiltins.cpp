@@ -3,7 +3,7 @@
 #include "reelBuiltins.h"
 
 #include "builtinBinding.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -7,6 +7,10 @@
 
 #include "clientTable.h"
 
+namespace slotsvm {
+class ScriptInput;
+}
+
 namespace slotsClientNS {
 
 struct SlotsSession;
@@ -26,5 +30,8 @@ sessionParts* partsOf(slotsvm::ClientScript const& c);
 builtinCaches* cachesOf(slotsvm::ClientScript const& c);
 tag_SLOTS_USERINFO_LOC* userinfoOf(slotsvm::ClientScript const& c);
 tag_SLOTS_MACHINEINFO_LOC* machinfoOf(slotsvm::ClientScript const& c);
+// The input handler that drives the script; null for a script that is not
+// a session's.
+slotsvm::ScriptInput* inputOf(slotsvm::ClientScript& c);
 
 } // namespace slotsClientNS

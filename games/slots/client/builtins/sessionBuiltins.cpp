@@ -4,6 +4,7 @@
 // denomination the script changes (the server checks every change it is
 // sent against the money it holds).
 #include <mPopup.h>
+#include <mError.h>
 #include <mStream.h>
 #include <mSuitCase.h>
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <lobbyServices.h>
 
 #include "aboutDialog.h"
 #include "coinPlate.h"
@@ -23,11 +26,17 @@
 #include "floorDialog.h"
 #include "messageDialogs.h"
 #include "numSprite.h"
-#include "sessionScript.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "machineLayout.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "clientUtil.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -53,8 +62,8 @@ int32_t w(ClientScript& c, int i)
 // that is not a session's.
 lobbyServices const* services(ClientScript const& c)
 {
-    auto const* own = dynamic_cast<SessionClientScript const*>(&c);
-    return own ? own->services() : nullptr;
+    SlotsSession const* s = sessionOf(c);
+    return s ? s->services : nullptr;
 }
 
 void sendMoney(SlotsSession& s, uint32_t flags)
@@ -442,7 +451,7 @@ void sessionSeams::updateMagnify()
 void sessionSeams::openHelp(int page)
 {
     if (SlotsSession* s = currentSession())
-        LaunchHelpDlgIndex(*s, g_client ? g_client->services : nullptr, page);
+        LaunchHelpDlgIndex(*s, s->services, page);
 }
 
 bool callSessionBuiltin(ClientScript& c, uint32_t index)

@@ -17,7 +17,7 @@
 #include "scriptFormat.h"
 #include "scriptLibrary.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -54,6 +54,13 @@ struct playRequest {
     int32_t repeat = 0;
 };
 
+// The sounds the script's session started stop, but for the ambient loop.
+void stopSounds(ClientScript const& c)
+{
+    if (SlotsSession* session = sessionOf(c))
+        ClientSoundMgr::StopAllSoundsExceptAmbient(*session);
+}
+
 // Plays an archive sound; the sound id, or 0 when nothing plays or the
 // caller sleeps through the repeats.
 int32_t playArchiveSound(ClientScript& c, playRequest const& r, Qor::mSndPlayParms* parms)
@@ -63,8 +70,11 @@ int32_t playArchiveSound(ClientScript& c, playRequest const& r, Qor::mSndPlayPar
     short entry = 0;
     if (!entryOf(r.entry, entry))
         return 0;
+    SlotsSession* session = sessionOf(c);
+    if (!session)
+        return 0;
     unsigned int id = 0;
-    Qor::mSoundEffect* sound = playSound(r.archive, entry, r.loop, effectsOn(c), &id, parms);
+    Qor::mSoundEffect* sound = playSound(*session, r.archive, entry, r.loop, effectsOn(c), &id, parms);
     if (!sound)
         return int32_t(id);
     if (r.repeat == 0) {
@@ -83,7 +93,7 @@ void PlaySound(ClientScript& c)
     if (!c.argumentArray(a) || a.empty())
         return;
     if (a[0] != 0)
-        ClientSoundMgr::StopAllSoundsExceptAmbient();
+        stopSounds(c);
     if (a.size() < 2)
         return;
     auto at = [&](std::size_t i) { return i < a.size() ? a[i] : 0; };
@@ -96,7 +106,7 @@ void play_sound(ClientScript& c)
     if (!c.argumentList(a) || a.empty())
         return;
     if (a[0] & 1)
-        ClientSoundMgr::StopAllSoundsExceptAmbient();
+        stopSounds(c);
     if (a.size() < 3) {
         setResult(c, 0);
         return;
@@ -109,9 +119,9 @@ void play_sound(ClientScript& c)
     setResult(c, playArchiveSound(c, {short(a[1]), a[2], at(3) != 0, at(4)}, &parms));
 }
 
-void StopAllSounds(ClientScript&)
+void StopAllSounds(ClientScript& c)
 {
-    ClientSoundMgr::StopAllSoundsExceptAmbient();
+    stopSounds(c);
 }
 
 void killSound(ClientScript& c)
@@ -120,7 +130,8 @@ void killSound(ClientScript& c)
     if (!id || !manager())
         return;
     manager()->stop(id);
-    ClientSoundMgr::RemoveSoundId(id);
+    if (SlotsSession* session = sessionOf(c))
+        ClientSoundMgr::RemoveSoundId(*session, id);
 }
 
 void IsSoundPlaying(ClientScript& c)
@@ -160,7 +171,8 @@ void GetSoundLength(ClientScript& c)
 
 void IndicateBackgroundSound(ClientScript& c)
 {
-    ClientSoundMgr::SetBackgroundSoundId(uint32_t(argWord(c, 1)));
+    if (SlotsSession* session = sessionOf(c))
+        ClientSoundMgr::SetBackgroundSoundId(*session, uint32_t(argWord(c, 1)));
 }
 
 void loaddisksound(ClientScript& c)

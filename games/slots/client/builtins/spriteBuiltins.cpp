@@ -12,7 +12,6 @@
 #include "scriptOps.h"
 #include "scriptSession.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
 #include "spriteUtil.h"
 
 namespace slotsClientNS {
@@ -91,21 +90,21 @@ void eachListId(ClientScript& c, size_t skip, Act act)
 // session makes none.
 void CreateSprite(ClientScript& c)
 {
-    if (!sessionOf(c))
-        return;
-    createSprite(spriteRecord(c, lfReloadable), nullptr);
+    if (SlotsSession* session = sessionOf(c))
+        createSprite(*session, spriteRecord(c, lfReloadable), nullptr);
 }
 
 void CreateButton(ClientScript& c)
 {
-    if (!sessionOf(c))
+    SlotsSession* session = sessionOf(c);
+    if (!session)
         return;
     tag_SLOTS_BTNINFO info{};
     info.sprite = spriteRecord(c, lfButton);
     info.pressedEntry = short(w(c, 11));
     info.disabledEntry = short(w(c, 12));
     DeleteExistingSprite(info.sprite.spriteId);
-    new CBtnSprite(info);
+    new CBtnSprite(*session, info);
 }
 
 void DeleteSprite(ClientScript& c)

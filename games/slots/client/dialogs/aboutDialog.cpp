@@ -1,4 +1,6 @@
 // The about box and the credits dialog.
+#include <lobbyServices.h>
+
 #include "aboutDialog.h"
 
 #include <mApp.h>
@@ -11,7 +13,8 @@
 #include <cstdio>
 
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -113,7 +116,7 @@ aboutDialog::aboutDialog(CSlotSuitcase* archive) : Qor::mDialog2(*archive, kAbou
     }
     setText(editionTitle().c_str());
     if (Qor::mCtl* version = getCtl(11)) {
-        Qor::mModule* module = g_client && g_client->services ? g_client->services->gameModule : nullptr;
+        Qor::mModule* module = sessionServices() ? sessionServices()->gameModule : nullptr;
         if (module) {
             Qor::mModule::mVersion v = module->getVersion();
             std::string pattern = version->getText() ? version->getText() : "";

@@ -1,4 +1,6 @@
 // The shared steps of the slots client's dialogs.
+#include <lobbyServices.h>
+
 #include "dialogCommon.h"
 
 #include <mApp.h>
@@ -23,7 +25,9 @@
 #include "reel.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -32,9 +36,12 @@ namespace {
 // Spinning, or the first reel still bouncing into its rest.
 bool reelsBusyNow()
 {
-    if (CReel::spinningCount() != 0)
+    SlotsSession const* session = currentSession();
+    if (!session)
+        return false;
+    if (CReel::spinningCount(*session) != 0)
         return true;
-    CReel* first = CReel::list() ? CReel::list()[0] : nullptr;
+    CReel* first = CReel::list(*session) ? CReel::list(*session)[0] : nullptr;
     return first && (first->phase() & CReel::phaseBounce) != 0;
 }
 
@@ -191,14 +198,15 @@ void closeTopTenForDialog()
 
 void closeHelpAndAbout()
 {
-    if (g_client && g_client->services && g_client->services->doHelpDialogNL)
-        g_client->services->doHelpDialogNL(false, nullptr, 0);
+    if (sessionServices() && sessionServices()->doHelpDialogNL)
+        sessionServices()->doHelpDialogNL(false, nullptr, 0);
     showAboutDialog(false);
 }
 
 void quietAndAnnounce(int32_t eventId)
 {
-    ClientSoundMgr::StopAllSoundsExceptAmbient();
+    if (SlotsSession* session = currentSession())
+        ClientSoundMgr::StopAllSoundsExceptAmbient(*session);
     raiseScriptEvent(evDialogOpened, eventId);
 }
 

@@ -11,7 +11,9 @@
 #include "optionsDialog.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

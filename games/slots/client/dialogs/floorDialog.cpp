@@ -16,7 +16,12 @@
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "clientUtil.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -198,7 +203,7 @@ DRUVLobbyDlg::DRUVLobbyDlg(SlotsSession& session, CSlotSuitcase* archive)
     // the backdrop round it is (the archive's theme would paint it light).
     setTheme(Qor::mCtl::stdTheme);
     setColor(Qor::mColorSpec(kFloorColour));
-    ClientSoundMgr::startLobbySound();
+    ClientSoundMgr::startLobbySound(session);
     quietAndAnnounce(dlgMachineEvent);
     anchorToDisplay(0, true);
     setPriority(kDialogPriority);

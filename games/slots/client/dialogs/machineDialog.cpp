@@ -1,5 +1,7 @@
 // The machine-selection dialog: opening, control events, the stakes, the
 // bankroll and credits fields, and the machine art.
+#include <lobbyServices.h>
+
 #include "machineDialog.h"
 
 #include <mAnimStream2.h>
@@ -23,7 +25,12 @@
 #include "messageDialogs.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "clientSend.h"
+#include "sessionEnd.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -78,8 +85,8 @@ void requestOptions(SlotsSession& s)
 void leaveProgram()
 {
     setSessionFlag(sfExitApp, true);
-    if (g_client && g_client->services && g_client->services->goAway)
-        g_client->services->goAway();
+    if (sessionServices() && sessionServices()->goAway)
+        sessionServices()->goAway();
 }
 
 MachineArtTimer::MachineArtTimer(CMachineDlg* d, Qor::mAnimStream2* v, int t, int first, uint32_t delay)
@@ -114,15 +121,15 @@ CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOT
     g_userinfoSnapshot.bankroll = own.userinfo.bankroll();
     g_userinfoSnapshot.machineId = own.userinfo.machineId;
     denomination = int16_t(own.userinfo.denomination());
-    if (g_client)
-        g_client->UpdateMachineId(0);
+    UpdateMachineId(own, 0);
 
     if (Qor::mCtl* stakes = getCtl(11))
         stakes->setAttrib(0x1);
     if (auto* credits = dynamic_cast<Qor::mNumEdit*>(getCtl(5))) {
         credits->setMin(0);
         credits->setMax(kMaxCredits);
-        int32_t c = own.userinfo.credit() ? own.userinfo.credit() : (g_nLastCredit ? *g_nLastCredit : 0);
+        int32_t c =
+            own.userinfo.credit() ? own.userinfo.credit() : (own.words.g_nLastCredit ? *own.words.g_nLastCredit : 0);
         credits->setValue(std::clamp(c, 0, kMaxCredits));
         creditsAtOpening = c;
         // Its digits stand on white as every field a player types in does
@@ -146,7 +153,7 @@ CMachineDlg::CMachineDlg(SlotsSession& session, CSlotSuitcase* archive, tag_SLOT
     toggleTabs();
     anchorToDisplay(0, true);
 
-    if (g_client && g_client->services && g_client->services->onlinePlay) {
+    if (sessionServices() && sessionServices()->onlinePlay) {
         if (Qor::mCtl* bankroll = getCtl(3)) {
             bankroll->setEnabled(false);
             Qor::mPoint<short> p = bankroll->getPosition();
@@ -180,8 +187,8 @@ CMachineDlg::~CMachineDlg()
         raiseScriptEvent(evDialogClosed,
                          cid >= 3000 && cid <= 3999 ? slotsvm::scriptEvent::classicMachinesDialog : dlgMachineEvent);
     }
-    if (machineLoaded(own) && g_client)
-        g_client->UpdateMachineId(short(loadedMachineId(own)));
+    if (machineLoaded(own))
+        UpdateMachineId(own, short(loadedMachineId(own)));
     hooks(own.parts).deleteCoins();
     if (clientEnding() || !machineChosen)
         deleteBackground(own.parts);

@@ -13,7 +13,9 @@
 #include "clientMachineList.h"
 #include "listPainting.h"
 #include "machineDialog.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "machineLayout.h"
 
 namespace slotsClientNS {
 

@@ -9,7 +9,6 @@
 #include "machineChoice.h"
 #include "machineDialog.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
 
 namespace slotsClientNS {
 

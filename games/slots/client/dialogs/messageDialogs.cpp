@@ -9,7 +9,12 @@
 #include "optionsDialog.h"
 #include "scriptEvents.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "sessionFlags.h"
+#include "machineLayout.h"
+#include "choosing.h"
+#include "clientSend.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

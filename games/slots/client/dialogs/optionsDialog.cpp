@@ -17,7 +17,8 @@
 #include "messageDialogs.h"
 #include "playSettings.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientUtil.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -356,7 +357,7 @@ bool CSlotOptionsDlg::OnOK(bool& showWarning)
     } else {
         setMuted(false);
         if (selected(17))
-            ClientSoundMgr::startLobbySound();
+            ClientSoundMgr::startLobbySound(own);
         else
             stopLobbySound(own.parts);
     }

@@ -2,7 +2,9 @@
 #include "playSettings.h"
 
 #include "messageDialogs.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "clientSend.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

@@ -8,7 +8,9 @@
 #include "playSettings.h"
 #include "slotSuitcase.h"
 #include "clientMachineList.h"
-#include "slotsClient.h"
+#include "sessionFlags.h"
+#include "clientUtil.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 

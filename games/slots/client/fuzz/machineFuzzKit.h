@@ -16,10 +16,14 @@
 #include <mSuitCase.h>
 #include <macIFace.h>
 
+#include "clientSend.h"
 #include "fakeConnection3.h"
 #include "machineBuild.h"
+#include "sessionFlags.h"
 #include "sessionSeams.h"
 #include "slotSuitcase.h"
+#include "scriptWords.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
 

@@ -8,6 +8,7 @@
 
 #include "clientFiles.h"
 #include "clientSound.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 
 using namespace slotsClientNS;

@@ -17,6 +17,7 @@
 #include "dialogSeams.h"
 #include "fakeConnection3.h"
 #include "headlessDisplay.h"
+#include "sessionFlags.h"
 #include "slotsClient.h"
 #include "tourRecords.h"
 

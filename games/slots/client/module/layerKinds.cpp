@@ -90,12 +90,14 @@ bool describeReelCell(Qor::mLayer* layer, Qor::layerDump::description& d)
     auto* cell = dynamic_cast<ReelSymbolSprite*>(layer);
     if (!cell)
         return false;
-    CReel const* reel = CReel::at(long(cell->getId()));
+    SlotsSession const& session = cell->reel().owner();
+    CReel const* reel = CReel::at(session, long(cell->getId()));
     d.kind = "reel cell";
     d.extra =
         "\"reelIndex\":" + std::to_string(cell->getId()) + ",\"picture\":" + (cell->getBitmap() ? "true" : "false") +
-        ",\"entryImage\":" + std::to_string(cell->m_entryImage) + ",\"reels\":" + std::to_string(CReel::count()) +
-        ",\"stopTop\":" + std::to_string(cell->m_stopTop) + ",\"stopHeight\":" + std::to_string(cell->m_stopHeight) +
+        ",\"entryImage\":" + std::to_string(cell->m_entryImage) +
+        ",\"reels\":" + std::to_string(CReel::count(session)) + ",\"stopTop\":" + std::to_string(cell->m_stopTop) +
+        ",\"stopHeight\":" + std::to_string(cell->m_stopHeight) +
         ",\"resting\":" + (reel && reel->phase() == 0 ? "true" : "false");
     return true;
 }

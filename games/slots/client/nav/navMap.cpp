@@ -10,7 +10,7 @@
 #include "navigation.h"
 #include "scriptInput.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
 
 namespace slotsClientNS {
 

@@ -228,8 +228,8 @@ bool NavPanelLayer::handleMouse(Qor::mMouseEvent const& e)
 
 // ---- The bankroll figure.
 
-NavBankrollSprite::NavBankrollSprite(tag_SLOTS_NUMSPRITEINFO const& info, NavPanel* panel)
-    : CNumSprite(info), owner(panel)
+NavBankrollSprite::NavBankrollSprite(SlotsSession& session, tag_SLOTS_NUMSPRITEINFO const& info, NavPanel* panel)
+    : CNumSprite(session, info), owner(panel)
 {
 }
 

@@ -10,7 +10,8 @@
 #include "clientSound.h"
 #include "navigation.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientLog.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
@@ -174,7 +175,7 @@ void NavPanel::createBankrollSprite()
     info.color = 0xFFFFFFFFu;
     info.nChars = 3;
     info.chars = chars;
-    bankroll = new NavBankrollSprite(info, this);
+    bankroll = new NavBankrollSprite(session(), info, this);
     bankroll->setParent(layer);
     bankroll->setPositionAbs(Qor::mPoint<short>(kFigureX, kFigureY));
     bankroll->setVisibleAbs(layer->unfolded);
@@ -311,9 +312,9 @@ void NavPanel::setAudioOn(bool on)
     if (!on) {
         if (Qor::mApp::sound)
             Qor::mApp::sound->stopAllSounds();
-        ClientSoundMgr::stopLobbySound();
+        ClientSoundMgr::stopLobbySound(session());
     } else {
-        ClientSoundMgr::startLobbySound();
+        ClientSoundMgr::startLobbySound(session());
     }
     updateSettings();
 }

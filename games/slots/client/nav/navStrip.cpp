@@ -23,7 +23,10 @@ constexpr short kHiddenWithStrip[] = {302, 146, 143, 193, 194};
 // finds it by id, anchored to the display's top right instead of the art.
 class NavStripSprite final : public CSlotSprite {
 public:
-    NavStripSprite(Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info) : CSlotSprite(picture, info) {}
+    NavStripSprite(SlotsSession& session, Qor::mBitmap* picture, tag_SLOTS_SPRITEINFO const& info)
+        : CSlotSprite(session, picture, info)
+    {
+    }
     void setPosition(Qor::mPoint<short>) override {}
     void place(Qor::mPoint<short> p) { placeDirect(p); }
 };
@@ -70,12 +73,12 @@ void NavStrip::Create(tag_SLOTS_MACHINEINFO const& layout)
     info.spriteId = short(navIds::strip);
     info.priority = navIds::stripPriority;
     info.flags = lfNoEdge;
-    new NavStripSprite(picture, info);
+    new NavStripSprite(session(), picture, info);
     picture->release();
     for (int i = 0; i < layout.nButtons && layout.buttons; ++i) {
         tag_SLOTS_BTNINFO const& b = layout.buttons[i];
         if ((b.sprite.flags & lfNoEdge) && b.sprite.priority == navIds::stripPriority)
-            (new CSlotMenuButton(b))->setPriority(navIds::menuButtonPriority);
+            (new CSlotMenuButton(session(), b))->setPriority(navIds::menuButtonPriority);
     }
     OnLayoutChanged();
     ShowVisible();

@@ -135,7 +135,7 @@ private:
 // shows or hides the client sprites together.
 class NavBankrollSprite : public CNumSprite {
 public:
-    NavBankrollSprite(tag_SLOTS_NUMSPRITEINFO const& info, NavPanel* owner);
+    NavBankrollSprite(SlotsSession& session, tag_SLOTS_NUMSPRITEINFO const& info, NavPanel* owner);
     ~NavBankrollSprite() override;
     NavBankrollSprite(NavBankrollSprite const&) = delete;
     NavBankrollSprite& operator=(NavBankrollSprite const&) = delete;

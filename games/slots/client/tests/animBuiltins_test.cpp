@@ -73,8 +73,8 @@ TEST_F(AnimBuiltins, StreamsMoveByTheArtAndTheOffset)
     ASSERT_NE(h, 0);
     Qor::mAnimStream2* a = caches().animStreams.at(310);
     Qor::mBitmap* b = picture(40, 20);
-    auto* left = new CSlotSprite(b, spriteInfo(50, 0, -1, 0, 100, 50));
-    auto* right = new CSlotSprite(b, spriteInfo(51, 0, -1, 0, 200, 0));
+    auto* left = new CSlotSprite(session(), b, spriteInfo(50, 0, -1, 0, 100, 50));
+    auto* right = new CSlotSprite(session(), b, spriteInfo(51, 0, -1, 0, 200, 0));
     b->release();
     ASSERT_EQ(left->getPosition().x, 100);
     ASSERT_EQ(left->getPosition().y, 50);
@@ -105,7 +105,7 @@ TEST_F(AnimBuiltins, StreamsFollowTheDisplayOffset)
     ASSERT_NE(h, 0);
     Qor::mAnimStream2* a = caches().animStreams.at(320);
     Qor::mBitmap* b = picture(40, 20);
-    auto* s1 = new CSlotSprite(b, spriteInfo(52, 0, -1, 0, 100, 300));
+    auto* s1 = new CSlotSprite(session(), b, spriteInfo(52, 0, -1, 0, 100, 300));
     b->release();
     temp_artrez = '8';
     s.run("msaMove", {h, 0, 10, 20});

@@ -32,7 +32,7 @@ protected:
     }
     static CSlotSprite* sprite(short id, uint16_t flags = lfReloadable, short x = 100, short y = 100)
     {
-        auto* s = new CSlotSprite(nullptr, spriteInfo(id, 1, -1, flags, x, y));
+        auto* s = new CSlotSprite(session(), nullptr, spriteInfo(id, 1, -1, flags, x, y));
         s->SetBitmap(1, 0, nullptr, false);
         return s;
     }

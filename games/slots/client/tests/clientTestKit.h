@@ -17,12 +17,21 @@
 #include <string>
 #include <vector>
 
+#include "choosing.h"
 #include "clientFiles.h"
+#include "clientLog.h"
+#include "clientSend.h"
+#include "clientUtil.h"
 #include "clientSound.h"
 #include "fakeConnection3.h"
+#include "machineLayout.h"
+#include "scriptWords.h"
+#include "sessionEnd.h"
+#include "sessionFlags.h"
 #include "sessionSeams.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
+#include "slotsSession.h"
 #include "slotsClient.h"
 #include "testApp.h"
 #include "tourRecords.h"

@@ -279,7 +279,7 @@ TEST_F(ChoiceStep, DecidesByWaitFlagsFieldsAndList)
         EXPECT_EQ(got, c.expect) << c.name;
         EXPECT_EQ(session().awaited(), c.waitAfter) << c.name;
         if ((c.wait & 0x64) && c.credit > 0) {
-            EXPECT_EQ(*g_nLastCredit, c.credit) << c.name;
+            EXPECT_EQ(*session().words.g_nLastCredit, c.credit) << c.name;
         }
     }
 }
@@ -463,7 +463,7 @@ TEST_F(ChoiceStep, AMachineListTheServerRefusedIsAskedForAgain)
 
 TEST_F(ChoiceStep, MachineIdUpdatesTheServer)
 {
-    g_client->UpdateMachineId(1234);
+    UpdateMachineId(g_client->state, 1234);
     tag_SLOTS_USERINFO r = lastUserinfo();
     EXPECT_EQ(r.flags, uiMachineId);
     EXPECT_EQ(r.machineId, 1234);

@@ -27,7 +27,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             info.layout[i] = 200;
         info.format = const_cast<char*>(format);
-        return new CTextSprite(info);
+        return new CTextSprite(session(), info);
     }
     static std::vector<int> shown()
     {

@@ -27,7 +27,7 @@ protected:
             Qor::mBitmap::setAlphaMap(b, plane);
             plane->release();
         }
-        auto* made = new CSlotSprite(b, spriteInfo(id, 0, -1, 0, 10, 10));
+        auto* made = new CSlotSprite(session(), b, spriteInfo(id, 0, -1, 0, 10, 10));
         originals.push_back(b); // the test's reference
         return made;
     }

@@ -16,7 +16,7 @@ protected:
     // A sprite with a picture of the size at (x, y).
     CSlotSprite* sprite(short id, short w, short h, short x, short y, short priority = 10)
     {
-        return new CSlotSprite(picture(w, h), spriteInfo(id, 0, -1, lfReloadable, x, y, priority));
+        return new CSlotSprite(session(), picture(w, h), spriteInfo(id, 0, -1, lfReloadable, x, y, priority));
     }
 };
 

@@ -76,8 +76,8 @@ protected:
 TEST_F(LayerKinds, MoveCentreShowAndOrderActOnEveryKind)
 {
     Qor::mBitmap* b = picture(40, 20);
-    auto* left = new CSlotSprite(b, spriteInfo(50, 0, -1, 0, 100, 50));
-    new CSlotSprite(b, spriteInfo(51, 0, -1, 0, 200, 0));
+    auto* left = new CSlotSprite(session(), b, spriteInfo(50, 0, -1, 0, 100, 50));
+    new CSlotSprite(session(), b, spriteInfo(51, 0, -1, 0, 200, 0));
     b->release();
     // Sprite positions already hold the offset; the centring adds none.
     int e = left->getPosition().x + 40;

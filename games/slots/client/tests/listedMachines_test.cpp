@@ -122,8 +122,8 @@ std::vector<std::string> missingPictures(tag_SLOTS_MACHINEINFO const& l)
         if (m && (m->m_pDigits.empty() || !m->m_pDigits[0]->getBitmap() || !m->getBitmap()))
             out.push_back("meter " + std::to_string(l.bars[i].sprite.spriteId));
     }
-    for (int r = 0; r < CReel::count(); ++r) {
-        CReel const& reel = *CReel::list()[r];
+    for (int r = 0; r < CReel::count(session()); ++r) {
+        CReel const& reel = *CReel::list(session())[r];
         for (int i = 0; i < reel.m_nStops; ++i)
             if (reel.m_pStrip[i].nImage >= 0 && !reel.m_pStrip[i].pBitmap)
                 out.push_back("reel " + std::to_string(r) + " symbol " + std::to_string(i));
@@ -514,7 +514,7 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfAMachineMadeAtAnyOffset)
                 continue;
             ++checked;
             parts().offset = {left.x, left.y};
-            buildMachineSprites(*reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get()));
+            buildMachineSprites(session(), *reinterpret_cast<tag_SLOTS_MACHINEINFO*>(block.get()));
             CSlotMenuButton* menu = nullptr;
             for (auto const& [sid, s] : *CSlotSprite::spriteMap())
                 menu = menu ? menu : dynamic_cast<CSlotMenuButton*>(s);
@@ -943,7 +943,7 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     conn.deliver(qvIdOf<tag_SLOTS_JPSTARTTIME>.wire, &jp);
     EXPECT_FALSE(mainMeter()->m_running);
     EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 700000);
-    g_client->UpdateMachineId(2001); // the machine shows: on from the server's base
+    UpdateMachineId(g_client->state, 2001); // the machine shows: on from the server's base
     EXPECT_TRUE(mainMeter()->m_running);
     EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 800000);
 
@@ -953,7 +953,7 @@ TEST_F(ListedMachines, TheMainMeterOf2001FollowsTheServer)
     other.winner = const_cast<char*>("bo");
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
     EXPECT_EQ(mainMeter()->getJackpot(Qor::mTimer::getCurTime()).inCents(), 100000);
-    g_client->UpdateMachineId(0);
+    UpdateMachineId(g_client->state, 0);
     EXPECT_FALSE(mainMeter()->m_running);
     other.machineId = 2002; // another machine's jackpot leaves this one alone
     conn.deliver(qvIdOf<tag_SLOTS_SOME1ELSEJP>.wire, &other);
@@ -982,7 +982,7 @@ TEST_F(ListedMachines, SpinsRestAtAPlayersPaceInEveryFamily)
             EXPECT_TRUE(kSampleArt) << "not built";
             continue;
         }
-        int const reels = CReel::count();
+        int const reels = CReel::count(session());
         ASSERT_GT(reels, 0);
         double meanMs[3] = {};
         int mostMs[3] = {};
@@ -993,14 +993,15 @@ TEST_F(ListedMachines, SpinsRestAtAPlayersPaceInEveryFamily)
                 uint32_t const pressed = Qor::mTimer::getCurTime();
                 for (int r = 0; r < reels; ++r) {
                     seed = seed * 1103515245u + 12345u;
-                    spinReel(r, 1000 + 400 * r, 40, int((seed >> 8) % uint32_t(CReel::at(r)->m_nStops)), false);
+                    spinReel(session(), r, 1000 + 400 * r, 40,
+                             int((seed >> 8) % uint32_t(CReel::at(session(), r)->m_nStops)), false);
                 }
-                for (int tick = 0; CReel::spinningCount() > 0 && tick < 5000; ++tick) {
+                for (int tick = 0; CReel::spinningCount(session()) > 0 && tick < 5000; ++tick) {
                     testkit::advance(20);
                     if (CIdleDisp::TheIdle() && CIdleDisp::TheIdle()->running)
                         CIdleDisp::TheIdle()->onIdle();
                 }
-                ASSERT_EQ(CReel::spinningCount(), 0) << "setting " << setting << ", spin " << spin;
+                ASSERT_EQ(CReel::spinningCount(session()), 0) << "setting " << setting << ", spin " << spin;
                 int const ms = int(Qor::mTimer::getCurTime() - pressed);
                 meanMs[setting] += ms / 24.0;
                 mostMs[setting] = std::max(mostMs[setting], ms);

@@ -140,7 +140,7 @@ protected:
     {
         writePictures(environment->app.appSupportPath("tpack/" + base + letter + ".sui"), sizes, colours);
     }
-    static CSlotSprite* make(tag_SLOTS_SPRITEINFO const& r) { return new CSlotSprite(nullptr, r); }
+    static CSlotSprite* make(tag_SLOTS_SPRITEINFO const& r) { return new CSlotSprite(session(), nullptr, r); }
 };
 
 } // namespace machinekit

@@ -68,7 +68,7 @@ struct counting : CProgressiveBar {
 
 TEST_F(Meter, ShowsTheStartAmountAndGrowsFiveCentsASecond)
 {
-    CProgressiveBar m(record(123456));
+    CProgressiveBar m(session(), record(123456));
     EXPECT_EQ(shown(m), "1,234.56");
     EXPECT_FALSE(m.m_running);
     m.start();
@@ -81,7 +81,7 @@ TEST_F(Meter, AStopFreezesAtTheAmountOrOneCentAboveWhatShows)
 {
     for (int32_t stopAt : {123700, 100}) {
         SCOPED_TRACE(stopAt);
-        CProgressiveBar m(record(123699));
+        CProgressiveBar m(session(), record(123699));
         m.start();
         m.stop(qvMoney::Money::cents(stopAt));
         EXPECT_TRUE(m.m_running);
@@ -109,7 +109,7 @@ TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.text);
-        CProgressiveBar m(record(0));
+        CProgressiveBar m(session(), record(0));
         m.setJackpot(qvMoney::Money::cents(c.cents));
         m.ShowJackpot(0);
         int visible = 0;
@@ -125,7 +125,7 @@ TEST_F(Meter, SeparatorsFollowTheIntegerDigits)
 // would show a digit between two.
 TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverTwoFrames)
 {
-    CProgressiveBar m(record(0));
+    CProgressiveBar m(session(), record(0));
     m.setJackpot(qvMoney::Money::cents(123499), 50); // the last digit shown is 9, half way to the next cent
     uint32_t now = Qor::mTimer::getCurTime() + 5000;
     m.ShowJackpot(now);
@@ -148,7 +148,7 @@ TEST_F(Meter, ACarryRollsTheDigitsToTheLeftOverTwoFrames)
 // a digit between two at all.
 TEST_F(Meter, ARunningMeterShowsWholeDigitsInAlmostEveryFrame)
 {
-    CProgressiveBar m(record(99990));
+    CProgressiveBar m(session(), record(99990));
     m.start();
     int frames = 0, between = 0;
     for (int t = 0; t < 4000; t += 5) {
@@ -166,7 +166,7 @@ TEST_F(Meter, ARunningMeterShowsWholeDigitsInAlmostEveryFrame)
 
 TEST_F(Meter, RestartCatchesUpTheTimeItWasStopped)
 {
-    CProgressiveBar m(record(10000));
+    CProgressiveBar m(session(), record(10000));
     m.start();
     m.stop(qvMoney::Money());
     testkit::advance(60000);
@@ -181,7 +181,7 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     tag_SLOTS_MACHINEINFO layout{};
     layout.nBars = 1;
     layout.bars = bars;
-    buildProgressiveMeters(layout);
+    buildProgressiveMeters(session(), layout);
     ASSERT_NE(mainMeter(), nullptr);
     EXPECT_TRUE(mainMeter()->m_running);
     sessionSeams plain;
@@ -209,7 +209,7 @@ TEST_F(Meter, TheMainMeterFollowsTheJackpotRecords)
     tag_SLOTS_PROGRESSIVEBARINFO two[] = {record(100, -1, 41), record(100, -1, 42)};
     layout.nBars = 2;
     layout.bars = two;
-    buildProgressiveMeters(layout);
+    buildProgressiveMeters(session(), layout);
     EXPECT_EQ(mainMeter(), nullptr);
     EXPECT_FALSE(plain.hasMeter());
 }
@@ -223,7 +223,7 @@ TEST_F(Meter, JackpotsPastTheSignedWordShowEveryDigit)
     tag_SLOTS_MACHINEINFO layout{};
     layout.nBars = 1;
     layout.bars = bars;
-    buildProgressiveMeters(layout);
+    buildProgressiveMeters(session(), layout);
     ASSERT_NE(mainMeter(), nullptr);
     mainMeter()->stop(qvMoney::Money());
     mainMeter()->ShowJackpot(0);
@@ -248,7 +248,7 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
 {
     // One strip: ten digit cells, the point in cell 12, the dollar sign in 13.
     art("prog", {{10, 14 * kH}});
-    CProgressiveBar m(record(12345, 0));
+    CProgressiveBar m(session(), record(12345, 0));
     EXPECT_EQ(m.m_rate, 1);
     EXPECT_FALSE(m.m_relayout);
     ASSERT_NE(m.m_pDollar, nullptr);
@@ -273,7 +273,7 @@ TEST_F(Meter, ASinglePictureMeterShowsADollarSignAndCentresOnce)
 TEST_F(Meter, TheFigureStandsOnItsCaptionedPanel)
 {
     art("prog", {{10, 10 * kH}, {10, 10 * kH}, {10, 10 * kH}, {4, 6}, {4, 6}, {4, 6}, {4, 4}, {200, 60}});
-    CProgressiveBar m(record(123456));
+    CProgressiveBar m(session(), record(123456));
     ASSERT_NE(m.m_pPanel, nullptr);
     EXPECT_EQ(shown(m), "1,234.56");
     Qor::mSprite* digit = m.m_pDigits[0];
@@ -311,7 +311,7 @@ TEST_F(Meter, ARunningMeterTicksAtItsOwnPace)
     // 20 px: both paced at 10 looks; a digit of 4 px at 1 cent moves 4 px a
     // second (every 250 ms).
     for (row const r : {row{5, kH, 22, 18}, row{1, kH, 22, 18}, row{1, 4, 9, 7}}) {
-        counting m(record(10000));
+        counting m(session(), record(10000));
         m.m_rate = r.rate;
         std::fill(std::begin(m.m_digitHeight), std::end(m.m_digitHeight), r.height);
         m.start();

@@ -67,13 +67,13 @@ protected:
         tag_SLOTS_MACHINEINFO layout{};
         layout.nReels = count;
         layout.reels = reelInfo;
-        reels().buildReels(layout);
+        reels().buildReels(session(), layout);
         session().setMachineLayout(std::make_unique<tag_SLOTS_MACHINEINFO_LOC>());
         session().machinfo()->MachineID = short(id);
         session().machinfo()->nLines = &lines;
         session().machinfo()->payLineLayerId = 500;
         session().machinfo()->payLineLayerPriority = 300;
-        recreatePayLineDisplay(0, 2);
+        recreatePayLineDisplay(session(), 0, 2);
     }
 
     int32_t lines = 0;

@@ -148,7 +148,7 @@ TEST_F(PayLines, ShowingLinesTagsWinLinesAndBoxes)
 
     // Rebuilding keeps what was shown.
     showLines({2});
-    recreatePayLineDisplay(0, 2);
+    recreatePayLineDisplay(session(), 0, 2);
     ASSERT_NE(layer(), nullptr);
     EXPECT_EQ(shownLines(*layer()), (std::vector<int>{2}));
     EXPECT_EQ(payLineDisplay()->m_aValues[1]->getBitmap(), payLineDisplay()->m_aImages[12]);

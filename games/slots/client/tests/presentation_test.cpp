@@ -35,7 +35,7 @@ protected:
         info.colors[0] = fill;
         info.colors[1] = 0xFFFFFFu;
         info.options = align;
-        auto* t = new CTextSprite(info);
+        auto* t = new CTextSprite(session(), info);
         Qor::mFont* f = testFont(12);
         t->setFont(f);
         f->release();

@@ -86,7 +86,7 @@ TEST_F(ReelBuiltins, SymbolLookupsOfTheShownEntries)
     call("SpinReel", {0, 1000, 20, 4, 0});
     EXPECT_EQ(call("GetReelSymbolIndex", {2, 0}), 0);
     EXPECT_EQ(call("GetReelSymbolId", {2, 0}), 108);
-    CReel::StopAll();
+    CReel::StopAll(session());
 }
 
 // Reel 0 rests on entry 7 and reel 1 on entry 2 of their nine.
@@ -185,7 +185,7 @@ TEST_F(ReelStrips, TheSameMachineBuiltAgainKeepsItsStops)
     build({evenStrip(9), evenStrip(9, 100, 1)}, 0x80, 1002);
     EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0);
     EXPECT_EQ(call("GetReelSymbolIndex", {1, 0}), 1);
-    EXPECT_TRUE(CReel::trembles());
+    EXPECT_TRUE(CReel::trembles(session()));
 }
 
 TEST_F(ReelStrips, StripsAtTheEdgesOfTheDesign)

@@ -103,7 +103,7 @@ TEST_F(ReelDraw, NoMoreThanNineCellsAndNoneWithoutAStrip)
     EXPECT_EQ(c.back(), "hidden 0");
     EXPECT_EQ(cells(1), std::vector<std::string>{"hidden 9"});
     call("SpinReel", {1, 1000, 20, 0, 0});
-    EXPECT_EQ(CReel::spinningCount(), 0);
+    EXPECT_EQ(CReel::spinningCount(session()), 0);
     EXPECT_EQ(call("GetReelSymbolId", {1, 0}), 0);
     call("OffsetReelSymbol", {1, 10});
     call("StopSpinNow", {});
@@ -124,7 +124,7 @@ TEST_F(ReelDraw, ASubstitutedImageStaysUntilTheNextSpin)
     call("SpinReel", {0, 100, 20, 4, 0});
     walk();
     EXPECT_EQ(below->getBitmap()->getSize().width, 100);
-    CReel::StopAll();
+    CReel::StopAll(session());
     // A priority other than -1 goes to the cell.
     call("SetReelSymbolBitmap2", {0, 1, 1, 9, 77});
     EXPECT_EQ(reel(0).m_aCells[1]->getPriority(), 77);
@@ -153,7 +153,7 @@ TEST_F(ReelDraw, HidingACellCanKeepItsUnderlay)
     // Spinning takes the underlays away.
     call("SpinReel", {0, 100, 20, 4, 0});
     EXPECT_EQ(middle->m_pUnderlay, nullptr);
-    CReel::StopAll();
+    CReel::StopAll(session());
 }
 
 TEST_F(ReelDraw, MovesReplaceEachOther)

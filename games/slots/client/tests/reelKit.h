@@ -87,7 +87,7 @@ protected:
         seams.log.clear();
     }
 
-    static CReel& reel(int i) { return *CReel::list()[i]; }
+    static CReel& reel(int i) { return *CReel::list(session())[i]; }
     static uint32_t now() { return Qor::mTimer::getCurTime(); }
     // One walk of the idle list after `ms` of the clock.
     static void walk(uint32_t ms = 20)
@@ -100,7 +100,7 @@ protected:
     static int runToRest(int most = 2000)
     {
         int n = 0;
-        while (CReel::spinningCount() && n < most) {
+        while (CReel::spinningCount(session()) && n < most) {
             walk();
             ++n;
         }

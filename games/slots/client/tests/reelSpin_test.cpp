@@ -62,7 +62,7 @@ TEST_F(ReelSpin, EveryReelLandsOnItsTargetInOrderWithOneTimer)
         int const targets[] = {7, 0, 13};
         for (int r = 0; r < 3; ++r)
             call("SpinReel", {r, 1000 + 400 * r, 20, targets[r], 0});
-        EXPECT_EQ(CReel::spinningCount(), 3);
+        EXPECT_EQ(CReel::spinningCount(session()), 3);
         EXPECT_EQ(registrations(), 1u);
         EXPECT_EQ(call("GetReelSymbolIndex", {0, 0}), 0); // nothing to read while reels move
         EXPECT_LT(runToRest(), 2000);
@@ -80,8 +80,8 @@ TEST_F(ReelSpin, EveryReelLandsOnItsTargetInOrderWithOneTimer)
         // Reels out of range spin nothing.
         call("SpinReel", {3, 1000, 20, 3, 0});
         call("SpinReel", {-1, 1000, 20, 3, 0});
-        EXPECT_EQ(CReel::spinningCount(), 1);
-        CReel::StopAll();
+        EXPECT_EQ(CReel::spinningCount(session()), 1);
+        CReel::StopAll(session());
     }
 }
 
@@ -125,7 +125,7 @@ TEST_F(ReelSpin, SpeedIsScaledInSpinAndAgainEachTick)
         int before = reel(0).m_offset;
         walk();
         EXPECT_EQ(reel(0).m_offset - before, c.perTick);
-        CReel::StopAll();
+        CReel::StopAll(session());
     }
 }
 
@@ -140,7 +140,7 @@ TEST_F(ReelSpin, TheSpeedSettingShortensOrLengthensTheTimeToRest)
         for (int r = 0; r < 3; ++r)
             reel(r).Spin(3000, 20, 10, false);
         ticks[setting] = runToRest();
-        CReel::StopAll();
+        CReel::StopAll(session());
     }
     EXPECT_LT(ticks[2] * 100, ticks[1] * 90) << ticks[2] << " against " << ticks[1];
     EXPECT_GT(ticks[0] * 100, ticks[1] * 110) << ticks[0] << " against " << ticks[1];
@@ -166,7 +166,7 @@ TEST_F(ReelSpin, LateWalksKeepTheTimeToRest)
             uint32_t const pressed = now();
             for (int r = 0; r < 3; ++r)
                 reel(r).Spin(short(1000 + 400 * r), 20, short(targets[r]), false);
-            for (int n = 0; CReel::spinningCount() && n < 2000; ++n)
+            for (int n = 0; CReel::spinningCount(session()) && n < 2000; ++n)
                 walk(every);
             restMs[every] = now() - pressed;
             for (int r = 0; r < 3; ++r)
@@ -189,7 +189,7 @@ TEST_F(ReelSpin, TimedStopTakesTheTurnNearestTheDuration)
     EXPECT_FALSE(reel(0).OnSymbol(now())); // 400 off is not above 500
     EXPECT_EQ(reel(0).phase(), CReel::phaseBounce);
     EXPECT_EQ(reel(0).m_stopTime, now());
-    CReel::StopAll();
+    CReel::StopAll(session());
 }
 
 TEST_F(ReelSpin, AReelWaitsForItsLeftNeighbourUnlessIndependent)
@@ -272,7 +272,7 @@ TEST_F(ReelSpin, BounceTracesReverseAndEndCentred)
         build({evenStrip(9)});
         parts().trembleReel = c.tremble;
         session().userinfo.spinSpeed = c.setting;
-        onTarget(scaleSpinTime(2000), 2000); // on the target at the planned time
+        onTarget(scaleSpinTime(session(), 2000), 2000); // on the target at the planned time
         ASSERT_FALSE(reel(0).OnSymbol(now()));
         seams.log.clear();
         std::vector<int> got;
@@ -293,8 +293,8 @@ TEST_F(ReelSpin, StopAllAndStopAllNow)
     for (int r = 0; r < 3; ++r)
         call("SpinReel", {r, 1000, 20, 5, 0});
     walk();
-    CReel::StopAll();
-    EXPECT_EQ(CReel::spinningCount(), 0);
+    CReel::StopAll(session());
+    EXPECT_EQ(CReel::spinningCount(session()), 0);
     EXPECT_EQ(registrations(), 0u);
     for (int r = 0; r < 3; ++r)
         EXPECT_FALSE(reel(r).m_state & CReel::stArrived);
@@ -316,7 +316,7 @@ TEST_F(ReelSpin, StopAllAndStopAllNow)
 TEST_F(ReelSpin, StopAllNowOnReelsNeverSpunRestsWhereTheyAre)
 {
     build({evenStrip(9, 100, 3), evenStrip(9, 100, 6)});
-    CReel::StopAllNow();
+    CReel::StopAllNow(session());
     EXPECT_EQ(rest(0), "3 0 0 1");
     EXPECT_EQ(rest(1), "6 0 0 1");
     EXPECT_EQ(events(), (std::vector<std::string>{"14 0", "14 1"}));
@@ -350,7 +350,7 @@ TEST_F(ReelSpin, OffsetSymbolsMovesAtOnceAndKeepsTheState)
     call("OffsetReelSymbol", {0, 40}); // past the entry's lower half: the one above comes in
     EXPECT_EQ(r.indexOf(r.m_pCurrent), 3);
     EXPECT_EQ(r.m_offset, -30);
-    EXPECT_EQ(CReel::spinningCount(), 0);
+    EXPECT_EQ(CReel::spinningCount(session()), 0);
     call("ScrollReelSymbol", {0, 1});
     EXPECT_EQ(r.indexOf(r.m_pCurrent), 2);
     EXPECT_EQ(r.m_offset, -30);
@@ -486,7 +486,7 @@ TEST_F(ReelSounds, SetReelSpinSoundResetsTheVolume)
         mgr.starts.clear();
         call(c.name, c.args);
         call("SpinReel", {0, 100, 20, 3, 0});
-        CReel::StopAll();
+        CReel::StopAll(session());
         ASSERT_EQ(mgr.starts.size(), 1u) << c.name;
         EXPECT_EQ(mgr.starts[0].volume, c.volume) << c.name;
     }

@@ -72,7 +72,7 @@ bool buildReels(fuzzSession& s, int count)
     layout.nLines = 9;
     session().await(wfLayout);
     s.conn.deliver(qvIdOf<tag_SLOTS_MACHINEINFO>.wire, &layout);
-    return CReel::count() == count;
+    return CReel::count(session()) == count;
 }
 
 void BM_ReelTick(benchmark::State& state)
@@ -87,9 +87,9 @@ void BM_ReelTick(benchmark::State& state)
     }
     session().userinfo.spinSpeed = 1;
     for (int r = 0; r < kReels; ++r)
-        spinReel(r, 30000, 30, 5, false);
+        spinReel(session(), r, 30000, 30, 5, false);
     for (int i = 0; i < 8; ++i) // past the start creep: full speed from here
-        CReel::list()[0]->OnTimeUp(Qor::mTimer::getCurTime());
+        CReel::list(session())[0]->OnTimeUp(Qor::mTimer::getCurTime());
 
     Qor::mSize<short> screen(800, 600);
     Qor::mBitmap* target = Qor::mBitmap::create(screen, Qor::mColorSpec(0xFF000000u), Qor::mBitmap::pf16Bit, nullptr);
@@ -100,7 +100,7 @@ void BM_ReelTick(benchmark::State& state)
     for (auto _ : state) {
         double start = testkit::threadCpuSeconds();
         g_clock->advance(20);
-        CReel::list()[0]->OnTimeUp(Qor::mTimer::getCurTime());
+        CReel::list(session())[0]->OnTimeUp(Qor::mTimer::getCurTime());
         for (int r = 0; r < kReels; ++r) {
             Qor::mRect<short> w = windowOf(r);
             target->pushClip(w);
@@ -117,9 +117,9 @@ void BM_ReelTick(benchmark::State& state)
         floor += testkit::threadCpuSeconds() - start;
         ++runs;
     }
-    if (CReel::spinningCount() != kReels)
+    if (CReel::spinningCount(session()) != kReels)
         state.SkipWithError("the reels stopped");
-    CReel::StopAll();
+    CReel::StopAll(session());
     target->release();
     source->release();
     state.counters["tick_us"] = runs ? 1e6 * tick / runs : 0;
@@ -155,10 +155,10 @@ void BM_SpinToRest(benchmark::State& state)
         uint32_t const pressed = Qor::mTimer::getCurTime();
         target0 = (target0 + 7) % kStops;
         for (int r = 0; r < 3; ++r)
-            spinReel(r, 1000 + 400 * r, 30, (target0 + r) % kStops, false);
-        for (int i = 0; CReel::spinningCount() > 0 && i < 3000; ++i) {
+            spinReel(session(), r, 1000 + 400 * r, 30, (target0 + r) % kStops, false);
+        for (int i = 0; CReel::spinningCount(session()) > 0 && i < 3000; ++i) {
             g_clock->advance(20);
-            CReel::list()[0]->OnTimeUp(Qor::mTimer::getCurTime());
+            CReel::list(session())[0]->OnTimeUp(Qor::mTimer::getCurTime());
             for (int r = 0; r < 3; ++r) {
                 Qor::mRect<short> w = windowOf(r);
                 target->pushClip(w);
@@ -169,7 +169,7 @@ void BM_SpinToRest(benchmark::State& state)
         rest += Qor::mTimer::getCurTime() - pressed;
         cpu += testkit::threadCpuSeconds() - start;
         ++runs;
-        if (CReel::spinningCount() > 0) {
+        if (CReel::spinningCount(session()) > 0) {
             state.SkipWithError("the reels did not come to rest");
             break;
         }

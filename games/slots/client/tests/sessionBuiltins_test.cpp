@@ -85,7 +85,7 @@ TEST_F(SessionBuiltins, OffsetChangesMoveTheStoredPreferenceOnce)
     layout(12);
     letter('6');
     session().builtEntry()->flags = mlOwnOffset; // the machine follows the global preference
-    auto* s = new CSlotSprite(nullptr, spriteInfo(340, 0, -1, lfReloadable, 0, 0));
+    auto* s = new CSlotSprite(session(), nullptr, spriteInfo(340, 0, -1, lfReloadable, 0, 0));
     EXPECT_EQ(run("OffsetDisplay", {1, 0, 0}), 12); // the art's mismatch alone
     EXPECT_EQ(session().userinfo.displayOffset, 0);
     short top = s->getPosition().y;
@@ -365,7 +365,7 @@ TEST_F(SessionBuiltins, DenominationCyclesToTheNextThatGivesCredit)
                {11, 11},
                {12, 12},
                {13, 13}});
-    auto* denomSprite = new CSlotSprite(nullptr, spriteInfo(350, 1, 0, lfReloadable, 0, 0));
+    auto* denomSprite = new CSlotSprite(session(), nullptr, spriteInfo(350, 1, 0, lfReloadable, 0, 0));
     struct denomCase {
         int32_t denomination, credit;
         std::vector<int32_t> pairs;
@@ -446,8 +446,8 @@ TEST_F(SessionBuiltins, MagnifierFollowsTheArtAtHand)
 {
     art("tm", {{10, 10}}, '6');
     art("tm", {{10, 10}}, '8');
-    auto* up = new CSlotSprite(nullptr, spriteInfo(360, 0, -1, lfButton, 0, 0));
-    auto* down = new CSlotSprite(nullptr, spriteInfo(361, 0, -1, lfButton, 0, 0));
+    auto* up = new CSlotSprite(session(), nullptr, spriteInfo(360, 0, -1, lfButton, 0, 0));
+    auto* down = new CSlotSprite(session(), nullptr, spriteInfo(361, 0, -1, lfButton, 0, 0));
     letter('6');
     session().userinfo.artLetter = '6';
     run("MagnifyArtwork", {0, 360, 361});

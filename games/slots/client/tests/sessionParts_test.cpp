@@ -24,7 +24,7 @@ using namespace reelkit;
 int spritesMade = 0, spritesGone = 0;
 class countedSprite : public CSlotSprite {
 public:
-    explicit countedSprite(tag_SLOTS_SPRITEINFO const& r) : CSlotSprite(nullptr, r) { ++spritesMade; }
+    explicit countedSprite(tag_SLOTS_SPRITEINFO const& r) : CSlotSprite(session(), nullptr, r) { ++spritesMade; }
     ~countedSprite() override { ++spritesGone; }
 };
 
@@ -137,9 +137,9 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
         {"spinning reels",
          [](SessionParts& t) {
              t.build({evenStrip(20), evenStrip(20)});
-             spinReel(0, 2000, 10, 3, false);
+             spinReel(session(), 0, 2000, 10, 3, false);
          },
-         [] { return CReel::list() != nullptr || CReel::spinningCount() != 0; }},
+         [] { return CReel::list(session()) != nullptr || CReel::spinningCount(session()) != 0; }},
         {"a sprite", [](SessionParts&) { new countedSprite(spriteInfo(70, 0, -1, 0)); },
          [] { return CSlotSprite::Find(70) != nullptr; }},
         {"an edge sprite", [](SessionParts&) { new countedSprite(spriteInfo(71, 0, -1, lfTop)); },
@@ -179,8 +179,8 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
          [] { return !CSlotSuitcase::archiveNames()->empty(); }},
         {"the sounds started",
          [](SessionParts&) {
-             ClientSoundMgr::AddSoundId(77);
-             ClientSoundMgr::SetBackgroundSoundId(77);
+             ClientSoundMgr::AddSoundId(session(), 77);
+             ClientSoundMgr::SetBackgroundSoundId(session(), 77);
          },
          [] { return !parts().sndIdList.empty() || parts().backgroundSndId != 0; }},
         // The bumps' archive goes with the open archives: a pointer to it
@@ -206,7 +206,7 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
              tag_SLOTS_MACHINEINFO layout{};
              layout.nBars = 1;
              layout.bars = &bar;
-             buildProgressiveMeters(layout);
+             buildProgressiveMeters(session(), layout);
          },
          [] { return mainMeter() != nullptr; }},
         // A dialog still open when the session ends goes with it.
@@ -251,9 +251,13 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
          [] { return session().userinfo.credit() != 0; }},
         {"the art letter", [](SessionParts&) { *CSlotSprite::g_artrez = '4'; },
          [] { return *CSlotSprite::g_artrez != '8'; }},
-        {"the sprite under the pointer", [](SessionParts&) { *g_nIdMouseOver = 70; },
-         [] { return *g_nIdMouseOver != 0 || *g_nIdMouseDown != 0 || *g_nIdMouseUp != 0; }},
-        {"the last credit", [](SessionParts&) { *g_nLastCredit = 12; }, [] { return *g_nLastCredit != 0; }},
+        {"the sprite under the pointer", [](SessionParts&) { *session().words.g_nIdMouseOver = 70; },
+         [] {
+             return *session().words.g_nIdMouseOver != 0 || *session().words.g_nIdMouseDown != 0 ||
+                    *session().words.g_nIdMouseUp != 0;
+         }},
+        {"the last credit", [](SessionParts&) { *session().words.g_nLastCredit = 12; },
+         [] { return *session().words.g_nLastCredit != 0; }},
         {"where the machine stood", [](SessionParts&) { parts().placed.record(1001, 600, -20); },
          [] { return parts().placed.machine != 0 || !parts().placed.offsets.empty(); }},
         {"the tournament standings",
@@ -270,8 +274,8 @@ TEST_F(SessionParts, NothingOfTheFirstSessionsDisplayReachesTheNext)
         {"number displays showing a lone 0", [](SessionParts&) { parts().showZero = true; },
          [] { return CNumSprite::showsZero(); }},
         {"reels that stop without trembling", [](SessionParts&) { parts().trembleReel = false; },
-         [] { return !CReel::trembles(); }},
-        {"the spinning sound's volume", [](SessionParts&) { CReel::SetReelSpinSndVolume(40); },
+         [] { return !CReel::trembles(session()); }},
+        {"the spinning sound's volume", [](SessionParts&) { CReel::SetReelSpinSndVolume(session(), 40); },
          [] { return parts().spinSoundVolume != 255; }},
         {"the four-line pay-line tags", [](SessionParts&) { parts().wubrik4Payline = true; },
          [] { return parts().wubrik4Payline; }},

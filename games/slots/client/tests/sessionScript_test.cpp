@@ -146,13 +146,13 @@ TEST_F(SessionScriptTest, ScriptWritesAndEventsReachTheSession)
     seams.log.clear();
     credit(70);
     EXPECT_EQ(seams.countOf("event 19 0"), 1u);
-    EXPECT_EQ(*g_nLastCredit, 70);
+    EXPECT_EQ(*session().words.g_nLastCredit, 70);
 
     // A new machine: the old one's words go, the figures stay with the client.
     layout("not a script");
     EXPECT_EQ(fatal(), 1u);
-    EXPECT_EQ(session().userinfo.boundWords().credit, &tempcredit);
-    EXPECT_EQ(tempcredit, 70);
+    EXPECT_EQ(session().userinfo.boundWords().credit, &session().words.tempcredit);
+    EXPECT_EQ(session().words.tempcredit, 70);
     EXPECT_EQ(CSlotSprite::g_artrez, &temp_artrez);
 }
 
@@ -216,7 +216,74 @@ TEST_F(SessionScriptTest, AMachineWithoutItsScriptFileDoesNotStart)
     layout("");
     EXPECT_EQ(seams.countOf("startRT"), 1u);
     EXPECT_EQ(fatal(), 1u);
-    EXPECT_EQ(session().userinfo.boundWords().credit, &tempcredit);
+    EXPECT_EQ(session().userinfo.boundWords().credit, &session().words.tempcredit);
+}
+
+// Two sessions in one process, each with its machine script: the words a
+// script binds (the pointer's three sprites, the layout's three counts, the
+// last credit) are its own session's, whichever script bound last, and a
+// script that ends leaves the other session's words in the other script.
+class TwoSessions : public ClientTest {
+protected:
+    // A script whose initialiser binds the globals and marks each word with
+    // base + its offset.
+    static std::vector<uint8_t> marked(int base)
+    {
+        std::string source = ".func 0 init\n    repdata 72 u32 0\n    call client.InitGlobalMemory\n";
+        for (int off : kOffsets)
+            source += "    mov [g+" + std::to_string(off) + "], #" + std::to_string(base + off) + "\n";
+        source += "    ret\n";
+        slotsvm::AsmResult r = slotsvm::assemble(source, "marks.mas");
+        EXPECT_TRUE(r.ok) << r.error;
+        return r.image;
+    }
+    static constexpr int kOffsets[] = {0, 4, 8, 16, 20, 24, 40};
+    struct word {
+        char const* name;
+        int offset;
+        int32_t* scriptWords::*at;
+    };
+    static constexpr word kWords[] = {
+        {"g_nIdMouseDown", 0, &scriptWords::g_nIdMouseDown},
+        {"g_nIdMouseOver", 4, &scriptWords::g_nIdMouseOver},
+        {"g_nIdMouseUp", 8, &scriptWords::g_nIdMouseUp},
+        {"g_nMaxCoins", 16, &scriptWords::g_nMaxCoins},
+        {"g_nLines", 20, &scriptWords::g_nLines},
+        {"g_nReels", 24, &scriptWords::g_nReels},
+        {"g_nLastCredit", 40, &scriptWords::g_nLastCredit},
+    };
+    static void expectMarks(SlotsSession& s, int base, char const* who)
+    {
+        for (word const& w : kWords) {
+            int32_t* p = s.words.*w.at;
+            ASSERT_NE(p, nullptr) << who << " " << w.name;
+            EXPECT_EQ(*p, base + w.offset) << who << " " << w.name;
+        }
+    }
+};
+
+TEST_F(TwoSessions, EachScriptsWordsReachItsOwnSession)
+{
+    SlotsSession first;
+    SlotsSession second;
+    SessionScript one(first, nullptr);
+    auto image = marked(1000);
+    ASSERT_EQ(one.vm.LoadMCB(image.data(), image.size()), 1);
+    {
+        SessionScript two(second, nullptr);
+        image = marked(2000);
+        ASSERT_EQ(two.vm.LoadMCB(image.data(), image.size()), 1);
+        expectMarks(first, 1000, "first");
+        expectMarks(second, 2000, "second");
+        // The server's credit for the second session goes to its script only.
+        *second.words.g_nLastCredit = 77;
+        EXPECT_EQ(*first.words.g_nLastCredit, 1040);
+    }
+    // The second script ended: its session's words fall back to their
+    // holding variables, the first session's stay in the first script.
+    expectMarks(first, 1000, "first after the second's end");
+    EXPECT_EQ(second.words.g_nLastCredit, &second.words.tempg_nLastCredit);
+    EXPECT_EQ(second.words.g_nLines, nullptr);
 }
 
 } // namespace session_script_unit

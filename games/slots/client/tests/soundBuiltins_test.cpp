@@ -23,7 +23,7 @@ protected:
 TEST_F(SoundBuiltins, PlaySoundStopsAllButTheAmbientAndPlaysItsEntry)
 {
     parts().sndIdList = {70, 71};
-    ClientSoundMgr::SetBackgroundSoundId(71);
+    ClientSoundMgr::SetBackgroundSoundId(session(), 71);
     mgr.playing = {70, 71};
     s.put(mediaScript::kFree, {1});
     s.run("PlaySound", {1, mediaScript::address(mediaScript::kFree)});

@@ -85,7 +85,7 @@ TEST_F(Sounds, OptionGatesDecideWhatPlays)
         session().userinfo.soundFlags = int16_t(c.options);
         mgr.flags = c.managerOn ? 15 : 14;
         unsigned int id = 99;
-        Qor::mSoundEffect* s = playSound(9, c.entry, false, c.allowed, &id, nullptr);
+        Qor::mSoundEffect* s = playSound(session(), 9, c.entry, false, c.allowed, &id, nullptr);
         EXPECT_EQ(s != nullptr, c.plays) << c.options << c.allowed << c.managerOn << c.entry;
         EXPECT_EQ(id != 0, c.plays);
         if (s)
@@ -94,16 +94,54 @@ TEST_F(Sounds, OptionGatesDecideWhatPlays)
     EXPECT_EQ(parts().sndIdList.size(), 2u);
 }
 
+// A session's sounds play under its own player's options and are its own to
+// stop: another session's, running or not, are left alone.
+TEST_F(Sounds, ASessionsSoundsAreItsOwn)
+{
+    writeArchive(root / "wubrikol/stdsnda.sui", {{Qor::tocEntry::sound, waveBytes(10)}});
+    SlotsSession other;
+    struct played {
+        char const* who;
+        int16_t runningOptions, otherOptions;
+        bool runningPlays, otherPlays;
+    };
+    played const cases[] = {
+        {"only the other's player has effects on", 0x0, 0x4, false, true},
+        {"only the running one's", 0x4, 0x0, true, false},
+        {"both", 0x4, 0x4, true, true},
+    };
+    for (played const& c : cases) {
+        SCOPED_TRACE(c.who);
+        session().userinfo.soundFlags = c.runningOptions;
+        other.userinfo.soundFlags = c.otherOptions;
+        parts().sndIdList.clear();
+        other.parts.sndIdList.clear();
+        unsigned int here = 0, there = 0;
+        for (auto [s, id] : {std::pair{&session(), &here}, std::pair{&other, &there}})
+            if (Qor::mSoundEffect* sound = playSound(*s, 9, 0, false, true, id, nullptr))
+                sound->release();
+        EXPECT_EQ(here != 0, c.runningPlays);
+        EXPECT_EQ(there != 0, c.otherPlays);
+        EXPECT_EQ(parts().sndIdList, c.runningPlays ? std::list<uint32_t>{here} : std::list<uint32_t>{});
+        EXPECT_EQ(other.parts.sndIdList, c.otherPlays ? std::list<uint32_t>{there} : std::list<uint32_t>{});
+        // Stopping the running session's sounds leaves the other's playing.
+        ClientSoundMgr::StopAllSoundsExceptAmbient(session());
+        EXPECT_EQ(mgr.isSoundPlaying(there), c.otherPlays);
+        EXPECT_FALSE(mgr.isSoundPlaying(here));
+        ClientSoundMgr::StopAllSoundsExceptAmbient(other);
+    }
+}
+
 TEST_F(Sounds, StoppingKeepsOnlyTheAmbientSound)
 {
     parts().sndIdList = {4, 5, 6, 5};
-    ClientSoundMgr::SetBackgroundSoundId(5);
-    ClientSoundMgr::SetBackgroundSoundId(0);
+    ClientSoundMgr::SetBackgroundSoundId(session(), 5);
+    ClientSoundMgr::SetBackgroundSoundId(session(), 0);
     EXPECT_EQ(parts().backgroundSndId, 5u);
-    ClientSoundMgr::StopAllSoundsExceptAmbient();
+    ClientSoundMgr::StopAllSoundsExceptAmbient(session());
     EXPECT_EQ(parts().sndIdList, (std::list<uint32_t>{5, 5}));
     EXPECT_EQ(mgr.stopped, (std::vector<unsigned long>{})); // none of them was playing here
-    ClientSoundMgr::RemoveSoundId(5);
+    ClientSoundMgr::RemoveSoundId(session(), 5);
     EXPECT_TRUE(parts().sndIdList.empty());
 }
 
@@ -113,13 +151,13 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
     session().userinfo.soundFlags = 0x8;
     Qor::mRandom mirror(4242);
     uint32_t firstBump = 10000 + mirror.rand(5000);
-    ClientSoundMgr::startLobbySound();
+    ClientSoundMgr::startLobbySound(session());
     ASSERT_EQ(plays(), 1u);
     EXPECT_EQ(mgr.volumes[0], 64);
     EXPECT_EQ(lengthOf(0), 8000u);
     EXPECT_TRUE(parts().AmbientStarted);
     EXPECT_EQ(parts().backgroundSndId, mgr.started[0].first);
-    ClientSoundMgr::startLobbySound(); // already running
+    ClientSoundMgr::startLobbySound(session()); // already running
     EXPECT_EQ(plays(), 1u);
 
     testkit::advance(799);
@@ -148,7 +186,7 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
     testkit::advance(4);
     EXPECT_EQ(bumps(), 2u);
 
-    ClientSoundMgr::stopLobbySound();
+    ClientSoundMgr::stopLobbySound(session());
     EXPECT_FALSE(parts().AmbientStarted);
     size_t after = plays();
     testkit::advance(100000);
@@ -158,16 +196,16 @@ TEST_F(Sounds, AmbientLoopsWithoutAGapAndBumpsFollowAtRandom)
 TEST_F(Sounds, MissingLobbyFilesLeaveTheAmbientOrEverythingOut)
 {
     session().userinfo.soundFlags = 0x8;
-    ClientSoundMgr::startLobbySound(); // no ambient file: nothing at all
+    ClientSoundMgr::startLobbySound(session()); // no ambient file: nothing at all
     EXPECT_EQ(plays(), 0u);
     EXPECT_FALSE(parts().AmbientStarted);
     writeLobbyFiles(false);
-    ClientSoundMgr::startLobbySound(); // no bump archive: the loop alone, no error
+    ClientSoundMgr::startLobbySound(session()); // no bump archive: the loop alone, no error
     EXPECT_EQ(plays(), 1u);
     EXPECT_EQ(parts().lobbyBumpSoundTimer, nullptr);
     session().userinfo.soundFlags = 0x4;
-    ClientSoundMgr::stopLobbySound();
-    ClientSoundMgr::startLobbySound();
+    ClientSoundMgr::stopLobbySound(session());
+    ClientSoundMgr::startLobbySound(session());
     EXPECT_EQ(plays(), 1u);
 }
 

@@ -91,7 +91,7 @@ TEST_F(Sprites, OffsetClampsAtTheEdgesAndMovesEverySpriteOnce)
 TEST_F(Sprites, BottomEdgeClampsWhenTheArtWouldLeaveAGap)
 {
     art("common", {{800, 100}});
-    CSlotSprite* bottom = createSprite(spriteInfo(4, 3, 0, 0x201, 0, 400), nullptr);
+    CSlotSprite* bottom = createSprite(session(), spriteInfo(4, 3, 0, 0x201, 0, 400), nullptr);
     ASSERT_NE(bottom, nullptr);
     // Its bottom at 400 + 100 - 50 = 450 is above 600: pulled down to the edge.
     EXPECT_EQ(CSlotSprite::SetOffset(mpoint<short>(0, -50), '8', 2, false), 10000);
@@ -166,7 +166,7 @@ TEST_F(Sprites, ANewSpriteOfAnIdReplacesTheOldOneAndEdgesStayWithTheirHolder)
 TEST_F(Sprites, AScriptDeletingTheTileWhileTheOffsetMovesIsHarmless)
 {
     art("common", {{64, 64}});
-    CSlotSprite* tile = createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+    CSlotSprite* tile = createSprite(session(), spriteInfo(30, 3, 0, 0x10), nullptr);
     ASSERT_NE(tile, nullptr);
     make(spriteInfo(31, 0, -1, 0x1, 40, 40));
     ASSERT_EQ(Qor::mApp::display->getBgTile(), tile);
@@ -180,10 +180,10 @@ TEST_F(Sprites, AScriptDeletingTheTileWhileTheOffsetMovesIsHarmless)
     EXPECT_EQ(Qor::mApp::display->getBgTile(), nullptr);
 
     // A script that puts a new tile in its place: that one is the display's.
-    createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+    createSprite(session(), spriteInfo(30, 3, 0, 0x10), nullptr);
     seamsLog.onScriptEvent = [](int event, int) {
         if (event == 22)
-            createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+            createSprite(session(), spriteInfo(30, 3, 0, 0x10), nullptr);
     };
     EXPECT_EQ(CSlotSprite::SetOffset(mpoint<short>(0, -40), '8', 2, false), -40);
     ASSERT_NE(CSlotSprite::Find(30), nullptr);
@@ -204,14 +204,14 @@ TEST_F(Sprites, ATileTheModuleDidNotMakeLeavesTheDisplayButStaysItsOwners)
     auto* lobbys = new lobbyTile(&gone);
     Qor::mApp::display->setBgTile(lobbys);
 
-    CSlotSprite* first = createSprite(spriteInfo(30, 3, 0, 0x10), nullptr);
+    CSlotSprite* first = createSprite(session(), spriteInfo(30, 3, 0, 0x10), nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Qor::mApp::display->getBgTile(), first);
     EXPECT_FALSE(gone);
     EXPECT_EQ(lobbys->getParent(), nullptr);
 
     // A later tile of the module's own replaces and frees the first.
-    CSlotSprite* second = createSprite(spriteInfo(31, 3, 0, 0x10), nullptr);
+    CSlotSprite* second = createSprite(session(), spriteInfo(31, 3, 0, 0x10), nullptr);
     EXPECT_EQ(CSlotSprite::Find(30), nullptr);
     EXPECT_EQ(Qor::mApp::display->getBgTile(), second);
     EXPECT_FALSE(gone);
@@ -222,7 +222,7 @@ TEST_F(Sprites, ATileTheModuleDidNotMakeLeavesTheDisplayButStaysItsOwners)
 TEST_F(Sprites, HidingTwiceAndShowingOnceRestoresPictureAndVisibility)
 {
     art("common", {{40, 30}, {12, 12}});
-    CSlotSprite* s = createSprite(spriteInfo(9, 3, 0, 0x1), nullptr);
+    CSlotSprite* s = createSprite(session(), spriteInfo(9, 3, 0, 0x1), nullptr);
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(s->isVisible());
     s->Hide(true);
@@ -244,13 +244,13 @@ TEST_F(Sprites, PlainSpritesTakeOnlyTheirKindAndSharePictures)
     };
     kindCase const kinds[] = {{0x101, true}, {0x10, true}, {0x1, true}, {0x41, false}, {0x21, false}, {0x0, false}};
     for (auto const& k : kinds) {
-        CSlotSprite* s = createSprite(spriteInfo(20, 3, 0, k.flags), nullptr);
+        CSlotSprite* s = createSprite(session(), spriteInfo(20, 3, 0, k.flags), nullptr);
         EXPECT_EQ(s != nullptr, k.made) << std::hex << k.flags;
         delete s;
     }
     std::map<unsigned, Qor::mBitmap*> cache;
-    CSlotSprite* a = createSprite(spriteInfo(21, 3, 1, 0x1), &cache);
-    CSlotSprite* b = createSprite(spriteInfo(22, 3, 1, 0x1), &cache);
+    CSlotSprite* a = createSprite(session(), spriteInfo(21, 3, 1, 0x1), &cache);
+    CSlotSprite* b = createSprite(session(), spriteInfo(22, 3, 1, 0x1), &cache);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->getBitmap(), b->getBitmap());
     EXPECT_EQ(cache.size(), 1u);
@@ -258,7 +258,7 @@ TEST_F(Sprites, PlainSpritesTakeOnlyTheirKindAndSharePictures)
     for (auto& [k, bm] : cache)
         bm->release();
     // An archive that does not load gives no sprite.
-    EXPECT_EQ(createSprite(spriteInfo(23, 5, 0, 0x1), nullptr), nullptr);
+    EXPECT_EQ(createSprite(session(), spriteInfo(23, 5, 0, 0x1), nullptr), nullptr);
 }
 
 TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
@@ -268,7 +268,7 @@ TEST_F(Sprites, ButtonsFollowEnablingAndTournamentRequests)
     info.sprite = spriteInfo(40, 3, 0, 0x20);
     info.pressedEntry = 1;
     info.disabledEntry = -1;
-    auto* b = new CBtnSprite(info);
+    auto* b = new CBtnSprite(session(), info);
     EXPECT_EQ(b->getSize().width, 30);
     b->Enable(false);
     EXPECT_EQ(b->getBitmap(), nullptr);
@@ -313,7 +313,7 @@ TEST_F(Sprites, AButtonLetGoShowsThePictureOfItsState)
         info.sprite = spriteInfo(id++, 3, 0, 0x20);
         info.pressedEntry = 1;
         info.disabledEntry = int16_t(c.disabledEntry);
-        auto* b = new CBtnSprite(info);
+        auto* b = new CBtnSprite(session(), info);
         b->Enable(true);
         b->ShowPressed(true);
         ASSERT_NE(b->getBitmap(), nullptr) << c.what;
@@ -351,7 +351,7 @@ TEST_F(Sprites, MenuButtonsAnchorToTheDisplayWhateverTheOffset)
         tag_SLOTS_BTNINFO info{};
         info.sprite = spriteInfo(50, 3, 0, c.flags, c.x, c.y, 31001);
         info.disabledEntry = -1;
-        auto* m = new CSlotMenuButton(info);
+        auto* m = new CSlotMenuButton(session(), info);
         EXPECT_EQ(m->getPosition(), Qor::mPoint<short>(c.wantX, c.wantY)) << std::hex << c.flags;
         m->setPosition(Qor::mPoint<short>(7, 7));
         EXPECT_EQ(m->getPosition(), Qor::mPoint<short>(c.wantX, c.wantY));
@@ -381,7 +381,7 @@ protected:
         info.layout[6] = spacing;
         info.layout[7] = justify;
         info.color = 0xFFFFFFFFu;
-        return new CNumSprite(info);
+        return new CNumSprite(session(), info);
     }
     // The first column of the canvas whose alpha is not zero.
     static int firstInkColumn(CNumSprite& n)

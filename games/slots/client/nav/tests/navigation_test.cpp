@@ -353,7 +353,7 @@ TEST_F(Navigation, StripSitsTopRightWithTheLayoutsMenuButtons)
     tag_SLOTS_SPRITEINFO withStrip{};
     withStrip.spriteId = 146;
     withStrip.flags = lfReloadable;
-    auto* companion = new CSlotSprite(nullptr, withStrip);
+    auto* companion = new CSlotSprite(session(), nullptr, withStrip);
     companion->setVisible(true);
     build();
     CSlotSprite* strip = CSlotSprite::Find(short(navIds::strip));

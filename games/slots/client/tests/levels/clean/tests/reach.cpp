@@ -1,0 +1,3 @@
+// A test may include anything.
+#include "part.h"
+#include "state.h"

@@ -1,0 +1,3 @@
+// The fixture's base.
+#pragma once
+int base();

@@ -1,0 +1,4 @@
+// The fixture's state, over the base.
+#pragma once
+#include "base.h"
+int state();

@@ -1,0 +1,2 @@
+// A source that no row of the table names.
+#include "base.h"

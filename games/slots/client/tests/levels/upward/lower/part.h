@@ -1,0 +1,3 @@
+// A header at the bottom that includes the state above it.
+#pragma once
+#include "state.h"
