@@ -509,8 +509,11 @@ void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
 // A picture of the machine's own archive is its name plate; one a number
 // display stands on is that meter's captioned panel; one the layout sets
 // over a reel window, above the reels, is left clear; one the reels stand
-// on is plain backing (an ornament would peek between them); any other is
-// trim.
+// on is plain backing (an ornament would peek between them); one set
+// outside the frame is left clear (the top edge the map scrolls to, above
+// the frame: a window taller than the frame would show it standing on its
+// own over the machine, one of the frame's size a sliver of it at its top);
+// any other is trim.
 // Labels are what the picture says, so that pictures shared by a pack's
 // machines agree: no entry number is ever written on one.
 std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority,
@@ -522,6 +525,9 @@ std::string planner::spriteLabel(int archive, const jsonValue& origin, int width
     if (meter)
         return "meter:" + meter->caption + ":" + std::to_string(meter->y - int(origin[3].integer())) + ":" +
                std::to_string(digitHeight);
+    const int x = int(origin[2].integer()), y = int(origin[3].integer());
+    if (x < 0 || y < 0 || x >= kArtWidth || y >= kArtHeight)
+        return "clear";
     return overReels(origin, width, height, priority) ? "clear" : overReels(origin, width, height) ? "backing" : "trim";
 }
 

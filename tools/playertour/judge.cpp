@@ -78,6 +78,46 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place)
     return out;
 }
 
+std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot)
+{
+    // A few pixels of another colour (an edge's anti-aliasing) say nothing.
+    constexpr long long kFewPixels = 16;
+    layer const* frame = nullptr;
+    for (layer const& l : tree.layers)
+        if (isMachineSprite(l) && l.kind == "machine sprite" && !l.reel && !l.button &&
+            (!frame || (long long)(l.r.w) * l.r.h > (long long)(frame->r.w) * frame->r.h))
+            frame = &l;
+    if (!frame || shot.empty())
+        return {};
+    std::vector<std::string> out;
+    rect const window{0, 0, std::min(tree.width, shot.width), std::min(tree.height, shot.height)};
+    for (layer const& l : tree.layers) {
+        if (&l == frame || !isMachineSprite(l) || !l.r.overlaps(window) || l.r.inside(frame->r))
+            continue;
+        std::map<unsigned, long long> colours;
+        int const x0 = std::max(l.r.x, 0), y0 = std::max(l.r.y, 0);
+        int const x1 = std::min(l.r.right(), window.w), y1 = std::min(l.r.bottom(), window.h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                bool const inFrame =
+                    x >= frame->r.x && x < frame->r.right() && y >= frame->r.y && y < frame->r.bottom();
+                if (inFrame || tree.topmostAt(x, y) != &l)
+                    continue;
+                unsigned char const* p = &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+                ++colours[unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | unsigned(p[2])];
+            }
+        if (colours.size() < 2)
+            continue;
+        long long all = 0, most = 0;
+        for (auto const& [c, n] : colours)
+            all += n, most = std::max(most, n);
+        if (all - most > kFewPixels)
+            out.push_back(spriteName(l) + " " + where(l.r) + " is drawn outside the machine's frame " +
+                          where(frame->r) + " (" + std::to_string(all - most) + " pixels there not the window's)");
+    }
+    return out;
+}
+
 std::vector<std::string> checkCover(layerTree const& tree)
 {
     std::vector<std::string> out;

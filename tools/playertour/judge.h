@@ -25,6 +25,14 @@ enum class mapPlace { top, reels };
 // "Reels" every reel window whole and none beside it.
 std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 
+// Pictures of the machine drawn beside or above its frame (its largest
+// picture, the art's backdrop): every other machine sprite's part outside
+// the frame, where it is drawn last, shows one colour, what the window
+// shows round a machine (a plate standing over the frame in a window
+// taller than it, or its lower edge peeking in at the frame's top once the
+// map's "Top" scrolls it into view, says nothing and belongs to nothing).
+std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot);
+
 // Machine sprites under the chat column or the pinned panel.
 std::vector<std::string> checkCover(layerTree const& tree);
 

@@ -471,6 +471,7 @@ bool machineRun::firstFrame()
     v.add(checkJackpotMeters(t));
     v.add(checkChatTab(t, shot));
     v.add(checkCoinPlate(t, shot));
+    v.add(checkOutsideFrame(t, shot));
     layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");
@@ -620,8 +621,10 @@ void machineRun::mapSteps()
         }
         ann.clickLayer(*button);
         ann.settle(t);
-        keep(ann.x.shot(), place == mapPlace::top ? "top" : "reels");
+        picture const shot = ann.x.shot();
+        keep(shot, place == mapPlace::top ? "top" : "reels");
         v.add(checkPlacement(t, place));
+        v.add(checkOutsideFrame(t, shot));
         v.add(checkCover(t));
         layoutChecks(t);
     }

@@ -237,6 +237,60 @@ TEST(PlayerTourJudge, AReelCellWithoutASymbolAtRestIsAProblem)
     }
 }
 
+// Nothing of a machine stands outside its frame: an 800x600 frame at
+// (112,168) in a 1024x768 window, and a 90x380 picture set over the frame's
+// top (the top edge the map scrolls to). Drawn as a plate there, the part
+// above the frame is a fault; drawn clear (the window's black shows), under
+// the panel, inside the frame, or with a few edge pixels, it is not.
+TEST(PlayerTourJudge, APictureDrawnOutsideTheMachinesFrameIsNamed)
+{
+    rect const frame{112, 168, 800, 600}, plate{395, -203, 90, 380}, panel{380, 0, 200, 300};
+    struct row {
+        char const* what;
+        rect at;             // where the picture stands
+        rect drawn;          // the part of it drawn in rows of plate colours
+        bool underPanel;     // the panel, drawn last, lies over it
+        char const* problem; // null: none
+    };
+    row const rows[] = {
+        {"a plate over the frame's top",
+         plate,
+         {395, 0, 90, 177},
+         false,
+         "machine sprite 101 90x380 at (395,-203) is drawn outside the machine's frame 800x600 at (112,168) (14760 "
+         "pixels there not the window's)"},
+        {"a plate beside the frame",
+         {60, 400, 90, 80},
+         {60, 400, 90, 80},
+         false,
+         "machine sprite 101 90x80 at (60,400) is drawn outside the machine's frame 800x600 at (112,168) (4056 "
+         "pixels there not the window's)"},
+        {"the same plate drawn clear", plate, {}, false, nullptr},
+        {"a few pixels of its edge", plate, {395, 100, 12, 1}, false, nullptr},
+        {"a plate the panel covers", plate, {395, 0, 90, 177}, true, nullptr},
+        {"a plate inside the frame", {400, 300, 90, 80}, {400, 300, 90, 80}, false, nullptr},
+    };
+    for (row const& r : rows) {
+        picture shot = flat(1024, 768, 0);
+        paint(shot, frame, 90);
+        for (int y = r.drawn.y; y < r.drawn.bottom(); ++y)
+            paint(shot, {r.drawn.x, y, r.drawn.w, 1}, (unsigned char)(100 + y % 50));
+        layerTree t;
+        t.width = 1024;
+        t.height = 768;
+        t.layers = {shown("machine sprite", 100, frame), shown("machine sprite", 101, r.at)};
+        t.layers[0].spriteId = 100;
+        t.layers[1].spriteId = 101;
+        if (r.underPanel)
+            t.layers.push_back(shown("panel", 703, panel));
+        std::vector<std::string> const found = checkOutsideFrame(t, shot);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
 // Reels at rest in line: 164-pixel windows at y=300, three reels. A reel
 // resting on a blank that takes no room shows two symbols meeting on the
 // line while its neighbour shows one on it, cut neighbours above and below;
