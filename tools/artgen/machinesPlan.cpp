@@ -467,7 +467,9 @@ bool planner::overReels(const jsonValue& origin, int width, int height, int prio
 }
 
 // The machine's title plate (a plain picture of its own archive) spans its
-// reels and reaches down to them.
+// reels, as high as the layout sizes it over them: at most 48 pixels, at
+// most half the room above the reels less 8; the layout sets it that far
+// above the reels that it keeps clear of a stop the window shows in part.
 bool planner::titlePlateSize(const jsonValue& origin, int& width, int& height) const
 {
     if (reelBoxes.empty())
@@ -477,7 +479,7 @@ bool planner::titlePlateSize(const jsonValue& origin, int& width, int& height) c
         right = std::max(right, rx + rw), top = std::min(top, ry);
     const int x = int(origin[2].integer()), y = int(origin[3].integer());
     width = right - x;
-    height = top - y - 2;
+    height = std::min({48, top / 2 - 8, top - y - 2});
     return width > 0 && height > 0;
 }
 
@@ -509,11 +511,8 @@ void planner::findNumbers(const jsonValue& rows, const jsonValue& roles)
 // A picture of the machine's own archive is its name plate; one a number
 // display stands on is that meter's captioned panel; one the layout sets
 // over a reel window, above the reels, is left clear; one the reels stand
-// on is plain backing (an ornament would peek between them); one set
-// outside the frame is left clear (the top edge the map scrolls to, above
-// the frame: a window taller than the frame would show it standing on its
-// own over the machine, one of the frame's size a sliver of it at its top);
-// any other is trim.
+// on is plain backing (an ornament would peek between them); any other is
+// trim.
 // Labels are what the picture says, so that pictures shared by a pack's
 // machines agree: no entry number is ever written on one.
 std::string planner::spriteLabel(int archive, const jsonValue& origin, int width, int height, int priority,
@@ -525,9 +524,6 @@ std::string planner::spriteLabel(int archive, const jsonValue& origin, int width
     if (meter)
         return "meter:" + meter->caption + ":" + std::to_string(meter->y - int(origin[3].integer())) + ":" +
                std::to_string(digitHeight);
-    const int x = int(origin[2].integer()), y = int(origin[3].integer());
-    if (x < 0 || y < 0 || x >= kArtWidth || y >= kArtHeight)
-        return "clear";
     return overReels(origin, width, height, priority) ? "clear" : overReels(origin, width, height) ? "backing" : "trim";
 }
 

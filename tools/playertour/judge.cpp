@@ -248,6 +248,33 @@ std::vector<std::string> checkReelCells(layerTree const& tree, picture const& sh
     return out;
 }
 
+std::vector<std::string> checkCutStops(layerTree const& tree)
+{
+    constexpr int kCutBand = 12;
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < tree.layers.size(); ++i) {
+        layer const& reel = tree.layers[i];
+        if (!isMachineSprite(reel) || !reel.reel)
+            continue;
+        for (layer const& c : tree.layers) {
+            bool const cutAtTop = c.kind == "reel cell" && c.visible && c.resting && c.picture && !c.r.empty() &&
+                                  c.stopHeight > 0 && c.stopTop < 0 && c.r.y == reel.r.y && c.r.x >= reel.r.x &&
+                                  c.r.right() <= reel.r.right();
+            if (!cutAtTop)
+                continue;
+            int const high = std::min(c.r.h, kCutBand);
+            rect const band{c.r.x, reel.r.y - high, c.r.w, high};
+            for (std::size_t j = i + 1; j < tree.layers.size(); ++j) {
+                layer const& o = tree.layers[j];
+                if (isMachineSprite(o) && !o.reel && o.r.overlaps(band))
+                    out.push_back(spriteName(reel) + "'s stop cut at its window's top (" + std::to_string(c.r.h) +
+                                  " pixels shown) runs on under " + spriteName(o) + " " + where(o.r));
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<std::string> checkReelsInLine(layerTree const& tree)
 {
     // A pixel of play: a layout may draw the stops below the line one pixel lower.

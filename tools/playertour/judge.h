@@ -48,6 +48,14 @@ std::vector<std::string> checkUnderChat(layerTree const& tree);
 // or a picture that shows one flat colour on screen.
 std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot);
 
+// Stops that seem to run on under a plate: a reel at rest whose window
+// shows the stop above its top row in part (cut at the window's top) has a
+// picture of the machine drawn after it (not the frame under the reels)
+// over the band above the window as high as that part (12 pixels at most):
+// the cut stop would read as covered by the plate rather than cut by the
+// reel's window.
+std::vector<std::string> checkCutStops(layerTree const& tree);
+
 // Reels at rest out of line: an edge of one reel's strip entries (a pixel
 // of play aside) standing inside an entry of another reel, as when one reel
 // rests between two stops and its neighbour on one. An entry is the room

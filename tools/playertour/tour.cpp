@@ -355,6 +355,10 @@ void machineRun::restingReels(layerTree& t)
     if (!askew.empty())
         keep(shot, "out-of-line");
     v.add(askew);
+    std::vector<std::string> const under = checkCutStops(t);
+    if (!under.empty())
+        keep(shot, "under-plate");
+    v.add(under);
 }
 
 // Walks to the machine in the machine list and presses PLAY; with `coins`
@@ -472,6 +476,7 @@ bool machineRun::firstFrame()
     v.add(checkChatTab(t, shot));
     v.add(checkCoinPlate(t, shot));
     v.add(checkOutsideFrame(t, shot));
+    v.add(checkCutStops(t));
     layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");

@@ -291,6 +291,67 @@ TEST(PlayerTourJudge, APictureDrawnOutsideTheMachinesFrameIsNamed)
     }
 }
 
+// A reel of three and a half rows: its 164-pixel window at (220,374) shows
+// 11 pixels of the stop above its top row (a 47-pixel stop, 36 of it above
+// the window). A plate drawn after the reel over the 11-pixel band above
+// the window makes that stop seem to run on under the plate; one as far
+// above as the part shown, the frame under the reels, a plate beside the
+// reel, a whole top row or a reel still moving do not.
+TEST(PlayerTourJudge, AStopCutAtTheWindowsTopRunsUnderNoPlate)
+{
+    rect const window{220, 374, 122, 164};
+    struct row {
+        char const* what;
+        rect plate;
+        bool plateFirst; // drawn before the reel
+        int stopTop;     // of the cell at the window's top
+        bool resting;
+        char const* problem; // null: none
+    };
+    char const* const under =
+        "reel 110's stop cut at its window's top (11 pixels shown) runs on under machine sprite "
+        "99 414x48 at (220,324)";
+    row const rows[] = {
+        {"a plate 2 pixels above the window", {220, 324, 414, 48}, false, -36, true, under},
+        {"a plate reaching into the band at one reel's edge",
+         {330, 324, 40, 48},
+         false,
+         -36,
+         true,
+         "reel 110's stop cut at its window's top (11 pixels shown) runs on under machine sprite 99 40x48 at "
+         "(330,324)"},
+        {"a plate as far above as the part shown", {220, 315, 414, 48}, false, -36, true, nullptr},
+        {"the frame under the reels", {220, 324, 414, 48}, true, -36, true, nullptr},
+        {"a plate beside the reel", {350, 324, 100, 48}, false, -36, true, nullptr},
+        {"a whole top row", {220, 324, 414, 48}, false, 0, true, nullptr},
+        {"a reel still moving", {220, 324, 414, 48}, false, -36, false, nullptr},
+    };
+    for (row const& r : rows) {
+        layer reel = shown("machine sprite", 110, window);
+        reel.reel = true;
+        layer cell = shown("reel cell", 0, {220, 374, 122, 11});
+        cell.stopTop = r.stopTop;
+        cell.stopHeight = 47;
+        cell.resting = r.resting;
+        layer const plate = shown("machine sprite", 99, r.plate);
+        layerTree t;
+        t.width = 1024;
+        t.height = 768;
+        t.layers = {shown("machine sprite", 100, {27, 84, 800, 600})};
+        if (r.plateFirst)
+            t.layers.push_back(plate);
+        t.layers.push_back(reel);
+        t.layers.push_back(cell);
+        if (!r.plateFirst)
+            t.layers.push_back(plate);
+        std::vector<std::string> const found = checkCutStops(t);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
 // Reels at rest in line: 164-pixel windows at y=300, three reels. A reel
 // resting on a blank that takes no room shows two symbols meeting on the
 // line while its neighbour shows one on it, cut neighbours above and below;
