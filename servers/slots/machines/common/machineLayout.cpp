@@ -101,9 +101,9 @@ void setReelHead(tag_SLOTS_REELINFO& reel, const machineLayout& l, int r, int re
 // the reels and stands on them, in the room above them, over the frame's
 // trim but under nothing a player presses. Where a window shows the stop
 // above its top row in part (three and a half rows of the first pack), the
-// plate keeps as far above the window as that part is high, 12 pixels at
-// most at art '8': a stop cut at the window's edge then reads as the
-// reel's, not as running on under the plate.
+// plate keeps a band of the frame above the window, 12 pixels at art '8':
+// a stop cut at the window's edge then reads as the reel's, not as running
+// on under the plate.
 constexpr int16_t kTitlePlateId = 99, kTitlePlatePriority = 45;
 
 // The part of the stop above the top row that a window of height h shows
@@ -145,8 +145,8 @@ bool titlePlate(const tag_SLOTS_MACHINEINFO& info, const machineLayout& l, tag_S
             left = std::min<int>(left, at[0]);
             top = std::min<int>(top, at[1]);
         }
-        const int cut = std::min(cutStopAbove(l.window[2 * a + 1], l.heights[a]), 12 * kScale[a] / 100);
-        const int gap = std::max(2 * kScale[a] / 100, cut);
+        const bool cut = cutStopAbove(l.window[2 * a + 1], l.heights[a]) > 0;
+        const int gap = (cut ? 12 : 2) * kScale[a] / 100;
         const int height = std::min(48 * kScale[a] / 100, top / 2 - 8 * kScale[a] / 100);
         if (height < 12 * kScale[a] / 100)
             return false;
