@@ -266,7 +266,7 @@ std::vector<std::string> checkCutStops(layerTree const& tree)
             rect const band{c.r.x, reel.r.y - high, c.r.w, high};
             for (std::size_t j = i + 1; j < tree.layers.size(); ++j) {
                 layer const& o = tree.layers[j];
-                if (isMachineSprite(o) && !o.reel && o.r.overlaps(band))
+                if (isMachineSprite(o) && !o.reel && o.r.overlaps(band) && !o.r.overlaps(reel.r))
                     out.push_back(spriteName(reel) + "'s stop cut at its window's top (" + std::to_string(c.r.h) +
                                   " pixels shown) runs on under " + spriteName(o) + " " + where(o.r));
             }

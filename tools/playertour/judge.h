@@ -51,7 +51,9 @@ std::vector<std::string> checkReelCells(layerTree const& tree, picture const& sh
 // Stops that seem to run on under a plate: a reel at rest whose window
 // shows the stop above its top row in part (cut at the window's top) has a
 // picture of the machine drawn after it (not the frame under the reels)
-// over the band above the window as high as that part (12 pixels at most):
+// standing over the band above the window as high as that part (12 pixels
+// at most), the window left to it (a picture over the window too is one a
+// family's frame grid leaves clear there, or covers the reel outright):
 // the cut stop would read as covered by the plate rather than cut by the
 // reel's window.
 std::vector<std::string> checkCutStops(layerTree const& tree);

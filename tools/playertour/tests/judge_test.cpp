@@ -296,7 +296,8 @@ TEST(PlayerTourJudge, APictureDrawnOutsideTheMachinesFrameIsNamed)
 // the window). A plate drawn after the reel over the 11-pixel band above
 // the window makes that stop seem to run on under the plate; one as far
 // above as the part shown, the frame under the reels, a plate beside the
-// reel, a whole top row or a reel still moving do not.
+// reel, a frame tile over the window too (drawn clear there), a whole top
+// row or a reel still moving do not.
 TEST(PlayerTourJudge, AStopCutAtTheWindowsTopRunsUnderNoPlate)
 {
     rect const window{220, 374, 122, 164};
@@ -323,6 +324,7 @@ TEST(PlayerTourJudge, AStopCutAtTheWindowsTopRunsUnderNoPlate)
         {"a plate as far above as the part shown", {220, 315, 414, 48}, false, -36, true, nullptr},
         {"the frame under the reels", {220, 324, 414, 48}, true, -36, true, nullptr},
         {"a plate beside the reel", {350, 324, 100, 48}, false, -36, true, nullptr},
+        {"a frame tile over the band and the window", {220, 300, 92, 100}, false, -36, true, nullptr},
         {"a whole top row", {220, 324, 414, 48}, false, 0, true, nullptr},
         {"a reel still moving", {220, 324, 414, 48}, false, -36, false, nullptr},
     };
