@@ -99,8 +99,8 @@ std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const&
         int const x1 = std::min(l.r.right(), window.w), y1 = std::min(l.r.bottom(), window.h);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                bool const inFrame =
-                    x >= frame->r.x && x < frame->r.right() && y >= frame->r.y && y < frame->r.bottom();
+                // Below the frame's bottom a frame grid may run on (7001's tiles).
+                bool const inFrame = x >= frame->r.x && x < frame->r.right() && y >= frame->r.y;
                 if (inFrame || tree.topmostAt(x, y) != &l)
                     continue;
                 unsigned char const* p = &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
@@ -112,7 +112,7 @@ std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const&
         for (auto const& [c, n] : colours)
             all += n, most = std::max(most, n);
         if (all - most > kFewPixels)
-            out.push_back(spriteName(l) + " " + where(l.r) + " is drawn outside the machine's frame " +
+            out.push_back(spriteName(l) + " " + where(l.r) + " is drawn above or beside the machine's frame " +
                           where(frame->r) + " (" + std::to_string(all - most) + " pixels there not the window's)");
     }
     return out;

@@ -26,8 +26,8 @@ enum class mapPlace { top, reels };
 std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 
 // Pictures of the machine drawn beside or above its frame (its largest
-// picture, the art's backdrop): every other machine sprite's part outside
-// the frame, where it is drawn last, shows one colour, what the window
+// picture, the art's backdrop): every other machine sprite's part above or
+// beside the frame, where it is drawn last, shows one colour, what the window
 // shows round a machine (a plate standing over the frame in a window
 // taller than it, or its lower edge peeking in at the frame's top once the
 // map's "Top" scrolls it into view, says nothing and belongs to nothing).

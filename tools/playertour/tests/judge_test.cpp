@@ -237,14 +237,15 @@ TEST(PlayerTourJudge, AReelCellWithoutASymbolAtRestIsAProblem)
     }
 }
 
-// Nothing of a machine stands outside its frame: an 800x600 frame at
-// (112,168) in a 1024x768 window, and a 90x380 picture set over the frame's
-// top (the top edge the map scrolls to). Drawn as a plate there, the part
-// above the frame is a fault; drawn clear (the window's black shows), under
-// the panel, inside the frame, or with a few edge pixels, it is not.
+// Nothing of a machine stands above or beside its frame: an 800x600 frame
+// at (112,84) in a 1024x768 window, and a 90x380 picture set over the
+// frame's top (the top edge the map scrolls to). Drawn as a plate there,
+// the part above the frame is a fault; drawn clear (the window's black
+// shows), under the panel, inside the frame, with a few edge pixels, or a
+// frame grid's tile running on below the frame, it is not.
 TEST(PlayerTourJudge, APictureDrawnOutsideTheMachinesFrameIsNamed)
 {
-    rect const frame{112, 168, 800, 600}, plate{395, -203, 90, 380}, panel{380, 0, 200, 300};
+    rect const frame{112, 84, 800, 600}, plate{395, -287, 90, 380}, panel{380, 0, 200, 300};
     struct row {
         char const* what;
         rect at;             // where the picture stands
@@ -252,23 +253,20 @@ TEST(PlayerTourJudge, APictureDrawnOutsideTheMachinesFrameIsNamed)
         bool underPanel;     // the panel, drawn last, lies over it
         char const* problem; // null: none
     };
+    char const* const above =
+        "machine sprite 101 90x380 at (395,-287) is drawn above or beside the machine's frame "
+        "800x600 at (112,84) (7380 pixels there not the window's)";
+    char const* const beside =
+        "machine sprite 101 90x80 at (60,400) is drawn above or beside the machine's frame "
+        "800x600 at (112,84) (4056 pixels there not the window's)";
     row const rows[] = {
-        {"a plate over the frame's top",
-         plate,
-         {395, 0, 90, 177},
-         false,
-         "machine sprite 101 90x380 at (395,-203) is drawn outside the machine's frame 800x600 at (112,168) (14760 "
-         "pixels there not the window's)"},
-        {"a plate beside the frame",
-         {60, 400, 90, 80},
-         {60, 400, 90, 80},
-         false,
-         "machine sprite 101 90x80 at (60,400) is drawn outside the machine's frame 800x600 at (112,168) (4056 "
-         "pixels there not the window's)"},
+        {"a plate over the frame's top", plate, {395, 0, 90, 93}, false, above},
+        {"a plate beside the frame", {60, 400, 90, 80}, {60, 400, 90, 80}, false, beside},
         {"the same plate drawn clear", plate, {}, false, nullptr},
-        {"a few pixels of its edge", plate, {395, 100, 12, 1}, false, nullptr},
-        {"a plate the panel covers", plate, {395, 0, 90, 177}, true, nullptr},
+        {"a few pixels of its edge", plate, {395, 50, 12, 1}, false, nullptr},
+        {"a plate the panel covers", plate, {395, 0, 90, 93}, true, nullptr},
         {"a plate inside the frame", {400, 300, 90, 80}, {400, 300, 90, 80}, false, nullptr},
+        {"a frame tile running on below the frame", {400, 700, 92, 100}, {400, 700, 92, 68}, false, nullptr},
     };
     for (row const& r : rows) {
         picture shot = flat(1024, 768, 0);
