@@ -467,7 +467,9 @@ bool planner::overReels(const jsonValue& origin, int width, int height, int prio
 }
 
 // The machine's title plate (a plain picture of its own archive) spans its
-// reels and reaches down to them.
+// reels, as high as the layout sizes it over them: at most 48 pixels, at
+// most half the room above the reels less 8; the layout sets it that far
+// above the reels that it keeps clear of a stop the window shows in part.
 bool planner::titlePlateSize(const jsonValue& origin, int& width, int& height) const
 {
     if (reelBoxes.empty())
@@ -477,7 +479,7 @@ bool planner::titlePlateSize(const jsonValue& origin, int& width, int& height) c
         right = std::max(right, rx + rw), top = std::min(top, ry);
     const int x = int(origin[2].integer()), y = int(origin[3].integer());
     width = right - x;
-    height = top - y - 2;
+    height = std::min({48, top / 2 - 8, top - y - 2});
     return width > 0 && height > 0;
 }
 

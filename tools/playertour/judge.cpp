@@ -78,6 +78,46 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place)
     return out;
 }
 
+std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot)
+{
+    // A few pixels of another colour (an edge's anti-aliasing) say nothing.
+    constexpr long long kFewPixels = 16;
+    layer const* frame = nullptr;
+    for (layer const& l : tree.layers)
+        if (isMachineSprite(l) && l.kind == "machine sprite" && !l.reel && !l.button &&
+            (!frame || (long long)(l.r.w) * l.r.h > (long long)(frame->r.w) * frame->r.h))
+            frame = &l;
+    if (!frame || shot.empty())
+        return {};
+    std::vector<std::string> out;
+    rect const window{0, 0, std::min(tree.width, shot.width), std::min(tree.height, shot.height)};
+    for (layer const& l : tree.layers) {
+        if (&l == frame || !isMachineSprite(l) || !l.r.overlaps(window) || l.r.inside(frame->r))
+            continue;
+        std::map<unsigned, long long> colours;
+        int const x0 = std::max(l.r.x, 0), y0 = std::max(l.r.y, 0);
+        int const x1 = std::min(l.r.right(), window.w), y1 = std::min(l.r.bottom(), window.h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                // Below the frame's bottom a frame grid may run on (7001's tiles).
+                bool const inFrame = x >= frame->r.x && x < frame->r.right() && y >= frame->r.y;
+                if (inFrame || tree.topmostAt(x, y) != &l)
+                    continue;
+                unsigned char const* p = &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+                ++colours[unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | unsigned(p[2])];
+            }
+        if (colours.size() < 2)
+            continue;
+        long long all = 0, most = 0;
+        for (auto const& [c, n] : colours)
+            all += n, most = std::max(most, n);
+        if (all - most > kFewPixels)
+            out.push_back(spriteName(l) + " " + where(l.r) + " is drawn above or beside the machine's frame " +
+                          where(frame->r) + " (" + std::to_string(all - most) + " pixels there not the window's)");
+    }
+    return out;
+}
+
 std::vector<std::string> checkCover(layerTree const& tree)
 {
     std::vector<std::string> out;
@@ -204,6 +244,33 @@ std::vector<std::string> checkReelCells(layerTree const& tree, picture const& sh
                           (c.entryImage < 0 ? ": the layout gives its stop no picture" : ": its picture did not load"));
         else if (c.picture && c.r.w >= kWhole && c.r.h >= kWhole && !shot.empty() && flatOver(shot, c.r))
             out.push_back(name + " shows one flat colour at rest, no symbol");
+    }
+    return out;
+}
+
+std::vector<std::string> checkCutStops(layerTree const& tree)
+{
+    constexpr int kCutBand = 12;
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < tree.layers.size(); ++i) {
+        layer const& reel = tree.layers[i];
+        if (!isMachineSprite(reel) || !reel.reel)
+            continue;
+        for (layer const& c : tree.layers) {
+            bool const cutAtTop = c.kind == "reel cell" && c.visible && c.resting && c.picture && !c.r.empty() &&
+                                  c.stopHeight > 0 && c.stopTop < 0 && c.r.y == reel.r.y && c.r.x >= reel.r.x &&
+                                  c.r.right() <= reel.r.right();
+            if (!cutAtTop)
+                continue;
+            int const high = std::min(c.r.h, kCutBand);
+            rect const band{c.r.x, reel.r.y - high, c.r.w, high};
+            for (std::size_t j = i + 1; j < tree.layers.size(); ++j) {
+                layer const& o = tree.layers[j];
+                if (isMachineSprite(o) && !o.reel && o.r.overlaps(band) && !o.r.overlaps(reel.r))
+                    out.push_back(spriteName(reel) + "'s stop cut at its window's top (" + std::to_string(c.r.h) +
+                                  " pixels shown) runs on under " + spriteName(o) + " " + where(o.r));
+            }
+        }
     }
     return out;
 }

@@ -25,6 +25,14 @@ enum class mapPlace { top, reels };
 // "Reels" every reel window whole and none beside it.
 std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 
+// Pictures of the machine drawn beside or above its frame (its largest
+// picture, the art's backdrop): every other machine sprite's part above or
+// beside the frame, where it is drawn last, shows one colour, what the window
+// shows round a machine (a plate standing over the frame in a window
+// taller than it, or its lower edge peeking in at the frame's top once the
+// map's "Top" scrolls it into view, says nothing and belongs to nothing).
+std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot);
+
 // Machine sprites under the chat column or the pinned panel.
 std::vector<std::string> checkCover(layerTree const& tree);
 
@@ -39,6 +47,16 @@ std::vector<std::string> checkUnderChat(layerTree const& tree);
 // the gap a reel of three or four shows for a stop the layout gives none),
 // or a picture that shows one flat colour on screen.
 std::vector<std::string> checkReelCells(layerTree const& tree, picture const& shot);
+
+// Stops that seem to run on under a plate: a reel at rest whose window
+// shows the stop above its top row in part (cut at the window's top) has a
+// picture of the machine drawn after it (not the frame under the reels)
+// standing over the band above the window as high as that part (12 pixels
+// at most), the window left to it (a picture over the window too is one a
+// family's frame grid leaves clear there, or covers the reel outright):
+// the cut stop would read as covered by the plate rather than cut by the
+// reel's window.
+std::vector<std::string> checkCutStops(layerTree const& tree);
 
 // Reels at rest out of line: an edge of one reel's strip entries (a pixel
 // of play aside) standing inside an entry of another reel, as when one reel

@@ -355,6 +355,10 @@ void machineRun::restingReels(layerTree& t)
     if (!askew.empty())
         keep(shot, "out-of-line");
     v.add(askew);
+    std::vector<std::string> const under = checkCutStops(t);
+    if (!under.empty())
+        keep(shot, "under-plate");
+    v.add(under);
 }
 
 // Walks to the machine in the machine list and presses PLAY; with `coins`
@@ -471,6 +475,8 @@ bool machineRun::firstFrame()
     v.add(checkJackpotMeters(t));
     v.add(checkChatTab(t, shot));
     v.add(checkCoinPlate(t, shot));
+    v.add(checkOutsideFrame(t, shot));
+    v.add(checkCutStops(t));
     layoutChecks(t);
     thumbShot = shot;
     keep(shot, "loaded");
@@ -620,8 +626,10 @@ void machineRun::mapSteps()
         }
         ann.clickLayer(*button);
         ann.settle(t);
-        keep(ann.x.shot(), place == mapPlace::top ? "top" : "reels");
+        picture const shot = ann.x.shot();
+        keep(shot, place == mapPlace::top ? "top" : "reels");
         v.add(checkPlacement(t, place));
+        v.add(checkOutsideFrame(t, shot));
         v.add(checkCover(t));
         layoutChecks(t);
     }

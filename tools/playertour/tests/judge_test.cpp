@@ -237,6 +237,121 @@ TEST(PlayerTourJudge, AReelCellWithoutASymbolAtRestIsAProblem)
     }
 }
 
+// Nothing of a machine stands above or beside its frame: an 800x600 frame
+// at (112,84) in a 1024x768 window, and a 90x380 picture set over the
+// frame's top (the top edge the map scrolls to). Drawn as a plate there,
+// the part above the frame is a fault; drawn clear (the window's black
+// shows), under the panel, inside the frame, with a few edge pixels, or a
+// frame grid's tile running on below the frame, it is not.
+TEST(PlayerTourJudge, APictureDrawnOutsideTheMachinesFrameIsNamed)
+{
+    rect const frame{112, 84, 800, 600}, plate{395, -287, 90, 380}, panel{380, 0, 200, 300};
+    struct row {
+        char const* what;
+        rect at;             // where the picture stands
+        rect drawn;          // the part of it drawn in rows of plate colours
+        bool underPanel;     // the panel, drawn last, lies over it
+        char const* problem; // null: none
+    };
+    char const* const above =
+        "machine sprite 101 90x380 at (395,-287) is drawn above or beside the machine's frame "
+        "800x600 at (112,84) (7380 pixels there not the window's)";
+    char const* const beside =
+        "machine sprite 101 90x80 at (60,400) is drawn above or beside the machine's frame "
+        "800x600 at (112,84) (4056 pixels there not the window's)";
+    row const rows[] = {
+        {"a plate over the frame's top", plate, {395, 0, 90, 93}, false, above},
+        {"a plate beside the frame", {60, 400, 90, 80}, {60, 400, 90, 80}, false, beside},
+        {"the same plate drawn clear", plate, {}, false, nullptr},
+        {"a few pixels of its edge", plate, {395, 50, 12, 1}, false, nullptr},
+        {"a plate the panel covers", plate, {395, 0, 90, 93}, true, nullptr},
+        {"a plate inside the frame", {400, 300, 90, 80}, {400, 300, 90, 80}, false, nullptr},
+        {"a frame tile running on below the frame", {400, 700, 92, 100}, {400, 700, 92, 68}, false, nullptr},
+    };
+    for (row const& r : rows) {
+        picture shot = flat(1024, 768, 0);
+        paint(shot, frame, 90);
+        for (int y = r.drawn.y; y < r.drawn.bottom(); ++y)
+            paint(shot, {r.drawn.x, y, r.drawn.w, 1}, (unsigned char)(100 + y % 50));
+        layerTree t;
+        t.width = 1024;
+        t.height = 768;
+        t.layers = {shown("machine sprite", 100, frame), shown("machine sprite", 101, r.at)};
+        t.layers[0].spriteId = 100;
+        t.layers[1].spriteId = 101;
+        if (r.underPanel)
+            t.layers.push_back(shown("panel", 703, panel));
+        std::vector<std::string> const found = checkOutsideFrame(t, shot);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
+// A reel of three and a half rows: its 164-pixel window at (220,374) shows
+// 11 pixels of the stop above its top row (a 47-pixel stop, 36 of it above
+// the window). A plate drawn after the reel over the 11-pixel band above
+// the window makes that stop seem to run on under the plate; one as far
+// above as the part shown, the frame under the reels, a plate beside the
+// reel, a frame tile over the window too (drawn clear there), a whole top
+// row or a reel still moving do not.
+TEST(PlayerTourJudge, AStopCutAtTheWindowsTopRunsUnderNoPlate)
+{
+    rect const window{220, 374, 122, 164};
+    struct row {
+        char const* what;
+        rect plate;
+        bool plateFirst; // drawn before the reel
+        int stopTop;     // of the cell at the window's top
+        bool resting;
+        char const* problem; // null: none
+    };
+    char const* const under =
+        "reel 110's stop cut at its window's top (11 pixels shown) runs on under machine sprite "
+        "99 414x48 at (220,324)";
+    row const rows[] = {
+        {"a plate 2 pixels above the window", {220, 324, 414, 48}, false, -36, true, under},
+        {"a plate reaching into the band at one reel's edge",
+         {330, 324, 40, 48},
+         false,
+         -36,
+         true,
+         "reel 110's stop cut at its window's top (11 pixels shown) runs on under machine sprite 99 40x48 at "
+         "(330,324)"},
+        {"a plate as far above as the part shown", {220, 315, 414, 48}, false, -36, true, nullptr},
+        {"the frame under the reels", {220, 324, 414, 48}, true, -36, true, nullptr},
+        {"a plate beside the reel", {350, 324, 100, 48}, false, -36, true, nullptr},
+        {"a frame tile over the band and the window", {220, 300, 92, 100}, false, -36, true, nullptr},
+        {"a whole top row", {220, 324, 414, 48}, false, 0, true, nullptr},
+        {"a reel still moving", {220, 324, 414, 48}, false, -36, false, nullptr},
+    };
+    for (row const& r : rows) {
+        layer reel = shown("machine sprite", 110, window);
+        reel.reel = true;
+        layer cell = shown("reel cell", 0, {220, 374, 122, 11});
+        cell.stopTop = r.stopTop;
+        cell.stopHeight = 47;
+        cell.resting = r.resting;
+        layer const plate = shown("machine sprite", 99, r.plate);
+        layerTree t;
+        t.width = 1024;
+        t.height = 768;
+        t.layers = {shown("machine sprite", 100, {27, 84, 800, 600})};
+        if (r.plateFirst)
+            t.layers.push_back(plate);
+        t.layers.push_back(reel);
+        t.layers.push_back(cell);
+        if (!r.plateFirst)
+            t.layers.push_back(plate);
+        std::vector<std::string> const found = checkCutStops(t);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
 // Reels at rest in line: 164-pixel windows at y=300, three reels. A reel
 // resting on a blank that takes no room shows two symbols meeting on the
 // line while its neighbour shows one on it, cut neighbours above and below;

@@ -99,8 +99,20 @@ void setReelHead(tag_SLOTS_REELINFO& reel, const machineLayout& l, int r, int re
 // machine's own archive (1), past every picture the layout names there, so
 // that no picture a pack's machines share has to know whose it is. It spans
 // the reels and stands on them, in the room above them, over the frame's
-// trim but under nothing a player presses.
+// trim but under nothing a player presses. Where a window shows the stop
+// above its top row in part (three and a half rows of the first pack), the
+// plate keeps a band of the frame above the window, 12 pixels at art '8':
+// a stop cut at the window's edge then reads as the reel's, not as running
+// on under the plate.
 constexpr int16_t kTitlePlateId = 99, kTitlePlatePriority = 45;
+
+// The part of the stop above the top row that a window of height h shows
+// at rest, its stops h high each: the middle stop stands in the window's
+// middle and those above it follow up to the window's top.
+int cutStopAbove(int window, int stop)
+{
+    return stop > 0 && window > stop ? ((window - stop) >> 1) % stop : 0;
+}
 
 int16_t titlePlateEntry(const tag_SLOTS_MACHINEINFO& info, const machineLayout& l)
 {
@@ -133,11 +145,13 @@ bool titlePlate(const tag_SLOTS_MACHINEINFO& info, const machineLayout& l, tag_S
             left = std::min<int>(left, at[0]);
             top = std::min<int>(top, at[1]);
         }
+        const bool cut = cutStopAbove(l.window[2 * a + 1], l.heights[a]) > 0;
+        const int gap = (cut ? 12 : 2) * kScale[a] / 100;
         const int height = std::min(48 * kScale[a] / 100, top / 2 - 8 * kScale[a] / 100);
         if (height < 12 * kScale[a] / 100)
             return false;
         s.origin[2 * a] = int16_t(left);
-        s.origin[2 * a + 1] = int16_t(top - height - 2 * kScale[a] / 100);
+        s.origin[2 * a + 1] = int16_t(top - height - gap);
     }
     return true;
 }

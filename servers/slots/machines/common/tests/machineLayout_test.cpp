@@ -285,8 +285,11 @@ TEST_F(Layout, TitlePlateOfTheMachinesOwnArchiveStandsOnTheReels)
     EXPECT_EQ(plate.suitcase, 1);
     EXPECT_EQ(plate.entry, 13);
     EXPECT_EQ(plate.flags, 0x1);
-    // Heights: half the top less a margin, at most 48 at art '8' (38, 61).
-    const int16_t origin[6] = {140, 60 - 24 - 1, 175, 76 - 30 - 2, 224, 97 - 38 - 2};
+    // Heights: half the top less a margin, at most 48 at art '8' (38, 61);
+    // 2 pixels above the reels where the windows hold whole stops (216 of
+    // 72 at art '6'), 12 (15 at art '1') where they show the stop above
+    // the top row in part (274 of 88 shows 5 of it, 350 of 114 shows 4).
+    const int16_t origin[6] = {140, 60 - 24 - 1, 175, 76 - 30 - 12, 224, 97 - 38 - 15};
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(plate.origin[k], origin[k]) << k;
     for (int i = 0; i < 2; ++i)
