@@ -24,6 +24,7 @@
 #include "mSprite.h"
 #include "mSuitCase.h"
 #include "mTimer.h"
+#include "msgDownloader.h"
 #include "program.h"
 #include "runState.h"
 
@@ -262,6 +263,8 @@ bool Client::cleanupNetworking(bool releaseLibrary)
         c->disconnect(connId);
         c->release();
     }
+    if (releaseLibrary)
+        endMsgDownloads();
     if (releaseLibrary && net_) {
         if (auto cleanup = reinterpret_cast<void (*)()>(net_->getEntryPoint("Cleanup")))
             cleanup();
@@ -269,6 +272,12 @@ bool Client::cleanupNetworking(bool releaseLibrary)
         net_ = nullptr;
     }
     return true;
+}
+
+void Client::endMsgDownloads()
+{
+    while (downloader* d = msgDownloads_)
+        delete d;
 }
 
 void Client::migrate(char const* address, char const* port, char const* ticket)
@@ -281,6 +290,7 @@ void Client::migrate(char const* address, char const* port, char const* ticket)
         c->disconnect(connId);
         c->release();
     }
+    endMsgDownloads();
     if (net_) {
         if (auto cleanup = reinterpret_cast<void (*)()>(net_->getEntryPoint("Cleanup")))
             cleanup();

@@ -28,6 +28,7 @@ class mTimer;
 
 namespace lobbyClientNS {
 
+class downloader;
 class revPingTimer;
 class lobbyControls;
 class systemMessage;
@@ -155,6 +156,9 @@ public:
     bool connectOnline();
     bool cleanupNetworking(bool releaseLibrary);
     void migrate(char const* address, char const* port, char const* ticket);
+    // Ends every file of msgDownloads(): the library they connect through
+    // goes next.
+    void endMsgDownloads();
     // A migration the lobby or a game ordered: the lobby server the session
     // logs in to at its next connect. A newer order replaces one pending.
     void orderMigration(char const* address, char const* port, char const* ticket);
@@ -191,6 +195,10 @@ public:
     // The networking library the session loaded, null before it is loaded
     // and after the session released it.
     Qor::mModule* netLibrary() const { return net_; }
+    // The files the session fetches over the message protocol, the head in
+    // transfer (msgDownloader.h). Their connections are the library's, so the
+    // session ends them before it lets the library go.
+    downloader*& msgDownloads() { return msgDownloads_; }
 
     // Reservations (no session needed).
     static void saveReservationString(char const* text, char const* user);
@@ -364,6 +372,7 @@ private:
     // The networking library, loaded through seams() at the first connect
     // and again by a migration; released when the session ends.
     Qor::mModule* net_ = nullptr;
+    downloader* msgDownloads_ = nullptr;
     // The lobby connection and the login it carries.
     Connection3* conn = nullptr;
     unsigned long connId = 0;

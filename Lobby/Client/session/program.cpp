@@ -92,8 +92,6 @@ void closeRun(runState& ending)
     fixupButtonImg(nullptr, nullptr, 0);
     releaseDefaultModule();
     hdownloader::cancelAll();
-    while (downloader* d = downloader::queueHead())
-        delete d;
     stopReservationRefresh(ending);
 }
 
@@ -319,8 +317,11 @@ void preShutdown()
     run().appHandler = nullptr;
 }
 
-void removeClient(Client*)
+void removeClient(Client* session)
 {
+    // A session beside the running one (a test's) ends alone.
+    if (client && client != session)
+        return;
     client = nullptr;
     if (program().restarting())
         return;

@@ -37,7 +37,6 @@ class myGameContainerCtl;
 class splashScreen;
 class helpDialog;
 class statsDialog;
-class downloader;
 
 struct runState {
     cmdLineOptions cmdLine;
@@ -100,8 +99,6 @@ struct runState {
     hdownloader* httpStepping = nullptr;
     std::string downloadHost;
     std::uint32_t transferLimit = hdownloader::kDefaultTransferLimit;
-    // The files fetched over the message protocol.
-    downloader* msgQueueHead = nullptr;
 
     // The reservation a game handed over, held to claim at the next login,
     // and its refresh on file while held (Client::saveReservationString).
