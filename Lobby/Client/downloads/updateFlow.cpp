@@ -34,14 +34,14 @@ char const* const kStatsUnreadable =
     "<html>\n<body>\n<p><b>Sorry, but we had an error</b></p>\n<p>The temporary "
     "stats file couldn't be opened.</p>\n</body>\n</html>";
 
-// Polls for the install marker every 100 ms.
+// Polls for the install marker every 100 ms. The poll is its session's
+// (downloadState::installWait), which cancels it before it goes.
 class gameUpdateTimer : public Qor::mTimer {
 public:
     gameUpdateTimer(Client* c, std::uint32_t v) : mTimer(100, true, c), version(v) {}
     void timerPopped(std::uint32_t) override
     {
-        auto* c = static_cast<Client*>(data);
-        if (client != c || c->installFinished(version))
+        if (static_cast<Client*>(data)->installFinished(version))
             cancel();
     }
     std::uint32_t version;
@@ -49,24 +49,24 @@ public:
 
 } // namespace
 
-void readDownloadSettings()
+void readDownloadSettings(runState& run)
 {
     Qor::mApp* app = Qor::mApp::app;
     hdownloader::setDownloadHost(app->getProfileString("Lobby", "downloadHost", ""));
     int const limitSeconds = std::clamp(app->getProfileInt("Lobby", "downloadTimeLimit", 600), 1, 86400);
     hdownloader::setTransferLimit(std::uint32_t(limitSeconds) * 1000u);
-    run().statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
-    run().siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
+    run.statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
+    run.siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
 }
 
-char const* downloadSite()
+char const* downloadSite(runState const& run)
 {
-    return run().siteSetting.c_str();
+    return run.siteSetting.c_str();
 }
 
-std::string const& statsHost()
+std::string const& statsHost(runState const& run)
 {
-    return run().statsHostSetting;
+    return run.statsHostSetting;
 }
 
 void Client::onConnectionBegins(const char* file)
@@ -165,7 +165,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         }
         changePlayer();
         showSessionText(*this, "You need an updated lobby program, but the automatic update failed with error:\n" +
-                                   why + "\nPlease check " + downloadSite() +
+                                   why + "\nPlease check " + downloadSite(run()) +
                                    " for a newer version.\nThis application will restart after you close this message "
                                    "box.\n" +
                                    fileNote);
@@ -181,7 +181,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         download_.savedRequest.reset();
         run().gGameWindows.setWaitingGame(false);
         showSessionText(*this, why + fileNote + "\nPlease select another game or try again. You can also visit " +
-                                   downloadSite() + " to download the most current version of this game.");
+                                   downloadSite(run()) + " to download the most current version of this game.");
     } else if (download_.request == kStatsPage) {
         // The window says it and stays for the player to close.
         download_.request = 0;

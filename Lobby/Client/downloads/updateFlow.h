@@ -8,6 +8,8 @@
 
 namespace lobbyClientNS {
 
+struct runState;
+
 struct downloadProgressHooks {
     // Opens the progress dialog, with a text above the bar or none.
     void (*open)(char const* text);
@@ -22,8 +24,9 @@ struct downloadProgressHooks {
 // without an address) and "statsHost" (statistics pages), each "name[:port]"
 // and empty by default (no host, no request), and "downloadSite", the
 // address named in download failure texts.
-void readDownloadSettings();
-char const* downloadSite();
-std::string const& statsHost();
+// The two hosts' and the site's settings are the run's.
+void readDownloadSettings(runState& run);
+char const* downloadSite(runState const& run);
+std::string const& statsHost(runState const& run);
 
 } // namespace lobbyClientNS

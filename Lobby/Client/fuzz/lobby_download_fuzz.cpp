@@ -29,7 +29,7 @@ void setUp()
     sessionkit::recordingNet::log = &g_calls;
     // The downloader takes its connections from the session's library.
     sessionkit::recordingNet::recordNext();
-    client = new Client("fuzz", "", false, nullptr, "");
+    client = new Client(program(), seams(), "fuzz", "", false, nullptr, "");
 }
 
 enum op : std::uint8_t { record = 0, dropped = 1, tick = 2, connected = 3 };

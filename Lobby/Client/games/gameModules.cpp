@@ -17,16 +17,15 @@ namespace lobbyClientNS {
 
 namespace {
 
-// One millisecond after a start: the lobby steps aside for the game.
+// One millisecond after a start: the lobby steps aside for the game. The
+// timer is its session's (gameRun::startTimer), which cancels it before it
+// goes.
 class gameStartTimer : public Qor::mTimer {
 public:
     explicit gameStartTimer(Client* c) : mTimer(1, true, c) {}
     void timerPopped(std::uint32_t) override
     {
-        auto* c = static_cast<Client*>(data);
-        if (client == c) {
-            c->stepAsideForGame();
-        }
+        static_cast<Client*>(data)->stepAsideForGame();
         cancel();
     }
 };

@@ -94,12 +94,12 @@ private:
 
 } // namespace
 
-void defaultTextHook(textKind, char const* text)
+void defaultTextHook(Client* session, textKind, char const* text)
 {
     if (!Qor::mApp::app)
         return;
     Qor::mApp::app->writeLog("System message: %s", text);
-    showSystemMessage(client, text);
+    showSystemMessage(session, text);
 }
 
 class revPingTimer : public Qor::mTimer {
@@ -140,8 +140,9 @@ programVersion clientVersion()
     return out;
 }
 
-Client::Client(char const* name, char const* pw, bool onl, char const* title, std::string const& ticket)
-    : serial_(++lastSerial), online(onl), authTicket(ticket)
+Client::Client(programState& run, clientSeams& edges, char const* name, char const* pw, bool onl, char const* title,
+               std::string const& ticket)
+    : serial_(++lastSerial), online(onl), authTicket(ticket), program_(run), seams_(edges)
 {
     wantedGameTitle = title ? new std::string(title) : nullptr;
     copyName(userName, name);
@@ -150,6 +151,11 @@ Client::Client(char const* name, char const* pw, bool onl, char const* title, st
     netInitFailed = !initNetworking(online, false);
     revPingTimerPtr = new revPingTimer(this);
     setLastUserEventTime();
+}
+
+runState& Client::run() const
+{
+    return program_.state();
 }
 
 Client::~Client()
@@ -205,7 +211,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
         bool const singleGame = wantedGameTitle || cmdLine().g_reservationID[0];
         try {
             takeEndedChat();
-            lobby = new lobbyControls(userName, onl, this, singleGame, false);
+            lobby = new lobbyControls(userName, onl, this, run().smileys, singleGame, false);
             lobby->showKeptChat();
         } catch (Qor::mError const& e) {
             // A missing lobby archive leaves the session without a window.
@@ -524,7 +530,7 @@ void Client::onConnectionDropped(int, Connection3* c, unsigned long id)
 
 void Client::showText(char const* text)
 {
-    seams().text(textKind::systemMessage, text);
+    seams().text(this, textKind::systemMessage, text);
 }
 
 void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)

@@ -29,7 +29,9 @@ class mTimer;
 namespace lobbyClientNS {
 
 class downloader;
+class programState;
 class revPingTimer;
+struct runState;
 class lobbyControls;
 class systemMessage;
 class netRestartTimer;
@@ -138,11 +140,19 @@ public:
     static constexpr char const* kNoGamesNotice =
         "No games are offered here: the server's game list is empty (its host has no add-on file naming a game).";
 
-    Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
-           std::string const& authTicket);
+    // A session of the run `program`, reaching its edges through `seams`:
+    // both are the maker's, and the session's operations reach them only
+    // through program(), run() and seams() below.
+    Client(programState& program, clientSeams& seams, char const* userName, char const* password, bool online,
+           char const* wantedGameTitle, std::string const& authTicket);
     ~Client();
     Client(Client const&) = delete;
     Client& operator=(Client const&) = delete;
+
+    // The run the session belongs to, its state and the edges it was given.
+    programState& program() const { return program_; }
+    runState& run() const;
+    clientSeams& seams() const { return seams_; }
 
     // MessageListener3
     void onMessageReceived(std::string* text, Connection3* conn, unsigned long connId) override;
@@ -418,6 +428,8 @@ private:
     bool connectFailed_ = false;
     netRestartTimer* netRestart_ = nullptr;
     std::unique_ptr<migrationOrder> migration_;
+    programState& program_;
+    clientSeams& seams_;
 };
 
 // The one session, or null.

@@ -87,9 +87,9 @@ void closeRun(runState& ending)
     deleteLoginBackdrop();
     delete ending.appHandler;
     ending.appHandler = nullptr;
-    while (ending.smileyRefCount > 0)
-        freeSmileys();
-    fixupButtonImg(nullptr, nullptr, 0);
+    while (ending.smileys.users > 0)
+        freeSmileys(ending.smileys);
+    fixupButtonImg(ending.buttonFnt, nullptr, nullptr, 0);
     releaseDefaultModule();
     hdownloader::cancelAll();
     stopReservationRefresh(ending);
@@ -203,7 +203,7 @@ void readDisplaySettings()
 bool programStart()
 {
     checkUpdaterUpdate();
-    readDownloadSettings();
+    readDownloadSettings(run());
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));

@@ -48,21 +48,21 @@ void Client::saveReservationString(char const* text, char const* user)
 {
     if (!text || !*text)
         return;
-    run().reservation = std::make_unique<std::string>(text);
+    lobbyClientNS::run().reservation = std::make_unique<std::string>(text);
     {
         Qor::mIniFile file(kReservationFile);
         file.setStr(user, "reservation", replaced(text, '\t', static_cast<char>(kStoredTab)).c_str());
-        file.setStr(user, "time", std::to_string(seams().wallClock()).c_str());
+        file.setStr(user, "time", std::to_string(lobbyClientNS::seams().wallClock()).c_str());
     }
-    if (!run().reservationRefresh)
-        run().reservationRefresh = new reservationStringTimer;
+    if (!lobbyClientNS::run().reservationRefresh)
+        lobbyClientNS::run().reservationRefresh = new reservationStringTimer;
 }
 
 bool Client::getReservationString(char const* user, std::string* out)
 {
     Qor::mIniFile file(kReservationFile);
     std::int64_t stored = std::strtoll(file.getStr(user, "time", "0"), nullptr, 10);
-    if (seams().wallClock() - stored > kReservationLife) {
+    if (lobbyClientNS::seams().wallClock() - stored > kReservationLife) {
         out->clear();
         return false;
     }
@@ -84,11 +84,11 @@ void Client::freeReservationString(char const* user, bool erase)
                 file.setStr(user, "time", "0");
             }
         }
-        run().reservation.reset();
+        lobbyClientNS::run().reservation.reset();
     }
-    if (run().reservationRefresh) {
-        run().reservationRefresh->cancel();
-        run().reservationRefresh = nullptr;
+    if (lobbyClientNS::run().reservationRefresh) {
+        lobbyClientNS::run().reservationRefresh->cancel();
+        lobbyClientNS::run().reservationRefresh = nullptr;
     }
 }
 

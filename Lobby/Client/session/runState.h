@@ -74,9 +74,8 @@ struct runState {
     // The text a game left through setFailureMessage.
     std::optional<std::string> failureMsg;
 
-    // The smiley pictures, loaded while a chat view uses them.
-    int smileyRefCount = 0;
-    Qor::mBitmap* smileyImages[kSmileyCount] = {};
+    // The smiley pictures, loaded while a chat view of the lobby uses them.
+    smileyPictures smileys;
 
     // The font of the game buttons' titles, made on first use.
     Qor::mFont2* buttonFnt = nullptr;

@@ -56,7 +56,7 @@ public:
         bool fromTulk = tulk && takeSection(ini, "tulk");
         bool found = fromTulk || takeSection(ini, "tavrel");
         if (tulk && found && !fromTulk)
-            seams().text(textKind::systemMessage,
+            seams().text(client, textKind::systemMessage,
                          "Unable to find a server for TULK enabled games. You will be "
                          "connected to the normal Tavrel games site.");
         loginAgain();
@@ -77,7 +77,7 @@ private:
     void withoutTheFile()
     {
         run().fetchServerLocations = false;
-        seams().text(textKind::systemMessage,
+        seams().text(client, textKind::systemMessage,
                      "Unable to download the server location file. Attempting to connect to the server you last used.");
         loginAgain();
     }

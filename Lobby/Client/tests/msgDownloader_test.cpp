@@ -88,7 +88,7 @@ protected:
         ASSERT_EQ(listening->listen("downloadServer", &server, 0, &codec, &server), 1);
         lobby = connect();
         ASSERT_EQ(lobby->listen("Hallmoot3", &quiet, 0, &codec, &quiet), 1);
-        client = new Client("Ann", "", false, nullptr, "");
+        client = new Client(program(), seams(), "Ann", "", false, nullptr, "");
         ASSERT_EQ(client->netLibrary(), library);
         client->cleanupNetworking(false);
     }
@@ -246,7 +246,7 @@ TEST_F(MsgDownloadTest, EachSessionFetchesOverItsOwnLibraryInItsOwnQueue)
     std::vector<std::string> calls;
     sessionkit::recordingNet::log = &calls;
     sessionkit::recordingNet::recordNext();
-    auto* bob = new Client("Bob", "", false, nullptr, "");
+    auto* bob = new Client(program(), seams(), "Bob", "", false, nullptr, "");
     ASSERT_NE(bob->netLibrary(), nullptr);
     ASSERT_NE(bob->netLibrary(), library);
     calls.clear();

@@ -78,7 +78,7 @@ TEST_F(Reservations, OneRefreshTimerRenewsTheTime)
     Qor::mTimer* timer = run().reservationRefresh;
     Client::saveReservationString("r2", "Ann");
     EXPECT_EQ(run().reservationRefresh, timer);
-    client = new Client("Ann", "", false, nullptr, "");
+    client = new Client(program(), seams(), "Ann", "", false, nullptr, "");
     wallNow += 100;
     advance(60000);
     EXPECT_EQ(stored("time"), std::to_string(wallNow));

@@ -23,7 +23,7 @@ using namespace lobbyClientNS;
 
 // Texts the session hands on, as "kind:text".
 inline std::vector<std::string> texts;
-inline void keepText(textKind, char const* text)
+inline void keepText(Client*, textKind, char const* text)
 {
     texts.push_back(std::string("message:") + text);
 }
@@ -92,7 +92,7 @@ protected:
     {
         replaceSession();
         recordingNet::recordNext();
-        client = new Client(name, password, online, nullptr, cmdLine().gAuthTicket);
+        client = new Client(program(), seams(), name, password, online, nullptr, cmdLine().gAuthTicket);
         return client;
     }
     recordingConnection* connection() { return static_cast<recordingConnection*>(client->connection()); }

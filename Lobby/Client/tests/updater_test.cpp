@@ -146,7 +146,7 @@ TEST_F(Updates, FailedDownloads)
     // too, the lobby starts over after its message.
     texts.clear();
     Qor::mApp::app->setProfileString("Lobby", "downloadSite", "example.test");
-    readDownloadSettings();
+    readDownloadSettings(run());
     client->onDownloadFailed("LobbyClient0102.Mac.SUI", "first\n");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0],

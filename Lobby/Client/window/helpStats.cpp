@@ -399,13 +399,13 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
     }
     // Offline play has no statistics page; without a host there is none to
     // ask, and the window says so at once.
-    if (!session.isOnline() || statsHost().empty()) {
+    if (!session.isOnline() || statsHost(session.run()).empty()) {
         if (run().statsDlg)
             run().statsDlg->showUnavailable();
         return;
     }
     session.awaitStatsPage();
-    std::string url = "http://" + statsURL(statsHost(), name, page);
+    std::string url = "http://" + statsURL(statsHost(session.run()), name, page);
     hdownloader::append("LastStats.htm", &session, true, url.c_str());
 }
 
