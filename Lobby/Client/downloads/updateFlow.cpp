@@ -74,12 +74,12 @@ void Client::onConnectionBegins(const char* file)
     if (download_.request == kStatsPage)
         return;
     if (!download_.progressShown) {
-        run().gDownloadProgress.open(isLobbyUpdate(file)
-                                         ? "The Lobby program requires a software update. Please wait while we get it."
-                                         : nullptr);
+        run().gDownloadProgress.open(
+            *this, isLobbyUpdate(file) ? "The Lobby program requires a software update. Please wait while we get it."
+                                       : nullptr);
         download_.progressShown = true;
     }
-    run().gDownloadProgress.label("Connecting to download site...");
+    run().gDownloadProgress.label(*this, "Connecting to download site...");
 }
 
 void Client::onDownloadBegins(const char* file, unsigned long size)
@@ -91,11 +91,11 @@ void Client::onDownloadBegins(const char* file, unsigned long size)
     if (download_.request == kStatsPage) {
         closeProgress();
     } else if (!download_.progressShown) {
-        run().gDownloadProgress.open(nullptr);
-        run().gDownloadProgress.range(size);
+        run().gDownloadProgress.open(*this, nullptr);
+        run().gDownloadProgress.range(*this, size);
         download_.progressShown = true;
     } else {
-        run().gDownloadProgress.range(size);
+        run().gDownloadProgress.range(*this, size);
     }
 }
 
@@ -116,7 +116,7 @@ void Client::onDownloadChunk(const char*, unsigned long received)
         conn->sendMessage(lobbyMsg::lobbyDelayLeave.wire, &r);
     }
     if (download_.progressShown)
-        run().gDownloadProgress.value(received);
+        run().gDownloadProgress.value(*this, received);
 }
 
 void Client::onDownloadComplete(const char* file)
@@ -129,7 +129,7 @@ void Client::onDownloadComplete(const char* file)
         } else {
             download_.request = 0;
             download_.savedRequest.reset();
-            run().gGameWindows.setWaitingGame(false);
+            run().gGameWindows.setWaitingGame(*this, false);
         }
         return;
     }
@@ -179,7 +179,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         }
         download_.request = 0;
         download_.savedRequest.reset();
-        run().gGameWindows.setWaitingGame(false);
+        run().gGameWindows.setWaitingGame(*this, false);
         showSessionText(*this, why + fileNote + "\nPlease select another game or try again. You can also visit " +
                                    downloadSite(run()) + " to download the most current version of this game.");
     } else if (download_.request == kStatsPage) {
@@ -235,7 +235,7 @@ bool Client::installFinished(std::uint32_t version)
 void Client::closeProgress()
 {
     if (download_.progressShown)
-        run().gDownloadProgress.close();
+        run().gDownloadProgress.close(*this);
     download_.progressShown = false;
 }
 
@@ -280,7 +280,7 @@ void Client::postUpdate()
         unsigned long id = 0;
         void* block = msgFactory ? msgFactory->decodeMessage(&copy, &id) : nullptr;
         if (block) {
-            run().gGameWindows.setWaitingGame(true);
+            run().gGameWindows.setWaitingGame(*this, true);
             if (conn)
                 conn->sendMessage(id, block);
         }

@@ -8,15 +8,16 @@
 
 namespace lobbyClientNS {
 
+class Client;
 struct runState;
 
 struct downloadProgressHooks {
     // Opens the progress dialog, with a text above the bar or none.
-    void (*open)(char const* text);
-    void (*label)(char const* text);
-    void (*range)(unsigned long size);
-    void (*value)(unsigned long received);
-    void (*close)();
+    void (*open)(Client& session, char const* text);
+    void (*label)(Client& session, char const* text);
+    void (*range)(Client& session, unsigned long size);
+    void (*value)(Client& session, unsigned long received);
+    void (*close)(Client& session);
 };
 // The run's hooks: run().gDownloadProgress.
 

@@ -385,8 +385,8 @@ void Client::removeDisplayDlg()
     dialogs_.close<aboutBox>();
     dialogs_.close<findUserDlg>();
     dialogs_.close<listPlayersDlg>();
-    killHelpDlg();
-    killStatsDlg();
+    killHelpDlg(run());
+    killStatsDlg(run());
     if (dialogs_.kept<dlProgress>()) {
         hdownloader::cancelAll();
         dialogs_.close<dlProgress>();

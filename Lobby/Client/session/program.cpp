@@ -81,8 +81,8 @@ void closeRun(runState& ending)
 {
     program().beginShutdown();
     delete ending.spl;
-    killHelpDlg();
-    killStatsDlg();
+    killHelpDlg(ending);
+    killStatsDlg(ending);
     delete ending.conline;
     deleteLoginBackdrop();
     delete ending.appHandler;

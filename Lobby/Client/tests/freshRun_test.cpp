@@ -29,8 +29,8 @@ cmdLineOptions& opts()
     return cmdLine();
 }
 
-void noWait(bool) {}
-void noOpen(char const*) {}
+void noWait(Client&, bool) {}
+void noOpen(Client&, char const*) {}
 
 struct kept {
     char const* what;

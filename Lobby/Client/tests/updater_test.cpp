@@ -38,7 +38,7 @@ protected:
         shown.clear();
         launchWorks = true;
         seams().launchUpdater = recordLaunch;
-        run().gGameWindows.setWaitingGame = [](bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
+        run().gGameWindows.setWaitingGame = [](Client&, bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
         seams().statsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
         client->onConnectionSucceeded(client->connection(), 3, nullptr);
