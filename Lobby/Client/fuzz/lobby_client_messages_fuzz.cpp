@@ -18,6 +18,7 @@
 #include "lobbyClientFuzzSteps.h"
 #include "login.h"
 #include "program.h"
+#include "runningSession.h"
 
 namespace {
 

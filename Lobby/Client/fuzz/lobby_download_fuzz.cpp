@@ -15,6 +15,8 @@
 #include "../tests/recordingNet.h"
 #include "fuzzApp.h"
 #include "msgDownloader.h"
+#include "program.h"
+#include "runningSession.h"
 
 namespace {
 

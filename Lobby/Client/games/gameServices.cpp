@@ -9,6 +9,7 @@
 #include "mDisplay.h"
 #include "mLaunch.h"
 #include "runState.h"
+#include "runningSession.h"
 
 namespace lobbyClientNS::services {
 
@@ -103,7 +104,7 @@ void setReservationString(const char* reservation)
 void userReturningToLobby()
 {
     if (client)
-        Client::freeReservationString(client->playerName(), true);
+        Client::freeReservationString(client->playerName(), true, client->connectFailed());
 }
 
 void userBooted()

@@ -30,8 +30,6 @@
 
 namespace lobbyClientNS {
 
-Client* client = nullptr;
-
 namespace {
 
 // The serial the last session took. Serials never repeat in the process, not
@@ -67,30 +65,6 @@ bool startsWith(std::string const& s, char const* prefix)
 {
     return s.rfind(prefix, 0) == 0;
 }
-
-// Restarts the login for the session it was started for, once no system
-// message is showing; a timer whose session is gone only goes away.
-class gameRestartTimer : public Qor::mTimer {
-public:
-    explicit gameRestartTimer(std::uint32_t serial) : mTimer(500, true, nullptr), serial_(serial) {}
-    void timerPopped(std::uint32_t) override
-    {
-        if (!client || client->serial() != serial_) {
-            cancel();
-            return;
-        }
-        if (client->dialogs().kept<systemMessage>())
-            return;
-        setRestarting();
-        Client* old = client;
-        delete old;
-        cancel();
-        seams().askOnline();
-    }
-
-private:
-    std::uint32_t serial_;
-};
 
 } // namespace
 
@@ -162,7 +136,7 @@ Client::~Client()
 {
     Qor::mDisplay::portRect = Qor::mRect<short>();
     migration_.reset();
-    freeReservationString(userName, true);
+    freeReservationString(userName, true, connectFailed_);
     // A restart (the server lost, a change of player) brings the login back;
     // the chat so far is not lost with the session.
     if (program().restarting() && !lobbyChatShown.empty()) {
@@ -422,7 +396,7 @@ void Client::reposition()
 
 void Client::startRestart()
 {
-    new gameRestartTimer(serial_);
+    restartLoginSoon(serial_);
 }
 
 void Client::setLastUserEventTime()

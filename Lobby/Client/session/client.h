@@ -213,7 +213,9 @@ public:
     // Reservations (no session needed).
     static void saveReservationString(char const* text, char const* user);
     static bool getReservationString(char const* user, std::string* out);
-    static void freeReservationString(char const* user, bool erase);
+    // keepOnFile: the session could not reach the lobby, so the stored
+    // reservation stays for the next connection to claim.
+    static void freeReservationString(char const* user, bool erase, bool keepOnFile = false);
 
     // The lobby dialogs open for this session (dlgBase.cpp).
     sessionDialogs& dialogs() { return dialogs_; }
@@ -431,9 +433,6 @@ private:
     programState& program_;
     clientSeams& seams_;
 };
-
-// The one session, or null.
-extern Client* client;
 
 // The program's version, read from its resources (0.0.0 without them); the
 // build number is the protocol's, always 9.

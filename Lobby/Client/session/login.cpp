@@ -17,6 +17,7 @@
 #include "mSuitCase.h"
 #include "program.h"
 #include "runState.h"
+#include "runningSession.h"
 #include "screenNames.h"
 #include "serverLocation.h"
 

@@ -28,6 +28,7 @@
 #include "packageInfo.h"
 #include "rezConfirm.h"
 #include "runState.h"
+#include "runningSession.h"
 #include "smileys.h"
 #include "splash.h"
 #include "sysIFace.h"
@@ -35,6 +36,8 @@
 #include "updater.h"
 
 namespace lobbyClientNS {
+
+Client* client = nullptr;
 
 bool programState::takeLoginAsk()
 {
@@ -61,6 +64,30 @@ runState& run()
 }
 
 namespace {
+
+// Restarts the login for the session it was started for, once no system
+// message is showing; a timer whose session is gone only goes away.
+class gameRestartTimer : public Qor::mTimer {
+public:
+    explicit gameRestartTimer(std::uint32_t serial) : mTimer(500, true, nullptr), serial_(serial) {}
+    void timerPopped(std::uint32_t) override
+    {
+        if (!client || client->serial() != serial_) {
+            cancel();
+            return;
+        }
+        if (client->dialogs().kept<systemMessage>())
+            return;
+        setRestarting();
+        Client* old = client;
+        delete old;
+        cancel();
+        seams().askOnline();
+    }
+
+private:
+    std::uint32_t serial_;
+};
 
 // What a run still shows or holds when the next one starts goes first,
 // while the framework is up: its windows close (quietly: a splash that goes
@@ -315,6 +342,11 @@ void preShutdown()
     }
     delete run().appHandler;
     run().appHandler = nullptr;
+}
+
+void restartLoginSoon(std::uint32_t serial)
+{
+    new gameRestartTimer(serial);
 }
 
 void removeClient(Client* session)

@@ -17,16 +17,21 @@ char const* const kReservationFile = "Lobby/reservations.pref";
 constexpr std::int64_t kReservationLife = 3599; // seconds
 constexpr unsigned char kStoredTab = 0xEA;
 
+// Refreshes the held reservation on file for the player it was saved for;
+// the end of that player's session ends the refresh.
 class reservationStringTimer : public Qor::mTimer {
 public:
-    reservationStringTimer() : mTimer(60000, true, nullptr) {}
+    explicit reservationStringTimer(char const* player) : mTimer(60000, true, nullptr), user(player) {}
     void timerPopped(std::uint32_t) override
     {
-        if (client && run().reservation) {
+        if (run().reservation) {
             std::string copy = *run().reservation;
-            Client::saveReservationString(copy.c_str(), client->playerName());
+            Client::saveReservationString(copy.c_str(), user.c_str());
         }
     }
+
+private:
+    std::string user;
 };
 
 std::string replaced(std::string s, char from, char to)
@@ -55,7 +60,7 @@ void Client::saveReservationString(char const* text, char const* user)
         file.setStr(user, "time", std::to_string(lobbyClientNS::seams().wallClock()).c_str());
     }
     if (!lobbyClientNS::run().reservationRefresh)
-        lobbyClientNS::run().reservationRefresh = new reservationStringTimer;
+        lobbyClientNS::run().reservationRefresh = new reservationStringTimer(user);
 }
 
 bool Client::getReservationString(char const* user, std::string* out)
@@ -70,14 +75,14 @@ bool Client::getReservationString(char const* user, std::string* out)
     return true;
 }
 
-void Client::freeReservationString(char const* user, bool erase)
+void Client::freeReservationString(char const* user, bool erase, bool keepOnFile)
 {
     if (erase) {
         // While the lobby cannot be reached the stored reservation stays, so
         // that the next connection can still claim it.
         // Only a reservation that is there is cleared: a user who never held
         // one (a refused login, say) gets no section.
-        if (!(client && client->connectFailed())) {
+        if (!keepOnFile) {
             Qor::mIniFile file(kReservationFile);
             if (*file.getStr(user, "reservation", "") || std::string(file.getStr(user, "time", "0")) != "0") {
                 file.setStr(user, "reservation", "");

@@ -95,7 +95,7 @@ TEST_F(Reservations, FreeingKeepsOrForgets)
 
     // While the session's last connect failed, the file keeps it.
     startRecorded(true)->onConnectionFailed(vorskUnreachable);
-    Client::freeReservationString("Ann", true);
+    Client::freeReservationString("Ann", true, client->connectFailed());
     EXPECT_EQ(heldReservation(), nullptr);
     EXPECT_EQ(stored("reservation"), "seat");
 

@@ -14,6 +14,7 @@
 #include "mModule.h"
 #include "program.h"
 #include "recordingNet.h"
+#include "runningSession.h"
 #include "runState.h"
 #include "clientApp.h"
 
