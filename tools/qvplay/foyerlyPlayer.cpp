@@ -22,6 +22,7 @@
 #include "MHTMLChatCtl.h"
 #include "chatQueue.h"
 #include "client.h"
+#include "runningSession.h"
 #include "demoApp.h"
 #include "lobbyControls.h"
 #include "mApp.h"

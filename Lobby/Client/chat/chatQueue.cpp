@@ -214,10 +214,10 @@ void cChatQueueItem::append(cChatQueueItem* item)
     last->next = item;
 }
 
-cChatQueue::cChatQueue(Qor::html::MHTMLChatCtl* v, int max, cChatQueueLinkHandler* handler)
-    : maxItems(max), view(v), linkHandler(handler)
+cChatQueue::cChatQueue(smileyPictures& shown, Qor::html::MHTMLChatCtl* v, int max, cChatQueueLinkHandler* handler)
+    : pictures(shown), maxItems(max), view(v), linkHandler(handler)
 {
-    loadSmileys();
+    loadSmileys(pictures);
     view->setAttrib(Qor::mEnhEditCtl::eaReadOnly | Qor::mEnhEditCtl::eaMultiLine);
     view->setText(kEmptyChatPage);
     view->AddHTMLCallback(this);
@@ -227,7 +227,7 @@ cChatQueue::~cChatQueue()
 {
     view->RemoveHTMLCallback(this);
     delete firstItem;
-    freeSmileys();
+    freeSmileys(pictures);
 }
 
 bool cChatQueue::appendChat(char const* name, char const* text, bool redName, unsigned long color)
@@ -308,7 +308,7 @@ void cChatQueue::render(cChatQueueItem const& item, char const* endMarker)
 
 bool cChatQueue::LoadHTMLImage(char const* name, Qor::mBitmap*& bitmap, int&, int&)
 {
-    Qor::mBitmap* image = smileyByName(name);
+    Qor::mBitmap* image = smileyByName(pictures, name);
     if (!image)
         return false;
     // The page holds its own reference and releases it with the page.

@@ -10,6 +10,7 @@
 
 #include "MHTMLChatCtl.h"
 #include "chatSmileys.h"
+#include "smileys.h"
 
 namespace lobbyClientNS {
 
@@ -40,8 +41,9 @@ public:
 class cChatQueue : public Qor::html::MHTMLCallback {
 public:
     // The view must outlive the queue: the queue leaves its callbacks when
-    // it goes.
-    cChatQueue(Qor::html::MHTMLChatCtl* view, int maxItems, cChatQueueLinkHandler* linkHandler);
+    // it goes. The queue uses the pictures while it lives.
+    cChatQueue(smileyPictures& pictures, Qor::html::MHTMLChatCtl* view, int maxItems,
+               cChatQueueLinkHandler* linkHandler);
     ~cChatQueue() override;
     cChatQueue(cChatQueue const&) = delete;
     cChatQueue& operator=(cChatQueue const&) = delete;
@@ -59,6 +61,7 @@ public:
 private:
     void render(cChatQueueItem const& item, char const* endMarker);
 
+    smileyPictures& pictures;
     cChatQueueItem* firstItem = nullptr;
     int itemCount = 0;
     int maxItems;

@@ -33,17 +33,12 @@ constexpr std::uint32_t kGetListSpriteId = 1235;
 constexpr short kGetListSpritePriority = 4001;
 constexpr int kGetListPicture = 4;
 
-// A join the lobby has not confirmed in time is given up.
+// A join the lobby has not confirmed in time is given up. The timer is its
+// session's (groupMembership::fixup), which cancels it before it goes.
 class groupFixupTimer : public Qor::mTimer {
 public:
     explicit groupFixupTimer(Client* c) : mTimer(kGroupFixupMs, false, c) {}
-    void timerPopped(std::uint32_t) override
-    {
-        auto* c = static_cast<Client*>(getData());
-        if (c && c == client) {
-            c->groupJoinUnanswered();
-        }
-    }
+    void timerPopped(std::uint32_t) override { static_cast<Client*>(getData())->groupJoinUnanswered(); }
 };
 
 char* text(char const* s)

@@ -3,24 +3,23 @@
 #include <cstring>
 
 #include "mBitmap.h"
-#include "runState.h"
 
 namespace lobbyClientNS {
 
-void loadSmileys()
+void loadSmileys(smileyPictures& pictures)
 {
-    if (++run().smileyRefCount != 1)
+    if (++pictures.users != 1)
         return;
-    loadSmileyPictures(run().smileyImages);
+    loadSmileyPictures(pictures.images);
 }
 
-void freeSmileys()
+void freeSmileys(smileyPictures& pictures)
 {
-    if (run().smileyRefCount < 1)
+    if (pictures.users < 1)
         return;
-    if (--run().smileyRefCount != 0)
+    if (--pictures.users != 0)
         return;
-    for (Qor::mBitmap*& image : run().smileyImages) {
+    for (Qor::mBitmap*& image : pictures.images) {
         if (image)
             image->release();
         image = nullptr;
@@ -47,10 +46,10 @@ char const* findSmiley(char const* text, int& index, std::string& before)
     return best + std::strlen(smileyTxt[bestCode]);
 }
 
-Qor::mBitmap* smileyByName(char const* name)
+Qor::mBitmap* smileyByName(smileyPictures const& pictures, char const* name)
 {
     int const index = smileyIndexOf(name);
-    return index >= 0 ? run().smileyImages[index] : nullptr;
+    return index >= 0 ? pictures.images[index] : nullptr;
 }
 
 } // namespace lobbyClientNS

@@ -6,14 +6,8 @@
 #include "mFile.h"
 #include "mModule.h"
 #include "mTimer.h"
-#include "runState.h"
 
 namespace lobbyClientNS {
-
-downloader*& downloader::queueHead()
-{
-    return run().msgQueueHead;
-}
 
 namespace {
 
@@ -23,16 +17,18 @@ char const* const kNotAvailable = "File was not available for download.";
 char const* const kBadData = "The download server sent bad data.";
 char const* const kNotKept = "The downloaded file could not be kept.";
 
-Connection3* newConnection()
+// A connection of the session's networking library: no download runs while
+// the session has none.
+Connection3* newConnection(Client const& session)
 {
-    Qor::mModule* net = client ? client->netLibrary() : nullptr;
+    Qor::mModule* net = session.netLibrary();
     if (!net)
         return nullptr;
     auto make = reinterpret_cast<Connection3* (*)()>(net->getEntryPoint("newConnection3"));
     Connection3* c = make ? make() : nullptr;
     if (c) {
         // The download server sees the player, or the program without one.
-        c->setName(client && client->playerName()[0] ? client->playerName() : "Foyerly");
+        c->setName(session.playerName()[0] ? session.playerName() : "Foyerly");
         c->setKey(connectionKey().c_str());
     }
     return c;
@@ -50,10 +46,10 @@ public:
     }
 };
 
-downloader::downloader(const char* file, bool v, downloadListener* l, bool second)
-    : requestName(file), variant(v), listener(l), secondFlag(second), factory(new MessageFactory)
+downloader::downloader(Client& s, const char* file, bool v, downloadListener* l, bool second)
+    : session(s), requestName(file), variant(v), listener(l), secondFlag(second), factory(new MessageFactory)
 {
-    connection = newConnection();
+    connection = newConnection(session);
 }
 
 downloader::~downloader()
@@ -65,30 +61,30 @@ downloader::~downloader()
         connection->release();
     }
     delete factory;
-    for (downloader** p = &queueHead(); *p; p = &(*p)->next)
+    for (downloader** p = &session.msgDownloads(); *p; p = &(*p)->next)
         if (*p == this) {
             *p = next;
             break;
         }
 }
 
-bool downloader::append(const char* file, bool variant, downloadListener* listener, bool secondFlag)
+bool downloader::append(Client& session, const char* file, bool variant, downloadListener* listener, bool secondFlag)
 {
     if (!file || !Qor::mFSEntry::isPlainName(file)) {
         if (Qor::mApp::app)
             Qor::mApp::app->writeLog("Download refused: the local name is not a plain file name.");
         return false;
     }
-    auto* d = new downloader(file, variant, listener, secondFlag);
+    auto* d = new downloader(session, file, variant, listener, secondFlag);
     if (!d->connection) {
         delete d;
         return false;
     }
-    downloader** tail = &queueHead();
+    downloader** tail = &session.msgDownloads();
     while (*tail)
         tail = &(*tail)->next;
     *tail = d;
-    if (queueHead() == d)
+    if (session.msgDownloads() == d)
         d->beginTransfer();
     return true;
 }
@@ -114,8 +110,9 @@ void downloader::onTimerPopped(std::uint32_t)
 {
     timer = nullptr; // it cancels itself on return
     downloader* after = next;
+    Client& owner = session;
     delete this;
-    if (queueHead() && queueHead() == after)
+    if (owner.msgDownloads() && owner.msgDownloads() == after)
         after->beginTransfer();
 }
 

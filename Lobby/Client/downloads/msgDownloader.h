@@ -14,14 +14,16 @@
 
 namespace lobbyClientNS {
 
+class Client;
 class downloadListener;
 class dlClientTimer;
 
 class downloader final : public MessageListener3, public ConnectionListener3 {
 public:
-    // Queues a file (a plain name; others are refused) and starts it when the
-    // queue was empty. False when no connection can be made.
-    static bool append(const char* file, bool variant, downloadListener* listener, bool secondFlag);
+    // Queues a file (a plain name; others are refused) in the session's queue
+    // and starts it when the queue was empty. The connection is one of the
+    // session's networking library; false when none can be made.
+    static bool append(Client& session, const char* file, bool variant, downloadListener* listener, bool secondFlag);
 
     ~downloader();
     downloader(downloader const&) = delete;
@@ -38,11 +40,8 @@ public:
     // The finishing timer: leaves the queue, starts the next, deletes itself.
     void onTimerPopped(std::uint32_t now);
 
-    // The queue, its head in transfer: the run's (runState).
-    static downloader*& queueHead();
-
 private:
-    downloader(const char* file, bool variant, downloadListener* listener, bool secondFlag);
+    downloader(Client& session, const char* file, bool variant, downloadListener* listener, bool secondFlag);
     void beginTransfer();
     // Ends the transfer; with cancel the server hears downloadCancel.
     void beginNextTransfer(bool cancel);
@@ -52,6 +51,8 @@ private:
     void onBegin(tag_downloadBegin const& r);
     void onChunk(tag_downloadFileChunk const& r, Connection3* from, unsigned long fromId);
 
+    // The session whose queue holds the downloader (Client::msgDownloads).
+    Client& session;
     Connection3* connection = nullptr;
     unsigned long connId = 0;
     downloader* next = nullptr;

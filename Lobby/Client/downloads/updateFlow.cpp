@@ -34,14 +34,14 @@ char const* const kStatsUnreadable =
     "<html>\n<body>\n<p><b>Sorry, but we had an error</b></p>\n<p>The temporary "
     "stats file couldn't be opened.</p>\n</body>\n</html>";
 
-// Polls for the install marker every 100 ms.
+// Polls for the install marker every 100 ms. The poll is its session's
+// (downloadState::installWait), which cancels it before it goes.
 class gameUpdateTimer : public Qor::mTimer {
 public:
     gameUpdateTimer(Client* c, std::uint32_t v) : mTimer(100, true, c), version(v) {}
     void timerPopped(std::uint32_t) override
     {
-        auto* c = static_cast<Client*>(data);
-        if (client != c || c->installFinished(version))
+        if (static_cast<Client*>(data)->installFinished(version))
             cancel();
     }
     std::uint32_t version;
@@ -49,24 +49,24 @@ public:
 
 } // namespace
 
-void readDownloadSettings()
+void readDownloadSettings(runState& run)
 {
     Qor::mApp* app = Qor::mApp::app;
     hdownloader::setDownloadHost(app->getProfileString("Lobby", "downloadHost", ""));
     int const limitSeconds = std::clamp(app->getProfileInt("Lobby", "downloadTimeLimit", 600), 1, 86400);
     hdownloader::setTransferLimit(std::uint32_t(limitSeconds) * 1000u);
-    run().statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
-    run().siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
+    run.statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
+    run.siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
 }
 
-char const* downloadSite()
+char const* downloadSite(runState const& run)
 {
-    return run().siteSetting.c_str();
+    return run.siteSetting.c_str();
 }
 
-std::string const& statsHost()
+std::string const& statsHost(runState const& run)
 {
-    return run().statsHostSetting;
+    return run.statsHostSetting;
 }
 
 void Client::onConnectionBegins(const char* file)
@@ -74,12 +74,12 @@ void Client::onConnectionBegins(const char* file)
     if (download_.request == kStatsPage)
         return;
     if (!download_.progressShown) {
-        run().gDownloadProgress.open(isLobbyUpdate(file)
-                                         ? "The Lobby program requires a software update. Please wait while we get it."
-                                         : nullptr);
+        run().gDownloadProgress.open(
+            *this, isLobbyUpdate(file) ? "The Lobby program requires a software update. Please wait while we get it."
+                                       : nullptr);
         download_.progressShown = true;
     }
-    run().gDownloadProgress.label("Connecting to download site...");
+    run().gDownloadProgress.label(*this, "Connecting to download site...");
 }
 
 void Client::onDownloadBegins(const char* file, unsigned long size)
@@ -91,11 +91,11 @@ void Client::onDownloadBegins(const char* file, unsigned long size)
     if (download_.request == kStatsPage) {
         closeProgress();
     } else if (!download_.progressShown) {
-        run().gDownloadProgress.open(nullptr);
-        run().gDownloadProgress.range(size);
+        run().gDownloadProgress.open(*this, nullptr);
+        run().gDownloadProgress.range(*this, size);
         download_.progressShown = true;
     } else {
-        run().gDownloadProgress.range(size);
+        run().gDownloadProgress.range(*this, size);
     }
 }
 
@@ -116,7 +116,7 @@ void Client::onDownloadChunk(const char*, unsigned long received)
         conn->sendMessage(lobbyMsg::lobbyDelayLeave.wire, &r);
     }
     if (download_.progressShown)
-        run().gDownloadProgress.value(received);
+        run().gDownloadProgress.value(*this, received);
 }
 
 void Client::onDownloadComplete(const char* file)
@@ -129,7 +129,7 @@ void Client::onDownloadComplete(const char* file)
         } else {
             download_.request = 0;
             download_.savedRequest.reset();
-            run().gGameWindows.setWaitingGame(false);
+            run().gGameWindows.setWaitingGame(*this, false);
         }
         return;
     }
@@ -165,7 +165,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         }
         changePlayer();
         showSessionText(*this, "You need an updated lobby program, but the automatic update failed with error:\n" +
-                                   why + "\nPlease check " + downloadSite() +
+                                   why + "\nPlease check " + downloadSite(run()) +
                                    " for a newer version.\nThis application will restart after you close this message "
                                    "box.\n" +
                                    fileNote);
@@ -179,9 +179,9 @@ void Client::onDownloadFailed(const char* file, const char* message)
         }
         download_.request = 0;
         download_.savedRequest.reset();
-        run().gGameWindows.setWaitingGame(false);
+        run().gGameWindows.setWaitingGame(*this, false);
         showSessionText(*this, why + fileNote + "\nPlease select another game or try again. You can also visit " +
-                                   downloadSite() + " to download the most current version of this game.");
+                                   downloadSite(run()) + " to download the most current version of this game.");
     } else if (download_.request == kStatsPage) {
         // The window says it and stays for the player to close.
         download_.request = 0;
@@ -235,7 +235,7 @@ bool Client::installFinished(std::uint32_t version)
 void Client::closeProgress()
 {
     if (download_.progressShown)
-        run().gDownloadProgress.close();
+        run().gDownloadProgress.close(*this);
     download_.progressShown = false;
 }
 
@@ -280,7 +280,7 @@ void Client::postUpdate()
         unsigned long id = 0;
         void* block = msgFactory ? msgFactory->decodeMessage(&copy, &id) : nullptr;
         if (block) {
-            run().gGameWindows.setWaitingGame(true);
+            run().gGameWindows.setWaitingGame(*this, true);
             if (conn)
                 conn->sendMessage(id, block);
         }

@@ -8,13 +8,16 @@
 
 namespace lobbyClientNS {
 
+class Client;
+struct runState;
+
 struct downloadProgressHooks {
     // Opens the progress dialog, with a text above the bar or none.
-    void (*open)(char const* text);
-    void (*label)(char const* text);
-    void (*range)(unsigned long size);
-    void (*value)(unsigned long received);
-    void (*close)();
+    void (*open)(Client& session, char const* text);
+    void (*label)(Client& session, char const* text);
+    void (*range)(Client& session, unsigned long size);
+    void (*value)(Client& session, unsigned long received);
+    void (*close)(Client& session);
 };
 // The run's hooks: run().gDownloadProgress.
 
@@ -22,8 +25,9 @@ struct downloadProgressHooks {
 // without an address) and "statsHost" (statistics pages), each "name[:port]"
 // and empty by default (no host, no request), and "downloadSite", the
 // address named in download failure texts.
-void readDownloadSettings();
-char const* downloadSite();
-std::string const& statsHost();
+// The two hosts' and the site's settings are the run's.
+void readDownloadSettings(runState& run);
+char const* downloadSite(runState const& run);
+std::string const& statsHost(runState const& run);
 
 } // namespace lobbyClientNS

@@ -76,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     auto* view = new Qor::html::MHTMLChatCtl(1105, Qor::mApp::display, 17, Qor::mRect<short>(0, 0, 300, 200), "",
                                              Qor::mColorSpec(0xFFFFFFFFu), 0, Qor::mColorSpec(0xFF000000u), nullptr);
     {
-        lobbyClientNS::cChatQueue queue(view, 3, nullptr);
+        lobbyClientNS::smileyPictures pictures;
+        lobbyClientNS::cChatQueue queue(pictures, view, 3, nullptr);
         // Lines end at each newline; the first byte of each picks the colour.
         std::string const all(reinterpret_cast<char const*>(data), size);
         std::size_t from = 0;

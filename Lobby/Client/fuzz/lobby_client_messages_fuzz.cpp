@@ -18,6 +18,7 @@
 #include "lobbyClientFuzzSteps.h"
 #include "login.h"
 #include "program.h"
+#include "runningSession.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ bool noLogin()
 {
     return false;
 }
-void noText(textKind, char const*) {}
+void noText(Client*, textKind, char const*) {}
 
 void setUp()
 {
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     (void)ready;
     g_calls.clear();
     sessionkit::recordingNet::recordNext();
-    client = new Client("fuzz", "password", false, nullptr, "");
+    client = new Client(program(), seams(), "fuzz", "password", false, nullptr, "");
     // A restart on the clock ends the session: the input ends with it.
     for (size_t at = 0; client && at + 3 <= size;) {
         uint8_t op = data[at];

@@ -15,6 +15,8 @@
 #include "../tests/recordingNet.h"
 #include "fuzzApp.h"
 #include "msgDownloader.h"
+#include "program.h"
+#include "runningSession.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void setUp()
     sessionkit::recordingNet::log = &g_calls;
     // The downloader takes its connections from the session's library.
     sessionkit::recordingNet::recordNext();
-    client = new Client("fuzz", "", false, nullptr, "");
+    client = new Client(program(), seams(), "fuzz", "", false, nullptr, "");
 }
 
 enum op : std::uint8_t { record = 0, dropped = 1, tick = 2, connected = 3 };
@@ -72,20 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     static bool ready = (setUp(), true);
     (void)ready;
     g_calls.clear();
-    if (!downloader::append("fuzz.bin", false, nullptr, false))
+    if (!downloader::append(*client, "fuzz.bin", false, nullptr, false))
         std::abort();
-    downloader::queueHead()->onConnectionSucceeded(nullptr, 0, nullptr);
+    client->msgDownloads()->onConnectionSucceeded(nullptr, 0, nullptr);
     // A finished download leaves the queue on the next clock step.
-    for (std::size_t at = 0; downloader::queueHead() && at + 3 <= size;) {
+    for (std::size_t at = 0; client->msgDownloads() && at + 3 <= size;) {
         std::uint8_t code = data[at];
         std::size_t n = (std::size_t(data[at + 1]) << 8) | data[at + 2];
         at += 3;
         if (n > size - at)
             n = size - at;
-        step(*downloader::queueHead(), code, data + at, n);
+        step(*client->msgDownloads(), code, data + at, n);
         at += n;
     }
-    while (downloader::queueHead())
-        delete downloader::queueHead();
+    while (client->msgDownloads())
+        delete client->msgDownloads();
     return 0;
 }

@@ -311,7 +311,7 @@ void lobbyControls::gameButtonClicked(int k)
         return;
     gameButtonRecord const& r = gameButtons[std::size_t(k)];
     if (client->setRequestedGame(r.entry, r.gameName.c_str())) {
-        Client::freeReservationString(client->playerName(), true);
+        Client::freeReservationString(client->playerName(), true, client->connectFailed());
         return;
     }
     // A group header: it opens and every other group closes.

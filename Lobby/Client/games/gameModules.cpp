@@ -17,16 +17,15 @@ namespace lobbyClientNS {
 
 namespace {
 
-// One millisecond after a start: the lobby steps aside for the game.
+// One millisecond after a start: the lobby steps aside for the game. The
+// timer is its session's (gameRun::startTimer), which cancels it before it
+// goes.
 class gameStartTimer : public Qor::mTimer {
 public:
     explicit gameStartTimer(Client* c) : mTimer(1, true, c) {}
     void timerPopped(std::uint32_t) override
     {
-        auto* c = static_cast<Client*>(data);
-        if (client == c) {
-            c->stepAsideForGame();
-        }
+        static_cast<Client*>(data)->stepAsideForGame();
         cancel();
     }
 };
@@ -124,7 +123,7 @@ void Client::startChildGame(char const* module, char const* service)
     if (game_.instance)
         return;
     game_.imListener = nullptr;
-    run().gGameWindows.closeLobbyDialogs();
+    run().gGameWindows.closeLobbyDialogs(*this);
     std::string name = module ? module : "";
     dropModule();
     // A server names the module: only a plain module name reaches the loader.
@@ -135,7 +134,7 @@ void Client::startChildGame(char const* module, char const* service)
         if (download_.updateLaunched)
             text += "\n\nQuitting the application and restarting should solve this problem.";
         showSessionText(*this, text);
-        run().gGameWindows.setWaitingGame(false);
+        run().gGameWindows.setWaitingGame(*this, false);
         download_.updateLaunched = false;
         return;
     }
@@ -155,12 +154,12 @@ void Client::startChildGame(char const* module, char const* service)
     }
     run().failureMsg.reset();
     game_.instance = entry(&game_.services, this);
-    run().gGameWindows.setWaitingGame(false);
+    run().gGameWindows.setWaitingGame(*this, false);
     if (game_.instance) {
         if (!game_.startTimer)
             game_.startTimer = new gameStartTimer(this);
         if (online)
-            run().gGameWindows.saveLastConnect();
+            run().gGameWindows.saveLastConnect(*this);
     } else {
         game_.lobbyPlaceKept = false;
         std::string text = run().failureMsg.value_or("Failed to load game module " + name + ".");
@@ -176,7 +175,7 @@ void Client::deletionCallback(gameClient* ended)
     freeReservationString(userName, false);
     if (ended != game_.instance)
         return;
-    run().gGameWindows.closeGameWindows();
+    run().gGameWindows.closeGameWindows(*this);
     game_.instance = nullptr;
     game_.reservation.clear();
     // The lobby's window goes back where it was.
@@ -191,16 +190,16 @@ void Client::deletionCallback(gameClient* ended)
     }
     bool shown = false;
     if (std::string const* seat = heldReservation(); seat && !seat->empty() && !migration_)
-        shown = run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect);
+        shown = run().gGameWindows.showGameEndDialog(*this, gameEndDialog::askReconnect);
     else if (migration_ && online)
-        shown = run().gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate);
+        shown = run().gGameWindows.showGameEndDialog(*this, gameEndDialog::tellMigrate);
     if (!shown)
         doLobbyReconnect();
     if (game_.module)
         new gameCleanupTimer(game_.module);
     game_.module = nullptr;
     if (games_.playable != 1)
-        run().gGameWindows.showReconnectSprite();
+        run().gGameWindows.showReconnectSprite(*this);
     if (Qor::mApp::sound)
         Qor::mApp::sound->userSettings &= std::uint16_t(~Qor::mSoundMgr::userSoundOff);
     game_.imListener = nullptr;

@@ -13,34 +13,35 @@ namespace lobbyClientNS {
 
 class Client;
 
-// What a game's start and end ask of the lobby window and its dialogs.
+// What a game's start and end ask of the lobby window and its dialogs, for
+// the session that asks.
 enum class gameEndDialog { askReconnect, tellMigrate };
 struct gameWindowHooks {
     // The lobby window's waiting state (the game button pressed).
-    void (*setWaitingGame)(bool waiting);
+    void (*setWaitingGame)(Client& session, bool waiting);
     // Before a game starts: the system-message, inactivity and confirmation
     // dialogs close.
-    void (*closeLobbyDialogs)();
+    void (*closeLobbyDialogs)(Client& session);
     // The game ended: the chat-preferences, display, help and statistics
     // windows close.
-    void (*closeGameWindows)();
+    void (*closeGameWindows)(Client& session);
     // The game ended with a dialog to show; false when it could not be
     // shown (the lobby then reconnects at once).
-    bool (*showGameEndDialog)(gameEndDialog which);
+    bool (*showGameEndDialog)(Client& session, gameEndDialog which);
     // The lobby reconnects after a game of several.
-    void (*showReconnectSprite)();
+    void (*showReconnectSprite)(Client& session);
     // An online game started: the server used is remembered.
-    void (*saveLastConnect)();
+    void (*saveLastConnect)(Client& session);
     // The help window: show on the archive's page, or close.
-    void (*helpWindow)(bool show, bool noLobby, char const* archive, int page);
+    void (*helpWindow)(Client& session, bool show, bool noLobby, char const* archive, int page);
     // The statistics window for a player's page, or close.
-    void (*statsWindow)(bool show, bool noLobby, char const* name, char const* page);
+    void (*statsWindow)(Client& session, bool show, bool noLobby, char const* name, char const* page);
     // The display-settings and chat-preferences dialogs, by show flag.
-    void (*displayDialog)(bool show, bool noLobby);
+    void (*displayDialog)(Client& session, bool show, bool noLobby);
     // The chat-preferences dialog takes the game's callbacks (the first or
     // the second form) and its four option flags.
-    void (*chatPrefDialog)(bool show, bool noLobby, chatPrefCallback callback, chatPrefCallbackEx callbackEx,
-                           bool flag1, bool flag2, bool flag3, bool flag4);
+    void (*chatPrefDialog)(Client& session, bool show, bool noLobby, chatPrefCallback callback,
+                           chatPrefCallbackEx callbackEx, bool flag1, bool flag2, bool flag3, bool flag4);
 };
 // The run's hooks: run().gGameWindows.
 

@@ -9,6 +9,7 @@
 #include "mDisplay.h"
 #include "mLaunch.h"
 #include "runState.h"
+#include "runningSession.h"
 
 namespace lobbyClientNS::services {
 
@@ -24,13 +25,13 @@ void switchDisplay(Qor::mDisplay::displayMode mode, Qor::mDisplay::displayRez re
 void doDisplayDialog(bool show)
 {
     if (client)
-        run().gGameWindows.displayDialog(show, false);
+        client->run().gGameWindows.displayDialog(*client, show, false);
 }
 
 void doDisplayDialogNL(bool show)
 {
     if (client)
-        run().gGameWindows.displayDialog(show, true);
+        client->run().gGameWindows.displayDialog(*client, show, true);
 }
 
 // The game's callback is the dialog's: the first form takes two flags (the
@@ -38,45 +39,47 @@ void doDisplayDialogNL(bool show)
 void doChatPrefDialog(bool show, bool option1, bool option2, chatPrefCallback callback)
 {
     if (client)
-        run().gGameWindows.chatPrefDialog(show, false, callback, nullptr, option1, option2, false, false);
+        client->run().gGameWindows.chatPrefDialog(*client, show, false, callback, nullptr, option1, option2, false,
+                                                  false);
 }
 
 void doChatPrefDialogEx(bool show, bool o1, bool o2, bool o3, bool o4, chatPrefCallbackEx callback)
 {
     if (client)
-        run().gGameWindows.chatPrefDialog(show, false, nullptr, callback, o1, o2, o3, o4);
+        client->run().gGameWindows.chatPrefDialog(*client, show, false, nullptr, callback, o1, o2, o3, o4);
 }
 
 void doChatPrefDialogExNL(bool show, bool o1, bool o2, bool o3, bool o4, chatPrefCallbackEx callback)
 {
     if (client)
-        run().gGameWindows.chatPrefDialog(show, true, nullptr, callback, o1, o2, o3, o4);
+        client->run().gGameWindows.chatPrefDialog(*client, show, true, nullptr, callback, o1, o2, o3, o4);
 }
 
 void doHelpDialog(bool show, const char* helpArchive, int page)
 {
     if (client)
-        run().gGameWindows.helpWindow(show, false, helpArchive ? helpArchive : kLobbyHelpArchive, page);
+        client->run().gGameWindows.helpWindow(*client, show, false, helpArchive ? helpArchive : kLobbyHelpArchive,
+                                              page);
 }
 
 void doHelpDialogNL(bool show, const char* helpArchive, int page)
 {
     if (client)
-        run().gGameWindows.helpWindow(show, true, helpArchive ? helpArchive : kLobbyHelpArchive, page);
+        client->run().gGameWindows.helpWindow(*client, show, true, helpArchive ? helpArchive : kLobbyHelpArchive, page);
 }
 
 void doStatsDialog(bool show, const char* name, const char* page)
 {
     if (client)
-        run().gGameWindows.statsWindow(show, false, name ? name : client->playerName(),
-                                       page ? page : client->game().title.c_str());
+        client->run().gGameWindows.statsWindow(*client, show, false, name ? name : client->playerName(),
+                                               page ? page : client->game().title.c_str());
 }
 
 void doStatsDialogNL(bool show, const char* name, const char* page)
 {
     if (client)
-        run().gGameWindows.statsWindow(show, true, name ? name : client->playerName(),
-                                       page ? page : client->game().title.c_str());
+        client->run().gGameWindows.statsWindow(*client, show, true, name ? name : client->playerName(),
+                                               page ? page : client->game().title.c_str());
 }
 
 void goAway()
@@ -101,7 +104,7 @@ void setReservationString(const char* reservation)
 void userReturningToLobby()
 {
     if (client)
-        Client::freeReservationString(client->playerName(), true);
+        Client::freeReservationString(client->playerName(), true, client->connectFailed());
 }
 
 void userBooted()

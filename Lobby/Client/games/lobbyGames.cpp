@@ -20,6 +20,7 @@
 #include "mSuitCase.h"
 #include "macIFace.h"
 #include "packageInfo.h"
+#include "runState.h"
 
 namespace lobbyClientNS {
 
@@ -103,7 +104,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     if (ownImages) {
         Qor::mSuitCase* archive = openButtonArchive(archiveName);
         if (!archive) {
-            seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
+            c.seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
             return nullptr;
         }
         for (int k = 0; k < 3; ++k)
@@ -112,11 +113,11 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     } else {
         for (int k = 0; k < 3; ++k) {
             if (!generic.copy(pictures[k])) {
-                seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
+                c.seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
                 return nullptr;
             }
             if (pictures[k])
-                fixupButtonImg(pictures[k], e.title, k);
+                fixupButtonImg(c.run().buttonFnt, pictures[k], e.title, k);
         }
     }
     int const p = n + 1;
@@ -258,7 +259,7 @@ void Client::makeGameButtons(tag_lobbyGameList2& list, int& lastGame)
         }
         ++n;
     }
-    fixupButtonImg(nullptr, nullptr, 0);
+    fixupButtonImg(run().buttonFnt, nullptr, nullptr, 0);
     if (lobby)
         lobby->addGameButton(nullptr, 0, nullptr);
     games_.buttons = n;

@@ -122,26 +122,21 @@ textBox buttonTitleArea(int width, int height, int textW, int textH)
     return a;
 }
 
-Qor::mFont2* buttonTitleFont()
-{
-    return run().buttonFnt;
-}
-
-void fixupButtonImg(Qor::mBitmap* button, char const* title, int state)
+void fixupButtonImg(Qor::mFont2*& font, Qor::mBitmap* button, char const* title, int state)
 {
     if (!button) {
-        if (run().buttonFnt)
-            run().buttonFnt->release();
-        run().buttonFnt = nullptr;
+        if (font)
+            font->release();
+        font = nullptr;
         return;
     }
-    if (!run().buttonFnt)
-        run().buttonFnt = Qor::mFont2::create(1, 9, 800, 1000);
-    if (!run().buttonFnt)
+    if (!font)
+        font = Qor::mFont2::create(1, 9, 800, 1000);
+    if (!font)
         return; // no font archive: the plain picture
     std::string const text = buttonTitleText(title ? title : "");
     Qor::mSize<short> const size = button->getSize();
-    button->pushFont(run().buttonFnt);
+    button->pushFont(font);
     button->setBackColor(Qor::mColorSpec(0u));
     static constexpr std::uint32_t colours[3] = {0xFF000000u, 0xFF004000u, 0xFF808080u};
     if (state >= 0 && state < 3)

@@ -60,9 +60,8 @@ textBox buttonTitleArea(int width, int height, int textW, int textH);
 
 // Draws the title onto a copy of the generic button picture for one state
 // (0 normal, black; 1 selected, green; 2 disabled, grey). The title font is
-// made on first use and shared; a null button releases it.
-void fixupButtonImg(Qor::mBitmap* button, char const* title, int state);
-// The shared title font while it exists.
-Qor::mFont2* buttonTitleFont();
+// made on first use in `font` (the run's, handed by the maker of the game
+// list) and shared; a null button releases it.
+void fixupButtonImg(Qor::mFont2*& font, Qor::mBitmap* button, char const* title, int state);
 
 } // namespace lobbyClientNS

@@ -24,12 +24,11 @@
 #include "mSprite.h"
 #include "mSuitCase.h"
 #include "mTimer.h"
+#include "msgDownloader.h"
 #include "program.h"
 #include "runState.h"
 
 namespace lobbyClientNS {
-
-Client* client = nullptr;
 
 namespace {
 
@@ -67,38 +66,14 @@ bool startsWith(std::string const& s, char const* prefix)
     return s.rfind(prefix, 0) == 0;
 }
 
-// Restarts the login for the session it was started for, once no system
-// message is showing; a timer whose session is gone only goes away.
-class gameRestartTimer : public Qor::mTimer {
-public:
-    explicit gameRestartTimer(std::uint32_t serial) : mTimer(500, true, nullptr), serial_(serial) {}
-    void timerPopped(std::uint32_t) override
-    {
-        if (!client || client->serial() != serial_) {
-            cancel();
-            return;
-        }
-        if (client->dialogs().kept<systemMessage>())
-            return;
-        setRestarting();
-        Client* old = client;
-        delete old;
-        cancel();
-        seams().askOnline();
-    }
-
-private:
-    std::uint32_t serial_;
-};
-
 } // namespace
 
-void defaultTextHook(textKind, char const* text)
+void defaultTextHook(Client* session, textKind, char const* text)
 {
     if (!Qor::mApp::app)
         return;
     Qor::mApp::app->writeLog("System message: %s", text);
-    showSystemMessage(client, text);
+    showSystemMessage(session, text);
 }
 
 class revPingTimer : public Qor::mTimer {
@@ -139,8 +114,9 @@ programVersion clientVersion()
     return out;
 }
 
-Client::Client(char const* name, char const* pw, bool onl, char const* title, std::string const& ticket)
-    : serial_(++lastSerial), online(onl), authTicket(ticket)
+Client::Client(programState& run, clientSeams& edges, char const* name, char const* pw, bool onl, char const* title,
+               std::string const& ticket)
+    : serial_(++lastSerial), online(onl), authTicket(ticket), program_(run), seams_(edges)
 {
     wantedGameTitle = title ? new std::string(title) : nullptr;
     copyName(userName, name);
@@ -151,11 +127,16 @@ Client::Client(char const* name, char const* pw, bool onl, char const* title, st
     setLastUserEventTime();
 }
 
+runState& Client::run() const
+{
+    return program_.state();
+}
+
 Client::~Client()
 {
     Qor::mDisplay::portRect = Qor::mRect<short>();
     migration_.reset();
-    freeReservationString(userName, true);
+    freeReservationString(userName, true, connectFailed_);
     // A restart (the server lost, a change of player) brings the login back;
     // the chat so far is not lost with the session.
     if (program().restarting() && !lobbyChatShown.empty()) {
@@ -204,7 +185,7 @@ bool Client::initNetworking(bool onl, bool noConnect)
         bool const singleGame = wantedGameTitle || cmdLine().g_reservationID[0];
         try {
             takeEndedChat();
-            lobby = new lobbyControls(userName, onl, this, singleGame, false);
+            lobby = new lobbyControls(userName, onl, this, run().smileys, singleGame, false);
             lobby->showKeptChat();
         } catch (Qor::mError const& e) {
             // A missing lobby archive leaves the session without a window.
@@ -262,6 +243,8 @@ bool Client::cleanupNetworking(bool releaseLibrary)
         c->disconnect(connId);
         c->release();
     }
+    if (releaseLibrary)
+        endMsgDownloads();
     if (releaseLibrary && net_) {
         if (auto cleanup = reinterpret_cast<void (*)()>(net_->getEntryPoint("Cleanup")))
             cleanup();
@@ -269,6 +252,12 @@ bool Client::cleanupNetworking(bool releaseLibrary)
         net_ = nullptr;
     }
     return true;
+}
+
+void Client::endMsgDownloads()
+{
+    while (downloader* d = msgDownloads_)
+        delete d;
 }
 
 void Client::migrate(char const* address, char const* port, char const* ticket)
@@ -281,6 +270,7 @@ void Client::migrate(char const* address, char const* port, char const* ticket)
         c->disconnect(connId);
         c->release();
     }
+    endMsgDownloads();
     if (net_) {
         if (auto cleanup = reinterpret_cast<void (*)()>(net_->getEntryPoint("Cleanup")))
             cleanup();
@@ -369,8 +359,8 @@ void Client::removeDisplayDlg()
     dialogs_.close<aboutBox>();
     dialogs_.close<findUserDlg>();
     dialogs_.close<listPlayersDlg>();
-    killHelpDlg();
-    killStatsDlg();
+    killHelpDlg(run());
+    killStatsDlg(run());
     if (dialogs_.kept<dlProgress>()) {
         hdownloader::cancelAll();
         dialogs_.close<dlProgress>();
@@ -406,7 +396,7 @@ void Client::reposition()
 
 void Client::startRestart()
 {
-    new gameRestartTimer(serial_);
+    restartLoginSoon(serial_);
 }
 
 void Client::setLastUserEventTime()
@@ -514,7 +504,7 @@ void Client::onConnectionDropped(int, Connection3* c, unsigned long id)
 
 void Client::showText(char const* text)
 {
-    seams().text(textKind::systemMessage, text);
+    seams().text(this, textKind::systemMessage, text);
 }
 
 void Client::onMessageReceived(std::string* text, Connection3*, unsigned long)

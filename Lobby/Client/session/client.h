@@ -28,7 +28,10 @@ class mTimer;
 
 namespace lobbyClientNS {
 
+class downloader;
+class programState;
 class revPingTimer;
+struct runState;
 class lobbyControls;
 class systemMessage;
 class netRestartTimer;
@@ -137,11 +140,19 @@ public:
     static constexpr char const* kNoGamesNotice =
         "No games are offered here: the server's game list is empty (its host has no add-on file naming a game).";
 
-    Client(char const* userName, char const* password, bool online, char const* wantedGameTitle,
-           std::string const& authTicket);
+    // A session of the run `program`, reaching its edges through `seams`:
+    // both are the maker's, and the session's operations reach them only
+    // through program(), run() and seams() below.
+    Client(programState& program, clientSeams& seams, char const* userName, char const* password, bool online,
+           char const* wantedGameTitle, std::string const& authTicket);
     ~Client();
     Client(Client const&) = delete;
     Client& operator=(Client const&) = delete;
+
+    // The run the session belongs to, its state and the edges it was given.
+    programState& program() const { return program_; }
+    runState& run() const;
+    clientSeams& seams() const { return seams_; }
 
     // MessageListener3
     void onMessageReceived(std::string* text, Connection3* conn, unsigned long connId) override;
@@ -155,6 +166,9 @@ public:
     bool connectOnline();
     bool cleanupNetworking(bool releaseLibrary);
     void migrate(char const* address, char const* port, char const* ticket);
+    // Ends every file of msgDownloads(): the library they connect through
+    // goes next.
+    void endMsgDownloads();
     // A migration the lobby or a game ordered: the lobby server the session
     // logs in to at its next connect. A newer order replaces one pending.
     void orderMigration(char const* address, char const* port, char const* ticket);
@@ -191,11 +205,17 @@ public:
     // The networking library the session loaded, null before it is loaded
     // and after the session released it.
     Qor::mModule* netLibrary() const { return net_; }
+    // The files the session fetches over the message protocol, the head in
+    // transfer (msgDownloader.h). Their connections are the library's, so the
+    // session ends them before it lets the library go.
+    downloader*& msgDownloads() { return msgDownloads_; }
 
     // Reservations (no session needed).
     static void saveReservationString(char const* text, char const* user);
     static bool getReservationString(char const* user, std::string* out);
-    static void freeReservationString(char const* user, bool erase);
+    // keepOnFile: the session could not reach the lobby, so the stored
+    // reservation stays for the next connection to claim.
+    static void freeReservationString(char const* user, bool erase, bool keepOnFile = false);
 
     // The lobby dialogs open for this session (dlgBase.cpp).
     sessionDialogs& dialogs() { return dialogs_; }
@@ -364,6 +384,7 @@ private:
     // The networking library, loaded through seams() at the first connect
     // and again by a migration; released when the session ends.
     Qor::mModule* net_ = nullptr;
+    downloader* msgDownloads_ = nullptr;
     // The lobby connection and the login it carries.
     Connection3* conn = nullptr;
     unsigned long connId = 0;
@@ -409,10 +430,9 @@ private:
     bool connectFailed_ = false;
     netRestartTimer* netRestart_ = nullptr;
     std::unique_ptr<migrationOrder> migration_;
+    programState& program_;
+    clientSeams& seams_;
 };
-
-// The one session, or null.
-extern Client* client;
 
 // The program's version, read from its resources (0.0.0 without them); the
 // build number is the protocol's, always 9.

@@ -11,7 +11,7 @@
 namespace lobbyClientNS {
 
 // The product's operations, each beside the code it belongs to.
-void defaultTextHook(textKind kind, char const* text);
+void defaultTextHook(Client* session, textKind kind, char const* text);
 bool moduleExists(char const* name);
 std::int64_t systemTime();
 void moveDisplayWindow(int x, int y);

@@ -19,8 +19,9 @@ class downloadListener;
 enum class textKind;
 
 struct clientSeams {
-    // How a system message reaches the player: a message dialog and the log.
-    void (*text)(textKind kind, char const* text);
+    // How a system message reaches the player: a message dialog of the
+    // session (null: none runs) and the log.
+    void (*text)(Client* session, textKind kind, char const* text);
     // Told the id of every lobby record the session receives (none: nothing).
     void (*recordSeen)(unsigned long id);
     // The choice between playing online and offline, and the login.

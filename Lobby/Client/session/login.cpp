@@ -17,6 +17,7 @@
 #include "mSuitCase.h"
 #include "program.h"
 #include "runState.h"
+#include "runningSession.h"
 #include "screenNames.h"
 #include "serverLocation.h"
 
@@ -65,7 +66,7 @@ bool moduleExists(char const* name)
 
 void showErrorMessage(char const* text)
 {
-    seams().text(textKind::systemMessage, text);
+    seams().text(client, textKind::systemMessage, text);
 }
 
 void netCleanup() {}
@@ -188,7 +189,8 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
     std::string name(user ? user : "");
     if (tulk)
         normalizeName(name);
-    client = new Client(name.c_str(), password, online, o.g_gameName ? o.g_gameName->c_str() : nullptr, o.gAuthTicket);
+    client = new Client(program(), seams(), name.c_str(), password, online,
+                        o.g_gameName ? o.g_gameName->c_str() : nullptr, o.gAuthTicket);
     o.g_gameName.reset();
     // The login given on the command line is used up (its password wiped).
     o.clP.reset();

@@ -28,6 +28,7 @@
 #include "packageInfo.h"
 #include "rezConfirm.h"
 #include "runState.h"
+#include "runningSession.h"
 #include "smileys.h"
 #include "splash.h"
 #include "sysIFace.h"
@@ -35,6 +36,8 @@
 #include "updater.h"
 
 namespace lobbyClientNS {
+
+Client* client = nullptr;
 
 bool programState::takeLoginAsk()
 {
@@ -62,6 +65,30 @@ runState& run()
 
 namespace {
 
+// Restarts the login for the session it was started for, once no system
+// message is showing; a timer whose session is gone only goes away.
+class gameRestartTimer : public Qor::mTimer {
+public:
+    explicit gameRestartTimer(std::uint32_t serial) : mTimer(500, true, nullptr), serial_(serial) {}
+    void timerPopped(std::uint32_t) override
+    {
+        if (!client || client->serial() != serial_) {
+            cancel();
+            return;
+        }
+        if (client->dialogs().kept<systemMessage>())
+            return;
+        setRestarting();
+        Client* old = client;
+        delete old;
+        cancel();
+        seams().askOnline();
+    }
+
+private:
+    std::uint32_t serial_;
+};
+
 // What a run still shows or holds when the next one starts goes first,
 // while the framework is up: its windows close (quietly: a splash that goes
 // asks for no login), its event handler leaves the chain, its pictures, font
@@ -81,19 +108,17 @@ void closeRun(runState& ending)
 {
     program().beginShutdown();
     delete ending.spl;
-    killHelpDlg();
-    killStatsDlg();
+    killHelpDlg(ending);
+    killStatsDlg(ending);
     delete ending.conline;
     deleteLoginBackdrop();
     delete ending.appHandler;
     ending.appHandler = nullptr;
-    while (ending.smileyRefCount > 0)
-        freeSmileys();
-    fixupButtonImg(nullptr, nullptr, 0);
+    while (ending.smileys.users > 0)
+        freeSmileys(ending.smileys);
+    fixupButtonImg(ending.buttonFnt, nullptr, nullptr, 0);
     releaseDefaultModule();
     hdownloader::cancelAll();
-    while (downloader* d = downloader::queueHead())
-        delete d;
     stopReservationRefresh(ending);
 }
 
@@ -205,7 +230,7 @@ void readDisplaySettings()
 bool programStart()
 {
     checkUpdaterUpdate();
-    readDownloadSettings();
+    readDownloadSettings(run());
     checkTavrelDeck();
     Qor::mApp* app = Qor::mApp::app;
     app->setTraceMask(static_cast<std::int32_t>(static_cast<std::uint32_t>(app->getTraceMask()) | 0xFFFF0000u));
@@ -319,8 +344,16 @@ void preShutdown()
     run().appHandler = nullptr;
 }
 
-void removeClient(Client*)
+void restartLoginSoon(std::uint32_t serial)
 {
+    new gameRestartTimer(serial);
+}
+
+void removeClient(Client* session)
+{
+    // A session beside the running one (a test's) ends alone.
+    if (client && client != session)
+        return;
     client = nullptr;
     if (program().restarting())
         return;

@@ -2,6 +2,7 @@
 // calls through which the session ends the program or restarts the login.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -72,6 +73,10 @@ void preShutdown();
 // Called by the session's destructor; ends the program unless a restart is
 // under way.
 void removeClient(Client* session);
+// Half a second from now, once no system message shows, the login starts
+// again in place of the session of this serial; nothing when that session is
+// no longer the running one by then.
+void restartLoginSoon(std::uint32_t serial);
 void setRestarting();
 // The whole program: framework up, main loop, framework down; the exit value.
 // A test player passes a loop of its own, which runs the main-loop steps

@@ -17,16 +17,21 @@ char const* const kReservationFile = "Lobby/reservations.pref";
 constexpr std::int64_t kReservationLife = 3599; // seconds
 constexpr unsigned char kStoredTab = 0xEA;
 
+// Refreshes the held reservation on file for the player it was saved for;
+// the end of that player's session ends the refresh.
 class reservationStringTimer : public Qor::mTimer {
 public:
-    reservationStringTimer() : mTimer(60000, true, nullptr) {}
+    explicit reservationStringTimer(char const* player) : mTimer(60000, true, nullptr), user(player) {}
     void timerPopped(std::uint32_t) override
     {
-        if (client && run().reservation) {
+        if (run().reservation) {
             std::string copy = *run().reservation;
-            Client::saveReservationString(copy.c_str(), client->playerName());
+            Client::saveReservationString(copy.c_str(), user.c_str());
         }
     }
+
+private:
+    std::string user;
 };
 
 std::string replaced(std::string s, char from, char to)
@@ -48,21 +53,21 @@ void Client::saveReservationString(char const* text, char const* user)
 {
     if (!text || !*text)
         return;
-    run().reservation = std::make_unique<std::string>(text);
+    lobbyClientNS::run().reservation = std::make_unique<std::string>(text);
     {
         Qor::mIniFile file(kReservationFile);
         file.setStr(user, "reservation", replaced(text, '\t', static_cast<char>(kStoredTab)).c_str());
-        file.setStr(user, "time", std::to_string(seams().wallClock()).c_str());
+        file.setStr(user, "time", std::to_string(lobbyClientNS::seams().wallClock()).c_str());
     }
-    if (!run().reservationRefresh)
-        run().reservationRefresh = new reservationStringTimer;
+    if (!lobbyClientNS::run().reservationRefresh)
+        lobbyClientNS::run().reservationRefresh = new reservationStringTimer(user);
 }
 
 bool Client::getReservationString(char const* user, std::string* out)
 {
     Qor::mIniFile file(kReservationFile);
     std::int64_t stored = std::strtoll(file.getStr(user, "time", "0"), nullptr, 10);
-    if (seams().wallClock() - stored > kReservationLife) {
+    if (lobbyClientNS::seams().wallClock() - stored > kReservationLife) {
         out->clear();
         return false;
     }
@@ -70,25 +75,25 @@ bool Client::getReservationString(char const* user, std::string* out)
     return true;
 }
 
-void Client::freeReservationString(char const* user, bool erase)
+void Client::freeReservationString(char const* user, bool erase, bool keepOnFile)
 {
     if (erase) {
         // While the lobby cannot be reached the stored reservation stays, so
         // that the next connection can still claim it.
         // Only a reservation that is there is cleared: a user who never held
         // one (a refused login, say) gets no section.
-        if (!(client && client->connectFailed())) {
+        if (!keepOnFile) {
             Qor::mIniFile file(kReservationFile);
             if (*file.getStr(user, "reservation", "") || std::string(file.getStr(user, "time", "0")) != "0") {
                 file.setStr(user, "reservation", "");
                 file.setStr(user, "time", "0");
             }
         }
-        run().reservation.reset();
+        lobbyClientNS::run().reservation.reset();
     }
-    if (run().reservationRefresh) {
-        run().reservationRefresh->cancel();
-        run().reservationRefresh = nullptr;
+    if (lobbyClientNS::run().reservationRefresh) {
+        lobbyClientNS::run().reservationRefresh->cancel();
+        lobbyClientNS::run().reservationRefresh = nullptr;
     }
 }
 

@@ -37,7 +37,6 @@ class myGameContainerCtl;
 class splashScreen;
 class helpDialog;
 class statsDialog;
-class downloader;
 
 struct runState {
     cmdLineOptions cmdLine;
@@ -75,9 +74,8 @@ struct runState {
     // The text a game left through setFailureMessage.
     std::optional<std::string> failureMsg;
 
-    // The smiley pictures, loaded while a chat view uses them.
-    int smileyRefCount = 0;
-    Qor::mBitmap* smileyImages[kSmileyCount] = {};
+    // The smiley pictures, loaded while a chat view of the lobby uses them.
+    smileyPictures smileys;
 
     // The font of the game buttons' titles, made on first use.
     Qor::mFont2* buttonFnt = nullptr;
@@ -100,8 +98,6 @@ struct runState {
     hdownloader* httpStepping = nullptr;
     std::string downloadHost;
     std::uint32_t transferLimit = hdownloader::kDefaultTransferLimit;
-    // The files fetched over the message protocol.
-    downloader* msgQueueHead = nullptr;
 
     // The reservation a game handed over, held to claim at the next login,
     // and its refresh on file while held (Client::saveReservationString).

@@ -40,6 +40,7 @@ bool takeSection(Qor::mIniFile& ini, char const* section)
 }
 
 // Holds the login until the file has come; goes away with the fetch.
+// Runs before the login makes a session: what it says names none.
 class serverLocationListener final : public downloadListener {
 public:
     serverLocationListener(char const* u, char const* p, bool t) : user(u ? u : ""), password(p ? p : ""), tulk(t) {}
@@ -56,7 +57,7 @@ public:
         bool fromTulk = tulk && takeSection(ini, "tulk");
         bool found = fromTulk || takeSection(ini, "tavrel");
         if (tulk && found && !fromTulk)
-            seams().text(textKind::systemMessage,
+            seams().text(nullptr, textKind::systemMessage,
                          "Unable to find a server for TULK enabled games. You will be "
                          "connected to the normal Tavrel games site.");
         loginAgain();
@@ -77,7 +78,7 @@ private:
     void withoutTheFile()
     {
         run().fetchServerLocations = false;
-        seams().text(textKind::systemMessage,
+        seams().text(nullptr, textKind::systemMessage,
                      "Unable to download the server location file. Attempting to connect to the server you last used.");
         loginAgain();
     }

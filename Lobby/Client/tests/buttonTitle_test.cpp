@@ -16,10 +16,12 @@ struct ButtonTitles : ::testing::Test {
     static void SetUpTestSuite() { app.start("qvbuttons", "client_tests", true); }
     static void TearDownTestSuite()
     {
-        fixupButtonImg(nullptr, nullptr, 0);
+        fixupButtonImg(ButtonTitles::font, nullptr, nullptr, 0);
         app.stop();
     }
     static clientkit::TestApp app;
+    // The title font the buttons are drawn with.
+    static inline Qor::mFont2* font = nullptr;
 };
 clientkit::TestApp ButtonTitles::app;
 
@@ -28,7 +30,7 @@ constexpr std::uint32_t kFace = 0xFFE0D0A0u;
 Qor::mBitmap* drawn(char const* title, int state)
 {
     auto* b = Qor::mBitmap::create(Qor::mSize<short>(175, 40), Qor::mColorSpec(kFace), Qor::mBitmap::pf32Bit, nullptr);
-    fixupButtonImg(b, title, state);
+    fixupButtonImg(ButtonTitles::font, b, title, state);
     return b;
 }
 
@@ -69,11 +71,11 @@ inked inkOf(Qor::mBitmap* b)
 TEST_F(ButtonTitles, ThreeStatesShareOneFontAndTheRenamedGameDrawsItsNewName)
 {
     Qor::mBitmap* normal = drawn("wubrik i", 0);
-    Qor::mFont2* font = buttonTitleFont();
-    ASSERT_NE(font, nullptr) << "no title font";
+    Qor::mFont2* const made = font;
+    ASSERT_NE(made, nullptr) << "no title font";
     Qor::mBitmap* selected = drawn("wubrik i", 1);
     Qor::mBitmap* disabled = drawn("wubrik i", 2);
-    EXPECT_EQ(buttonTitleFont(), font);
+    EXPECT_EQ(font, made);
 
     Qor::mBitmap* renamed = drawn("DRUV SLOTS", 0);
     Qor::mBitmap* other = drawn("Wubrik ii", 0);
@@ -96,8 +98,8 @@ TEST_F(ButtonTitles, ThreeStatesShareOneFontAndTheRenamedGameDrawsItsNewName)
     for (auto* b : {normal, selected, disabled, renamed, other, upper})
         b->release();
 
-    fixupButtonImg(nullptr, nullptr, 0);
-    EXPECT_EQ(buttonTitleFont(), nullptr);
+    fixupButtonImg(ButtonTitles::font, nullptr, nullptr, 0);
+    EXPECT_EQ(font, nullptr);
 }
 
 } // namespace buttonTitle_test_unit

@@ -150,12 +150,13 @@ protected:
     }
     std::unique_ptr<countedFonts> fonts;
     Qor::html::MHTMLChatCtl* view = nullptr;
+    smileyPictures pictures;
     std::unique_ptr<cChatQueue> queue;
 };
 
 TEST_F(ChatQueueTest, ALineIsAColouredNameAndItsMessageWithSmileys)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
     EXPECT_EQ(page(view), kEmptyChatPage);
     queue->appendChat("ann", "hello O:-)", false, 0);
     EXPECT_EQ(page(view),
@@ -180,7 +181,7 @@ TEST_F(ChatQueueTest, ALineIsAColouredNameAndItsMessageWithSmileys)
 // hold.
 TEST_F(ChatQueueTest, SmileysAreFoundBetweenTagsOnly)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
     struct Case {
         char const* line;
         char const* body;
@@ -209,7 +210,7 @@ TEST_F(ChatQueueTest, SmileysAreFoundBetweenTagsOnly)
 // 128 pictures, in one line.
 TEST_F(ChatQueueTest, AHugeLineOfSmileysIsCutBeforeItReachesTheView)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
     std::string line;
     while (line.size() < 65536)
         line += ":-) ";
@@ -225,7 +226,7 @@ TEST_F(ChatQueueTest, AFullQueueDropsTheOldestAndRebuildsEveryHalfQueue)
     // rule. Full at line 20, rebuilt at the 10th line after that and every
     // 10th on.
     int const size = 20;
-    queue = std::make_unique<cChatQueue>(view, size, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, size, nullptr);
     for (int n = 1; n <= 49; ++n) {
         queue->appendChat("u", ("line " + std::to_string(n) + ".").c_str(), false, 0);
         std::string const text = page(view);
@@ -248,7 +249,7 @@ TEST_F(ChatQueueTest, AFullQueueDropsTheOldestAndRebuildsEveryHalfQueue)
 // he is back at the newest line.
 TEST_F(ChatQueueTest, NoRebuildUnderAReaderScrolledUp)
 {
-    queue = std::make_unique<cChatQueue>(view, 20, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 20, nullptr);
     view->chatView().CalculateHTML(300, 200);
     auto line = [&](int n) { queue->appendChat("u", ("line " + std::to_string(n) + ".").c_str(), false, 0); };
     for (int n = 1; n <= 20; ++n)
@@ -272,7 +273,7 @@ TEST_F(ChatQueueTest, NoRebuildUnderAReaderScrolledUp)
 // an empty line in the view, which shows one line of ink after another.
 TEST_F(ChatQueueTest, NoEmptyLineStandsBeforeANotice)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
     queue->appendChat("ann", "hello", false, 0);
     queue->appendChat(nullptr, "Sorry, but you can't join group tour because it's currently full.\n", false, 0xFF0000);
     queue->appendChat(nullptr, "Members of group \"tour\":", false, 0xFF0000);
@@ -298,7 +299,7 @@ TEST_F(ChatQueueTest, NoEmptyLineStandsBeforeANotice)
 // again: each TrueType font the lines use is still loaded only once.
 TEST_F(ChatQueueTest, AFiftyLineRebuildLoadsEachFontOnce)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
     view->chatView().CalculateHTML(300, 200);
     for (int n = 1; n <= 75; ++n) {
         std::string const line = "<b>bold</b> <i>it</i> <font size=4>big</font> :-) " + std::to_string(n);
@@ -312,7 +313,7 @@ TEST_F(ChatQueueTest, AFiftyLineRebuildLoadsEachFontOnce)
 
 TEST_F(ChatQueueTest, AQueueOfOneRebuildsOnEveryLine)
 {
-    queue = std::make_unique<cChatQueue>(view, 1, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 1, nullptr);
     for (char const* line : {"a1", "b2", "c3"}) {
         queue->appendChat("u", line, false, 0);
         EXPECT_EQ(page(view), std::string("<HTML><BODY><FONT COLOR=\"#0000FF\">u: </FONT>") + line +
@@ -322,11 +323,11 @@ TEST_F(ChatQueueTest, AQueueOfOneRebuildsOnEveryLine)
 
 TEST_F(ChatQueueTest, SmileyPicturesAreSharedAndNamedExactly)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
     Qor::html::MHTMLChatCtl* other = newView();
-    auto second = std::make_unique<cChatQueue>(other, 20, nullptr);
-    EXPECT_EQ(run().smileyRefCount, 2);
-    Qor::mBitmap* three = run().smileyImages[3];
+    auto second = std::make_unique<cChatQueue>(pictures, other, 20, nullptr);
+    EXPECT_EQ(pictures.users, 2);
+    Qor::mBitmap* three = pictures.images[3];
     ASSERT_NE(three, nullptr);
     struct nameCase {
         char const* name;
@@ -353,12 +354,28 @@ TEST_F(ChatQueueTest, SmileyPicturesAreSharedAndNamedExactly)
     shown->release();
     EXPECT_EQ(three->getRefCount(), 1);
 
+    // A queue handed a set of its own loads and frees that set alone.
+    {
+        smileyPictures own;
+        Qor::html::MHTMLChatCtl* third = newView();
+        {
+            cChatQueue apart(own, third, 20, nullptr);
+            EXPECT_EQ(own.users, 1);
+            EXPECT_NE(own.images[3], nullptr);
+            EXPECT_NE(own.images[3], three);
+            EXPECT_EQ(pictures.users, 2);
+        }
+        delete third;
+        EXPECT_EQ(own.images[3], nullptr);
+        EXPECT_EQ(pictures.images[3], three);
+    }
+
     second.reset();
     delete other;
-    EXPECT_EQ(run().smileyImages[3], three) << "freed by the last queue only";
+    EXPECT_EQ(pictures.images[3], three) << "freed by the last queue only";
     queue.reset();
-    EXPECT_EQ(run().smileyRefCount, 0);
-    EXPECT_EQ(run().smileyImages[3], nullptr);
+    EXPECT_EQ(pictures.users, 0);
+    EXPECT_EQ(pictures.images[3], nullptr);
     EXPECT_EQ(view->chatView().loadImage("smiley3", w, h), nullptr) << "the queue left the view's callbacks";
 }
 
@@ -367,8 +384,8 @@ TEST_F(ChatQueueTest, WithoutThePicturesCodesStillBecomePictureTags)
     // The test home's parts archive (found before the program's) without
     // the smiley entries.
     lobbykit::writeLobbyArchives(app.prefsPath(""));
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
-    EXPECT_EQ(run().smileyImages[0], nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
+    EXPECT_EQ(pictures.images[0], nullptr);
     queue->appendChat("", ":-)", false, 0);
     EXPECT_NE(page(view).find("<img src=\"smiley0\">"), std::string::npos);
 }
@@ -384,14 +401,14 @@ struct linkLog : cChatQueueLinkHandler {
 
 TEST_F(ChatQueueTest, ChatLinksGoOnlyToALinkHandler)
 {
-    queue = std::make_unique<cChatQueue>(view, 50, nullptr);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, nullptr);
     queue->appendChat("ann", "<a href=\"Lobby/UIParts.SUI\">look</a>", false, 0);
     std::string target = "Lobby/UIParts.SUI";
     EXPECT_FALSE(view->chatView().OpenLink(target, -1));
     EXPECT_FALSE(view->chatView().OpenLink(target, 50));
     queue.reset();
     linkLog handler;
-    queue = std::make_unique<cChatQueue>(view, 50, &handler);
+    queue = std::make_unique<cChatQueue>(pictures, view, 50, &handler);
     EXPECT_TRUE(view->chatView().OpenLink(target, -1));
     EXPECT_EQ(handler.seen, target);
 }

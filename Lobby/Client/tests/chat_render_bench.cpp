@@ -44,7 +44,8 @@ double insertAndDraw(std::string const& text, Qor::mBitmap& screen)
     Qor::html::MHTMLChatCtl* view = newView();
     double seconds = 0;
     {
-        cChatQueue queue(view, 50, nullptr); // the smiley pictures and their callback
+        smileyPictures pictures;
+        cChatQueue queue(pictures, view, 50, nullptr); // the smiley pictures and their callback
         auto t0 = clock_type::now();
         view->UpdateHTML(false);
         insertMessage(view, text.c_str());

@@ -14,6 +14,7 @@
 
 #include "mApp.h"
 #include "mIniFile.h"
+#include "runningSession.h"
 #include "macIFace.h"
 #include "testApp.h"
 

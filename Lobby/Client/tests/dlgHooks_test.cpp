@@ -2,6 +2,8 @@
 // the lobby dialogs behind them.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "dialogKit.h"
 #include "dlgGroup.h"
 #include "dlgHooks.h"
@@ -35,10 +37,10 @@ TEST_F(DefaultHooks, AreTheLobbysDialogs)
     session();
     client->onConnectionBegins("Slots.pkg");
     EXPECT_NE(client->dialogs().kept<dlProgress>(), nullptr);
-    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(*client, gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
     seams().statsPage("<p>page</p>"); // no statistics window: nothing to show it in
-    run().gGameWindows.displayDialog(true, false);
+    run().gGameWindows.displayDialog(*client, true, false);
     EXPECT_NE(client->dialogs().kept<setDisplay>(), nullptr);
 }
 
@@ -63,33 +65,68 @@ TEST_F(Hooks, ADownloadShowsItsProgressAndTheNextOneOpensAgain)
     EXPECT_NE(client->dialogs().kept<dlProgress>(), nullptr);
 }
 
+// Each hook acts for the session that calls it: a session beside the
+// running one gets its own dialogs, and the running one none of them.
+TEST_F(Hooks, EachOpensTheDialogsOfTheSessionThatAsks)
+{
+    struct {
+        char const* what;
+        void (*act)(Client&);
+        bool (*shows)(Client&);
+    } const cases[] = {
+        {"download progress", [](Client& s) { s.onConnectionBegins("Slots.pkg"); },
+         [](Client& s) { return s.dialogs().kept<dlProgress>() != nullptr; }},
+        {"display settings", [](Client& s) { s.run().gGameWindows.displayDialog(s, true, false); },
+         [](Client& s) { return s.dialogs().kept<setDisplay>() != nullptr; }},
+        {"chat preferences",
+         [](Client& s) {
+             s.run().gGameWindows.chatPrefDialog(s, true, false, nullptr, nullptr, false, false, false, false);
+         },
+         [](Client& s) { return s.dialogs().kept<chatPref>() != nullptr; }},
+        {"the question after a game, in the session's list of open dialogs",
+         [](Client& s) { s.run().gGameWindows.showGameEndDialog(s, gameEndDialog::askReconnect); },
+         [](Client& s) { return s.dialogs().openCount() == 1; }},
+    };
+    Client* running = session();
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        sessionkit::recordingNet::recordNext();
+        auto beside = std::make_unique<Client>(program(), seams(), "Bob", "pw", true, nullptr, "");
+        c.act(*beside);
+        EXPECT_TRUE(c.shows(*beside));
+        EXPECT_FALSE(c.shows(*running));
+        beside.reset();
+        EXPECT_EQ(client, running);
+    }
+}
+
 TEST_F(Hooks, AGameStartClosesTheSessionDialogsAndItsEndAsks)
 {
     session();
     openLobbyDialog<getConfirmation>(client, nullptr);
     openLobbyDialog<inactiveTimeOut>(client);
     showSystemMessage(client, "hello");
-    run().gGameWindows.closeLobbyDialogs();
+    run().gGameWindows.closeLobbyDialogs(*client);
     EXPECT_EQ(client->dialogs().kept<getConfirmation>(), nullptr);
     EXPECT_EQ(client->dialogs().kept<inactiveTimeOut>(), nullptr);
     EXPECT_EQ(client->dialogs().kept<systemMessage>(), nullptr);
     EXPECT_EQ(showing<Qor::mDialog2>(), nullptr);
 
-    run().gGameWindows.displayDialog(true, true);
-    run().gGameWindows.chatPrefDialog(true, false, nullptr, nullptr, false, false, false, false);
+    run().gGameWindows.displayDialog(*client, true, true);
+    run().gGameWindows.chatPrefDialog(*client, true, false, nullptr, nullptr, false, false, false, false);
     EXPECT_NE(client->dialogs().kept<setDisplay>(), nullptr);
     EXPECT_NE(client->dialogs().kept<chatPref>(), nullptr);
-    run().gGameWindows.closeGameWindows();
+    run().gGameWindows.closeGameWindows(*client);
     EXPECT_EQ(client->dialogs().kept<setDisplay>(), nullptr);
     EXPECT_EQ(client->dialogs().kept<chatPref>(), nullptr);
 
-    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(*client, gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
-    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(gameEndDialog::tellMigrate));
+    EXPECT_TRUE(run().gGameWindows.showGameEndDialog(*client, gameEndDialog::tellMigrate));
     ASSERT_NE(showing<tellMigrateDlg>(), nullptr);
     EXPECT_EQ(showing<tellMigrateDlg>()->getId(), tellMigrateDlg::kAfterGameDialogId);
     seams().lobbyDlgSource = lobbykit::noDialogs;
-    EXPECT_FALSE(run().gGameWindows.showGameEndDialog(gameEndDialog::askReconnect));
+    EXPECT_FALSE(run().gGameWindows.showGameEndDialog(*client, gameEndDialog::askReconnect));
 }
 
 // A real game module's end through the session: the lobby's own dialogs

@@ -29,8 +29,8 @@ cmdLineOptions& opts()
     return cmdLine();
 }
 
-void noWait(bool) {}
-void noOpen(char const*) {}
+void noWait(Client&, bool) {}
+void noOpen(Client&, char const*) {}
 
 struct kept {
     char const* what;
@@ -81,10 +81,10 @@ protected:
              [] { return run().gDownloadProgress.open == noOpen; }},
             {"a game's failure text", [] { services::setFailureMessage("no tables"); },
              [] { return run().failureMsg.has_value(); }},
-            {"smiley pictures", [] { loadSmileys(); },
-             [] { return run().smileyRefCount != 0 || smileyByName("smiley3") != nullptr; }},
+            {"smiley pictures", [] { loadSmileys(run().smileys); },
+             [] { return run().smileys.users != 0 || smileyByName(run().smileys, "smiley3") != nullptr; }},
             {"button title font", [] { run().buttonFnt = Qor::mFont2::create(1, 9, 800, 1000); },
-             [] { return buttonTitleFont() != nullptr; }},
+             [] { return run().buttonFnt != nullptr; }},
             {"display confirmation without the lobby", [] { run().lobbyResConfirmNL = true; },
              [] { return run().lobbyResConfirmNL; }},
             {"event handler", [] { run().appHandler = new myEvHandler; }, [] { return run().appHandler != nullptr; }},
@@ -106,11 +106,11 @@ protected:
              [] {
                  Qor::mApp::app->setProfileString("Lobby", "statsHost", "stats.test:80");
                  Qor::mApp::app->setProfileString("Lobby", "downloadSite", "example.test");
-                 readDownloadSettings();
+                 readDownloadSettings(run());
                  Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
                  Qor::mApp::app->setProfileString("Lobby", "downloadSite", "the Tavrel web site");
              },
-             [] { return !statsHost().empty() || std::string(downloadSite()) != "the Tavrel web site"; }},
+             [] { return !statsHost(run()).empty() || std::string(downloadSite(run())) != "the Tavrel web site"; }},
         };
     }
 };

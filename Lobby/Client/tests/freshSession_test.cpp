@@ -22,7 +22,7 @@ protected:
     {
         replaceSession();
         seams().loadNetLibrary = [](char const*) -> Qor::mModule* { return nullptr; };
-        client = new Client("Ann", "pw", online, nullptr, "");
+        client = new Client(program(), seams(), "Ann", "pw", online, nullptr, "");
         seams().loadNetLibrary = productSeams().loadNetLibrary;
     }
     std::string storedTime()

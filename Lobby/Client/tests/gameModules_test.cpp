@@ -20,26 +20,26 @@ std::vector<std::string> windows;
 gameWindowHooks recordingWindows()
 {
     return {
-        [](bool w) { windows.push_back(w ? "waiting on" : "waiting off"); },
-        [] { windows.push_back("close lobby dialogs"); },
-        [] { windows.push_back("close game windows"); },
-        [](gameEndDialog d) {
+        [](Client&, bool w) { windows.push_back(w ? "waiting on" : "waiting off"); },
+        [](Client&) { windows.push_back("close lobby dialogs"); },
+        [](Client&) { windows.push_back("close game windows"); },
+        [](Client&, gameEndDialog d) {
             windows.push_back(d == gameEndDialog::askReconnect ? "ask reconnect" : "tell migrate");
             return true;
         },
-        [] { windows.push_back("sprite"); },
-        [] { windows.push_back("save last connect"); },
-        [](bool show, bool nl, char const* archive, int page) {
+        [](Client&) { windows.push_back("sprite"); },
+        [](Client&) { windows.push_back("save last connect"); },
+        [](Client&, bool show, bool nl, char const* archive, int page) {
             windows.push_back(std::string(show ? "help " : "help close ") + (nl ? "NL " : "") + archive + " " +
                               std::to_string(page));
         },
-        [](bool show, bool nl, char const* name, char const* page) {
+        [](Client&, bool show, bool nl, char const* name, char const* page) {
             windows.push_back(std::string(show ? "stats " : "stats close ") + (nl ? "NL " : "") + name + " " + page);
         },
-        [](bool show, bool nl) {
+        [](Client&, bool show, bool nl) {
             windows.push_back(std::string("display ") + (show ? "on" : "off") + (nl ? " NL" : ""));
         },
-        [](bool show, bool nl, chatPrefCallback, chatPrefCallbackEx, bool, bool, bool, bool) {
+        [](Client&, bool show, bool nl, chatPrefCallback, chatPrefCallbackEx, bool, bool, bool, bool) {
             windows.push_back(std::string("chat ") + (show ? "on" : "off") + (nl ? " NL" : ""));
         },
     };

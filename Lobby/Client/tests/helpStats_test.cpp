@@ -313,7 +313,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     // Online: the page is fetched from the statistics host.
     downloadkit::scriptedPeer peer;
     Qor::mApp::app->setProfileString("Lobby", "statsHost", peer.hostPort().c_str());
-    readDownloadSettings();
+    readDownloadSettings(run());
     startRecorded(true, "ann b");
     std::string page = "<p>ann's page</p>";
     std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n";
@@ -334,7 +334,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     testkit::advance(hdownloader::getTransferLimit() + 2000);
     EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
-    readDownloadSettings();
+    readDownloadSettings(run());
 }
 
 // Where nothing answers, the window does not wait for ever: without a host
@@ -361,7 +361,7 @@ TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
         if (c.refuse)
             host = "127.0.0.1:1";
         Qor::mApp::app->setProfileString("Lobby", "statsHost", host.c_str());
-        readDownloadSettings();
+        readDownloadSettings(run());
         startRecorded(true, "ann");
         if (c.stall)
             peer.script({downloadkit::kStall});
@@ -385,7 +385,7 @@ TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
     }
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
     Qor::mApp::app->setProfileInt("Lobby", "downloadTimeLimit", 600);
-    readDownloadSettings();
+    readDownloadSettings(run());
 }
 
 } // namespace helpStats_test_unit

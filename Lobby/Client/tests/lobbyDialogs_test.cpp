@@ -206,7 +206,9 @@ TEST_F(Dialogs, ClosingTheBusyHostNoticeEndsTheWaiting)
 {
     recordNextSession();
     ASSERT_TRUE(addClient(true, "Ann", "", false));
-    seams().text = [](textKind, char const* text) { showSystemMessage(client, text); }; // the program's own box
+    seams().text = [](Client* session, textKind, char const* text) {
+        showSystemMessage(session, text);
+    }; // the program's own box
     Client* session = client;
     session->onConnectionFailed(vorskBusy);
     ASSERT_NE(session->dialogs().kept<systemMessage>(), nullptr);

@@ -44,7 +44,7 @@ protected:
     lobbyControls* open(bool online, bool single, short w = 800, short h = 600)
     {
         Qor::mApp::display->setSize(Qor::mSize<short>(w, h));
-        window.reset(new lobbyControls("Ann", online, nullptr, single, false));
+        window.reset(new lobbyControls("Ann", online, nullptr, run().smileys, single, false));
         return window.get();
     }
     void TearDown() override
@@ -238,7 +238,7 @@ TEST_F(LobbyWindow, AMissingArchiveEndsTheConstructionCleanly)
 {
     std::size_t const before = childCount();
     testkit::writeFile(app.prefsPath("Lobby/UIParts.SUI"), "not an archive");
-    EXPECT_THROW(lobbyControls("Ann", true, nullptr, false, false), Qor::mError);
+    EXPECT_THROW(lobbyControls("Ann", true, nullptr, run().smileys, false, false), Qor::mError);
     EXPECT_EQ(childCount(), before);
 }
 

@@ -9,6 +9,7 @@
 
 #include "chatKit.h"
 #include "lobbyControls.h"
+#include "runningSession.h"
 #include "mList.h"
 
 namespace messagekit {

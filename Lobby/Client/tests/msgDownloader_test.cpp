@@ -3,6 +3,7 @@
 // acknowledges, when it cancels, and what its owner hears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "client.h"
@@ -87,14 +88,14 @@ protected:
         ASSERT_EQ(listening->listen("downloadServer", &server, 0, &codec, &server), 1);
         lobby = connect();
         ASSERT_EQ(lobby->listen("Hallmoot3", &quiet, 0, &codec, &quiet), 1);
-        client = new Client("Ann", "", false, nullptr, "");
+        client = new Client(program(), seams(), "Ann", "", false, nullptr, "");
         ASSERT_EQ(client->netLibrary(), library);
         client->cleanupNetworking(false);
     }
     void TearDown() override
     {
-        while (downloader::queueHead())
-            delete downloader::queueHead();
+        while (client->msgDownloads())
+            delete client->msgDownloads();
         for (Connection3* c : {listening, lobby})
             if (c)
                 c->release();
@@ -117,7 +118,7 @@ protected:
 
 TEST_F(MsgDownloadTest, FetchesInChunksAndAcknowledgesEach)
 {
-    ASSERT_TRUE(downloader::append("want.bin", false, &listener, false));
+    ASSERT_TRUE(downloader::append(*client, "want.bin", false, &listener, false));
     testkit::pump();
     EXPECT_EQ(server.heard, std::vector<std::string>{"101 2 1 want.bin"});
     tag_downloadPing ping{5, 6};
@@ -134,7 +135,7 @@ TEST_F(MsgDownloadTest, FetchesInChunksAndAcknowledgesEach)
     EXPECT_EQ(listener.lastChunk, 10u);
     EXPECT_EQ(stored("f.bin"), "abcdefghij");
     testkit::advance(2);
-    EXPECT_EQ(downloader::queueHead(), nullptr);
+    EXPECT_EQ(client->msgDownloads(), nullptr);
 }
 
 TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
@@ -183,7 +184,7 @@ TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
         SCOPED_TRACE(c.what);
         server.heard.clear();
         listener = recordingListener();
-        ASSERT_TRUE(downloader::append("x", true, &listener, false));
+        ASSERT_TRUE(downloader::append(*client, "x", true, &listener, false));
         testkit::pump();
         c.script(server);
         testkit::pump();
@@ -192,7 +193,7 @@ TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
         ASSERT_FALSE(listener.calls.empty());
         EXPECT_EQ(listener.calls.back(), c.lastCall);
         testkit::advance(2);
-        EXPECT_EQ(downloader::queueHead(), nullptr);
+        EXPECT_EQ(client->msgDownloads(), nullptr);
     }
     EXPECT_EQ(stored("evil"), "");
 }
@@ -200,8 +201,8 @@ TEST_F(MsgDownloadTest, EndingsAndWhatTheOwnerHears)
 TEST_F(MsgDownloadTest, TwoFilesInTurnEachOnItsOwnConnection)
 {
     recordingListener second;
-    ASSERT_TRUE(downloader::append("one", false, &listener, false));
-    ASSERT_TRUE(downloader::append("two", false, &second, false));
+    ASSERT_TRUE(downloader::append(*client, "one", false, &listener, false));
+    ASSERT_TRUE(downloader::append(*client, "two", false, &second, false));
     testkit::pump();
     EXPECT_EQ(server.heard, std::vector<std::string>{"101 2 1 one"});
     server.begin(2, 4, "one");
@@ -224,18 +225,54 @@ TEST_F(MsgDownloadTest, NoServiceOrNoLibrary)
 {
     listening->release();
     listening = connect();
-    ASSERT_TRUE(downloader::append("x", false, &listener, false));
+    ASSERT_TRUE(downloader::append(*client, "x", false, &listener, false));
     testkit::pump();
     EXPECT_EQ(listener.calls, std::vector<std::string>{"failed x: Connection to the download server failed."});
     testkit::advance(2);
 
-    // Between sessions no library is loaded.
+    // A session that let its library go fetches nothing.
     for (Connection3** c : {&listening, &lobby})
         std::exchange(*c, nullptr)->release();
-    sessionkit::replaceSession();
-    EXPECT_FALSE(downloader::append("x", false, &listener, false));
-    EXPECT_FALSE(downloader::append("../x", false, &listener, false));
-    EXPECT_EQ(downloader::queueHead(), nullptr);
+    client->cleanupNetworking(true);
+    EXPECT_FALSE(downloader::append(*client, "x", false, &listener, false));
+    EXPECT_FALSE(downloader::append(*client, "../x", false, &listener, false));
+    EXPECT_EQ(client->msgDownloads(), nullptr);
+}
+
+// Two sessions side by side: each fetches over its own library, as its own
+// player, in a queue of its own, and the end of one ends its files only.
+TEST_F(MsgDownloadTest, EachSessionFetchesOverItsOwnLibraryInItsOwnQueue)
+{
+    std::vector<std::string> calls;
+    sessionkit::recordingNet::log = &calls;
+    sessionkit::recordingNet::recordNext();
+    auto* bob = new Client(program(), seams(), "Bob", "", false, nullptr, "");
+    ASSERT_NE(bob->netLibrary(), nullptr);
+    ASSERT_NE(bob->netLibrary(), library);
+    calls.clear();
+    recordingListener bobs;
+    ASSERT_TRUE(downloader::append(*bob, "bob.bin", false, &bobs, false));
+    ASSERT_TRUE(downloader::append(*client, "ann.bin", false, &listener, false));
+    testkit::pump();
+    EXPECT_EQ(server.heard, std::vector<std::string>{"101 2 1 ann.bin"}) << "Bob's file goes over his own library";
+    EXPECT_EQ(calls, (std::vector<std::string>{"setName Bob", "setKey " + connectionKey(), "connect downloadServer"}));
+    ASSERT_NE(client->msgDownloads(), nullptr);
+    ASSERT_NE(bob->msgDownloads(), nullptr);
+    EXPECT_NE(client->msgDownloads(), bob->msgDownloads()) << "each file heads its own session's queue";
+
+    calls.clear();
+    delete bob;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "release"), 2) << "the lobby's and the file's connection";
+    EXPECT_NE(Qor::mApp::app, nullptr);
+    ASSERT_NE(client, nullptr) << "the running session stays";
+    ASSERT_NE(client->msgDownloads(), nullptr);
+    server.begin(3, 4, "ann.bin");
+    server.chunk(0, "ann");
+    testkit::pump();
+    EXPECT_EQ(listener.calls.back(), "complete ann.bin");
+    EXPECT_EQ(stored("ann.bin"), "ann");
+    EXPECT_EQ(bobs.calls, std::vector<std::string>{});
+    sessionkit::recordingNet::log = nullptr;
 }
 
 } // namespace msgDownloader_test_unit

@@ -78,7 +78,7 @@ TEST_F(Reservations, OneRefreshTimerRenewsTheTime)
     Qor::mTimer* timer = run().reservationRefresh;
     Client::saveReservationString("r2", "Ann");
     EXPECT_EQ(run().reservationRefresh, timer);
-    client = new Client("Ann", "", false, nullptr, "");
+    client = new Client(program(), seams(), "Ann", "", false, nullptr, "");
     wallNow += 100;
     advance(60000);
     EXPECT_EQ(stored("time"), std::to_string(wallNow));
@@ -95,7 +95,7 @@ TEST_F(Reservations, FreeingKeepsOrForgets)
 
     // While the session's last connect failed, the file keeps it.
     startRecorded(true)->onConnectionFailed(vorskUnreachable);
-    Client::freeReservationString("Ann", true);
+    Client::freeReservationString("Ann", true, client->connectFailed());
     EXPECT_EQ(heldReservation(), nullptr);
     EXPECT_EQ(stored("reservation"), "seat");
 

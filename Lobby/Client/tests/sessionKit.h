@@ -14,6 +14,7 @@
 #include "mModule.h"
 #include "program.h"
 #include "recordingNet.h"
+#include "runningSession.h"
 #include "runState.h"
 #include "clientApp.h"
 
@@ -23,7 +24,7 @@ using namespace lobbyClientNS;
 
 // Texts the session hands on, as "kind:text".
 inline std::vector<std::string> texts;
-inline void keepText(textKind, char const* text)
+inline void keepText(Client*, textKind, char const* text)
 {
     texts.push_back(std::string("message:") + text);
 }
@@ -92,7 +93,7 @@ protected:
     {
         replaceSession();
         recordingNet::recordNext();
-        client = new Client(name, password, online, nullptr, cmdLine().gAuthTicket);
+        client = new Client(program(), seams(), name, password, online, nullptr, cmdLine().gAuthTicket);
         return client;
     }
     recordingConnection* connection() { return static_cast<recordingConnection*>(client->connection()); }

@@ -190,6 +190,50 @@ TEST_F(SessionTest, FailuresRestartOnceAfterHalfASecond)
     EXPECT_NE(client, nullptr);
 }
 
+// Two sessions side by side, each of a run of its own and given edges of its
+// own: what one learns stays in its own run (the second failure to find the
+// lobby says it "still" cannot, but only in the same run), and what each says
+// reaches its own edges with itself as the session.
+TEST_F(SessionTest, SessionsSideBySideKeepTheirOwnRunAndEdges)
+{
+    static std::vector<std::string> heard;
+    heard.clear();
+    clientSeams edges[2] = {productSeams(), productSeams()};
+    for (clientSeams& e : edges) {
+        e.text = [](Client* s, textKind, char const* text) {
+            heard.push_back(std::string(s ? s->playerName() : "none") + ": " + text);
+        };
+        e.loadNetLibrary = [](char const*) -> Qor::mModule* { return new recordingNet; };
+    }
+    programState runs[2];
+    {
+        Client ann(runs[0], edges[0], "Ann", "pw", true, nullptr, "");
+        Client bob(runs[1], edges[1], "Bob", "pw", true, nullptr, "");
+        EXPECT_EQ(&ann.run(), &runs[0].state());
+        EXPECT_EQ(&bob.seams(), &edges[1]);
+        ann.onConnectionFailed(vorskUnreachable);
+        bob.onConnectionFailed(vorskUnreachable);
+        ann.onConnectionFailed(vorskUnreachable);
+        struct {
+            char const* player;
+            char const* text;
+        } const said[] = {
+            {"Ann", "The Tavrel games server can't be located."},
+            {"Bob", "The Tavrel games server can't be located."},
+            {"Ann", "The Tavrel games server still can't be located."},
+        };
+        ASSERT_EQ(heard.size(), std::size(said));
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            EXPECT_EQ(heard[i].rfind(std::string(said[i].player) + ": " + said[i].text, 0), 0u) << heard[i];
+        for (programState& r : runs)
+            EXPECT_TRUE(r.state().fetchServerLocations && r.state().locateFailureTold);
+        EXPECT_FALSE(run().fetchServerLocations || run().locateFailureTold) << "the program's run learnt nothing";
+        EXPECT_EQ(texts, std::vector<std::string>{}) << "the program's edges heard nothing";
+        setRestarting();
+    }
+    program().restartDone();
+}
+
 TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
 {
     struct {
@@ -206,7 +250,7 @@ TEST_F(SessionTest, FailuresAreTextsByReasonAndReleaseTheConnection)
     for (auto const& c : cases) {
         texts.clear();
         recordingNet::recordNext();
-        Client s("Ann", "", c.online, nullptr, "");
+        Client s(program(), seams(), "Ann", "", c.online, nullptr, "");
         s.onConnectionFailed(c.reason);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].rfind(std::string("message:") + c.text, 0), 0u) << texts[0];

@@ -38,7 +38,7 @@ protected:
         shown.clear();
         launchWorks = true;
         seams().launchUpdater = recordLaunch;
-        run().gGameWindows.setWaitingGame = [](bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
+        run().gGameWindows.setWaitingGame = [](Client&, bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
         seams().statsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
         client->onConnectionSucceeded(client->connection(), 3, nullptr);
@@ -146,7 +146,7 @@ TEST_F(Updates, FailedDownloads)
     // too, the lobby starts over after its message.
     texts.clear();
     Qor::mApp::app->setProfileString("Lobby", "downloadSite", "example.test");
-    readDownloadSettings();
+    readDownloadSettings(run());
     client->onDownloadFailed("LobbyClient0102.Mac.SUI", "first\n");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0],

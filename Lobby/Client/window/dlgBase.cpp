@@ -10,16 +10,17 @@
 
 namespace lobbyClientNS {
 
-lobbyDlg::lobbyDlg(Qor::mSuitCase* archive, int entry, bool modal) : mDialog2(*archive, entry, modal)
+lobbyDlg::lobbyDlg(Client* session, Qor::mSuitCase* archive, int entry, bool modal)
+    : mDialog2(*archive, entry, modal), registeredWith(session)
 {
-    if (client)
-        client->dialogs().opened(this);
+    if (registeredWith)
+        registeredWith->dialogs().opened(this);
 }
 
 lobbyDlg::~lobbyDlg()
 {
-    if (client)
-        client->dialogs().closed(this);
+    if (registeredWith)
+        registeredWith->dialogs().closed(this);
 }
 
 void showLobbyDialog(Qor::mDialog2& dialog)

@@ -52,13 +52,19 @@ private:
     D* self = nullptr;
 };
 
-// A dialog registered with the session while it is open, so that the
-// session can close every one when it ends.
+// A dialog registered with the session it serves while it is open, so that
+// the session can close every one when it ends (none: a game opened it
+// outside the lobby).
 class lobbyDlg : public Qor::mDialog2 {
 public:
-    lobbyDlg(Qor::mSuitCase* archive, int entry, bool modal);
+    // The session comes first: sessionDlg hands its own on.
+    static constexpr bool takesSession = true;
+    lobbyDlg(Client* session, Qor::mSuitCase* archive, int entry, bool modal);
     ~lobbyDlg() override;
     bool handleCtlEvent(Qor::mLayer* ctl, int code) override = 0;
+
+private:
+    Client* const registeredWith;
 };
 
 // The steps every dialog's constructor ends with: raised above the lobby

@@ -333,7 +333,7 @@ void askReconnectDlg::onEvent(std::uint32_t from, int code)
     if (reconnect || freeSeat) {
         if (session) {
             if (freeSeat)
-                Client::freeReservationString(session->playerName(), true);
+                Client::freeReservationString(session->playerName(), true, session->connectFailed());
             session->doLobbyReconnect();
         }
         close();

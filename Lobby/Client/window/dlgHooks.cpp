@@ -13,35 +13,30 @@ namespace lobbyClientNS {
 
 namespace {
 
-void openProgress(char const* label)
+void openProgress(Client& session, char const* label)
 {
-    if (client && !client->dialogs().kept<dlProgress>())
-        openLobbyDialog<dlProgress>(client, 0ul, label);
+    if (!session.dialogs().kept<dlProgress>())
+        openLobbyDialog<dlProgress>(&session, 0ul, label);
 }
 
-void closeProgress()
+void closeProgress(Client& session)
 {
-    if (client)
-        client->dialogs().close<dlProgress>();
+    session.dialogs().close<dlProgress>();
 }
 
 // Before a game starts.
-void closeSessionDialogs()
+void closeSessionDialogs(Client& session)
 {
-    if (!client)
-        return;
-    delete client->dialogs().kept<systemMessage>();
-    delete client->dialogs().kept<inactiveTimeOut>();
-    client->dialogs().close<getConfirmation>();
+    delete session.dialogs().kept<systemMessage>();
+    delete session.dialogs().kept<inactiveTimeOut>();
+    session.dialogs().close<getConfirmation>();
 }
 
-bool showGameEnd(gameEndDialog which)
+bool showGameEnd(Client& session, gameEndDialog which)
 {
-    if (!client)
-        return false;
     if (which == gameEndDialog::askReconnect)
-        return openLobbyDialog<askReconnectDlg>(client) != nullptr;
-    return openLobbyDialog<tellMigrateDlg>(client, true) != nullptr;
+        return openLobbyDialog<askReconnectDlg>(&session) != nullptr;
+    return openLobbyDialog<tellMigrateDlg>(&session, true) != nullptr;
 }
 
 } // namespace
@@ -49,56 +44,47 @@ bool showGameEnd(gameEndDialog which)
 gameWindowHooks lobbyGameWindows()
 {
     gameWindowHooks h{};
-    h.setWaitingGame = [](bool waiting) {
-        if (client && client->lobbyWindow())
-            client->lobbyWindow()->setWaitingGame(waiting);
+    h.setWaitingGame = [](Client& session, bool waiting) {
+        if (session.lobbyWindow())
+            session.lobbyWindow()->setWaitingGame(waiting);
     };
     h.closeLobbyDialogs = closeSessionDialogs;
-    h.closeGameWindows = [] {
-        killHelpDlg();
-        killStatsDlg();
-        if (client) {
-            client->dialogs().close<setDisplay>();
-            client->dialogs().close<chatPref>();
-        }
+    h.closeGameWindows = [](Client& session) {
+        killHelpDlg(session.run());
+        killStatsDlg(session.run());
+        session.dialogs().close<setDisplay>();
+        session.dialogs().close<chatPref>();
     };
     h.showGameEndDialog = showGameEnd;
-    h.showReconnectSprite = [] {
-        if (client)
-            client->showReconnectSprite();
-    };
+    h.showReconnectSprite = [](Client& session) { session.showReconnectSprite(); };
     // "config.txt" already names the server the session reached: every
     // change of server (command line, server-location file, migration)
     // writes it there before the session connects.
-    h.saveLastConnect = [] {};
-    h.helpWindow = [](bool show, bool noLobby, char const* archive, int page) {
+    h.saveLastConnect = [](Client&) {};
+    h.helpWindow = [](Client& session, bool show, bool noLobby, char const* archive, int page) {
         if (!show)
-            killHelpDlg();
-        else if (client)
-            doHelp(*client, noLobby, archive, page);
+            killHelpDlg(session.run());
+        else
+            doHelp(session, noLobby, archive, page);
     };
-    h.statsWindow = [](bool show, bool noLobby, char const* name, char const* page) {
+    h.statsWindow = [](Client& session, bool show, bool noLobby, char const* name, char const* page) {
         if (!show)
-            killStatsDlg();
-        else if (client)
-            getPlayerStats(*client, noLobby, name, page);
+            killStatsDlg(session.run());
+        else
+            getPlayerStats(session, noLobby, name, page);
     };
-    h.displayDialog = [](bool show, bool noLobby) {
-        if (!client)
-            return;
+    h.displayDialog = [](Client& session, bool show, bool noLobby) {
         if (!show)
-            client->dialogs().close<setDisplay>();
-        else if (!client->dialogs().kept<setDisplay>())
-            openLobbyDialogNL<setDisplay>(noLobby, client);
+            session.dialogs().close<setDisplay>();
+        else if (!session.dialogs().kept<setDisplay>())
+            openLobbyDialogNL<setDisplay>(noLobby, &session);
     };
-    h.chatPrefDialog = [](bool show, bool noLobby, chatPrefCallback callback, chatPrefCallbackEx callbackEx, bool f1,
-                          bool f2, bool f3, bool f4) {
-        if (!client)
-            return;
+    h.chatPrefDialog = [](Client& session, bool show, bool noLobby, chatPrefCallback callback,
+                          chatPrefCallbackEx callbackEx, bool f1, bool f2, bool f3, bool f4) {
         if (!show)
-            client->dialogs().close<chatPref>();
-        else if (!client->dialogs().kept<chatPref>())
-            openLobbyDialogNL<chatPref>(noLobby, client, callback, callbackEx, f1, f2, f3, f4);
+            session.dialogs().close<chatPref>();
+        else if (!session.dialogs().kept<chatPref>())
+            openLobbyDialogNL<chatPref>(noLobby, &session, callback, callbackEx, f1, f2, f3, f4);
     };
     return h;
 }
@@ -107,16 +93,16 @@ downloadProgressHooks lobbyDownloadProgress()
 {
     downloadProgressHooks h{};
     h.open = openProgress;
-    h.label = [](char const* text) {
-        if (dlProgress* d = client ? client->dialogs().kept<dlProgress>() : nullptr)
+    h.label = [](Client& session, char const* text) {
+        if (dlProgress* d = session.dialogs().kept<dlProgress>())
             d->setLabel(text);
     };
-    h.range = [](unsigned long size) {
-        if (dlProgress* d = client ? client->dialogs().kept<dlProgress>() : nullptr)
+    h.range = [](Client& session, unsigned long size) {
+        if (dlProgress* d = session.dialogs().kept<dlProgress>())
             d->setRange(size);
     };
-    h.value = [](unsigned long received) {
-        if (dlProgress* d = client ? client->dialogs().kept<dlProgress>() : nullptr)
+    h.value = [](Client& session, unsigned long received) {
+        if (dlProgress* d = session.dialogs().kept<dlProgress>())
             d->setProgress(received);
     };
     h.close = closeProgress;

@@ -77,10 +77,15 @@ public:
     }
 
 protected:
+    // A base that registers with its session (lobbyDlg) is handed it first.
     template <class... A>
-    explicit sessionDlg(Client* served, A&&... base) : Base(std::forward<A>(base)...), session(served)
+    requires(!requires { Base::takesSession; }) explicit sessionDlg(Client* served, A&&... base)
+        : Base(std::forward<A>(base)...), session(served)
     {
     }
+    template <class... A>
+    requires requires { Base::takesSession; }
+    explicit sessionDlg(Client* served, A&&... base) : Base(served, std::forward<A>(base)...), session(served) {}
     virtual void onEvent(std::uint32_t from, int code) = 0;
     void close() { delete this; }
     void closeAndRedraw()

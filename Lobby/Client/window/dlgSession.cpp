@@ -269,19 +269,19 @@ void chatPref::apply()
         levelCallback(level, option1);
     else if (levelCallbackEx)
         levelCallbackEx(level, option1, option2);
-    chatPrefCallback(level, option1);
+    tellSession(level);
 }
 
-void chatPref::chatPrefCallback(int level, bool)
+void chatPref::tellSession(int level)
 {
-    if (client)
-        client->setChatPreferences(level);
+    if (session)
+        session->setChatPreferences(level);
 }
 
 // --- idle warning and about box ----------------------------------------------------------
 
 inactiveTimeOut::inactiveTimeOut(Qor::mSuitCase* archive, Client* s)
-    : lobbyDlg(archive, dlgEntry::idle, false), session(s)
+    : lobbyDlg(s, archive, dlgEntry::idle, false), session(s)
 {
     showLobbyDialog(*this);
     if (session)

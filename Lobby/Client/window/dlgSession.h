@@ -85,12 +85,13 @@ public:
     chatPref(bool noLobby, Qor::mSuitCase* archive, Client* session, chatPrefCallback levelCallback,
              chatPrefCallbackEx levelCallbackEx, bool showOption1, bool option1, bool showOption2, bool option2);
     void apply() override;
-    // Where every confirmed choice ends: the session's chat level.
-    static void chatPrefCallback(int level, bool option1);
 
 private:
+    // Where every confirmed choice ends: the chat level of the session the
+    // dialog serves.
+    void tellSession(int level);
     void closeHiddenBand();
-    lobbyClientNS::chatPrefCallback levelCallback;
+    chatPrefCallback levelCallback;
     chatPrefCallbackEx levelCallbackEx;
     bool showOption1, showOption2;
     sessionHold<chatPref> held;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "client.h"
 #include "dlgGroup.h"
@@ -102,12 +103,13 @@ Qor::mRect<short> boundsOf(Qor::mDialog& dlg, std::uint32_t id)
 bool describeHelp(Qor::mLayer* layer, Qor::layerDump::description& d)
 {
     auto* frame = dynamic_cast<Qor::mDlgFrame*>(layer);
-    if (!frame || !frame->dlg || frame->dlg != run().helpDlg)
+    auto* help = frame ? dynamic_cast<helpDialog*>(frame->dlg) : nullptr;
+    if (!help)
         return false;
     d.kind = "help window";
-    char const* title = run().helpDlg->getText();
-    d.extra = "\"dialogId\":" + std::to_string(run().helpDlg->getId()) +
-              ",\"title\":" + Qor::layerDump::quoted(title ? title : "");
+    char const* title = help->getText();
+    d.extra =
+        "\"dialogId\":" + std::to_string(help->getId()) + ",\"title\":" + Qor::layerDump::quoted(title ? title : "");
     return true;
 }
 
@@ -135,8 +137,9 @@ std::string statsURL(std::string const& host, char const* name, char const* page
     return host + "/stats/" + encodedPage + ".php?UserName=" + encodedName;
 }
 
-helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, char const* archive, int page)
-    : mDialog2(*dialogArchive, dlgEntry::help, false), session(s), view(viewOf(*this, kViewId))
+helpDialog::helpDialog(runState& run, bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, char const* archive,
+                       int page)
+    : mDialog2(*dialogArchive, dlgEntry::help, false), owner(run), session(s), view(viewOf(*this, kViewId))
 {
     // A game's help stands above the game's own windows (its dialogs go up
     // to 32100), or the player could not read it.
@@ -145,7 +148,7 @@ helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, c
     place(*this, kHelpKeys);
     lobbyTitle = getText() ? getText() : "";
     retitle(noLobby);
-    run().helpDlg = this;
+    owner.helpDlg = this;
     Qor::layerDump::addDescriber(describeHelp);
     handleResize();
     bool opened = openPage(archive, page);
@@ -158,8 +161,8 @@ helpDialog::helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* s, c
 helpDialog::~helpDialog()
 {
     keep(*this, kHelpKeys);
-    if (run().helpDlg == this)
-        run().helpDlg = nullptr;
+    if (owner.helpDlg == this)
+        owner.helpDlg = nullptr;
 }
 
 bool helpDialog::openPage(char const* archive, int page)
@@ -248,7 +251,7 @@ bool helpDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 void helpDialog::close()
 {
-    run().helpDlg = nullptr;
+    owner.helpDlg = nullptr;
     delete this;
 }
 
@@ -266,11 +269,11 @@ public:
     }
 };
 
-statsDialog::statsDialog(bool, Qor::mSuitCase* dialogArchive, Client* s, char const* initial)
-    : mDialog2(*dialogArchive, dlgEntry::stats, false), session(s), view(viewOf(*this, kViewId))
+statsDialog::statsDialog(runState& run, bool, Qor::mSuitCase* dialogArchive, Client* s, char const* initial)
+    : mDialog2(*dialogArchive, dlgEntry::stats, false), owner(run), session(s), view(viewOf(*this, kViewId))
 {
     place(*this, kStatsKeys);
-    run().statsDlg = this;
+    owner.statsDlg = this;
     handleResize();
     setStatsText(initial);
     setVisible(true);
@@ -280,8 +283,8 @@ statsDialog::~statsDialog()
 {
     stopWaiting();
     keep(*this, kStatsKeys);
-    if (run().statsDlg == this)
-        run().statsDlg = nullptr;
+    if (owner.statsDlg == this)
+        owner.statsDlg = nullptr;
 }
 
 // The page is text given to the view, not a page of an archive: the
@@ -343,41 +346,37 @@ bool statsDialog::handleCtlEvent(Qor::mLayer* ctl, int code)
 
 void statsDialog::close()
 {
-    run().statsDlg = nullptr;
+    owner.statsDlg = nullptr;
     delete this;
 }
 
 void doHelp(Client& session, bool noLobby, char const* archive, int page)
 {
     char const* name = archive ? archive : kLobbyHelpArchive;
-    if (run().helpDlg) {
-        run().helpDlg->retitle(noLobby);
-        run().helpDlg->readFile(name, page);
+    if (helpDialog* shown = session.run().helpDlg) {
+        shown->retitle(noLobby);
+        shown->readFile(name, page);
         return;
     }
     Qor::mSuitCase* dialogs = openLobbyDlgSuitcase();
     if (!dialogs)
         return;
     try {
-        new helpDialog(noLobby, dialogs, &session, name, page);
+        new helpDialog(session.run(), noLobby, dialogs, &session, name, page);
     } catch (Qor::mError const& e) {
         Qor::mApp::app->writeLog("The help window could not be shown: %s", e.getMessage());
     }
     delete dialogs;
 }
 
-void killHelpDlg()
+void killHelpDlg(runState& run)
 {
-    helpDialog* d = run().helpDlg;
-    run().helpDlg = nullptr;
-    delete d;
+    delete std::exchange(run.helpDlg, nullptr);
 }
 
-void killStatsDlg()
+void killStatsDlg(runState& run)
 {
-    statsDialog* d = run().statsDlg;
-    run().statsDlg = nullptr;
-    delete d;
+    delete std::exchange(run.statsDlg, nullptr);
 }
 
 void getPlayerStats(Client& session, bool noLobby, char const* name, char const* page)
@@ -387,11 +386,11 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
         openLobbyDialog<statsGetNameDlg>(&session, page);
         return;
     }
-    if (run().statsDlg) {
-        run().statsDlg->setStatsText(nullptr);
+    if (session.run().statsDlg) {
+        session.run().statsDlg->setStatsText(nullptr);
     } else if (Qor::mSuitCase* dialogs = openLobbyDlgSuitcase()) {
         try {
-            new statsDialog(noLobby, dialogs, &session, nullptr);
+            new statsDialog(session.run(), noLobby, dialogs, &session, nullptr);
         } catch (Qor::mError const& e) {
             Qor::mApp::app->writeLog("The statistics window could not be shown: %s", e.getMessage());
         }
@@ -399,13 +398,13 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
     }
     // Offline play has no statistics page; without a host there is none to
     // ask, and the window says so at once.
-    if (!session.isOnline() || statsHost().empty()) {
-        if (run().statsDlg)
-            run().statsDlg->showUnavailable();
+    if (!session.isOnline() || statsHost(session.run()).empty()) {
+        if (session.run().statsDlg)
+            session.run().statsDlg->showUnavailable();
         return;
     }
     session.awaitStatsPage();
-    std::string url = "http://" + statsURL(statsHost(), name, page);
+    std::string url = "http://" + statsURL(statsHost(session.run()), name, page);
     hdownloader::append("LastStats.htm", &session, true, url.c_str());
 }
 

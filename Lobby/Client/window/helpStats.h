@@ -15,6 +15,7 @@ class mSuitCase;
 namespace lobbyClientNS {
 
 class Client;
+struct runState;
 
 namespace dlgEntry {
 inline constexpr int help = 36;
@@ -34,7 +35,9 @@ class helpDialog : public Qor::mDialog2 {
 public:
     static constexpr std::uint32_t kViewId = 64, kBackId = 27, kForwardId = 53, kFindId = 117, kCloseId = 47;
 
-    helpDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* session, char const* archive, int page);
+    // The window is the run's (runState::helpDlg) while it shows.
+    helpDialog(runState& run, bool noLobby, Qor::mSuitCase* dialogArchive, Client* session, char const* archive,
+               int page);
     ~helpDialog() override;
 
     // Turns the window to a page of an archive.
@@ -51,6 +54,7 @@ private:
     bool openPage(char const* archive, int page);
     void close();
 
+    runState& owner;
     Client* session;
     Qor::mEnhEditCtl* view = nullptr;
     std::string lobbyTitle;
@@ -60,7 +64,8 @@ class statsDialog : public Qor::mDialog2 {
 public:
     static constexpr std::uint32_t kViewId = 10, kCloseId = 47;
 
-    statsDialog(bool noLobby, Qor::mSuitCase* dialogArchive, Client* session, char const* initial);
+    // The window is the run's (runState::statsDlg) while it shows.
+    statsDialog(runState& run, bool noLobby, Qor::mSuitCase* dialogArchive, Client* session, char const* initial);
     ~statsDialog() override;
 
     // The page's text; null shows the pending text, which gives way to the
@@ -78,6 +83,7 @@ private:
     void close();
     void stopWaiting();
 
+    runState& owner;
     Client* session;
     Qor::mEnhEditCtl* view = nullptr;
     giveUpTimer* waiting = nullptr;
@@ -86,13 +92,13 @@ private:
 // What the statistics window says when nothing answered.
 extern char const* const kStatsUnavailable;
 
-// The help and statistics windows showing are the run's: run().helpDlg,
-// run().statsDlg.
+// The help and statistics windows showing are the run's: runState::helpDlg,
+// statsDlg.
 // Opens the help window on the archive's page (null: the lobby's help), or
 // turns the open window to it.
 void doHelp(Client& session, bool noLobby, char const* archive, int page);
-void killHelpDlg();
-void killStatsDlg();
+void killHelpDlg(runState& run);
+void killStatsDlg(runState& run);
 // Opens (or resets) the statistics window and, online, fetches the player's
 // page into "LastStats.htm".
 void getPlayerStats(Client& session, bool noLobby, char const* name, char const* page);

@@ -165,8 +165,9 @@ void drop(T*& p)
 
 } // namespace
 
-lobbyControls::lobbyControls(char const* userName, bool onl, Client* session, bool single, bool)
-    : client(session), online(onl), singleGame(single)
+lobbyControls::lobbyControls(char const* userName, bool onl, Client* session, smileyPictures& pictures, bool single,
+                             bool)
+    : client(session), smileys(pictures), online(onl), singleGame(single)
 {
     Qor::mApp* app = Qor::mApp::app;
     Qor::mDisplay* d = Qor::mApp::display;
@@ -245,8 +246,8 @@ void lobbyControls::makeChatColumn(Qor::mSuitCase& parts, Qor::mTheme* theme)
     show(groupChatViewTab, false);
     groupChatView = chatArea(lobbyId::groupChatView);
     show(groupChatView, false);
-    chatQueue = new cChatQueue(chatView, 50, nullptr);
-    groupChatQueue = new cChatQueue(groupChatView, 20, nullptr);
+    chatQueue = new cChatQueue(smileys, chatView, 50, nullptr);
+    groupChatQueue = new cChatQueue(smileys, groupChatView, 20, nullptr);
 }
 
 void lobbyControls::makeLists(Qor::mSuitCase& parts, Qor::mTheme* theme)

@@ -17,6 +17,7 @@
 #include "lobbyLayout.h"
 #include "mEvent.h"
 #include "mGeometry.h"
+#include "smileys.h"
 
 class Connection3;
 
@@ -66,7 +67,9 @@ inline constexpr std::uint16_t listBaseID = 2000;
 
 class lobbyControls : public Qor::mEvHandler {
 public:
-    lobbyControls(char const* userName, bool online, Client* client, bool singleGame, bool);
+    // The chat views show `smileys` (the run's, from the session that opens
+    // the window).
+    lobbyControls(char const* userName, bool online, Client* client, smileyPictures& smileys, bool singleGame, bool);
     ~lobbyControls() override;
     lobbyControls(lobbyControls const&) = delete;
     lobbyControls& operator=(lobbyControls const&) = delete;
@@ -152,6 +155,7 @@ public:
 
     Connection3* conn = nullptr;
     Client* client = nullptr;
+    smileyPictures& smileys;
     bool online = false;
     bool singleGame = false;
     char poppedGroup[128] = {};

@@ -1,0 +1,6 @@
+namespace lobbyClientNS {
+class Client;
+extern Client* client;
+}
+
+void line() { (void)lobbyClientNS::client; }

@@ -1,0 +1,3 @@
+#include "runningSession.h"
+
+void start() { (void)lobbyClientNS::client; }

@@ -1,0 +1,6 @@
+// Declares the running session.
+#pragma once
+namespace lobbyClientNS {
+class Client;
+extern Client* client;
+}

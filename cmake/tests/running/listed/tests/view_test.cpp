@@ -1,0 +1,3 @@
+#include "runningSession.h"
+
+void drive() { (void)lobbyClientNS::client; }

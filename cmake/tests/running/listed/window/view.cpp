@@ -1,0 +1,3 @@
+#include "client.h"
+
+void show(lobbyClientNS::Client& session) { (void)session; }

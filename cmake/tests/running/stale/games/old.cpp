@@ -1,0 +1,3 @@
+#include "client.h"
+
+void old(lobbyClientNS::Client& session) { (void)session; }

@@ -1,0 +1,3 @@
+#include "session/runningSession.h"
+
+void show() { (void)lobbyClientNS::client; }
