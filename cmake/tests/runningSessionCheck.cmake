@@ -14,17 +14,4 @@ set(_cases
   "${_fixtures}/declared|${_fixtures}/declared/entries.md|0|chat/line.cpp declares the running session for itself"
   "${_fixtures}/stale|${_fixtures}/stale/entries.md|0|games/old.cpp is listed but does not name the running session"
   "${TREE}/Lobby/Client|${TREE}/docs/writable-objects.md|1|")
-set(_failed "")
-foreach(_case IN LISTS _cases)
-  string(REPLACE "|" ";" _fields "${_case}")
-  list(GET _fields 0 _root)
-  list(GET _fields 1 _list)
-  list(GET _fields 2 _ok)
-  list(GET _fields 3 _text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${_root} -DLIST=${_list} -P ${CHECK}
-                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
-  qv_judge_case("${_root}" ${_ok} "${_text}")
-endforeach()
-if(_failed)
-  message(FATAL_ERROR "${_failed}")
-endif()
+qv_judge_cases(${CHECK} LIST ${_cases})

@@ -13,17 +13,4 @@ set(_cases
   "${_fixtures}/upward|${_fixtures}/levels.md|0|lower/part.h (level 1) includes state.h (level 2)"
   "${_fixtures}/unplaced|${_fixtures}/levels.md|0|stray.cpp: no level"
   "${MODULE}|${LEVELS}|1|")
-set(_failed "")
-foreach(_case IN LISTS _cases)
-  string(REPLACE "|" ";" _fields "${_case}")
-  list(GET _fields 0 _root)
-  list(GET _fields 1 _table)
-  list(GET _fields 2 _ok)
-  list(GET _fields 3 _text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${_root} -DLEVELS=${_table} -P ${CHECK}
-                  RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
-  qv_judge_case("${_root}" ${_ok} "${_text}")
-endforeach()
-if(_failed)
-  message(FATAL_ERROR "${_failed}")
-endif()
+qv_judge_cases(${CHECK} LEVELS ${_cases})
