@@ -33,6 +33,16 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 // map's "Top" scrolls it into view, says nothing and belongs to nothing).
 std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot);
 
+// Empty bands round the machine's frame (its largest picture), from the
+// pixels: the rows at the window's top down to the frame, and at its
+// bottom up to it, that show one colour (a few pixels aside) where no
+// panel, map, tab, chat column or dialog lies. A frame cut at the window's
+// bottom under an empty band at its top taller than a few pixels is a
+// machine scrolled to nothing; a frame whole in a window taller than it
+// stands in the middle, its bands above and below equal within a few
+// pixels.
+std::vector<std::string> checkFrameBands(layerTree const& tree, picture const& shot);
+
 // Machine sprites under the chat column or the pinned panel.
 std::vector<std::string> checkCover(layerTree const& tree);
 

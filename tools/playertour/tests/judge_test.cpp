@@ -352,6 +352,77 @@ TEST(PlayerTourJudge, AStopCutAtTheWindowsTopRunsUnderNoPlate)
     }
 }
 
+// The empty bands round the frame: an 800x600 frame in a black window with
+// the map box (coloured, at the top left, its button drawn after it) over
+// the band above it. After
+// the map's "Top" at 800x600 the frame stands at the window's top unless
+// something is shown above it; in a 1024x768 window it stands in the
+// middle, a pixel or two aside. A frame scrolled down under black with its
+// foot cut off, or left at the window's bottom, is named.
+TEST(PlayerTourJudge, AnEmptyBandRoundTheFrameIsNamedWhereTheFrameCouldStand)
+{
+    struct row {
+        char const* what;
+        int width, height;
+        rect frame;
+        rect above;          // a picture drawn above the frame in rows of colours (empty: none)
+        char const* problem; // null: none
+    };
+    row const rows[] = {
+        {"800x600: scrolled to black above the frame",
+         800,
+         600,
+         {0, 371, 800, 600},
+         {},
+         "the machine's frame 800x600 at (0,371) is cut at the window's bottom under an empty band at its top (371 "
+         "empty rows above it, 0 below, in a window 600 high)"},
+        {"800x600: a few rows above the frame", 800, 600, {0, 3, 800, 600}, {}, nullptr},
+        {"800x600: the frame at the top", 800, 600, {0, 0, 800, 600}, {}, nullptr},
+        {"800x600: a picture shown above the frame", 800, 600, {0, 200, 800, 600}, {300, 0, 200, 200}, nullptr},
+        {"1024x768: the frame at the window's bottom",
+         1024,
+         768,
+         {112, 168, 800, 600},
+         {},
+         "the machine's frame 800x600 at (112,168) is not in the middle of the window's height (168 empty rows above "
+         "it, 0 below, in a window 768 high)"},
+        {"1024x768: the frame at the window's top",
+         1024,
+         768,
+         {112, 0, 800, 600},
+         {},
+         "the machine's frame 800x600 at (112,0) is not in the middle of the window's height (0 empty rows above it, "
+         "168 below, in a window 768 high)"},
+        {"1024x768: the frame in the middle", 1024, 768, {112, 84, 800, 600}, {}, nullptr},
+        {"1024x768: two rows off the middle", 1024, 768, {112, 86, 800, 600}, {}, nullptr},
+    };
+    rect const map{0, 0, 60, 140};
+    for (row const& r : rows) {
+        picture shot = flat(r.width, r.height, 0);
+        paint(shot, r.frame, 90);
+        for (int y = r.above.y; y < r.above.bottom(); ++y)
+            paint(shot, {r.above.x, y, r.above.w, 1}, (unsigned char)(100 + y % 50));
+        for (int y = map.y; y < map.bottom(); ++y)
+            paint(shot, {map.x, y, map.w, 1}, (unsigned char)(150 + y % 60));
+        layerTree t;
+        t.width = r.width;
+        t.height = r.height;
+        t.layers = {shown("machine sprite", 100, r.frame)};
+        t.layers[0].spriteId = 100;
+        if (!r.above.empty()) {
+            t.layers.push_back(shown("machine sprite", 101, r.above));
+            t.layers.back().spriteId = 101;
+        }
+        t.layers.push_back(shown("map", 720, map));
+        t.layers.push_back(shown("button", 722, {7, 21, 45, 20}));
+        std::vector<std::string> const found = checkFrameBands(t, shot);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
 // Reels at rest in line: 164-pixel windows at y=300, three reels. A reel
 // resting on a blank that takes no room shows two symbols meeting on the
 // line while its neighbour shows one on it, cut neighbours above and below;
