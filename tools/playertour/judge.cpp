@@ -70,7 +70,7 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place)
             continue;
         if (l.r.x < 0 || l.r.right() > window.w)
             out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " reaches beside the window");
-        else if (place == mapPlace::top && l.r.y < 0)
+        else if (place == mapPlace::top && l.r.y < 0 && l.picture)
             out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " is cut at the window's top");
         else if (place == mapPlace::reels && l.reel && !l.r.inside(window))
             out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " is not whole in the window");

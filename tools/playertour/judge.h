@@ -21,8 +21,9 @@ struct picture {
 enum class mapPlace { top, reels };
 
 // Machine sprites (the machine's own and its number displays) outside the
-// window after the map's move: after "Top" none above or beside it, after
-// "Reels" every reel window whole and none beside it.
+// window after the map's move: after "Top" none above (but a picture drawn
+// clear, which shows nothing there) or beside it, after "Reels" every reel
+// window whole and none beside it.
 std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 
 // Pictures of the machine drawn beside or above its frame (its largest

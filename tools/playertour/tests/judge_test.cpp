@@ -191,6 +191,25 @@ TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
         EXPECT_EQ(p.find("number sprite 702"), std::string::npos) << p;
 }
 
+// After the map's "Top" a picture above the window is cut off there unless
+// it is drawn clear (the dump says it shows no picture): the first pack's
+// top edge above its frame, 90x380 at (355,-371).
+TEST(PlayerTourJudge, APictureAboveTheWindowAfterTopIsNamedUnlessDrawnClear)
+{
+    for (bool clear : {false, true}) {
+        layerTree t;
+        t.width = 800;
+        t.height = 600;
+        t.layers = {shown("machine sprite", 100, {0, 0, 800, 600}), shown("machine sprite", 101, {355, -371, 90, 380})};
+        t.layers[1].picture = !clear;
+        std::vector<std::string> const expected =
+            clear ? std::vector<std::string>{}
+                  : std::vector<std::string>{
+                        "after Map \"Top\": machine sprite 101 90x380 at (355,-371) is cut at the window's top"};
+        EXPECT_EQ(checkPlacement(t, mapPlace::top), expected) << (clear ? "drawn clear" : "shown");
+    }
+}
+
 // Reel cells at rest: one without a picture on a five-reel machine (8011's
 // stops the layout gave none), one whose picture failed to load, one whose
 // picture shows the reel's colour only; the gap a three-reel machine shows
