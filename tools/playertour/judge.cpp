@@ -183,8 +183,8 @@ std::vector<std::string> checkFrameBands(layerTree const& tree, picture const& s
     if (frame->r.bottom() > h && above > kFewRows)
         out.push_back("the machine's frame " + where(frame->r) +
                       " is cut at the window's bottom under an empty band at its top" + bands);
-    else if (frame->r.y >= 0 && frame->r.bottom() <= h && h > frame->r.h + kFewRows &&
-             std::abs(above - below) > kFewRows)
+    else if (frame->r.y >= 0 && frame->r.bottom() <= h && h > frame->r.h + kFewRows && above == frame->r.y &&
+             below == h - frame->r.bottom() && std::abs(above - below) > kFewRows)
         out.push_back("the machine's frame " + where(frame->r) + " is not in the middle of the window's height" +
                       bands);
     return out;

@@ -376,7 +376,7 @@ TEST(PlayerTourJudge, AStopCutAtTheWindowsTopRunsUnderNoPlate)
 // the band above it. After
 // the map's "Top" at 800x600 the frame stands at the window's top unless
 // something is shown above it; in a 1024x768 window it stands in the
-// middle, a pixel or two aside. A frame scrolled down under black with its
+// middle, a pixel or two aside (pictures shown below it aside). A frame scrolled down under black with its
 // foot cut off, or left at the window's bottom, is named.
 TEST(PlayerTourJudge, AnEmptyBandRoundTheFrameIsNamedWhereTheFrameCouldStand)
 {
@@ -384,7 +384,7 @@ TEST(PlayerTourJudge, AnEmptyBandRoundTheFrameIsNamedWhereTheFrameCouldStand)
         char const* what;
         int width, height;
         rect frame;
-        rect above;          // a picture drawn above the frame in rows of colours (empty: none)
+        rect outside;        // a picture drawn outside the frame in rows of colours (empty: none)
         char const* problem; // null: none
     };
     row const rows[] = {
@@ -414,13 +414,19 @@ TEST(PlayerTourJudge, AnEmptyBandRoundTheFrameIsNamedWhereTheFrameCouldStand)
          "168 below, in a window 768 high)"},
         {"1024x768: the frame in the middle", 1024, 768, {112, 84, 800, 600}, {}, nullptr},
         {"1024x768: two rows off the middle", 1024, 768, {112, 86, 800, 600}, {}, nullptr},
+        {"1024x768: the frame in the middle, tiles shown below it",
+         1024,
+         768,
+         {112, 84, 800, 600},
+         {112, 684, 800, 60},
+         nullptr},
     };
     rect const map{0, 0, 60, 140};
     for (row const& r : rows) {
         picture shot = flat(r.width, r.height, 0);
         paint(shot, r.frame, 90);
-        for (int y = r.above.y; y < r.above.bottom(); ++y)
-            paint(shot, {r.above.x, y, r.above.w, 1}, (unsigned char)(100 + y % 50));
+        for (int y = r.outside.y; y < r.outside.bottom(); ++y)
+            paint(shot, {r.outside.x, y, r.outside.w, 1}, (unsigned char)(100 + y % 50));
         for (int y = map.y; y < map.bottom(); ++y)
             paint(shot, {map.x, y, map.w, 1}, (unsigned char)(150 + y % 60));
         layerTree t;
@@ -428,8 +434,8 @@ TEST(PlayerTourJudge, AnEmptyBandRoundTheFrameIsNamedWhereTheFrameCouldStand)
         t.height = r.height;
         t.layers = {shown("machine sprite", 100, r.frame)};
         t.layers[0].spriteId = 100;
-        if (!r.above.empty()) {
-            t.layers.push_back(shown("machine sprite", 101, r.above));
+        if (!r.outside.empty()) {
+            t.layers.push_back(shown("machine sprite", 101, r.outside));
             t.layers.back().spriteId = 101;
         }
         t.layers.push_back(shown("map", 720, map));
