@@ -160,7 +160,9 @@ bool emptyRow(std::vector<rect> const& overlays, picture const& shot, int y, int
 
 std::vector<std::string> checkFrameBands(layerTree const& tree, picture const& shot)
 {
-    constexpr int kFewRows = 4;
+    // The machine's art is 800x600: a smaller window's machine keeps its
+    // layout's place, whatever its frame's size.
+    constexpr int kFewRows = 4, kArtHeight = 600;
     layer const* frame = machineFrame(tree);
     if (!frame || shot.empty())
         return {};
@@ -183,7 +185,7 @@ std::vector<std::string> checkFrameBands(layerTree const& tree, picture const& s
     if (frame->r.bottom() > h && above > kFewRows)
         out.push_back("the machine's frame " + where(frame->r) +
                       " is cut at the window's bottom under an empty band at its top" + bands);
-    else if (frame->r.y >= 0 && frame->r.bottom() <= h && h > frame->r.h + kFewRows && above == frame->r.y &&
+    else if (frame->r.y >= 0 && frame->r.bottom() <= h && h > kArtHeight + kFewRows && above == frame->r.y &&
              below == h - frame->r.bottom() && std::abs(above - below) > kFewRows)
         out.push_back("the machine's frame " + where(frame->r) + " is not in the middle of the window's height" +
                       bands);

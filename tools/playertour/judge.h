@@ -39,7 +39,8 @@ std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const&
 // bottom up to it, that show one colour (a few pixels aside) where no
 // panel, map, tab, chat column or dialog lies. A frame cut at the window's
 // bottom under an empty band at its top taller than a few pixels is a
-// machine scrolled to nothing; a frame whole in a window taller than it,
+// machine scrolled to nothing; a frame whole in a window taller than the
+// 600 rows of the art,
 // nothing shown above or below it, stands in the middle, its bands above
 // and below equal within a few pixels (a frame grid's tiles running on
 // below the frame leave its place to the frame).

@@ -398,6 +398,7 @@ TEST(PlayerTourJudge, AnEmptyBandRoundTheFrameIsNamedWhereTheFrameCouldStand)
         {"800x600: a few rows above the frame", 800, 600, {0, 3, 800, 600}, {}, nullptr},
         {"800x600: the frame at the top", 800, 600, {0, 0, 800, 600}, {}, nullptr},
         {"800x600: a picture shown above the frame", 800, 600, {0, 200, 800, 600}, {300, 0, 200, 200}, nullptr},
+        {"800x600: a smaller frame where its layout puts it", 800, 600, {25, 50, 750, 550}, {}, nullptr},
         {"1024x768: the frame at the window's bottom",
          1024,
          768,
