@@ -70,7 +70,7 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place)
             continue;
         if (l.r.x < 0 || l.r.right() > window.w)
             out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " reaches beside the window");
-        else if (place == mapPlace::top && l.r.y < 0)
+        else if (place == mapPlace::top && l.r.y < 0 && l.picture)
             out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " is cut at the window's top");
         else if (place == mapPlace::reels && l.reel && !l.r.inside(window))
             out.push_back(std::string(step) + ": " + spriteName(l) + " " + where(l.r) + " is not whole in the window");
@@ -78,15 +78,22 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place)
     return out;
 }
 
-std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot)
+// The machine's frame: its largest picture, the art's backdrop.
+layer const* machineFrame(layerTree const& tree)
 {
-    // A few pixels of another colour (an edge's anti-aliasing) say nothing.
-    constexpr long long kFewPixels = 16;
     layer const* frame = nullptr;
     for (layer const& l : tree.layers)
         if (isMachineSprite(l) && l.kind == "machine sprite" && !l.reel && !l.button &&
             (!frame || (long long)(l.r.w) * l.r.h > (long long)(frame->r.w) * frame->r.h))
             frame = &l;
+    return frame;
+}
+
+std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot)
+{
+    // A few pixels of another colour (an edge's anti-aliasing) say nothing.
+    constexpr long long kFewPixels = 16;
+    layer const* frame = machineFrame(tree);
     if (!frame || shot.empty())
         return {};
     std::vector<std::string> out;
@@ -115,6 +122,73 @@ std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const&
             out.push_back(spriteName(l) + " " + where(l.r) + " is drawn above or beside the machine's frame " +
                           where(frame->r) + " (" + std::to_string(all - most) + " pixels there not the window's)");
     }
+    return out;
+}
+
+namespace {
+
+// What lies over the machine's surroundings without being the machine.
+bool overlay(layer const& l)
+{
+    return l.visible && (l.kind == "map" || l.kind == "panel" || l.kind == "chat column" || l.kind == "chat tab" ||
+                         l.kind == "dialog" || l.kind == "help window");
+}
+
+// Whether row y shows one colour over the columns [x0, x1) outside the
+// overlays (and what is drawn in them), a few pixels (the pointer, an
+// edge) aside.
+bool emptyRow(std::vector<rect> const& overlays, picture const& shot, int y, int x0, int x1)
+{
+    constexpr int kFewPixels = 16;
+    std::map<unsigned, int> colours;
+    int all = 0;
+    for (int x = x0; x < x1; ++x) {
+        if (std::any_of(overlays.begin(), overlays.end(),
+                        [&](rect const& o) { return x >= o.x && x < o.right() && y >= o.y && y < o.bottom(); }))
+            continue;
+        unsigned char const* p = &shot.rgba[(std::size_t(y) * std::size_t(shot.width) + std::size_t(x)) * 4];
+        ++colours[unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | unsigned(p[2])];
+        ++all;
+    }
+    int most = 0;
+    for (auto const& [c, n] : colours)
+        most = std::max(most, n);
+    return all - most <= kFewPixels;
+}
+
+} // namespace
+
+std::vector<std::string> checkFrameBands(layerTree const& tree, picture const& shot)
+{
+    // The machine's art is 800x600: a smaller window's machine keeps its
+    // layout's place, whatever its frame's size.
+    constexpr int kFewRows = 4, kArtHeight = 600;
+    layer const* frame = machineFrame(tree);
+    if (!frame || shot.empty())
+        return {};
+    int const w = std::min(tree.width, shot.width), h = std::min(tree.height, shot.height);
+    int const x0 = std::max(frame->r.x, 0), x1 = std::min(frame->r.right(), w);
+    if (x0 >= x1)
+        return {};
+    std::vector<rect> overlays;
+    for (layer const& l : tree.layers)
+        if (overlay(l))
+            overlays.push_back(l.r);
+    int above = 0, below = 0;
+    while (above < std::min(frame->r.y, h) && emptyRow(overlays, shot, above, x0, x1))
+        ++above;
+    while (below < h - std::max(frame->r.bottom(), 0) && emptyRow(overlays, shot, h - 1 - below, x0, x1))
+        ++below;
+    std::vector<std::string> out;
+    std::string const bands = " (" + std::to_string(above) + " empty rows above it, " + std::to_string(below) +
+                              " below, in a window " + std::to_string(h) + " high)";
+    if (frame->r.bottom() > h && above > kFewRows)
+        out.push_back("the machine's frame " + where(frame->r) +
+                      " is cut at the window's bottom under an empty band at its top" + bands);
+    else if (frame->r.y >= 0 && frame->r.bottom() <= h && h > kArtHeight + kFewRows && above == frame->r.y &&
+             below == h - frame->r.bottom() && std::abs(above - below) > kFewRows)
+        out.push_back("the machine's frame " + where(frame->r) + " is not in the middle of the window's height" +
+                      bands);
     return out;
 }
 

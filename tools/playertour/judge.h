@@ -21,8 +21,9 @@ struct picture {
 enum class mapPlace { top, reels };
 
 // Machine sprites (the machine's own and its number displays) outside the
-// window after the map's move: after "Top" none above or beside it, after
-// "Reels" every reel window whole and none beside it.
+// window after the map's move: after "Top" none above (but a picture drawn
+// clear, which shows nothing there) or beside it, after "Reels" every reel
+// window whole and none beside it.
 std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 
 // Pictures of the machine drawn beside or above its frame (its largest
@@ -32,6 +33,18 @@ std::vector<std::string> checkPlacement(layerTree const& tree, mapPlace place);
 // taller than it, or its lower edge peeking in at the frame's top once the
 // map's "Top" scrolls it into view, says nothing and belongs to nothing).
 std::vector<std::string> checkOutsideFrame(layerTree const& tree, picture const& shot);
+
+// Empty bands round the machine's frame (its largest picture), from the
+// pixels: the rows at the window's top down to the frame, and at its
+// bottom up to it, that show one colour (a few pixels aside) where no
+// panel, map, tab, chat column or dialog lies. A frame cut at the window's
+// bottom under an empty band at its top taller than a few pixels is a
+// machine scrolled to nothing; a frame whole in a window taller than the
+// 600 rows of the art,
+// nothing shown above or below it, stands in the middle, its bands above
+// and below equal within a few pixels (a frame grid's tiles running on
+// below the frame leave its place to the frame).
+std::vector<std::string> checkFrameBands(layerTree const& tree, picture const& shot);
 
 // Machine sprites under the chat column or the pinned panel.
 std::vector<std::string> checkCover(layerTree const& tree);

@@ -476,6 +476,7 @@ bool machineRun::firstFrame()
     v.add(checkChatTab(t, shot));
     v.add(checkCoinPlate(t, shot));
     v.add(checkOutsideFrame(t, shot));
+    v.add(checkFrameBands(t, shot));
     v.add(checkCutStops(t));
     layoutChecks(t);
     thumbShot = shot;
@@ -630,6 +631,7 @@ void machineRun::mapSteps()
         keep(shot, place == mapPlace::top ? "top" : "reels");
         v.add(checkPlacement(t, place));
         v.add(checkOutsideFrame(t, shot));
+        v.add(checkFrameBands(t, shot));
         v.add(checkCover(t));
         layoutChecks(t);
     }

@@ -108,6 +108,12 @@ public:
     // The alpha plane's bytes when the bitmap has alpha (32-bit: flag set
     // and a plane attached; other formats: a plane attached), else null.
     unsigned char* getAlphaData() const;
+    // Whether the pixel shows when the bitmap is drawn (not transparent by
+    // its alpha plane, its 16-bit transparent bit, its 32-bit alpha when
+    // alpha is in use, or its palette entry); false outside the bitmap.
+    bool shownAt(int x, int y) const;
+    // True when no pixel shows: a picture drawn clear.
+    bool showsNothing() const;
 
     // Attaches a plane of the bitmap's own size (referenced) or detaches
     // with null; a plane of another size leaves the bitmap unchanged.

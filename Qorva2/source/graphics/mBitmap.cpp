@@ -155,6 +155,37 @@ unsigned char* mBitmap::getAlphaData() const
     return alpha->getData();
 }
 
+bool mBitmap::shownAt(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= size.width || y >= size.height || !getData())
+        return false;
+    int const a = alpha ? alpha->getData()[x + y * size.width] : 255;
+    auto const* row = static_cast<unsigned char const*>(getData()) + y * stride;
+    switch (format) {
+    case pf16Bit:
+        return a != 0 && !(reinterpret_cast<std::uint16_t const*>(row)[x] & 0x8000);
+    case pf32Bit:
+        return !alphaInUse || (reinterpret_cast<std::uint32_t const*>(row)[x] >> 24) != 0;
+    case pf8Bit: {
+        if (a == 0)
+            return false;
+        mPal8* pal = getEffectivePalette();
+        return !pal || !(pal->getIx2rgb16()[row[x]] & 0x8000);
+    }
+    default:
+        return false;
+    }
+}
+
+bool mBitmap::showsNothing() const
+{
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            if (shownAt(x, y))
+                return false;
+    return true;
+}
+
 void mBitmap::setAlphaMap(mBitmap* bitmap, mAlphaMap* plane)
 {
     if (!bitmap)

@@ -260,34 +260,7 @@ mLayer* mSprite::findLayer(mPoint<short> const& p)
     mRect<short> rect;
     if (!picture(source, rect))
         return nullptr;
-    int x = p.x - at.x + rect.x;
-    int y = p.y - at.y + rect.y;
-    mSize<short> bs = source->getSize();
-    if (x < 0 || y < 0 || x >= bs.width || y >= bs.height || !source->getData())
-        return nullptr;
-    mAlphaMap* plane = source->getAlphaMap();
-    int alpha = plane ? plane->getData()[x + y * bs.width] : 255;
-    auto const* row = static_cast<unsigned char const*>(source->getData()) + y * source->getStride();
-    switch (source->getPixelFormat()) {
-    case mBitmap::pf16Bit:
-        if (alpha == 0)
-            return nullptr;
-        return (reinterpret_cast<std::uint16_t const*>(row)[x] & 0x8000) ? nullptr : this;
-    case mBitmap::pf32Bit:
-        if (!source->isAlphaInUse())
-            return this;
-        return (reinterpret_cast<std::uint32_t const*>(row)[x] >> 24) ? this : nullptr;
-    case mBitmap::pf8Bit: {
-        if (alpha == 0)
-            return nullptr;
-        mPal8* pal = source->getEffectivePalette();
-        if (!pal)
-            return this;
-        return (pal->getIx2rgb16()[row[x]] & 0x8000) ? nullptr : this;
-    }
-    default:
-        return nullptr;
-    }
+    return source->shownAt(p.x - at.x + rect.x, p.y - at.y + rect.y) ? this : nullptr;
 }
 
 } // namespace Qor

@@ -337,6 +337,14 @@ CSlotSprite* edge(short id)
     return s;
 }
 
+// The edge sprite the machine is placed by: none when it is drawn clear,
+// so that the shown extent stands in for it.
+CSlotSprite* shownEdge(short id)
+{
+    CSlotSprite* s = edge(id);
+    return s && !drawnClear(*s) ? s : nullptr;
+}
+
 // Where a sprite stands without the display offset. Every client sprite is
 // placed at its origin for the current letter on the 800x600 frame plus the
 // offset, whatever size code the caller names, so the edges are measured
@@ -350,10 +358,10 @@ Qor::mPoint<short> basePosition(CSlotSprite& s)
 }
 
 // The bounds of what the machine shows, without the offset: every shown
-// client sprite with a picture (the navigation's and the background tile
-// aside) and every shown pay-line tag. Stands in for an edge sprite the
-// layout does not name, so that a layout without edges is still kept on
-// the display.
+// client sprite with a picture (the navigation's, the background tile and
+// those drawn clear aside) and every shown pay-line tag. Stands in for an
+// edge sprite the layout does not name or that is drawn clear, so that a
+// layout without edges is still kept on the display.
 struct artExtent {
     bool any = false;
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -380,7 +388,7 @@ artExtent measureArt(sessionParts const& p)
         return e;
     for (auto& [id, s] : *CSlotSprite::spriteMap()) {
         if ((s->m_layoutFlags & (lfTile | lfNoEdge)) || id == short(navIds::strip) || id == short(navIds::bankroll) ||
-            !s->isVisible() || !s->getBitmap())
+            !s->isVisible() || !s->getBitmap() || drawnClear(*s))
             continue;
         e.add(basePosition(*s), s->getSize());
     }
@@ -394,6 +402,12 @@ artExtent measureArt(sessionParts const& p)
 }
 
 } // namespace
+
+bool drawnClear(CSlotSprite& s)
+{
+    Qor::mBitmap* b = s.getBitmap();
+    return b && b->showsNothing();
+}
 
 bool shownArtBounds(int& top, int& bottom)
 {
@@ -410,7 +424,7 @@ int verticalOffset(sessionParts const& p, int wantY, int rez, artExtent const& a
 {
     result = 0;
     if (wantY > 0) {
-        CSlotSprite* top = edge(p.spidTopmost);
+        CSlotSprite* top = shownEdge(p.spidTopmost);
         if (!top && !art.any)
             return wantY;
         short newTop = short((top ? basePosition(*top).y : art.top) + wantY);
@@ -419,7 +433,7 @@ int verticalOffset(sessionParts const& p, int wantY, int rez, artExtent const& a
         result = -10000;
         return wantY - newTop;
     }
-    CSlotSprite* bottom = edge(p.spidBotmost);
+    CSlotSprite* bottom = shownEdge(p.spidBotmost);
     if (bottom && !bottom->getBitmap())
         return wantY;
     if (!bottom && !art.any)
@@ -439,8 +453,8 @@ int horizontalOffset(sessionParts const& p, char art, artExtent const& extent)
 {
     int column = seams().chatFrameWidth();
     int w = displaySizeNow().width - column;
-    CSlotSprite* left = edge(p.spidLeftmost);
-    CSlotSprite* right = edge(p.spidRightmost);
+    CSlotSprite* left = shownEdge(p.spidLeftmost);
+    CSlotSprite* right = shownEdge(p.spidRightmost);
     // What must stay in the window: all that is shown, else the art's whole
     // frame as it is placed on 800x600.
     int l = extent.any ? extent.left : (800 - artSize(art).width) / 2;

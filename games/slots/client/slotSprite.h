@@ -191,6 +191,10 @@ void followDisplaySize(SlotsSession& session);
 // shown client sprite with a picture and pay-line tag, the navigation's
 // aside); false when nothing shows.
 bool shownArtBounds(int& top, int& bottom);
+// A sprite whose picture shows no pixel (one the art draws clear): it has
+// a place but nothing a player sees, so it counts in none of the machine's
+// bounds (its extent, its edges, the map's places).
+bool drawnClear(CSlotSprite& s);
 // The navigation panel's width while it is pinned open at the right edge, else 0.
 int pinnedPanelWidth();
 // The width the panel takes at the right edge as it rests: unfolded while

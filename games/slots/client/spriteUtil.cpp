@@ -34,7 +34,8 @@ void DeleteExistingSprite(int id)
 
 namespace {
 
-// The navigation map's locations where the layout names no sprite for them:
+// The navigation map's locations where the layout names no sprite for them
+// (or names one drawn clear, which marks no place a player sees):
 // 101 the top of what the machine shows (reported a display high, so that
 // placing it moves that top to the window's first row), 104 the whole of it
 // (placed in the middle) and 107 its reel windows together.
@@ -79,7 +80,7 @@ bool locationBounds(int id, int& top, int& height)
 bool spriteBoundsById(int id, int& top, int& height)
 {
     CSlotSprite* s = CSlotSprite::Find(short(id));
-    if (!s)
+    if (!s || drawnClear(*s))
         return locationBounds(id, top, height);
     top = s->getPosition().y;
     height = s->getSize().height;

@@ -191,6 +191,25 @@ TEST(PlayerTourJudge, AFaultyMachineHasEachProblemNamed)
         EXPECT_EQ(p.find("number sprite 702"), std::string::npos) << p;
 }
 
+// After the map's "Top" a picture above the window is cut off there unless
+// it is drawn clear (the dump says it shows no picture): the first pack's
+// top edge above its frame, 90x380 at (355,-371).
+TEST(PlayerTourJudge, APictureAboveTheWindowAfterTopIsNamedUnlessDrawnClear)
+{
+    for (bool clear : {false, true}) {
+        layerTree t;
+        t.width = 800;
+        t.height = 600;
+        t.layers = {shown("machine sprite", 100, {0, 0, 800, 600}), shown("machine sprite", 101, {355, -371, 90, 380})};
+        t.layers[1].picture = !clear;
+        std::vector<std::string> const expected =
+            clear ? std::vector<std::string>{}
+                  : std::vector<std::string>{
+                        "after Map \"Top\": machine sprite 101 90x380 at (355,-371) is cut at the window's top"};
+        EXPECT_EQ(checkPlacement(t, mapPlace::top), expected) << (clear ? "drawn clear" : "shown");
+    }
+}
+
 // Reel cells at rest: one without a picture on a five-reel machine (8011's
 // stops the layout gave none), one whose picture failed to load, one whose
 // picture shows the reel's colour only; the gap a three-reel machine shows
@@ -345,6 +364,84 @@ TEST(PlayerTourJudge, AStopCutAtTheWindowsTopRunsUnderNoPlate)
         if (!r.plateFirst)
             t.layers.push_back(plate);
         std::vector<std::string> const found = checkCutStops(t);
+        if (r.problem)
+            EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
+        else
+            EXPECT_EQ(found, std::vector<std::string>{}) << r.what;
+    }
+}
+
+// The empty bands round the frame: an 800x600 frame in a black window with
+// the map box (coloured, at the top left, its button drawn after it) over
+// the band above it. After
+// the map's "Top" at 800x600 the frame stands at the window's top unless
+// something is shown above it; in a 1024x768 window it stands in the
+// middle, a pixel or two aside (pictures shown below it aside). A frame scrolled down under black with its
+// foot cut off, or left at the window's bottom, is named.
+TEST(PlayerTourJudge, AnEmptyBandRoundTheFrameIsNamedWhereTheFrameCouldStand)
+{
+    struct row {
+        char const* what;
+        int width, height;
+        rect frame;
+        rect outside;        // a picture drawn outside the frame in rows of colours (empty: none)
+        char const* problem; // null: none
+    };
+    row const rows[] = {
+        {"800x600: scrolled to black above the frame",
+         800,
+         600,
+         {0, 371, 800, 600},
+         {},
+         "the machine's frame 800x600 at (0,371) is cut at the window's bottom under an empty band at its top (371 "
+         "empty rows above it, 0 below, in a window 600 high)"},
+        {"800x600: a few rows above the frame", 800, 600, {0, 3, 800, 600}, {}, nullptr},
+        {"800x600: the frame at the top", 800, 600, {0, 0, 800, 600}, {}, nullptr},
+        {"800x600: a picture shown above the frame", 800, 600, {0, 200, 800, 600}, {300, 0, 200, 200}, nullptr},
+        {"800x600: a smaller frame where its layout puts it", 800, 600, {25, 50, 750, 550}, {}, nullptr},
+        {"1024x768: the frame at the window's bottom",
+         1024,
+         768,
+         {112, 168, 800, 600},
+         {},
+         "the machine's frame 800x600 at (112,168) is not in the middle of the window's height (168 empty rows above "
+         "it, 0 below, in a window 768 high)"},
+        {"1024x768: the frame at the window's top",
+         1024,
+         768,
+         {112, 0, 800, 600},
+         {},
+         "the machine's frame 800x600 at (112,0) is not in the middle of the window's height (0 empty rows above it, "
+         "168 below, in a window 768 high)"},
+        {"1024x768: the frame in the middle", 1024, 768, {112, 84, 800, 600}, {}, nullptr},
+        {"1024x768: two rows off the middle", 1024, 768, {112, 86, 800, 600}, {}, nullptr},
+        {"1024x768: the frame in the middle, tiles shown below it",
+         1024,
+         768,
+         {112, 84, 800, 600},
+         {112, 684, 800, 60},
+         nullptr},
+    };
+    rect const map{0, 0, 60, 140};
+    for (row const& r : rows) {
+        picture shot = flat(r.width, r.height, 0);
+        paint(shot, r.frame, 90);
+        for (int y = r.outside.y; y < r.outside.bottom(); ++y)
+            paint(shot, {r.outside.x, y, r.outside.w, 1}, (unsigned char)(100 + y % 50));
+        for (int y = map.y; y < map.bottom(); ++y)
+            paint(shot, {map.x, y, map.w, 1}, (unsigned char)(150 + y % 60));
+        layerTree t;
+        t.width = r.width;
+        t.height = r.height;
+        t.layers = {shown("machine sprite", 100, r.frame)};
+        t.layers[0].spriteId = 100;
+        if (!r.outside.empty()) {
+            t.layers.push_back(shown("machine sprite", 101, r.outside));
+            t.layers.back().spriteId = 101;
+        }
+        t.layers.push_back(shown("map", 720, map));
+        t.layers.push_back(shown("button", 722, {7, 21, 45, 20}));
+        std::vector<std::string> const found = checkFrameBands(t, shot);
         if (r.problem)
             EXPECT_EQ(found, std::vector<std::string>{r.problem}) << r.what;
         else

@@ -160,6 +160,42 @@ TEST_F(Sprites, ClicksOnTransparentPixelsPassToTheLayerBelow)
     EXPECT_EQ(disp.findLayer(mPoint<short>(0, 0)), s) << "32-bit without alpha: every pixel hits";
 }
 
+// A picture shows nothing only when every pixel is see-through by its
+// format's rule: pixel (0,0) see-through and (1,0) solid shows something;
+// (1,0) made see-through too, nothing. A 32-bit picture without alpha in
+// use shows every pixel, whatever their alpha bytes.
+TEST_F(Sprites, APictureShowsNothingOnlyWhenEveryPixelIsSeeThrough)
+{
+    Hold p16(filled(mBitmap::pf16Bit, 2, 1, 0x7C00));
+    Hold p16plane(filled(mBitmap::pf16Bit, 2, 1, 0x7C00, 255));
+    Hold p32(filled(mBitmap::pf32Bit, 2, 1, 0xFF00FF00u, 1));
+    Hold p8(filled(mBitmap::pf8Bit, 2, 1, 1, -1, gfxtest::palette({0x00000000u, 0xFFFF0000u})));
+    auto clear16 = [](mBitmap* b, int x) { reinterpret_cast<std::uint16_t*>(b->getData())[x] = 0x8000; };
+    auto clearPlane = [](mBitmap* b, int x) { gfxtest::setPlane(b, x, 0, 0); };
+    auto clear32 = [](mBitmap* b, int x) { reinterpret_cast<std::uint32_t*>(b->getData())[x] = 0x00FFFFFFu; };
+    auto clear8 = [](mBitmap* b, int x) { reinterpret_cast<unsigned char*>(b->getData())[x] = 0; };
+    struct Case {
+        char const* name;
+        mBitmap* bitmap;
+        void (*clear)(mBitmap*, int);
+    };
+    Case const cases[] = {{"16-bit transparent bit", p16, clear16},
+                          {"16-bit alpha plane", p16plane, clearPlane},
+                          {"32-bit alpha", p32, clear32},
+                          {"8-bit palette", p8, clear8}};
+    for (Case const& c : cases) {
+        c.clear(c.bitmap, 0);
+        EXPECT_FALSE(c.bitmap->shownAt(0, 0)) << c.name;
+        EXPECT_TRUE(c.bitmap->shownAt(1, 0)) << c.name;
+        EXPECT_FALSE(c.bitmap->shownAt(2, 0)) << c.name << ": outside the picture";
+        EXPECT_FALSE(c.bitmap->showsNothing()) << c.name;
+        c.clear(c.bitmap, 1);
+        EXPECT_TRUE(c.bitmap->showsNothing()) << c.name;
+    }
+    Hold opaque32(filled(mBitmap::pf32Bit, 2, 1, 0x00000000u, 0));
+    EXPECT_FALSE(opaque32->showsNothing()) << "32-bit without alpha";
+}
+
 TEST_F(Sprites, DrawsItsSourceRectangleAtItsPosition)
 {
     Hold b(filled(mBitmap::pf32Bit, 4, 4, 0xFF0000FFu));

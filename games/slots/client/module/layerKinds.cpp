@@ -150,11 +150,13 @@ bool describeLayer(Qor::mLayer* layer, Qor::layerDump::description& d)
     if (auto* sprite = dynamic_cast<CSlotSprite*>(layer)) {
         d.kind = "machine sprite";
         // Whether the script lets the player press it: a checker waits for
-        // SPIN to be enabled again before it reads the spin's meters.
+        // SPIN to be enabled again before it reads the spin's meters. A
+        // picture drawn clear says so: it marks no place a player sees.
         d.extra = "\"spriteId\":" + std::to_string(sprite->spriteId()) +
                   ",\"enabled\":" + ((sprite->m_status & ssEnabled) ? "true" : "false") +
                   (dynamic_cast<CReel*>(sprite) ? ",\"reel\":true" : "") +
-                  (dynamic_cast<CBtnSprite*>(sprite) ? ",\"button\":true" : "");
+                  (dynamic_cast<CBtnSprite*>(sprite) ? ",\"button\":true" : "") +
+                  (drawnClear(*sprite) ? ",\"picture\":false" : "");
         // A text sprite's words, so that a checker finds a message the
         // machine must show and reads its pixels where it stands.
         if (auto* text = dynamic_cast<CTextSprite*>(sprite))

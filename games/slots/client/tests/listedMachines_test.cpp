@@ -153,7 +153,8 @@ public:
 };
 
 // The shown pictures of a built machine: every shown client sprite with a
-// picture (the navigation's own aside) and every shown pay-line tag.
+// picture that shows a pixel (the navigation's own aside: a picture the
+// art draws clear shows nothing) and every shown pay-line tag.
 struct shownPicture {
     std::string name;
     Qor::mRect<short> at;
@@ -170,7 +171,7 @@ std::vector<shownPicture> shownPictures()
     };
     for (auto& [id, s] : *CSlotSprite::spriteMap()) {
         if (id == short(navIds::strip) || id == short(navIds::bankroll) || (s->m_layoutFlags & (lfTile | lfNoEdge)) ||
-            !s->isVisible() || !s->getBitmap())
+            !s->isVisible() || !s->getBitmap() || s->getBitmap()->showsNothing())
             continue;
         add("sprite " + std::to_string(id), *s, dynamic_cast<CReel*>(s) != nullptr);
     }
