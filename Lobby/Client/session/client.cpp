@@ -362,7 +362,7 @@ void Client::removeDisplayDlg()
     killHelpDlg(run());
     killStatsDlg(run());
     if (dialogs_.kept<dlProgress>()) {
-        hdownloader::cancelAll();
+        run().http.cancelAll();
         dialogs_.close<dlProgress>();
     }
     dialogs_.closeAll();

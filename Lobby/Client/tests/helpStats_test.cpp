@@ -73,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        hdownloader::cancelAll();
+        lobbyClientNS::run().http.cancelAll();
         LobbyTest::TearDown();
     }
     std::string viewText(Qor::mEnhEditCtl* v) { return v && v->getText() ? v->getText() : ""; }
@@ -298,7 +298,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     services::doStatsDialog(true, nullptr, nullptr);
     ASSERT_NE(run().statsDlg, nullptr);
     EXPECT_EQ(viewText(run().statsDlg->getView()), kNotAvailable);
-    EXPECT_EQ(hdownloader::queueHead(), nullptr);
+    EXPECT_EQ(lobbyClientNS::run().http.queueHead(), nullptr);
     EXPECT_TRUE(run().statsDlg->validateResize({100, 200}));
     EXPECT_FALSE(run().statsDlg->validateResize({99, 200}));
     EXPECT_FALSE(run().statsDlg->validateResize({100, 199}));
@@ -321,7 +321,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     peer.script({head + page});
     services::doStatsDialog(true, nullptr, nullptr);
     EXPECT_EQ(client->download().request, lobbyMsg::lobbyGetStats.wire);
-    for (int i = 0; i < 100 && hdownloader::queueHead(); ++i) {
+    for (int i = 0; i < 100 && lobbyClientNS::run().http.queueHead(); ++i) {
         peer.step();
         testkit::advance(5);
     }
@@ -331,7 +331,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     ASSERT_NE(run().statsDlg, nullptr);
     EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     // The page stays: the waiting ended with it.
-    testkit::advance(hdownloader::getTransferLimit() + 2000);
+    testkit::advance(lobbyClientNS::run().http.getTransferLimit() + 2000);
     EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
     readDownloadSettings(run());
@@ -380,7 +380,7 @@ TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
         EXPECT_EQ(viewText(run().statsDlg->getView()), "<p>from the lobby</p>");
         run().statsDlg->handleCtlEvent(run().statsDlg->getCtl(statsDialog::kCloseId), 2);
         EXPECT_EQ(run().statsDlg, nullptr);
-        hdownloader::cancelAll();
+        lobbyClientNS::run().http.cancelAll();
         sessionkit::endSession();
     }
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");

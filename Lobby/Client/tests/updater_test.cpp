@@ -131,7 +131,7 @@ TEST_F(Updates, LaunchesAndTheirFailures)
 TEST_F(Updates, FailedDownloads)
 {
     // No download host: every fetch fails at once, which shows the fallback.
-    hdownloader::setDownloadHost("");
+    lobbyClientNS::run().http.setDownloadHost("");
     saveRequest(5);
     client->onDownloadFailed("Slots12031205.Mac.SUI", "Unrecoverable error.\n");
     EXPECT_EQ(texts, std::vector<std::string>{

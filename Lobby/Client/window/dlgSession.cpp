@@ -19,9 +19,10 @@ namespace {
 
 void cancelRunningDownload(Client* session)
 {
-    hdownloader::cancelCurrent();
-    if (session)
-        session->onDownloadComplete(nullptr);
+    if (!session)
+        return;
+    session->run().http.cancelCurrent();
+    session->onDownloadComplete(nullptr);
 }
 
 // --- the confirmation-code prompt --------------------------------------------------------

@@ -1,6 +1,9 @@
 namespace lobbyClientNS {
 class Client;
 extern Client* client;
-}
+} // namespace lobbyClientNS
 
-void line() { (void)lobbyClientNS::client; }
+void line()
+{
+    (void)lobbyClientNS::client;
+}

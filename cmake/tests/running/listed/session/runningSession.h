@@ -3,4 +3,4 @@
 namespace lobbyClientNS {
 class Client;
 extern Client* client;
-}
+} // namespace lobbyClientNS

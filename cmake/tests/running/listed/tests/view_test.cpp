@@ -1,3 +1,6 @@
 #include "runningSession.h"
 
-void drive() { (void)lobbyClientNS::client; }
+void drive()
+{
+    (void)lobbyClientNS::client;
+}

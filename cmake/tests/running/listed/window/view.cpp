@@ -1,3 +1,6 @@
 #include "client.h"
 
-void show(lobbyClientNS::Client& session) { (void)session; }
+void show(lobbyClientNS::Client& session)
+{
+    (void)session;
+}

@@ -1,3 +1,6 @@
 #include "client.h"
 
-void old(lobbyClientNS::Client& session) { (void)session; }
+void old(lobbyClientNS::Client& session)
+{
+    (void)session;
+}

@@ -1,3 +1,6 @@
 #include "runningSession.h"
 
-void start() { (void)lobbyClientNS::client; }
+void start()
+{
+    (void)lobbyClientNS::client;
+}

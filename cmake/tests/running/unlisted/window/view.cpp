@@ -1,3 +1,6 @@
 #include "session/runningSession.h"
 
-void show() { (void)lobbyClientNS::client; }
+void show()
+{
+    (void)lobbyClientNS::client;
+}
