@@ -153,7 +153,7 @@ void Client::onDownloadComplete(const char* file)
     } else if (download_.request == kStatsPage) {
         std::ifstream in(downloadPath(file), std::ios::binary);
         std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        seams().statsPage(in ? page.c_str() : kStatsUnreadable);
+        seams().statsPage(*this, in ? page.c_str() : kStatsUnreadable);
     }
 }
 
@@ -194,7 +194,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         if (Qor::mApp::app)
             Qor::mApp::app->writeLog("The statistics page did not come: %s",
                                      why.substr(0, why.find_last_not_of("\r\n") + 1).c_str());
-        seams().statsPage(kStatsUnavailable);
+        seams().statsPage(*this, kStatsUnavailable);
     }
 }
 

@@ -39,8 +39,8 @@ struct clientSeams {
     bool (*queueDownload)(Client& session, char const* file, bool online, char const* url);
     // Stops the download under way.
     void (*cancelDownload)(Client* session);
-    // Shows a statistics page.
-    void (*statsPage)(char const* html);
+    // Shows a statistics page in the statistics window of the session's run.
+    void (*statsPage)(Client& session, char const* html);
     // Starts the updater with its arguments.
     bool (*launchUpdater)(std::vector<std::string> const& args);
     // The archive the lobby's dialogs are made from.

@@ -83,10 +83,8 @@ struct runState {
     // application folder only).
     void* defaultModule = nullptr;
 
-    // The display-change confirmation, and whether the dialog asking it
-    // stands without the lobby window.
+    // The display-change confirmation.
     myRezConfirm mrc;
-    bool lobbyResConfirmNL = false;
 
     myEvHandler* appHandler = nullptr;
 

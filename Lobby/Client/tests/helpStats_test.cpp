@@ -69,7 +69,7 @@ protected:
         writeArchive(windowArchive, suikit::build(e));
         seams().lobbyDlgSource = openWindows;
         Qor::mDisplay::portRect = Qor::mRect<short>(0, 0, 800, 600);
-        useLobbyDialogs();
+        useLobbyDialogs(run(), seams());
     }
     void TearDown() override
     {
@@ -335,6 +335,40 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
     readDownloadSettings(run());
+}
+
+// A page that comes for a session beside the program's goes to the
+// statistics window of that session's run: the program's window keeps its
+// text until a page comes for its own session.
+TEST_F(HelpStats, APageGoesToTheStatisticsWindowOfItsSessionsRun)
+{
+    startRecorded(false);
+    handOverToSlots();
+    services::doStatsDialog(true, nullptr, nullptr);
+    ASSERT_NE(run().statsDlg, nullptr);
+    programState beside;
+    clientSeams edges = productSeams();
+    edges.text = [](Client*, textKind, char const*) {};
+    edges.loadNetLibrary = [](char const*) -> Qor::mModule* { return new sessionkit::recordingNet; };
+    {
+        Client bob(beside, edges, "Bob", "pw", false, nullptr, "");
+        struct {
+            Client* session;
+            char const* page;
+            std::string shown;
+        } const cases[] = {
+            {&bob, "<p>Bob's page</p>", kNotAvailable},
+            {client, "<p>Ann's page</p>", "<p>Ann's page</p>"},
+            {&bob, "<p>Bob's again</p>", "<p>Ann's page</p>"},
+        };
+        for (auto const& c : cases) {
+            seams().statsPage(*c.session, c.page);
+            EXPECT_EQ(viewText(run().statsDlg->getView()), c.shown) << c.page;
+        }
+        EXPECT_EQ(beside.state().statsDlg, nullptr);
+        setRestarting();
+    }
+    program().restartDone();
 }
 
 // Where nothing answers, the window does not wait for ever: without a host

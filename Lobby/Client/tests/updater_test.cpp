@@ -39,7 +39,7 @@ protected:
         launchWorks = true;
         seams().launchUpdater = recordLaunch;
         run().gGameWindows.setWaitingGame = [](Client&, bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
-        seams().statsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
+        seams().statsPage = [](Client&, char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
         client->onConnectionSucceeded(client->connection(), 3, nullptr);
         calls.clear();
