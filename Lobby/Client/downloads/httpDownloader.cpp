@@ -18,34 +18,8 @@
 #include "mApp.h"
 #include "mFile.h"
 #include "mTimer.h"
-#include "runState.h"
 
 namespace lobbyClientNS {
-
-hdownloader*& hdownloader::queueHead()
-{
-    return run().httpQueueHead;
-}
-
-hdownloader*& hdownloader::currDownload()
-{
-    return run().httpCurrent;
-}
-
-hdownloader*& hdownloader::stepping()
-{
-    return run().httpStepping;
-}
-
-std::string& hdownloader::downloadHost()
-{
-    return run().downloadHost;
-}
-
-std::uint32_t& hdownloader::transferLimit()
-{
-    return run().transferLimit;
-}
 
 namespace {
 
@@ -101,9 +75,9 @@ public:
     void timerPopped(std::uint32_t now) override { static_cast<hdownloader*>(data)->onTimerPopped(now); }
 };
 
-void hdownloader::setTransferLimit(std::uint32_t ms)
+void httpDownloads::setTransferLimit(std::uint32_t ms)
 {
-    transferLimit() = std::clamp<std::uint32_t>(ms, 1000, 24u * 3600 * 1000);
+    limit_ = std::clamp<std::uint32_t>(ms, 1000, 24u * 3600 * 1000);
 }
 
 bool splitHostPort(std::string const& text, std::string& host, std::uint16_t& port)
@@ -125,7 +99,8 @@ bool splitHostPort(std::string const& text, std::string& host, std::uint16_t& po
     return true;
 }
 
-hdownloader::hdownloader(const char* f, const char* u, downloadListener* l) : file(f), url(u ? u : "")
+hdownloader::hdownloader(httpDownloads& q, const char* f, const char* u, downloadListener* l)
+    : queue(q), file(f), url(u ? u : "")
 {
     if (l)
         listeners.push_back(l);
@@ -155,7 +130,7 @@ void hdownloader::tellLast(Call call)
 
 // Each dropped downloader is out of the queue already: its listeners may
 // queue new files meanwhile.
-void hdownloader::tellCancelled(std::vector<hdownloader*> const& dropped)
+void httpDownloads::tellCancelled(std::vector<hdownloader*> const& dropped)
 {
     for (hdownloader* d : dropped) {
         std::string name = d->file;
@@ -168,72 +143,72 @@ void hdownloader::tellCancelled(std::vector<hdownloader*> const& dropped)
 
 hdownloader::~hdownloader()
 {
-    if (stepping() == this)
-        stepping() = nullptr;
-    if (currDownload() == this)
-        currDownload() = nullptr;
+    if (queue.stepping_ == this)
+        queue.stepping_ = nullptr;
+    if (queue.current_ == this)
+        queue.current_ = nullptr;
     if (timer)
         timer->cancel();
     closeSocket();
-    unlink(this);
+    queue.unlink(this);
 }
 
-void hdownloader::unlink(hdownloader* d)
+void httpDownloads::unlink(hdownloader* d)
 {
-    for (hdownloader** p = &queueHead(); *p; p = &(*p)->next)
+    for (hdownloader** p = &head_; *p; p = &(*p)->next)
         if (*p == d) {
             *p = d->next;
             return;
         }
 }
 
-bool hdownloader::append(const char* file, downloadListener* listener, bool, const char* url)
+bool httpDownloads::append(const char* file, downloadListener* listener, bool, const char* url)
 {
     if (!isRelativePlainPath(file)) {
         if (Qor::mApp::app)
             Qor::mApp::app->writeLog("Download refused: the local name is not a relative path of plain names.");
         return false;
     }
-    if (queueHead() && strcasecmp(queueHead()->file.c_str(), file) == 0) {
+    if (head_ && strcasecmp(head_->file.c_str(), file) == 0) {
         // One transfer, heard by each who asked for it.
-        auto& ls = queueHead()->listeners;
+        auto& ls = head_->listeners;
         if (listener && std::find(ls.begin(), ls.end(), listener) == ls.end())
             ls.push_back(listener);
         return true;
     }
-    auto* d = new hdownloader(file, url, listener);
-    hdownloader** tail = &queueHead();
+    auto* d = new hdownloader(*this, file, url, listener);
+    hdownloader** tail = &head_;
     while (*tail)
         tail = &(*tail)->next;
     *tail = d;
-    if (queueHead() == d)
+    if (head_ == d)
         d->beginTransfer();
     return true;
 }
 
-bool hdownloader::cancelCurrent()
+bool httpDownloads::cancelCurrent()
 {
-    if (!currDownload()) {
+    if (!current_) {
         cancelAll();
         return false;
     }
-    hdownloader* dropped = currDownload();
+    hdownloader* dropped = current_;
     unlink(dropped);
-    currDownload() = nullptr;
+    current_ = nullptr;
     tellCancelled({dropped});
-    if (queueHead() && !currDownload())
-        queueHead()->beginTransfer();
+    if (head_ && !current_)
+        head_->beginTransfer();
     return true;
 }
 
-bool hdownloader::cancelAll()
+bool httpDownloads::cancelAll()
 {
     std::vector<hdownloader*> dropped;
-    while (hdownloader* d = queueHead()) {
+    while (hdownloader* d = head_) {
         unlink(d);
         dropped.push_back(d);
     }
-    currDownload() = nullptr;
+    current_ = nullptr;
     tellCancelled(dropped);
     return true;
 }
@@ -273,15 +248,15 @@ bool hdownloader::fixURL(const char* text, char* out, int size)
 
 void hdownloader::beginTransfer()
 {
-    currDownload() = this;
-    stepping() = this;
+    queue.current_ = this;
+    queue.stepping_ = this;
     timer = new hdlClientTimer(this);
     closeSocket();
     if (!tell([this](downloadListener* l) { l->onConnectionBegins(file.c_str()); }))
         return;
     std::string hostPort;
     if (url.empty()) {
-        hostPort = downloadHost();
+        hostPort = queue.host_;
         path = "/" + file;
         if (hostPort.empty()) {
             fail(kNoHost);
@@ -305,7 +280,7 @@ void hdownloader::beginTransfer()
         return;
     st = connecting;
     deadline = Qor::mTimer::getCurTime() + kConnectWait;
-    transferDeadline = Qor::mTimer::getCurTime() + transferLimit();
+    transferDeadline = Qor::mTimer::getCurTime() + queue.limit_;
 }
 
 // Resolves the host and starts a non-blocking connect; false when it failed
@@ -374,7 +349,7 @@ bool hdownloader::sendRequest(char const* method)
 
 void hdownloader::onTimerPopped(std::uint32_t now)
 {
-    stepping() = this;
+    queue.stepping_ = this;
     if (st >= connecting && st <= receiving && Qor::clockAfter(now, transferDeadline)) {
         fail(kRecvTimeout);
         return;
@@ -584,9 +559,10 @@ bool hdownloader::fail(char const* text)
 // begins.
 void hdownloader::beginNextTransfer()
 {
+    httpDownloads& q = queue;
     delete this;
-    if (queueHead() && !currDownload())
-        queueHead()->beginTransfer();
+    if (q.head_ && !q.current_)
+        q.head_->beginTransfer();
 }
 
 } // namespace lobbyClientNS

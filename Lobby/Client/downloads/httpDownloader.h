@@ -18,47 +18,74 @@ namespace lobbyClientNS {
 class downloadListener;
 class hdlClientTimer;
 
-class hdownloader {
+class hdownloader;
+
+// The files one run fetches over HTTP: the queue (its head is the transfer
+// in progress once begun), the transfer begun, the downloader whose step
+// runs, the host files without an address come from and the longest a
+// transfer may take. Whoever downloads owns one and hands it on; each
+// downloader works for the queue it was appended to. The owner ends its
+// transfers (cancelAll) before it goes.
+class httpDownloads {
 public:
+    httpDownloads() = default;
+    httpDownloads(httpDownloads const&) = delete;
+    httpDownloads& operator=(httpDownloads const&) = delete;
+
     // Queues a file: `file` is the local name (a relative path of plain
     // names such as "Lobby/Buttons.SUI"; others are refused and false
     // returned); without `url` it is also requested from the download host. Appending the file in transfer starts
     // nothing: the listener hears that transfer too.
-    static bool append(const char* file, downloadListener* listener, bool online, const char* url);
+    bool append(const char* file, downloadListener* listener, bool online, const char* url);
     // Drops the transfer in progress and starts the next; without one,
     // empties the queue and returns false. Each dropped transfer's
     // listeners hear onDownloadCancelled.
-    static bool cancelCurrent();
+    bool cancelCurrent();
     // Empties the queue, the transfer in progress included; each listener
     // hears onDownloadCancelled.
-    static bool cancelAll();
+    bool cancelAll();
+
+    // The host files without a URL come from, "name[:port]" (port 80 when
+    // none); empty means no download host, and such files fail at once.
+    void setDownloadHost(std::string const& hostPort) { host_ = hostPort; }
+    std::string const& getDownloadHost() const { return host_; }
+    // The longest a transfer may take from its connect to its last byte,
+    // however steadily the host drips bytes (each of which restarts only
+    // the 25 s wait for the next one). Seconds from the profile's
+    // "downloadTimeLimit" (Lobby), 600 when unset; 1 s to 1 day.
+    void setTransferLimit(std::uint32_t ms);
+    std::uint32_t getTransferLimit() const { return limit_; }
+    static constexpr std::uint32_t kDefaultTransferLimit = 600000;
+
+    hdownloader* queueHead() const { return head_; }
+    hdownloader* currDownload() const { return current_; }
+
+private:
+    friend class hdownloader;
+    void unlink(hdownloader* d);
+    static void tellCancelled(std::vector<hdownloader*> const& dropped);
+
+    hdownloader* head_ = nullptr;
+    hdownloader* current_ = nullptr;
+    hdownloader* stepping_ = nullptr;
+    std::string host_;
+    std::uint32_t limit_ = kDefaultTransferLimit;
+};
+
+class hdownloader {
+public:
     // A URL query value: 0-9 A-Z a-z * - . @ _ kept, a space as "+", other
     // bytes as "%XX"; at most size - 1 characters, always terminated. True
     // when the text was cut.
     static bool fixURL(const char* text, char* out, int size);
 
-    // The host files without a URL come from, "name[:port]" (port 80 when
-    // none); empty means no download host, and such files fail at once.
-    static void setDownloadHost(std::string const& hostPort) { downloadHost() = hostPort; }
-    static std::string const& getDownloadHost() { return downloadHost(); }
-    // The longest a transfer may take from its connect to its last byte,
-    // however steadily the host drips bytes (each of which restarts only
-    // the 25 s wait for the next one). Seconds from the profile's
-    // "downloadTimeLimit" (Lobby), 600 when unset; 1 s to 1 day.
-    static void setTransferLimit(std::uint32_t ms);
-    static std::uint32_t getTransferLimit() { return transferLimit(); }
-    static constexpr std::uint32_t kDefaultTransferLimit = 600000;
+    static constexpr std::uint32_t kDefaultTransferLimit = httpDownloads::kDefaultTransferLimit;
 
     // The step the timer runs every 5 ms.
     void onTimerPopped(std::uint32_t now);
 
     static constexpr std::uint64_t kMaxBody = kMaxDownloadBytes;
     static constexpr std::size_t kStepBytes = 2048;
-
-    // The queue (its head is the transfer in progress once begun) and the
-    // transfer begun: the run's (runState).
-    static hdownloader*& queueHead();
-    static hdownloader*& currDownload();
 
     ~hdownloader();
     hdownloader(hdownloader const&) = delete;
@@ -67,7 +94,8 @@ public:
 private:
     enum state { idle = 0, connecting = 1, awaitingHead = 2, readyForGet = 3, receiving = 4, done = 5, failed = 6 };
 
-    hdownloader(const char* file, const char* url, downloadListener* listener);
+    friend class httpDownloads;
+    hdownloader(httpDownloads& queue, const char* file, const char* url, downloadListener* listener);
     void beginTransfer();
     void beginNextTransfer();
     bool openSocket();
@@ -92,10 +120,9 @@ private:
     // the last word on the transfer, which nothing may repeat.
     template <typename Call>
     void tellLast(Call call);
-    static void tellCancelled(std::vector<hdownloader*> const& dropped);
-    bool stillRunning() const { return stepping() == this; }
-    static void unlink(hdownloader* d);
+    bool stillRunning() const { return queue.stepping_ == this; }
 
+    httpDownloads& queue;
     std::string file;
     std::string url;
     std::string path;
@@ -114,12 +141,6 @@ private:
     std::string body;
     std::unique_ptr<httpReply> reply;
     hdlClientTimer* timer = nullptr;
-
-    // The downloader whose step runs, the host and the time limit: the
-    // run's.
-    static hdownloader*& stepping();
-    static std::string& downloadHost();
-    static std::uint32_t& transferLimit();
 };
 
 // Splits "name[:port]" (port 1-65535, 80 when none); false when malformed.

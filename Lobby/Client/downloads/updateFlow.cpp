@@ -52,11 +52,16 @@ public:
 void readDownloadSettings(runState& run)
 {
     Qor::mApp* app = Qor::mApp::app;
-    hdownloader::setDownloadHost(app->getProfileString("Lobby", "downloadHost", ""));
+    run.http.setDownloadHost(app->getProfileString("Lobby", "downloadHost", ""));
     int const limitSeconds = std::clamp(app->getProfileInt("Lobby", "downloadTimeLimit", 600), 1, 86400);
-    hdownloader::setTransferLimit(std::uint32_t(limitSeconds) * 1000u);
+    run.http.setTransferLimit(std::uint32_t(limitSeconds) * 1000u);
     run.statsHostSetting = app->getProfileString("Lobby", "statsHost", "");
     run.siteSetting = app->getProfileString("Lobby", "downloadSite", "the Tavrel web site");
+}
+
+bool queueDownload(Client& session, char const* file, bool online, char const* url)
+{
+    return session.run().http.append(file, &session, online, url);
 }
 
 char const* downloadSite(runState const& run)
@@ -104,7 +109,7 @@ void Client::onDownloadChunk(const char*, unsigned long received)
     setLastUserEventTime();
     if (download_.request == kGoToGame || download_.request == kRequestGame || download_.request == kLobbyUpdate) {
         if (!conn) {
-            hdownloader::cancelAll();
+            run().http.cancelAll();
             closeProgress();
             return;
         }
@@ -148,7 +153,7 @@ void Client::onDownloadComplete(const char* file)
     } else if (download_.request == kStatsPage) {
         std::ifstream in(downloadPath(file), std::ios::binary);
         std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        seams().statsPage(in ? page.c_str() : kStatsUnreadable);
+        seams().statsPage(*this, in ? page.c_str() : kStatsUnreadable);
     }
 }
 
@@ -160,7 +165,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
     std::string fileNote = " File that was to be downloaded was: \"" + name + "\".";
     if (isLobbyUpdate(file)) {
         if (strcasecmp(name.c_str(), kFullLobbyPackage) != 0) {
-            hdownloader::append(kFullLobbyPackage, this, online, nullptr);
+            run().http.append(kFullLobbyPackage, this, online, nullptr);
             return;
         }
         changePlayer();
@@ -174,7 +179,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
     if (download_.request == kRequestGame || download_.request == kGoToGame) {
         std::string full;
         if (wasUpdater(file, full)) {
-            hdownloader::append(full.c_str(), this, online, nullptr);
+            run().http.append(full.c_str(), this, online, nullptr);
             return;
         }
         download_.request = 0;
@@ -189,7 +194,7 @@ void Client::onDownloadFailed(const char* file, const char* message)
         if (Qor::mApp::app)
             Qor::mApp::app->writeLog("The statistics page did not come: %s",
                                      why.substr(0, why.find_last_not_of("\r\n") + 1).c_str());
-        seams().statsPage(kStatsUnavailable);
+        seams().statsPage(*this, kStatsUnavailable);
     }
 }
 

@@ -40,7 +40,7 @@ void setUp()
     seams().text = noText;
     // Game modules and downloads a list names are neither loaded nor fetched.
     seams().startGame = [](Client&, char const*, char const*) {};
-    seams().queueDownload = [](char const*, downloadListener*, bool, char const*) { return true; };
+    seams().queueDownload = [](Client&, char const*, bool, char const*) { return true; };
     sessionkit::recordingNet::log = &g_calls;
 }
 

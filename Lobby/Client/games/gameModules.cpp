@@ -214,7 +214,7 @@ void Client::onReconnect(char const*)
 void Client::endGameForShutdown()
 {
     // Downloads and installations report to the session: they end with it.
-    hdownloader::cancelAll();
+    run().http.cancelAll();
     if (download_.installWait) {
         download_.installWait->cancel();
         download_.installWait = nullptr;

@@ -93,7 +93,7 @@ bool Client::setRequestedGame(int index, char const* name)
     if (fetch) {
         request.version = mULong(latest);
         awaitPackageFor(request);
-        seams().queueDownload(file.c_str(), this, online, nullptr);
+        seams().queueDownload(*this, file.c_str(), online, nullptr);
     } else {
         request.version = mULong(have);
         conn->sendMessage(qvIdOf<tag_lobbyRequestGame2>.wire, &request);

@@ -104,7 +104,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     if (ownImages) {
         Qor::mSuitCase* archive = openButtonArchive(archiveName);
         if (!archive) {
-            c.seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
+            c.seams().queueDownload(c, archiveName, c.isOnline(), nullptr);
             return nullptr;
         }
         for (int k = 0; k < 3; ++k)
@@ -113,7 +113,7 @@ Qor::mPushButton* makeButton(Client& c, tag_lobbyGameRecord2 const& e, int n, ge
     } else {
         for (int k = 0; k < 3; ++k) {
             if (!generic.copy(pictures[k])) {
-                c.seams().queueDownload(archiveName, &c, c.isOnline(), nullptr);
+                c.seams().queueDownload(c, archiveName, c.isOnline(), nullptr);
                 return nullptr;
             }
             if (pictures[k])
@@ -222,7 +222,7 @@ void Client::goToGameIx(char const* service, char const* module, long ix, bool s
     unsigned long latest = 0, have = 0;
     if (checkDownload(int(index), file, &latest, &have)) {
         awaitPackageForHandOver(service, e->moduleName, e->gameServer, std::uint32_t(latest));
-        seams().queueDownload(file.c_str(), this, online, nullptr);
+        seams().queueDownload(*this, file.c_str(), online, nullptr);
         return;
     }
     seams().startGame(*this, e->moduleName, service);
@@ -341,7 +341,7 @@ int Client::handleGameRecord(unsigned long id, void* record)
                        return 1;
                    },
                    [&](tag_lobbyNeedUpgrade& r) {
-                       seams().queueDownload(r.fileName, this, online, nullptr);
+                       seams().queueDownload(*this, r.fileName, online, nullptr);
                        return 1;
                    },
                    [&](tag_lobbyDownloadServer& r) {

@@ -362,7 +362,7 @@ void Client::removeDisplayDlg()
     killHelpDlg(run());
     killStatsDlg(run());
     if (dialogs_.kept<dlProgress>()) {
-        hdownloader::cancelAll();
+        run().http.cancelAll();
         dialogs_.close<dlProgress>();
     }
     dialogs_.closeAll();
@@ -559,7 +559,7 @@ int Client::onMessageReceived(unsigned long id, void* record, Connection3* c, un
                                      return 1;
                                  },
                                  [&](tag_lobbyStats& r) {
-                                     seams().statsPage(r.statsText ? r.statsText : "");
+                                     seams().statsPage(*this, r.statsText ? r.statsText : "");
                                      return 1;
                                  },
                                  [&](qvUnhandled m) { return handleLobbyRecord(m.id, m.record); }});

@@ -17,12 +17,13 @@ std::int64_t systemTime();
 void moveDisplayWindow(int x, int y);
 void startGame(Client& c, char const* module, char const* service);
 void cancelRunningDownload(Client* session);
+bool queueDownload(Client& session, char const* file, bool online, char const* url);
 Qor::mSuitCase* programArchive();
 
 clientSeams productSeams()
 {
-    return clientSeams{defaultTextHook,   nullptr,        askOnline,           moduleExists,          systemTime,
-                       moveDisplayWindow, startGame,      hdownloader::append, cancelRunningDownload, showStatsPage,
+    return clientSeams{defaultTextHook,   nullptr,        askOnline,         moduleExists,          systemTime,
+                       moveDisplayWindow, startGame,      queueDownload,     cancelRunningDownload, showStatsPage,
                        launchUpdater,     programArchive, Qor::mModule::load};
 }
 

@@ -34,12 +34,13 @@ struct clientSeams {
     void (*moveWindow)(int x, int y);
     // Starts a game module for a game of the list.
     void (*startGame)(Client& session, char const* module, char const* service);
-    // Queues a file for the downloader.
-    bool (*queueDownload)(char const* file, downloadListener* listener, bool online, char const* url);
+    // Queues a file for the session's run's downloader; the session hears
+    // how it goes.
+    bool (*queueDownload)(Client& session, char const* file, bool online, char const* url);
     // Stops the download under way.
     void (*cancelDownload)(Client* session);
-    // Shows a statistics page.
-    void (*statsPage)(char const* html);
+    // Shows a statistics page in the statistics window of the session's run.
+    void (*statsPage)(Client& session, char const* html);
     // Starts the updater with its arguments.
     bool (*launchUpdater)(std::vector<std::string> const& args);
     // The archive the lobby's dialogs are made from.

@@ -170,7 +170,7 @@ bool addClient(bool online, char const* user, char const* password, bool tulk)
         // The server-location file picks the lobby server over plain HTTP:
         // only a host the player configured is asked, none by default. The
         // login goes on when the file has come or failed.
-        if (fetchServerLocations(user, password, tulk))
+        if (fetchServerLocations(run(), seams(), user, password, tulk))
             return true;
         run().fetchServerLocations = false;
         Qor::mApp::app->writeLog("No server-location host set: the last \"config.txt\" is used");

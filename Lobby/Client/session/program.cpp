@@ -118,7 +118,7 @@ void closeRun(runState& ending)
         freeSmileys(ending.smileys);
     fixupButtonImg(ending.buttonFnt, nullptr, nullptr, 0);
     releaseDefaultModule();
-    hdownloader::cancelAll();
+    ending.http.cancelAll();
     stopReservationRefresh(ending);
 }
 

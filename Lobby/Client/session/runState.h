@@ -83,21 +83,13 @@ struct runState {
     // application folder only).
     void* defaultModule = nullptr;
 
-    // The display-change confirmation, and whether the dialog asking it
-    // stands without the lobby window.
+    // The display-change confirmation.
     myRezConfirm mrc;
-    bool lobbyResConfirmNL = false;
 
     myEvHandler* appHandler = nullptr;
 
-    // The files fetched over HTTP: the queue, the transfer begun, the one
-    // whose step runs; the host files without an address come from and the
-    // longest a transfer may take.
-    hdownloader* httpQueueHead = nullptr;
-    hdownloader* httpCurrent = nullptr;
-    hdownloader* httpStepping = nullptr;
-    std::string downloadHost;
-    std::uint32_t transferLimit = hdownloader::kDefaultTransferLimit;
+    // The files fetched over HTTP, with their host and time limit.
+    httpDownloads http;
 
     // The reservation a game handed over, held to claim at the next login,
     // and its refresh on file while held (Client::saveReservationString).

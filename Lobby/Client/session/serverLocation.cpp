@@ -21,12 +21,11 @@ char const* const kLocalName = "serverLocs.pref";
 
 // Takes the section's server and port; false when the section does not
 // name both (the server taken stays, setServer cleared again).
-bool takeSection(Qor::mIniFile& ini, char const* section)
+bool takeSection(cmdLineOptions& o, Qor::mIniFile& ini, char const* section)
 {
     std::string server = ini.getStr(section, "server", "");
     if (server.empty() || server.size() > 127)
         return false;
-    cmdLineOptions& o = cmdLine();
     std::snprintf(o.serverURL, sizeof o.serverURL, "%s", server.c_str());
     o.setServer = true;
     std::string port = ini.getStr(section, "port", "");
@@ -43,7 +42,10 @@ bool takeSection(Qor::mIniFile& ini, char const* section)
 // Runs before the login makes a session: what it says names none.
 class serverLocationListener final : public downloadListener {
 public:
-    serverLocationListener(char const* u, char const* p, bool t) : user(u ? u : ""), password(p ? p : ""), tulk(t) {}
+    serverLocationListener(runState& r, clientSeams& e, char const* u, char const* p, bool t)
+        : run(r), edges(e), user(u ? u : ""), password(p ? p : ""), tulk(t)
+    {
+    }
     ~serverLocationListener()
     {
         // The password does not stay behind in freed memory.
@@ -52,14 +54,14 @@ public:
     }
     void onDownloadComplete(const char*) override
     {
-        run().fetchServerLocations = false;
+        run.fetchServerLocations = false;
         Qor::mIniFile ini(downloadPath(kLocalName).c_str());
-        bool fromTulk = tulk && takeSection(ini, "tulk");
-        bool found = fromTulk || takeSection(ini, "tavrel");
+        bool fromTulk = tulk && takeSection(run.cmdLine, ini, "tulk");
+        bool found = fromTulk || takeSection(run.cmdLine, ini, "tavrel");
         if (tulk && found && !fromTulk)
-            seams().text(nullptr, textKind::systemMessage,
-                         "Unable to find a server for TULK enabled games. You will be "
-                         "connected to the normal Tavrel games site.");
+            edges.text(nullptr, textKind::systemMessage,
+                       "Unable to find a server for TULK enabled games. You will be "
+                       "connected to the normal Tavrel games site.");
         loginAgain();
     }
     void onDownloadFailed(const char*, const char*) override { withoutTheFile(); }
@@ -77,9 +79,9 @@ public:
 private:
     void withoutTheFile()
     {
-        run().fetchServerLocations = false;
-        seams().text(nullptr, textKind::systemMessage,
-                     "Unable to download the server location file. Attempting to connect to the server you last used.");
+        run.fetchServerLocations = false;
+        edges.text(nullptr, textKind::systemMessage,
+                   "Unable to download the server location file. Attempting to connect to the server you last used.");
         loginAgain();
     }
     void loginAgain()
@@ -92,20 +94,22 @@ private:
             c = 0;
     }
 
+    runState& run;
+    clientSeams& edges;
     std::string user, password;
     bool tulk;
 };
 
 } // namespace
 
-bool fetchServerLocations(char const* user, char const* password, bool tulk)
+bool fetchServerLocations(runState& run, clientSeams& edges, char const* user, char const* password, bool tulk)
 {
     std::string host = Qor::mApp::app->getProfileString("Lobby", "serverLocationHost", "");
     if (host.empty())
         return false;
-    auto* listener = new serverLocationListener(user, password, tulk);
+    auto* listener = new serverLocationListener(run, edges, user, password, tulk);
     std::string url = "http://" + host + "/serverLoc/serverLocs.txt";
-    if (!hdownloader::append(kLocalName, listener, true, url.c_str())) {
+    if (!run.http.append(kLocalName, listener, true, url.c_str())) {
         delete listener;
         return false;
     }

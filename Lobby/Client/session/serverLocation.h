@@ -7,8 +7,13 @@
 
 namespace lobbyClientNS {
 
-// Starts the fetch; the login goes on (addClient) when it ends. False when
-// there is no host to fetch from.
-bool fetchServerLocations(char const* user, char const* password, bool tulk);
+struct runState;
+struct clientSeams;
+
+// Starts the fetch on the run's downloads; the file's server goes into the
+// run's command line, what goes wrong is said through the edges, and the
+// login goes on (addClient) when the fetch ends. False when there is no
+// host to fetch from.
+bool fetchServerLocations(runState& run, clientSeams& edges, char const* user, char const* password, bool tulk);
 
 } // namespace lobbyClientNS

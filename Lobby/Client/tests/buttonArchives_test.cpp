@@ -25,17 +25,17 @@ protected:
     {
         GameTest::SetUp();
         seams().queueDownload = savedQueue; // the program's own downloader
-        hdownloader::setDownloadHost(peer.hostPort());
+        lobbyClientNS::run().http.setDownloadHost(peer.hostPort());
     }
     void TearDown() override
     {
-        hdownloader::cancelAll();
-        hdownloader::setDownloadHost("");
+        lobbyClientNS::run().http.cancelAll();
+        lobbyClientNS::run().http.setDownloadHost("");
         GameTest::TearDown();
     }
     void run()
     {
-        for (int i = 0; i < 400 && hdownloader::queueHead(); ++i) {
+        for (int i = 0; i < 400 && lobbyClientNS::run().http.queueHead(); ++i) {
             peer.step();
             testkit::advance(5);
         }
@@ -87,14 +87,14 @@ TEST_F(ButtonArchives, AMissingArchiveIsFetchedToItsPathAndUsedNextTime)
 TEST_F(ButtonArchives, NamesThatLeaveTheDownloadFolderAreRefused)
 {
     for (char const* name : {"../x.SUI", "/tmp/x.SUI", "Lobby//x.SUI", "Lobby/../x.SUI", "Lobby/", "", "a/./b"}) {
-        EXPECT_FALSE(hdownloader::append(name, &listener, true, nullptr)) << name;
+        EXPECT_FALSE(lobbyClientNS::run().http.append(name, &listener, true, nullptr)) << name;
         EXPECT_TRUE(downloadPath(name).empty()) << name;
     }
     run();
     EXPECT_EQ(peer.accepted, 0u);
     EXPECT_TRUE(listener.calls.empty());
     // A path of plain names is a name like any other.
-    EXPECT_TRUE(hdownloader::append("Lobby/ok.SUI", &listener, true, nullptr));
+    EXPECT_TRUE(lobbyClientNS::run().http.append("Lobby/ok.SUI", &listener, true, nullptr));
     EXPECT_FALSE(downloadPath("Lobby/ok.SUI").empty());
 }
 
@@ -105,7 +105,7 @@ TEST_F(ButtonArchives, AFolderThatIsALinkIsNotWrittenThrough)
     std::filesystem::create_directories(app.prefsPath("Downloads"));
     ASSERT_EQ(::symlink(outside.c_str(), app.prefsPath("Downloads/Lobby").c_str()), 0);
     serve("bytes");
-    ASSERT_TRUE(hdownloader::append("Lobby/GameButtonsCards.SUI", &listener, true, nullptr));
+    ASSERT_TRUE(lobbyClientNS::run().http.append("Lobby/GameButtonsCards.SUI", &listener, true, nullptr));
     run();
     ASSERT_FALSE(listener.calls.empty());
     EXPECT_EQ(listener.calls.back().rfind("failed Lobby/GameButtonsCards.SUI", 0), 0u)

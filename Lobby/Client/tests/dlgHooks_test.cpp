@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        useLobbyDialogs();
+        useLobbyDialogs(run(), seams());
     }
 };
 
@@ -39,7 +39,7 @@ TEST_F(DefaultHooks, AreTheLobbysDialogs)
     EXPECT_NE(client->dialogs().kept<dlProgress>(), nullptr);
     EXPECT_TRUE(run().gGameWindows.showGameEndDialog(*client, gameEndDialog::askReconnect));
     EXPECT_NE(showing<askReconnectDlg>(), nullptr);
-    seams().statsPage("<p>page</p>"); // no statistics window: nothing to show it in
+    seams().statsPage(*client, "<p>page</p>"); // no statistics window: nothing to show it in
     run().gGameWindows.displayDialog(*client, true, false);
     EXPECT_NE(client->dialogs().kept<setDisplay>(), nullptr);
 }

@@ -111,6 +111,37 @@ TEST_F(SessionDialogs, DisplaySettingsOfferWhatTheDisplayCanShow)
     }
 }
 
+// Whether the display settings stand without the lobby window is kept by
+// the confirmer of the run of the session that opened them.
+TEST_F(SessionDialogs, DisplaySettingsTellTheConfirmerOfTheirSessionsRun)
+{
+    session();
+    programState beside;
+    clientSeams edges = seams();
+    edges.loadNetLibrary = [](char const*) -> Qor::mModule* { return new sessionkit::recordingNet; };
+    {
+        Client bob(beside, edges, "Bob", "pw", false, nullptr, "");
+        struct {
+            Client* session;
+            bool noLobby;
+            bool programs, besides;
+        } const cases[] = {
+            {&bob, true, false, true},
+            {client, true, true, true},
+            {&bob, false, true, false},
+        };
+        for (auto const& c : cases) {
+            auto* d = openLobbyDialogNL<setDisplay>(c.noLobby, c.session);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(run().mrc.withoutLobby(), c.programs);
+            EXPECT_EQ(beside.state().mrc.withoutLobby(), c.besides);
+            c.session->dialogs().close<setDisplay>();
+        }
+        setRestarting();
+    }
+    program().restartDone();
+}
+
 TEST_F(SessionDialogs, DisplaySettingsSwitchToTheLastSelectedChoice)
 {
     struct {
@@ -130,7 +161,7 @@ TEST_F(SessionDialogs, DisplaySettingsSwitchToTheLastSelectedChoice)
         shown.switches.clear();
         auto* d = openLobbyDialogNL<setDisplay>(true, client);
         ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(run().lobbyResConfirmNL);
+        EXPECT_TRUE(run().mrc.withoutLobby());
         for (std::uint32_t id : {55, 56, 54, 141, 142, 140})
             d->getCtl(id)->setSelected(false);
         for (std::uint32_t id : c.selected)

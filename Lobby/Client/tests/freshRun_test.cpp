@@ -85,19 +85,22 @@ protected:
              [] { return run().smileys.users != 0 || smileyByName(run().smileys, "smiley3") != nullptr; }},
             {"button title font", [] { run().buttonFnt = Qor::mFont2::create(1, 9, 800, 1000); },
              [] { return run().buttonFnt != nullptr; }},
-            {"display confirmation without the lobby", [] { run().lobbyResConfirmNL = true; },
-             [] { return run().lobbyResConfirmNL; }},
+            {"display confirmation without the lobby", [] { run().mrc.setWithoutLobby(true); },
+             [] { return run().mrc.withoutLobby(); }},
             {"event handler", [] { run().appHandler = new myEvHandler; }, [] { return run().appHandler != nullptr; }},
-            {"download host", [] { hdownloader::setDownloadHost("127.0.0.1:9"); },
-             [] { return !hdownloader::getDownloadHost().empty(); }},
-            {"transfer limit", [] { hdownloader::setTransferLimit(5000); },
-             [] { return hdownloader::getTransferLimit() != hdownloader::kDefaultTransferLimit; }},
+            {"download host", [] { lobbyClientNS::run().http.setDownloadHost("127.0.0.1:9"); },
+             [] { return !lobbyClientNS::run().http.getDownloadHost().empty(); }},
+            {"transfer limit", [] { lobbyClientNS::run().http.setTransferLimit(5000); },
+             [] { return lobbyClientNS::run().http.getTransferLimit() != hdownloader::kDefaultTransferLimit; }},
             {"HTTP downloads",
              [] {
-                 hdownloader::setDownloadHost("127.0.0.1:9");
-                 hdownloader::append("Lobby/Buttons.SUI", nullptr, true, nullptr);
+                 lobbyClientNS::run().http.setDownloadHost("127.0.0.1:9");
+                 lobbyClientNS::run().http.append("Lobby/Buttons.SUI", nullptr, true, nullptr);
              },
-             [] { return hdownloader::queueHead() != nullptr || hdownloader::currDownload() != nullptr; }},
+             [] {
+                 return lobbyClientNS::run().http.queueHead() != nullptr ||
+                        lobbyClientNS::run().http.currDownload() != nullptr;
+             }},
             {"a reservation held", [] { Client::saveReservationString("seat", "Ann"); },
              [] { return heldReservation() != nullptr || run().reservationRefresh != nullptr; }},
             {"the lobby not found", [] { run().locateFailureTold = run().fetchServerLocations = true; },

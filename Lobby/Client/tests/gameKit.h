@@ -55,7 +55,7 @@ inline void recordStart(Client&, char const* module, char const* service)
 {
     started.push_back(std::string(module ? module : "") + "@" + (service ? service : ""));
 }
-inline bool recordQueue(char const* file, downloadListener*, bool, char const*)
+inline bool recordQueue(Client&, char const* file, bool, char const*)
 {
     queued.push_back(file ? file : "");
     return true;
@@ -87,7 +87,7 @@ protected:
         return deliver(r);
     }
     void (*savedStart)(Client&, char const*, char const*) = seams().startGame;
-    bool (*savedQueue)(char const*, downloadListener*, bool, char const*) = seams().queueDownload;
+    bool (*savedQueue)(Client&, char const*, bool, char const*) = seams().queueDownload;
 };
 
 } // namespace gamekit

@@ -69,11 +69,11 @@ protected:
         writeArchive(windowArchive, suikit::build(e));
         seams().lobbyDlgSource = openWindows;
         Qor::mDisplay::portRect = Qor::mRect<short>(0, 0, 800, 600);
-        useLobbyDialogs();
+        useLobbyDialogs(run(), seams());
     }
     void TearDown() override
     {
-        hdownloader::cancelAll();
+        lobbyClientNS::run().http.cancelAll();
         LobbyTest::TearDown();
     }
     std::string viewText(Qor::mEnhEditCtl* v) { return v && v->getText() ? v->getText() : ""; }
@@ -298,7 +298,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     services::doStatsDialog(true, nullptr, nullptr);
     ASSERT_NE(run().statsDlg, nullptr);
     EXPECT_EQ(viewText(run().statsDlg->getView()), kNotAvailable);
-    EXPECT_EQ(hdownloader::queueHead(), nullptr);
+    EXPECT_EQ(lobbyClientNS::run().http.queueHead(), nullptr);
     EXPECT_TRUE(run().statsDlg->validateResize({100, 200}));
     EXPECT_FALSE(run().statsDlg->validateResize({99, 200}));
     EXPECT_FALSE(run().statsDlg->validateResize({100, 199}));
@@ -321,7 +321,7 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     peer.script({head + page});
     services::doStatsDialog(true, nullptr, nullptr);
     EXPECT_EQ(client->download().request, lobbyMsg::lobbyGetStats.wire);
-    for (int i = 0; i < 100 && hdownloader::queueHead(); ++i) {
+    for (int i = 0; i < 100 && lobbyClientNS::run().http.queueHead(); ++i) {
         peer.step();
         testkit::advance(5);
     }
@@ -331,10 +331,44 @@ TEST_F(HelpStats, StatisticsOfflineAndOnline)
     ASSERT_NE(run().statsDlg, nullptr);
     EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     // The page stays: the waiting ended with it.
-    testkit::advance(hdownloader::getTransferLimit() + 2000);
+    testkit::advance(lobbyClientNS::run().http.getTransferLimit() + 2000);
     EXPECT_EQ(viewText(run().statsDlg->getView()), page);
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");
     readDownloadSettings(run());
+}
+
+// A page that comes for a session beside the program's goes to the
+// statistics window of that session's run: the program's window keeps its
+// text until a page comes for its own session.
+TEST_F(HelpStats, APageGoesToTheStatisticsWindowOfItsSessionsRun)
+{
+    startRecorded(false);
+    handOverToSlots();
+    services::doStatsDialog(true, nullptr, nullptr);
+    ASSERT_NE(run().statsDlg, nullptr);
+    programState beside;
+    clientSeams edges = productSeams();
+    edges.text = [](Client*, textKind, char const*) {};
+    edges.loadNetLibrary = [](char const*) -> Qor::mModule* { return new sessionkit::recordingNet; };
+    {
+        Client bob(beside, edges, "Bob", "pw", false, nullptr, "");
+        struct {
+            Client* session;
+            char const* page;
+            std::string shown;
+        } const cases[] = {
+            {&bob, "<p>Bob's page</p>", kNotAvailable},
+            {client, "<p>Ann's page</p>", "<p>Ann's page</p>"},
+            {&bob, "<p>Bob's again</p>", "<p>Ann's page</p>"},
+        };
+        for (auto const& c : cases) {
+            seams().statsPage(*c.session, c.page);
+            EXPECT_EQ(viewText(run().statsDlg->getView()), c.shown) << c.page;
+        }
+        EXPECT_EQ(beside.state().statsDlg, nullptr);
+        setRestarting();
+    }
+    program().restartDone();
 }
 
 // Where nothing answers, the window does not wait for ever: without a host
@@ -380,7 +414,7 @@ TEST_F(HelpStats, StatisticsThatNeverComeSaySo)
         EXPECT_EQ(viewText(run().statsDlg->getView()), "<p>from the lobby</p>");
         run().statsDlg->handleCtlEvent(run().statsDlg->getCtl(statsDialog::kCloseId), 2);
         EXPECT_EQ(run().statsDlg, nullptr);
-        hdownloader::cancelAll();
+        lobbyClientNS::run().http.cancelAll();
         sessionkit::endSession();
     }
     Qor::mApp::app->setProfileString("Lobby", "statsHost", "");

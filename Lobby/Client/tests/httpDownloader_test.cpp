@@ -13,6 +13,7 @@ namespace httpDownloader_test_unit {
 
 using namespace downloadkit;
 using lobbyClientNS::hdownloader;
+using lobbyClientNS::httpDownloads;
 
 std::string const kHead200 = "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n";
 
@@ -29,18 +30,18 @@ protected:
     void SetUp() override
     {
         app.start("qvhttp", "client_tests", true);
-        hdownloader::setDownloadHost(peer.hostPort());
+        http.setDownloadHost(peer.hostPort());
     }
     void TearDown() override
     {
-        hdownloader::cancelAll();
-        hdownloader::setDownloadHost("");
+        http.cancelAll();
+        http.setDownloadHost("");
         app.stop();
     }
     // Steps of 5 ms, the peer acting before each, until the queue is empty.
     void run(int maxSteps = 400)
     {
-        for (int i = 0; i < maxSteps && hdownloader::queueHead(); ++i) {
+        for (int i = 0; i < maxSteps && http.queueHead(); ++i) {
             peer.step();
             testkit::advance(5);
         }
@@ -49,6 +50,7 @@ protected:
     std::string failedWith(char const* text) { return std::string("failed pkg.SUI: ") + text; }
 
     clientkit::TestApp app;
+    httpDownloads http;
     scriptedPeer peer;
     recordingListener listener;
 };
@@ -109,7 +111,7 @@ TEST_F(HttpDownloadTest, BodiesFramedEveryWayArriveWhole)
         listener = recordingListener();
         peer.script({c.head, kClose});
         peer.script(c.pieces);
-        ASSERT_TRUE(hdownloader::append("pkg.SUI", &listener, true, nullptr));
+        ASSERT_TRUE(http.append("pkg.SUI", &listener, true, nullptr));
         run();
         std::string begins = "begins pkg.SUI " + std::to_string(c.size);
         EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting pkg.SUI", begins, "complete pkg.SUI"}));
@@ -191,13 +193,13 @@ TEST_F(HttpDownloadTest, FailuresSayWhatWentWrong)
         peer.script(c.head);
         if (!c.get.empty())
             peer.script(c.get);
-        ASSERT_TRUE(hdownloader::append("pkg.SUI", &listener, true, nullptr));
+        ASSERT_TRUE(http.append("pkg.SUI", &listener, true, nullptr));
         run(60);
         if (c.wait) {
-            ASSERT_NE(hdownloader::queueHead(), nullptr);
+            ASSERT_NE(http.queueHead(), nullptr);
             testkit::advance(c.wait);
         }
-        ASSERT_EQ(hdownloader::queueHead(), nullptr);
+        ASSERT_EQ(http.queueHead(), nullptr);
         ASSERT_FALSE(listener.calls.empty());
         EXPECT_EQ(listener.calls.back(), failedWith(c.text.c_str()));
         EXPECT_EQ(stored("pkg.SUI"), "");
@@ -212,22 +214,22 @@ TEST_F(HttpDownloadTest, ADrippingHostIsCutOffAtTheTransferLimit)
     std::vector<std::string> drip{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n"};
     for (int i = 0; i < 100; ++i)
         drip.push_back("x");
-    hdownloader::setTransferLimit(60000);
+    http.setTransferLimit(60000);
     peer.script({"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", kClose});
     peer.script(drip);
-    ASSERT_TRUE(hdownloader::append("pkg.SUI", &listener, true, nullptr));
+    ASSERT_TRUE(http.append("pkg.SUI", &listener, true, nullptr));
     for (int i = 0; i < 10; ++i) {
         peer.step();
         testkit::advance(5);
     }
     int drips = 0;
-    for (; drips < 100 && hdownloader::queueHead(); ++drips) {
+    for (; drips < 100 && http.queueHead(); ++drips) {
         peer.step();
         testkit::advance(5);
         testkit::advance(20000);
     }
-    hdownloader::setTransferLimit(hdownloader::kDefaultTransferLimit);
-    EXPECT_EQ(hdownloader::queueHead(), nullptr);
+    http.setTransferLimit(hdownloader::kDefaultTransferLimit);
+    EXPECT_EQ(http.queueHead(), nullptr);
     EXPECT_LE(drips, 4);
     ASSERT_FALSE(listener.calls.empty());
     EXPECT_EQ(listener.calls.back(),
@@ -255,10 +257,10 @@ TEST_F(HttpDownloadTest, ConnectionFailures)
     };
     for (auto const& c : cases) {
         listener = recordingListener();
-        hdownloader::setDownloadHost(c.host);
-        hdownloader::append("pkg.SUI", &listener, true, nullptr);
+        http.setDownloadHost(c.host);
+        http.append("pkg.SUI", &listener, true, nullptr);
         run(4000);
-        ASSERT_EQ(hdownloader::queueHead(), nullptr) << c.host;
+        ASSERT_EQ(http.queueHead(), nullptr) << c.host;
         EXPECT_EQ(listener.calls.back(), failedWith(c.text.c_str()));
     }
 }
@@ -268,7 +270,7 @@ TEST_F(HttpDownloadTest, RequestsOnTheWire)
     peer.script({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", kClose});
     peer.script({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nhi"});
     std::string url = "http://" + peer.hostPort() + "/stats/Overall.php?UserName=ann+b%26c";
-    hdownloader::append("LastStats.htm", &listener, true, url.c_str());
+    http.append("LastStats.htm", &listener, true, url.c_str());
     run();
     std::string host = "Host: " + peer.hostPort() + "\r\n";
     ASSERT_EQ(peer.requests.size(), 2u);
@@ -286,16 +288,16 @@ TEST_F(HttpDownloadTest, QueueOneAtATime)
         peer.script({len, kClose});
         peer.script({len + body});
     }
-    ASSERT_TRUE(hdownloader::append("a.SUI", &listener, true, nullptr));
+    ASSERT_TRUE(http.append("a.SUI", &listener, true, nullptr));
     // The file in transfer again: no second transfer, but a second listener
     // hears this one; another file waits its turn.
     recordingListener second;
-    ASSERT_TRUE(hdownloader::append("A.sui", &listener, true, nullptr));
-    ASSERT_TRUE(hdownloader::append("A.sui", &second, true, nullptr));
-    ASSERT_TRUE(hdownloader::append("b.SUI", &listener, true, nullptr));
+    ASSERT_TRUE(http.append("A.sui", &listener, true, nullptr));
+    ASSERT_TRUE(http.append("A.sui", &second, true, nullptr));
+    ASSERT_TRUE(http.append("b.SUI", &listener, true, nullptr));
     // Names a server could use to reach outside the download folder.
     for (char const* bad : {"../x", "/etc/passwd", "", "a//b", "a/../b"})
-        EXPECT_FALSE(hdownloader::append(bad, &listener, true, nullptr)) << bad;
+        EXPECT_FALSE(http.append(bad, &listener, true, nullptr)) << bad;
     run();
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "begins a.SUI 3", "complete a.SUI",
                                                         "connecting b.SUI", "begins b.SUI 3", "complete b.SUI"}));
@@ -309,12 +311,14 @@ TEST_F(HttpDownloadTest, QueueOneAtATime)
 // needs the file would.
 class askingAgain : public recordingListener {
 public:
+    explicit askingAgain(httpDownloads& q) : queue(q) {}
     void onDownloadCancelled(const char* file) override
     {
         recordingListener::onDownloadCancelled(file);
         if (again-- > 0)
-            hdownloader::append("c.SUI", this, true, nullptr);
+            queue.append("c.SUI", this, true, nullptr);
     }
+    httpDownloads& queue;
     int again = 1;
 };
 
@@ -322,35 +326,87 @@ TEST_F(HttpDownloadTest, CancelsTellEveryListenerAndNothingAfter)
 {
     peer.script({kStall});
     recordingListener second;
-    hdownloader::append("a.SUI", &listener, true, nullptr);
-    hdownloader::append("a.SUI", &second, true, nullptr);
-    hdownloader::append("b.SUI", &listener, true, nullptr);
+    http.append("a.SUI", &listener, true, nullptr);
+    http.append("a.SUI", &second, true, nullptr);
+    http.append("b.SUI", &listener, true, nullptr);
     run(10);
-    EXPECT_TRUE(hdownloader::cancelAll());
-    EXPECT_EQ(hdownloader::queueHead(), nullptr);
-    EXPECT_EQ(hdownloader::currDownload(), nullptr);
-    EXPECT_FALSE(hdownloader::cancelCurrent());
+    EXPECT_TRUE(http.cancelAll());
+    EXPECT_EQ(http.queueHead(), nullptr);
+    EXPECT_EQ(http.currDownload(), nullptr);
+    EXPECT_FALSE(http.cancelCurrent());
     testkit::advance(30000);
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "cancelled b.SUI"}));
     EXPECT_EQ(second.calls, std::vector<std::string>{"cancelled a.SUI"});
 
     // cancelCurrent drops the transfer and starts the next one.
     listener = recordingListener();
-    hdownloader::append("a.SUI", &listener, true, nullptr);
-    hdownloader::append("b.SUI", &listener, true, nullptr);
-    EXPECT_TRUE(hdownloader::cancelCurrent());
+    http.append("a.SUI", &listener, true, nullptr);
+    http.append("b.SUI", &listener, true, nullptr);
+    EXPECT_TRUE(http.cancelCurrent());
     EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "connecting b.SUI"}));
-    hdownloader::cancelAll();
+    http.cancelAll();
 
     // A file asked for again while the queue is cancelled is fetched.
-    askingAgain asker;
-    hdownloader::append("a.SUI", &asker, true, nullptr);
-    hdownloader::cancelAll();
-    ASSERT_NE(hdownloader::queueHead(), nullptr);
-    EXPECT_EQ(hdownloader::currDownload(), hdownloader::queueHead());
+    askingAgain asker(http);
+    http.append("a.SUI", &asker, true, nullptr);
+    http.cancelAll();
+    ASSERT_NE(http.queueHead(), nullptr);
+    EXPECT_EQ(http.currDownload(), http.queueHead());
     EXPECT_EQ(asker.calls, (std::vector<std::string>{"connecting a.SUI", "cancelled a.SUI", "connecting c.SUI"}));
-    hdownloader::cancelAll();
-    EXPECT_EQ(hdownloader::queueHead(), nullptr);
+    http.cancelAll();
+    EXPECT_EQ(http.queueHead(), nullptr);
+}
+
+// Two owners' queues side by side: the same file asked of each is fetched
+// twice, each from its own host, each transfer held, limited and cancelled
+// by its own queue.
+TEST_F(HttpDownloadTest, QueuesSideBySideKeepTheirOwnTransfersHostsAndLimits)
+{
+    httpDownloads other;
+    scriptedPeer otherPeer;
+    recordingListener otherListener;
+    other.setDownloadHost(otherPeer.hostPort());
+    other.setTransferLimit(2000);
+    peer.script({kStall});
+    otherPeer.script({kStall});
+    ASSERT_TRUE(http.append("pkg.SUI", &listener, true, nullptr));
+    ASSERT_TRUE(other.append("pkg.SUI", &otherListener, true, nullptr));
+    for (int i = 0; i < 100; ++i) {
+        peer.step();
+        otherPeer.step();
+        testkit::advance(5);
+    }
+    ASSERT_NE(http.currDownload(), nullptr);
+    ASSERT_NE(other.currDownload(), nullptr);
+    EXPECT_NE(http.currDownload(), other.currDownload());
+    EXPECT_EQ(http.getDownloadHost(), peer.hostPort());
+    EXPECT_EQ(http.getTransferLimit(), hdownloader::kDefaultTransferLimit);
+    EXPECT_EQ(peer.accepted, 1u);
+    EXPECT_EQ(otherPeer.accepted, 1u);
+
+    // The other queue's limit ends its transfer alone.
+    for (int i = 0; i < 400 && other.queueHead(); ++i) {
+        peer.step();
+        otherPeer.step();
+        testkit::advance(5);
+    }
+    EXPECT_EQ(other.queueHead(), nullptr);
+    ASSERT_FALSE(otherListener.calls.empty());
+    EXPECT_EQ(otherListener.calls.back(),
+              failedWith("Unrecoverable error - timed out while receiving file from the download server.\n"));
+    EXPECT_NE(http.currDownload(), nullptr);
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"connecting pkg.SUI"});
+
+    // A cancel of one queue tells its own listeners only.
+    otherPeer.script({kStall});
+    ASSERT_TRUE(other.append("pkg.SUI", &otherListener, true, nullptr));
+    otherListener = recordingListener();
+    EXPECT_TRUE(http.cancelAll());
+    EXPECT_EQ(listener.calls, (std::vector<std::string>{"connecting pkg.SUI", "cancelled pkg.SUI"}));
+    EXPECT_NE(other.currDownload(), nullptr);
+    EXPECT_EQ(otherListener.calls, std::vector<std::string>{});
+    other.cancelAll();
+    EXPECT_EQ(otherListener.calls, std::vector<std::string>{"cancelled pkg.SUI"});
 }
 
 TEST(FixURL, FormEncodes)

@@ -24,7 +24,7 @@ protected:
     }
     void run()
     {
-        for (int i = 0; i < 200 && hdownloader::queueHead(); ++i) {
+        for (int i = 0; i < 200 && lobbyClientNS::run().http.queueHead(); ++i) {
             peer.step();
             testkit::advance(5);
         }
@@ -74,7 +74,7 @@ TEST_F(ServerLocation, ACancelledFetchStillLetsTheLoginGoOn)
         testkit::advance(5);
     }
     ASSERT_EQ(client, nullptr);
-    hdownloader::cancelAll();
+    lobbyClientNS::run().http.cancelAll();
     ASSERT_NE(client, nullptr);
     EXPECT_FALSE(lobbyClientNS::run().fetchServerLocations);
     EXPECT_EQ(texts, std::vector<std::string>{"message:Unable to download the server location file. Attempting to "

@@ -39,7 +39,7 @@ protected:
         launchWorks = true;
         seams().launchUpdater = recordLaunch;
         run().gGameWindows.setWaitingGame = [](Client&, bool w) { shown.push_back(w ? "waiting on" : "waiting off"); };
-        seams().statsPage = [](char const* html) { shown.push_back(std::string("stats ") + html); };
+        seams().statsPage = [](Client&, char const* html) { shown.push_back(std::string("stats ") + html); };
         startRecorded(false);
         client->onConnectionSucceeded(client->connection(), 3, nullptr);
         calls.clear();
@@ -131,7 +131,7 @@ TEST_F(Updates, LaunchesAndTheirFailures)
 TEST_F(Updates, FailedDownloads)
 {
     // No download host: every fetch fails at once, which shows the fallback.
-    hdownloader::setDownloadHost("");
+    lobbyClientNS::run().http.setDownloadHost("");
     saveRequest(5);
     client->onDownloadFailed("Slots12031205.Mac.SUI", "Unrecoverable error.\n");
     EXPECT_EQ(texts, std::vector<std::string>{

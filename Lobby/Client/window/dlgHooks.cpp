@@ -109,17 +109,17 @@ downloadProgressHooks lobbyDownloadProgress()
     return h;
 }
 
-void showStatsPage(char const* html)
+void showStatsPage(Client& session, char const* html)
 {
-    if (run().statsDlg)
-        run().statsDlg->setStatsText(html);
+    if (session.run().statsDlg)
+        session.run().statsDlg->setStatsText(html);
 }
 
-void useLobbyDialogs()
+void useLobbyDialogs(runState& run, clientSeams& edges)
 {
-    run().gGameWindows = lobbyGameWindows();
-    run().gDownloadProgress = lobbyDownloadProgress();
-    seams().statsPage = showStatsPage;
+    run.gGameWindows = lobbyGameWindows();
+    run.gDownloadProgress = lobbyDownloadProgress();
+    edges.statsPage = showStatsPage;
 }
 
 } // namespace lobbyClientNS

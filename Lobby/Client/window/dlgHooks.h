@@ -8,12 +8,17 @@
 
 namespace lobbyClientNS {
 
+class Client;
+struct clientSeams;
+struct runState;
+
 gameWindowHooks lobbyGameWindows();
 downloadProgressHooks lobbyDownloadProgress();
-// A statistics page arrived: into the open statistics window.
-void showStatsPage(char const* html);
-// Points the game-window, download-progress and statistics-page hooks back
-// at the lobby's dialogs and windows.
-void useLobbyDialogs();
+// A statistics page arrived for the session: into the statistics window its
+// run has open.
+void showStatsPage(Client& session, char const* html);
+// Points the run's game-window and download-progress hooks and the edges'
+// statistics page back at the lobby's dialogs and windows.
+void useLobbyDialogs(runState& run, clientSeams& edges);
 
 } // namespace lobbyClientNS

@@ -19,9 +19,10 @@ namespace {
 
 void cancelRunningDownload(Client* session)
 {
-    hdownloader::cancelCurrent();
-    if (session)
-        session->onDownloadComplete(nullptr);
+    if (!session)
+        return;
+    session->run().http.cancelCurrent();
+    session->onDownloadComplete(nullptr);
 }
 
 // --- the confirmation-code prompt --------------------------------------------------------
@@ -97,7 +98,8 @@ int largestWidth(std::uint32_t set)
 setDisplay::setDisplay(bool noLobby, Qor::mSuitCase* archive, Client* s)
     : settingsDlg(s, archive, dlgEntry::display, kDialogId, kOkId, kCancelId), held(s)
 {
-    run().lobbyResConfirmNL = noLobby;
+    if (s)
+        s->run().mrc.setWithoutLobby(noLobby);
     held.hold(this);
     showLobbyDialog(*this);
     offerChoices();
@@ -198,7 +200,8 @@ void dlProgress::onEvent(std::uint32_t from, int code)
     if (!isClick(from, kCancelId, code))
         return;
     Client* s = session;
-    seams().cancelDownload(s);
+    if (s)
+        s->seams().cancelDownload(s);
     // The session may have closed the dialog while hearing of the cancel.
     if (!s || s->dialogs().kept<dlProgress>() == this)
         close();

@@ -260,7 +260,7 @@ void helpDialog::close()
 // will not come.
 class statsDialog::giveUpTimer : public Qor::mTimer {
 public:
-    explicit giveUpTimer(statsDialog* d) : mTimer(hdownloader::getTransferLimit() + kGiveUpMarginMs, false, d) {}
+    explicit giveUpTimer(statsDialog* d) : mTimer(d->owner.http.getTransferLimit() + kGiveUpMarginMs, false, d) {}
     void timerPopped(std::uint32_t) override
     {
         auto* d = static_cast<statsDialog*>(getData());
@@ -405,7 +405,7 @@ void getPlayerStats(Client& session, bool noLobby, char const* name, char const*
     }
     session.awaitStatsPage();
     std::string url = "http://" + statsURL(statsHost(session.run()), name, page);
-    hdownloader::append("LastStats.htm", &session, true, url.c_str());
+    session.run().http.append("LastStats.htm", &session, true, url.c_str());
 }
 
 } // namespace lobbyClientNS

@@ -216,7 +216,7 @@ void myRezConfirm::confirmRezChange(std::int32_t newRez, std::int32_t previousMo
     bool asked = false;
     if (archive) {
         try {
-            new verifyRes(run().lobbyResConfirmNL, archive, newRez, previousMode, previousRez);
+            new verifyRes(withoutLobby_, archive, newRez, previousMode, previousRez);
             asked = true;
         } catch (Qor::mError const& e) {
             Qor::mApp::app->writeLog("The display confirmation could not be shown: %s", e.getMessage());

@@ -86,9 +86,17 @@ private:
 };
 
 // The display's confirmer: a resolution kept once is never asked again.
+// The run's display confirmer. The display-settings dialog tells it whether
+// the dialog stands without the lobby window; the confirmation it asks
+// stands the same way.
 class myRezConfirm : public Qor::mRezConfirm {
 public:
     void confirmRezChange(std::int32_t newRez, std::int32_t previousMode, std::int32_t previousRez) override;
+    void setWithoutLobby(bool withoutLobby) { withoutLobby_ = withoutLobby; }
+    bool withoutLobby() const { return withoutLobby_; }
+
+private:
+    bool withoutLobby_ = false;
 };
 
 // Every display switch the program asks for (the display-settings dialog,
@@ -98,8 +106,6 @@ public:
 // before and reverts when nobody keeps it. Reverts go to the display itself,
 // so they are never asked about.
 void switchAndConfirm(std::int32_t mode, std::int32_t rez);
-// The display-settings dialog writes whether it stands without the lobby
-// window into run().lobbyResConfirmNL; the confirmation passes it on.
 
 // The "/mce" start: one millisecond after the switch the media-centre pair
 // of display settings is applied.
