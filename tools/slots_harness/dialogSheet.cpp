@@ -156,8 +156,8 @@ std::vector<sheetEntry> entries(SlotsSession& sheet, sampleMachines& machines)
              d->AddButton(3, "Double", 214, 30, 90, 28);
          }},
         {"chat",
-         [] {
-             slotsChatDialog::show(true);
+         [&sheet] {
+             slotsChatDialog::show(sheet, true);
              if (slotsChatDialog* c = slotsChatDialog::activeDlg()) {
                  c->handleChat("ann: hello", true);
                  c->handleChat("bob: good luck", true);

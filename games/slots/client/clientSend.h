@@ -33,6 +33,10 @@ int clientSend(SlotsSession const& session, Record& record)
     return c ? sendRecord(*c, qvIdOf<Record>.wire, &record) : 0;
 }
 
+// Sends the player's chat line on the session's connection, signed with the
+// player's name from the session's lobby services (nothing for an empty line).
+void sendChat(SlotsSession const& session, char const* line);
+
 // Tells the server the machine the session's player has in front of him
 // (0: none), and runs the main meter while one is there.
 void UpdateMachineId(SlotsSession& session, short machineId);

@@ -533,16 +533,22 @@ void UpdateMachineId(SlotsSession& session, short machineId)
         seams().meterRun(machineId != 0);
 }
 
-void CSlotClient::sendChat(char const* line)
+void sendChat(SlotsSession const& session, char const* line)
 {
     if (!line || !*line)
         return;
+    lobbyServices const* services = session.services;
     tag_SlotsChat r{};
     r.kind = 0;
     r.value = 0;
     r.sender = const_cast<char*>(services && services->userName ? services->userName : "");
     r.text = const_cast<char*>(line);
-    clientSend(state, r);
+    clientSend(session, r);
+}
+
+void CSlotClient::sendChat(char const* line)
+{
+    slotsClientNS::sendChat(state, line);
 }
 
 int CSlotClient::handle(tag_SLOTS_USERINFO& r, Connection3* conn)

@@ -82,7 +82,7 @@ void buildMachineSprites(SlotsSession& session, tag_SLOTS_MACHINEINFO& layout)
     chooseArt(session);
     CSlotSprite::DeleteAll();
     plainSprites(session, layout);
-    seams().buildNavigation(layout);
+    seams().buildNavigation(session, layout);
     for (int i = 0; i < layout.nButtons && layout.buttons; ++i)
         if (!(layout.buttons[i].sprite.flags & lfNoEdge))
             new CBtnSprite(session, layout.buttons[i]);

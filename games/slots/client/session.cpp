@@ -336,7 +336,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         clientLog("No clock for the session's seed (%s): it starts from 1", e.getMessage());
     }
     state.random = std::make_unique<Qor::mRandom>(seed);
-    nav = std::make_unique<clientNavigation>(state.userinfo);
+    state.parts.navigation = std::make_unique<clientNavigation>(state);
     auto make = services && services->netModule
                     ? reinterpret_cast<Connection3* (*)()>(services->netModule->getEntryPoint("newConnection3"))
                     : nullptr;
@@ -364,7 +364,7 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
         SetDataDir(state, state.version_info.dataDir.c_str());
         initProfile(state);
         if (services->onlinePlay)
-            seams().showChat(true);
+            seams().showChat(state, true);
     } catch (...) {
         // The connection knows this object: it must not outlive it.
         releaseConnection();
@@ -377,6 +377,8 @@ CSlotClient::CSlotClient(lobbyServices const* s, gameClientListener* l) : gameCl
             }
         }
         cleanupProfile(state);
+        // The navigation goes before the script and the session.
+        state.parts.navigation.reset();
         g_client = nullptr;
         throw;
     }
@@ -420,7 +422,7 @@ CSlotClient::~CSlotClient()
         l->deletionCallback(this);
     }
     state.freeMachineList();
-    seams().sessionEnding();
+    seams().sessionEnding(state);
     if (g_client == this)
         g_client = nullptr;
     machineTeardown(state);
@@ -430,6 +432,9 @@ CSlotClient::~CSlotClient()
     slotsGameCleanup();
     CSlotSuitcase::DeleteAll();
     cleanupProfile(state);
+    // The navigation goes last, after the rest of the session's end, before
+    // the script's words and the session.
+    state.parts.navigation.reset();
 }
 
 void CSlotClient::onConnectionSucceeded(Connection3* conn, unsigned long connId, std::string const*)

@@ -13,6 +13,7 @@
 #include "coinShower.h"
 #include "dialogCommon.h"
 #include "idleTimers.h"
+#include "navigation.h"
 #include "payLines.h"
 #include "progMeter.h"
 #include "reel.h"
@@ -26,6 +27,7 @@ sessionParts::sessionParts() : caches(std::make_unique<builtinCaches>()), hooks(
 
 sessionParts::~sessionParts()
 {
+    navigation.reset();
     clear();
 }
 

@@ -36,6 +36,7 @@ class CProgressiveBar;
 class payLines;
 struct builtinCaches;
 struct dialogHooks;
+struct clientNavigation;
 struct tag_SoundSync;
 
 // The display offset the client sprites are drawn at.
@@ -87,7 +88,7 @@ struct PaylineSprites {
 
 struct sessionParts {
     sessionParts();
-    // Frees what is left (clear()).
+    // Frees the navigation, then what is left (clear()).
     ~sessionParts();
     sessionParts(sessionParts const&) = delete;
     sessionParts& operator=(sessionParts const&) = delete;
@@ -177,6 +178,10 @@ struct sessionParts {
     // The calls the dialogs make into the drawing parts (dialogCommon.h);
     // never null.
     std::unique_ptr<dialogHooks> hooks;
+    // The session's navigation strip, panel and map (nav/navigation.h),
+    // made with the client object and kept from machine to machine (clear()
+    // leaves it); null in a session without one.
+    std::unique_ptr<clientNavigation> navigation;
 };
 
 // Deletes the coins of the shower under way.

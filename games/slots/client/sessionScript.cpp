@@ -269,7 +269,7 @@ void SessionScriptHost::followDisplaySize()
 }
 void SessionScriptHost::chatAfterDisplayChange()
 {
-    seams().chatAfterDisplayChange();
+    seams().chatAfterDisplayChange(own);
 }
 
 // ---- The session's built-ins.

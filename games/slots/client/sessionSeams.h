@@ -65,7 +65,7 @@ public:
     virtual void enableNavPanel(bool on);
     // The machine's navigation (strip, panel, map) for a new layout; the
     // default builds the session's (nav/navigation.h).
-    virtual void buildNavigation(tag_SLOTS_MACHINEINFO& layout);
+    virtual void buildNavigation(SlotsSession& session, tag_SLOTS_MACHINEINFO& layout);
     // The about box closes (a new machine is being built).
     virtual void closeAbout();
     // The magnify (archive 55) or high-payout warning (archive 57) dialog,
@@ -93,8 +93,13 @@ public:
     // after this returns, so nothing may keep pointing into it.
     virtual void machineListReplaced(SlotsSession& session) { (void)session; }
 
-    // The chat window; chat records are dropped while it is closed.
-    virtual void showChat(bool show) { (void)show; }
+    // The session's chat window; chat records are dropped while it is
+    // closed.
+    virtual void showChat(SlotsSession& session, bool show)
+    {
+        (void)session;
+        (void)show;
+    }
     virtual bool chatOpen() { return false; }
     virtual void chatText(std::string const& text) { (void)text; }
     virtual void chatAddName(std::string const& name, bool group)
@@ -145,17 +150,18 @@ public:
     virtual void layoutChanged();
     // The display draws again after a held stretch, at once.
     virtual void resumeDisplayUpdate();
-    // After a display change: the chat window shows and fits the new
-    // height, or (without one) the sprites take the display offset again,
-    // unless the machine set-up is switching the display.
-    virtual void chatAfterDisplayChange();
+    // After a display change: the session's chat window shows and fits the
+    // new height, or (without one) the sprites take the display offset
+    // again, unless the machine set-up is switching the display.
+    virtual void chatAfterDisplayChange(SlotsSession& session);
     virtual void showAbout() {}
     virtual void openHelp(int page); // LaunchHelpDlgIndex
 
     // The rest of the session's end that belongs to the drawing parts
     // (dialogs, sprites, reels, coins, pay lines, navigation), run before
-    // the connection is closed. The default disposes of the navigation.
-    virtual void sessionEnding();
+    // the connection is closed. The default disposes of the session's
+    // navigation.
+    virtual void sessionEnding(SlotsSession& session);
     // The module clean-up's share: meter, script memory, idle timers,
     // fader, animators.
     virtual void moduleCleanup() {}

@@ -212,7 +212,7 @@ void followDisplaySize(SlotsSession& s)
 
 int pinnedPanelWidth()
 {
-    clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
+    clientNavigation* nav = sessionNavigation();
     if (nav && nav->panel.layer && nav->panel.layer->isVisible() && nav->panel.restsOpen())
         return nav->panel.unfoldedWidth;
     return 0;
@@ -220,7 +220,7 @@ int pinnedPanelWidth()
 
 int panelColumnWidth()
 {
-    clientNavigation* nav = g_client ? g_client->nav.get() : nullptr;
+    clientNavigation* nav = sessionNavigation();
     if (!nav || !nav->panel.layer || !nav->panel.layer->isVisible())
         return 0;
     return nav->panel.restsOpen() ? nav->panel.unfoldedWidth : nav->panel.foldedWidth;
@@ -251,7 +251,7 @@ int clearTop(int x, int width, int height)
 
 void keepNavigationClear()
 {
-    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr) {
+    if (clientNavigation* nav = sessionNavigation()) {
         nav->map.placeClear();
         nav->panel.updatePosition();
     }
@@ -287,7 +287,7 @@ int roomBesideColumn()
 
 void reanchorNavigation()
 {
-    if (clientNavigation* nav = g_client ? g_client->nav.get() : nullptr) {
+    if (clientNavigation* nav = sessionNavigation()) {
         nav->strip.OnLayoutChanged();
         nav->map.placeClear();
         nav->panel.updatePosition();

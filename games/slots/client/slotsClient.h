@@ -1,6 +1,6 @@
 // The client object: the session's connection to the slots game server and
 // the lobby's handle on the running game, which owns the session's state
-// (slotsSession.h), its script and its navigation; the module's entry points
+// (slotsSession.h, its navigation among its parts) and its script; the module's entry points
 // that make and end it, and the one pointer through which the lobby's calls
 // find it.
 #pragma once
@@ -26,7 +26,6 @@ using lobbyClientNS::lobbyServices;
 
 class CSlotClient;
 class SessionScript;
-struct clientNavigation;
 
 // The running client object, null while none runs: the lobby's entry points
 // find the session through it (docs/writable-objects.md).
@@ -65,10 +64,9 @@ public:
     unsigned long connectionId = 0;
     MessageFactory* messageFactory = nullptr;
     bool inGroup = false;
-    // The machine script; made with the session.
+    // The machine script; made with the session. The session's navigation
+    // is one of its parts (state.parts.navigation).
     std::unique_ptr<SessionScript> script;
-    // The machine's navigation strip, panel and map (nav/navigation.h).
-    std::unique_ptr<clientNavigation> nav;
 
     // The handlers of the dialogue (dialogue.cpp); each returns whether the
     // library may free the record.

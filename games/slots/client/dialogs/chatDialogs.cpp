@@ -18,7 +18,8 @@
 #include "slotGeometry.h"
 #include "slotSprite.h"
 #include "slotSuitcase.h"
-#include "slotsClient.h"
+#include "clientSend.h"
+#include "slotsSession.h"
 #include "textSprite.h"
 #include "tourRecords.h"
 
@@ -150,8 +151,8 @@ Qor::html::MHTMLChatCtl* slotsChatDialog::lineView() const
     return dynamic_cast<Qor::html::MHTMLChatCtl*>(const_cast<slotsChatDialog*>(this)->getCtl(kViewId));
 }
 
-slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, CSlotClient* c)
-    : Qor::mDialog2(*archive, kChatDefinition, false), client(c)
+slotsChatDialog::slotsChatDialog(CSlotSuitcase* archive, SlotsSession& ownSession)
+    : Qor::mDialog2(*archive, kChatDefinition, false), session(ownSession)
 {
     recordOpenDialog(this);
     // The definition's view of the lines is a plain text field: a page
@@ -197,9 +198,9 @@ slotsChatDialog::~slotsChatDialog()
         fitWindowToColumn();
 }
 
-void slotsChatDialog::show(bool visible)
+void slotsChatDialog::show(SlotsSession& session, bool visible)
 {
-    if (g_client && g_client->services && !g_client->services->onlinePlay)
+    if (session.services && !session.services->onlinePlay)
         return;
     bool changed = false;
     if (!visible) {
@@ -224,7 +225,7 @@ void slotsChatDialog::show(bool visible)
         } catch (Qor::mError const&) {
             throw Qor::mAppError("Client has been destroyed", 0, "dialogs", 4235, false);
         }
-        auto* d = new slotsChatDialog(archive, g_client);
+        auto* d = new slotsChatDialog(archive, session);
         Qor::mDialog::setActive(nullptr);
         d->setVisible(!d->folded);
         changed = true;
@@ -341,7 +342,7 @@ void slotsChatDialog::showTab(bool on)
     Qor::mBitmap* picture = tabPicture(overMachine ? "Hide" : "Chat", unread);
     tab->setBitmap(picture, nullptr);
     picture->release();
-    clientNavigation* nav = sessionNavigation();
+    clientNavigation* nav = sessionNavigation(session);
     short const panelTop = nav && nav->panel.layer ? nav->panel.layer->getPosition().y : 0;
     tab->setPosition(Qor::mPoint<short>(short(displaySize().width - kTabWidth), short(panelTop + kTabTop)));
 }
@@ -395,8 +396,7 @@ void slotsChatDialog::sendChat()
         handleChat(kLineTooLong, true);
         return;
     }
-    if (client)
-        client->sendChat(input->getText());
+    slotsClientNS::sendChat(session, input->getText());
     input->setText("");
     refusalSaid = false;
 }

@@ -15,14 +15,16 @@
 
 namespace slotsClientNS {
 
-class CSlotClient;
 class CSlotSuitcase;
+struct SlotsSession;
 
 class slotsChatDialog : public Qor::mDialog2 {
 public:
-    slotsChatDialog(CSlotSuitcase* archive, CSlotClient* client);
+    // The window of the session's chat: it sends the player's lines on that
+    // session's connection and stands beside that session's navigation.
+    slotsChatDialog(CSlotSuitcase* archive, SlotsSession& session);
     ~slotsChatDialog() override;
-    static void show(bool visible);
+    static void show(SlotsSession& session, bool visible);
     static bool IsUIEnabled();
 
     void handleChat(char const* text, bool newLine);
@@ -80,7 +82,7 @@ private:
     // The entry's refusal of a typed character was said for this line.
     bool refusalSaid = false;
     Qor::mSprite* tab = nullptr;
-    CSlotClient* client;
+    SlotsSession& session;
     // The id the next name of the user list gets.
     int32_t nextUserId = 1;
     int32_t bottomMargin = 0, viewMargin = 0, sendOffsetY = 0, sendOffsetX = 0, inputHeight = 0;

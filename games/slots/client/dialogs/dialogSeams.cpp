@@ -94,9 +94,9 @@ void dialogSeams::messageBox(char const* title, char const* line1, char const* l
     opening("message", [&] { MessageBox(title, line1, line2, line3, nullptr, onClose); });
 }
 
-void dialogSeams::showChat(bool show)
+void dialogSeams::showChat(SlotsSession& s, bool show)
 {
-    opening("chat", [show] { slotsChatDialog::show(show); });
+    opening("chat", [&s, show] { slotsChatDialog::show(s, show); });
 }
 
 bool dialogSeams::chatOpen()
@@ -148,9 +148,9 @@ void sessionSeams::closeAbout()
     showAboutDialog(false);
 }
 
-void sessionSeams::chatAfterDisplayChange()
+void sessionSeams::chatAfterDisplayChange(SlotsSession& s)
 {
-    opening("chat", [] { slotsChatDialog::show(true); });
+    opening("chat", [&s] { slotsChatDialog::show(s, true); });
     slotsChatDialog* chat = slotsChatDialog::activeDlg();
     if (chat && chat->isVisible())
         chat->handleResize(true);
@@ -175,9 +175,9 @@ void dialogSeams::layoutChanged()
     fitBackground(backgroundSprite());
 }
 
-void dialogSeams::sessionEnding()
+void dialogSeams::sessionEnding(SlotsSession& s)
 {
-    sessionSeams::sessionEnding();
+    sessionSeams::sessionEnding(s);
     closeAllDialogs();
 }
 

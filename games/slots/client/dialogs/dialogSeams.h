@@ -21,7 +21,7 @@ public:
     void machineListReplaced(SlotsSession& session) override;
     void messageBox(char const* title, char const* line1, char const* line2, char const* line3,
                     void (*onClose)()) override;
-    void showChat(bool show) override;
+    void showChat(SlotsSession& session, bool show) override;
     bool chatOpen() override;
     void chatText(std::string const& text) override;
     void chatAddName(std::string const& name, bool group) override;
@@ -31,7 +31,7 @@ public:
     void topTenUpdate(tag_SLOTS_TNMT_RECORDSWPOS const& list) override;
     void showAbout() override;
     void layoutChanged() override;
-    void sessionEnding() override;
+    void sessionEnding(SlotsSession& session) override;
 };
 
 // Closes every dialog of the client (the session's end).

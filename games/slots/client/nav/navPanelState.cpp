@@ -53,6 +53,8 @@ void writeMuteBit(bool muted)
 
 } // namespace
 
+NavPanel::NavPanel(SlotsSession& owner) : session(owner), user(owner.userinfo) {}
+
 NavPanel::~NavPanel()
 {
     Dispose();
@@ -175,7 +177,7 @@ void NavPanel::createBankrollSprite()
     info.color = 0xFFFFFFFFu;
     info.nChars = 3;
     info.chars = chars;
-    bankroll = new NavBankrollSprite(session(), info, this);
+    bankroll = new NavBankrollSprite(session, info, this);
     bankroll->setParent(layer);
     bankroll->setPositionAbs(Qor::mPoint<short>(kFigureX, kFigureY));
     bankroll->setVisibleAbs(layer->unfolded);
@@ -312,9 +314,9 @@ void NavPanel::setAudioOn(bool on)
     if (!on) {
         if (Qor::mApp::sound)
             Qor::mApp::sound->stopAllSounds();
-        ClientSoundMgr::stopLobbySound(session());
+        ClientSoundMgr::stopLobbySound(session);
     } else {
-        ClientSoundMgr::startLobbySound(session());
+        ClientSoundMgr::startLobbySound(session);
     }
     updateSettings();
 }

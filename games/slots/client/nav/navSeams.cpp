@@ -2,14 +2,22 @@
 // machine, placed with the display, enabled with the client sprites, and
 // disposed of at the session's end.
 #include "navigation.h"
+#include "sessionParts.h"
 #include "sessionSeams.h"
-#include "slotsClient.h"
+#include "slotSprite.h"
+#include "slotsSession.h"
 
 namespace slotsClientNS {
 
+clientNavigation* sessionNavigation(SlotsSession& session)
+{
+    return session.parts.navigation.get();
+}
+
 clientNavigation* sessionNavigation()
 {
-    return g_client ? g_client->nav.get() : nullptr;
+    sessionParts* p = currentParts();
+    return p ? p->navigation.get() : nullptr;
 }
 
 void navigationLayoutChanged()
@@ -21,9 +29,9 @@ void navigationLayoutChanged()
     }
 }
 
-void sessionSeams::buildNavigation(tag_SLOTS_MACHINEINFO& layout)
+void sessionSeams::buildNavigation(SlotsSession& session, tag_SLOTS_MACHINEINFO& layout)
 {
-    if (clientNavigation* n = sessionNavigation()) {
+    if (clientNavigation* n = sessionNavigation(session)) {
         // The strip starts hidden; the machine's script shows it when it wants it.
         n->strip.Create(layout);
         n->strip.hideEntireStrip();
@@ -49,9 +57,9 @@ void sessionSeams::layoutChanged()
     navigationLayoutChanged();
 }
 
-void sessionSeams::sessionEnding()
+void sessionSeams::sessionEnding(SlotsSession& session)
 {
-    if (clientNavigation* n = sessionNavigation()) {
+    if (clientNavigation* n = sessionNavigation(session)) {
         n->strip.Dispose();
         n->panel.Dispose();
         n->map.Dispose();

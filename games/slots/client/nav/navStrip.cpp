@@ -31,9 +31,9 @@ public:
     void place(Qor::mPoint<short> p) { placeDirect(p); }
 };
 
-NavStripSprite* stripSprite()
+NavStripSprite* stripSprite(SlotsSession& session)
 {
-    return dynamic_cast<NavStripSprite*>(CSlotSprite::Find(short(navIds::strip)));
+    return dynamic_cast<NavStripSprite*>(CSlotSprite::Find(session, short(navIds::strip)));
 }
 
 } // namespace
@@ -63,7 +63,7 @@ void postNavEvent(uint32_t code, int index)
 
 void NavStrip::Create(tag_SLOTS_MACHINEINFO const& layout)
 {
-    delete CSlotSprite::Find(short(navIds::strip));
+    delete CSlotSprite::Find(session, short(navIds::strip));
     Qor::mBitmap* picture = loadArchivePicture(navIds::stripArchive, navIds::stripEntry, 0, false);
     if (!picture)
         return;
@@ -73,12 +73,12 @@ void NavStrip::Create(tag_SLOTS_MACHINEINFO const& layout)
     info.spriteId = short(navIds::strip);
     info.priority = navIds::stripPriority;
     info.flags = lfNoEdge;
-    new NavStripSprite(session(), picture, info);
+    new NavStripSprite(session, picture, info);
     picture->release();
     for (int i = 0; i < layout.nButtons && layout.buttons; ++i) {
         tag_SLOTS_BTNINFO const& b = layout.buttons[i];
         if ((b.sprite.flags & lfNoEdge) && b.sprite.priority == navIds::stripPriority)
-            (new CSlotMenuButton(session(), b))->setPriority(navIds::menuButtonPriority);
+            (new CSlotMenuButton(session, b))->setPriority(navIds::menuButtonPriority);
     }
     OnLayoutChanged();
     ShowVisible();
@@ -86,27 +86,27 @@ void NavStrip::Create(tag_SLOTS_MACHINEINFO const& layout)
 
 void NavStrip::Dispose()
 {
-    delete stripSprite();
+    delete stripSprite(session);
 }
 
 void NavStrip::ShowVisible()
 {
-    if (NavStripSprite* s = stripSprite())
+    if (NavStripSprite* s = stripSprite(session))
         s->setVisible(visible);
 }
 
 void NavStrip::hideEntireStrip()
 {
-    if (NavStripSprite* s = stripSprite())
+    if (NavStripSprite* s = stripSprite(session))
         s->setVisible(false);
     for (short id : kHiddenWithStrip)
-        if (CSlotSprite* s = CSlotSprite::Find(id))
+        if (CSlotSprite* s = CSlotSprite::Find(session, id))
             s->setVisible(false);
 }
 
 void NavStrip::OnLayoutChanged()
 {
-    NavStripSprite* s = stripSprite();
+    NavStripSprite* s = stripSprite(session);
     if (!s)
         return;
     int width = s->getSize().width;

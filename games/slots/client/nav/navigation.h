@@ -25,6 +25,7 @@ namespace slotsClientNS {
 class CSlotSuitcase;
 class NavPanel;
 struct tag_SLOTS_USERINFO_LOC;
+struct SlotsSession;
 class NavMapButton;
 
 // Archives, layer ids and priorities of the navigation.
@@ -64,6 +65,11 @@ void postNavEvent(uint32_t code, int index);
 
 class NavStrip {
 public:
+    // The strip of a session: its sprite and menu buttons are the session's.
+    explicit NavStrip(SlotsSession& owner) : session(owner) {}
+    NavStrip(NavStrip const&) = delete;
+    NavStrip& operator=(NavStrip const&) = delete;
+
     void Create(tag_SLOTS_MACHINEINFO const& layout);
     void Dispose();
     void ShowVisible();
@@ -71,6 +77,9 @@ public:
     void OnLayoutChanged();
 
     bool visible = true;
+
+private:
+    SlotsSession& session;
 };
 
 class NavButton : public Qor::mSprite {
@@ -153,7 +162,7 @@ class NavPanel {
 public:
     // The panel of a session: it shows the player's bankroll and keeps
     // whether the player pinned it in the session's user information.
-    explicit NavPanel(tag_SLOTS_USERINFO_LOC& player) : user(player) {}
+    explicit NavPanel(SlotsSession& owner);
     ~NavPanel();
     NavPanel(NavPanel const&) = delete;
     NavPanel& operator=(NavPanel const&) = delete;
@@ -193,6 +202,7 @@ public:
 
 private:
     void buildButtons(CSlotSuitcase& archive);
+    SlotsSession& session;
     tag_SLOTS_USERINFO_LOC& user;
 };
 
@@ -260,13 +270,15 @@ public:
 
 // The session's three pieces of navigation.
 struct clientNavigation {
-    explicit clientNavigation(tag_SLOTS_USERINFO_LOC& player) : panel(player) {}
+    explicit clientNavigation(SlotsSession& session) : strip(session), panel(session) {}
     NavStrip strip;
     NavPanel panel;
     NavMap map;
 };
 
-// The session's navigation; null without a session.
+// The session's navigation; null when it has none.
+clientNavigation* sessionNavigation(SlotsSession& session);
+// The running session's navigation; null without a session or one.
 clientNavigation* sessionNavigation();
 
 } // namespace slotsClientNS

@@ -69,7 +69,7 @@ public:
     void buildMachine(tag_SLOTS_MACHINEINFO& l) override { log.push_back("build " + std::to_string(l.MachineID)); }
     // Machines built for real here keep to their own sprites; the navigation
     // is tested on its own (nav/tests).
-    void buildNavigation(tag_SLOTS_MACHINEINFO&) override {}
+    void buildNavigation(SlotsSession&, tag_SLOTS_MACHINEINFO&) override {}
     bool startRT() override
     {
         log.push_back("startRT");
@@ -93,7 +93,7 @@ public:
                                                          : "dialog floor");
     }
     void openOptionsDialog(SlotsSession&) override { log.push_back("dialog options"); }
-    void showChat(bool show) override { log.push_back(std::string("showChat ") + (show ? "1" : "0")); }
+    void showChat(SlotsSession&, bool show) override { log.push_back(std::string("showChat ") + (show ? "1" : "0")); }
     bool chatOpen() override { return chat; }
     void chatText(std::string const& t) override { chatLog += t; }
     void chatAddName(std::string const& n, bool group) override { log.push_back((group ? "group " : "player ") + n); }
@@ -103,7 +103,7 @@ public:
     {
         log.push_back(std::string("groupButtons ") + (on ? "1 " : "0 ") + (g ? g : "-"));
     }
-    void sessionEnding() override { log.push_back("sessionEnding"); }
+    void sessionEnding(SlotsSession&) override { log.push_back("sessionEnding"); }
 
     size_t countOf(std::string const& line) const
     {

@@ -147,9 +147,9 @@ public:
 // And its navigation too, as the module does.
 class navigatingSeams : public buildingSeams {
 public:
-    void buildNavigation(tag_SLOTS_MACHINEINFO& l) override { sessionSeams::buildNavigation(l); }
+    void buildNavigation(SlotsSession& s, tag_SLOTS_MACHINEINFO& l) override { sessionSeams::buildNavigation(s, l); }
     void layoutChanged() override { sessionSeams::layoutChanged(); }
-    void sessionEnding() override { sessionSeams::sessionEnding(); }
+    void sessionEnding(SlotsSession& s) override { sessionSeams::sessionEnding(s); }
 };
 
 // The shown pictures of a built machine: every shown client sprite with a
@@ -361,7 +361,7 @@ TEST_F(ListedMachines, EveryFamilyShowsWholeAfterTopAndReelsBesideTheColumn)
                 if (!build(id, block))
                     continue;
                 if (online) {
-                    slotsChatDialog::show(true);
+                    slotsChatDialog::show(g_client->state, true);
                     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
                 }
                 ASSERT_NE(g_client->state.inputHandler(), nullptr);
@@ -423,7 +423,7 @@ TEST_F(ListedMachines, TheMenuButtonCoversNoButtonOfTheMachineAfterTopOrReels)
                 if (!build(id, block))
                     continue;
                 if (online)
-                    slotsChatDialog::show(true);
+                    slotsChatDialog::show(g_client->state, true);
                 ASSERT_NE(g_client->state.inputHandler(), nullptr);
                 CSlotMenuButton* menu = stripMenuButton();
                 ASSERT_NE(menu, nullptr);
@@ -591,7 +591,7 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
         std::unique_ptr<char[]> block;
         if (!build(8020, block))
             GTEST_SKIP() << "machine 8020 is not in the drawn sample";
-        slotsChatDialog::show(true);
+        slotsChatDialog::show(g_client->state, true);
         ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
         EXPECT_EQ(Qor::mApp::display->getSize(), Qor::mSize<short>(w, h));
         EXPECT_TRUE(slotsChatDialog::activeDlg()->isFolded());
@@ -616,8 +616,8 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
             EXPECT_FALSE(past && !(r &= over).isEmpty()) << "sprite " << sprite->spriteId() << " over the chat";
         }
         EXPECT_TRUE(menuMet);
-        ASSERT_TRUE(g_client && g_client->nav && g_client->nav->panel.layer);
-        EXPECT_GT(g_client->nav->panel.layer->getPriority(), frame->getPriority());
+        ASSERT_TRUE(g_client && g_client->state.parts.navigation && g_client->state.parts.navigation->panel.layer);
+        EXPECT_GT(g_client->state.parts.navigation->panel.layer->getPriority(), frame->getPriority());
         delete slotsChatDialog::activeDlg();
         EXPECT_EQ(slotsGetProfileInt(GetSlotsClientName(), "chatWidth", 0), 200);
     }
@@ -626,7 +626,7 @@ TEST_F(ListedMachines, TheChatFoldsInFullScreenAndTheMenuButtonStaysBesideIt)
     Qor::mApp::display->setSize(Qor::mSize<short>(1024, 768));
     std::unique_ptr<char[]> block;
     ASSERT_TRUE(build(8020, block));
-    slotsChatDialog::show(true);
+    slotsChatDialog::show(g_client->state, true);
     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
     EXPECT_EQ(slotsChatDialog::activeDlg()->getContentSize().width, 220);
     Qor::mRect<short> chat = slotsChatDialog::activeDlg()->getFrameBounds(false); // with its shadow
@@ -663,7 +663,7 @@ TEST_F(ListedMachines, AChatOpenedWithoutRoomBesideTheMachineCoversNoneOrAllOfIt
             if (!build(id, block))
                 continue;
             ++checked;
-            slotsChatDialog::show(true);
+            slotsChatDialog::show(g_client->state, true);
             slotsChatDialog* chat = slotsChatDialog::activeDlg();
             ASSERT_NE(chat, nullptr);
             bool const folded = chat->isFolded();
@@ -712,8 +712,8 @@ TEST_F(ListedMachines, APinnedPanelWidensAWindowOrRestsFoldedWhereItHasNoRoom)
     services.onlinePlay = false;
     std::unique_ptr<char[]> block;
     ASSERT_TRUE(build(1001, block));
-    ASSERT_TRUE(g_client && g_client->nav);
-    NavPanel& panel = g_client->nav->panel;
+    ASSERT_TRUE(g_client && g_client->state.parts.navigation);
+    NavPanel& panel = g_client->state.parts.navigation->panel;
     Qor::mSize<short> const chosen(800, 600);
     struct roomCase {
         char const* what;
@@ -810,8 +810,8 @@ TEST_F(ListedMachines, TheMapHidesNoButtonOrMeter)
         if (!build(id, block))
             continue;
         ++checked;
-        ASSERT_TRUE(g_client && g_client->nav && g_client->nav->map.layer);
-        Qor::mRect<short> const map = g_client->nav->map.layer->getBounds();
+        ASSERT_TRUE(g_client && g_client->state.parts.navigation && g_client->state.parts.navigation->map.layer);
+        Qor::mRect<short> const map = g_client->state.parts.navigation->map.layer->getBounds();
         EXPECT_EQ(map.x, 0);
         for (auto const& [sid, s] : *CSlotSprite::spriteMap()) {
             bool const pressable =

@@ -155,7 +155,7 @@ TEST_F(Session, DisplaySetUpThatChangesNothingIsNoFailure)
 // session: the connection is closed and released, the search folder dropped.
 class throwingChat : public recordingSeams {
 public:
-    void showChat(bool) override { throw Qor::mAppError("no chat window", 0, "test", 1, false); }
+    void showChat(SlotsSession&, bool) override { throw Qor::mAppError("no chat window", 0, "test", 1, false); }
 };
 
 TEST_F(Session, ConstructionFailureAfterConnectReleasesTheConnection)

@@ -29,7 +29,7 @@ protected:
     }
     slotsChatDialog* open()
     {
-        slotsChatDialog::show(true);
+        slotsChatDialog::show(g_client->state, true);
         return slotsChatDialog::activeDlg();
     }
     // The lines as the view shows them: a picture as "[name]", a line break
@@ -89,9 +89,51 @@ protected:
 TEST_F(Chat, OfflineThereIsNoChat)
 {
     services.onlinePlay = false;
-    slotsChatDialog::show(true);
+    slotsChatDialog::show(g_client->state, true);
     EXPECT_EQ(slotsChatDialog::activeDlg(), nullptr);
     EXPECT_EQ(offsets, 0);
+}
+
+// Two sessions side by side: the window opened for the one that does not
+// run asks its own lobby services whether there is chat, and sends the
+// player's line on its own connection, signed with its own player's name.
+TEST_F(Chat, TheWindowOfASessionIsItsOwnNotTheRunningOnes)
+{
+    struct Case {
+        char const* name;
+        bool otherOnline;
+    };
+    for (Case const& c : {Case{"the other session online", true}, Case{"the other session offline", false}}) {
+        SCOPED_TRACE(c.name);
+        lobbyServices otherServices = services;
+        otherServices.userName = "zed";
+        otherServices.onlinePlay = c.otherOnline;
+        testkit::FakeConnection3 otherConn;
+        SlotsSession other;
+        other.services = &otherServices;
+        other.connectedBy(&otherConn);
+        ASSERT_TRUE(services.onlinePlay) << "the running session plays online";
+
+        slotsChatDialog::show(other, true);
+        slotsChatDialog* d = slotsChatDialog::activeDlg();
+        if (!c.otherOnline) {
+            EXPECT_EQ(d, nullptr) << "no chat for a session that plays offline";
+            delete d;
+            other.giveUpConnection();
+            continue;
+        }
+        ASSERT_NE(d, nullptr);
+        conn.sent.clear();
+        d->getChatEdit()->setText("mine");
+        press(d, 15);
+        EXPECT_TRUE(conn.sent.empty()) << "nothing goes on the running session's connection";
+        ASSERT_EQ(otherConn.sent.size(), 1u);
+        using namespace wire;
+        constexpr uint32_t chatId = qvIdOf<tag_SlotsChat>.wire;
+        EXPECT_EQ(otherConn.bytesOf(chatId), head(chatId) + bytes({0}) + u32(0) + str("zed") + str("mine"));
+        delete d;
+        other.giveUpConnection();
+    }
 }
 
 TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
@@ -107,11 +149,11 @@ TEST_F(Chat, ItDocksAtTheRightEdgeAtTheStoredWidth)
     EXPECT_EQ(d->getFrameBounds(true).x, 800) << "the frame beside the art, whole in the window";
     EXPECT_EQ(d->getFrameBounds(false).x + d->getFrameBounds(false).width, wide) << "its shadow too";
     EXPECT_EQ(offsets, 1);
-    slotsChatDialog::show(false);
+    slotsChatDialog::show(g_client->state, false);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(offsets, 2);
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(800, 600));
-    slotsChatDialog::show(true);
+    slotsChatDialog::show(g_client->state, true);
     EXPECT_EQ(slotsChatDialog::activeDlg(), d) << "hiding keeps the window";
     EXPECT_EQ(display.getSize(), Qor::mSize<short>(wide, 600));
     EXPECT_EQ(content(d).width, 220);

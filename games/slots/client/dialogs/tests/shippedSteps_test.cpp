@@ -188,9 +188,9 @@ TEST_F(ShippedSteps, ChatRefusesInputWhileTheReelsSpin)
 TEST_F(ShippedSteps, ADisplayChangeShowsTheChatAgain)
 {
     start(true);
-    slotsChatDialog::show(true);
+    slotsChatDialog::show(g_client->state, true);
     ASSERT_NE(slotsChatDialog::activeDlg(), nullptr);
-    slotsChatDialog::show(false);
+    slotsChatDialog::show(g_client->state, false);
     Qor::mSysEvent changed(Qor::mSysEvent::seDisplayChanged, nullptr);
     ASSERT_NE(g_client->state.inputHandler(), nullptr);
     g_client->state.inputHandler()->onSysEvent(changed);

@@ -29,8 +29,8 @@ using namespace clientkit;
 class navSeams : public recordingSeams {
 public:
     void showControlBar() override { sessionSeams::showControlBar(); }
-    void buildNavigation(tag_SLOTS_MACHINEINFO& l) override { sessionSeams::buildNavigation(l); }
-    void sessionEnding() override { sessionSeams::sessionEnding(); }
+    void buildNavigation(SlotsSession& s, tag_SLOTS_MACHINEINFO& l) override { sessionSeams::buildNavigation(s, l); }
+    void sessionEnding(SlotsSession& s) override { sessionSeams::sessionEnding(s); }
 };
 
 // Every application event the dispatcher delivers, with the clock at delivery.
@@ -101,10 +101,10 @@ protected:
         if (!g_client) {
             ASSERT_TRUE(enterWithBankroll());
         }
-        seams.sessionEnding();
+        seams.sessionEnding(session());
         display.releaseMouse();
         session().userinfo.navCollapsed = folds;
-        seams.buildNavigation(layout);
+        seams.buildNavigation(session(), layout);
         nav = sessionNavigation();
         ASSERT_NE(nav, nullptr);
         ASSERT_NE(nav->panel.layer, nullptr);
@@ -427,6 +427,54 @@ TEST_F(Navigation, BankrollFigureFollowsEveryBankrollTheServerSends)
     }
 }
 
+// Two sessions side by side: the navigation built and ended for the one
+// that does not run is that session's (its strip sprite among its sprites,
+// its panel showing its player's bankroll), and leaves the running
+// session's navigation as it stands.
+TEST_F(Navigation, TheNavigationOfASessionIsItsOwnNotTheRunningOnes)
+{
+    build();
+    SlotsSession other;
+    BindUserinfoToHolding(other);
+    other.userinfo.setBankroll(qvMoney::Money::cents(700));
+    other.parts.navigation = std::make_unique<clientNavigation>(other);
+    clientNavigation& mine = *other.parts.navigation;
+    ASSERT_EQ(sessionNavigation(other), &mine);
+    Qor::mLayer* const runningPanel = nav->panel.layer;
+    CSlotSprite* const runningStrip = CSlotSprite::Find(session(), short(navIds::strip));
+    ASSERT_NE(runningStrip, nullptr);
+
+    struct Step {
+        char const* name;
+        std::function<void()> act;
+        bool otherBuilt;
+    };
+    Step const steps[] = {
+        {"built for the other session", [&] { seams.buildNavigation(other, layout); }, true},
+        {"ended for the other session", [&] { seams.sessionEnding(other); }, false},
+    };
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        CSlotSprite* const otherStrip = CSlotSprite::Find(other, short(navIds::strip));
+        if (step.otherBuilt) {
+            ASSERT_NE(mine.panel.layer, nullptr);
+            EXPECT_NE(otherStrip, nullptr) << "the strip sprite is the other session's";
+            ASSERT_NE(mine.panel.bankroll, nullptr);
+            EXPECT_STREQ(mine.panel.bankroll->text(), "$7.00");
+        } else {
+            EXPECT_EQ(mine.panel.layer, nullptr);
+            EXPECT_EQ(otherStrip, nullptr);
+        }
+        EXPECT_EQ(nav->panel.layer, runningPanel) << "the running session's panel stands as it was";
+        EXPECT_EQ(CSlotSprite::Find(session(), short(navIds::strip)), runningStrip);
+        ASSERT_NE(nav->panel.bankroll, nullptr);
+        EXPECT_STREQ(nav->panel.bankroll->text(), "$25,000.00");
+    }
+    other.parts.navigation.reset();
+    other.parts.clear();
+}
+
 TEST_F(Navigation, EachMachineKeepsOneBankrollFigure)
 {
     build();
@@ -440,7 +488,7 @@ TEST_F(Navigation, EachMachineKeepsOneBankrollFigure)
         // A new machine deletes the client sprites before it lays its navigation.
         if (machine == 2)
             CSlotSprite::DeleteAll();
-        seams.buildNavigation(layout);
+        seams.buildNavigation(session(), layout);
         EXPECT_EQ(figures(), 1) << "machine " << machine;
         ASSERT_NE(nav->panel.bankroll, nullptr);
         EXPECT_EQ(CSlotSprite::Find(short(navIds::bankroll)), nav->panel.bankroll);
